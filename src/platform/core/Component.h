@@ -1,0 +1,109 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/core/Object.h"
+#include "platform/core/Routine.h"
+
+namespace engine {
+
+class GameObject;
+class Transform;
+class Collision;
+class Collider;
+struct RoutineState;
+
+// Base of every behaviour on a GameObject. Lifecycle, in order: Awake, OnEnable, Start,
+// then FixedUpdate / Update / LateUpdate / OnGUI each frame, OnDisable, OnDestroy.
+class Component : public Object {
+public:
+    ~Component() override;
+
+    GameObject& gameObject() const { return *gameObject_; }
+    Transform& transform() const;
+    const std::string& name() const;
+    const std::string& tag() const;
+    bool CompareTag(std::string_view tag) const;
+
+    bool enabled() const { return enabled_; }
+    void enabled(bool value);
+    // Enabled and on an object that is active in the hierarchy.
+    bool isActiveAndEnabled() const { return live_; }
+
+    // Runs the routine at once up to its first wait; it then resumes once per frame after
+    // Update. Every routine stops when this component is disabled or destroyed.
+    RoutineHandle StartRoutine(Routine routine, std::string debugName = {});
+    void StopRoutine(RoutineHandle handle);
+    void StopAllRoutines();
+    bool IsRunning(RoutineHandle handle) const;
+    int runningRoutineCount() const { return static_cast<int>(routines_.size()); }
+
+    template <class T>
+    T* GetComponent() const;
+    template <class T>
+    T* GetComponentInChildren(bool includeInactive = false) const;
+    template <class T>
+    T* GetComponentInParent() const;
+
+    // Lifecycle callbacks. The empty defaults tell the engine the callback is not implemented,
+    // so per-frame work is only spent on components that do something.
+    virtual void Awake() {}
+    virtual void OnEnable() {}
+    virtual void Start() {}
+    virtual void Update() { implemented_ &= ~kUpdateBit; }
+    virtual void FixedUpdate() { implemented_ &= ~kFixedUpdateBit; }
+    virtual void LateUpdate() { implemented_ &= ~kLateUpdateBit; }
+    virtual void OnGUI() { implemented_ &= ~kOnGUIBit; }
+    virtual void OnDisable() {}
+    virtual void OnDestroy() {}
+
+    virtual void OnCollisionEnter(const Collision&) {}
+    virtual void OnCollisionStay(const Collision&) {}
+    virtual void OnCollisionExit(const Collision&) {}
+    virtual void OnTriggerEnter(Collider&) {}
+    virtual void OnTriggerStay(Collider&) {}
+    virtual void OnTriggerExit(Collider&) {}
+
+private:
+    friend class Engine;
+    friend class GameObject;
+    friend class RoutineScheduler;
+
+    static constexpr std::uint8_t kUpdateBit = 1, kFixedUpdateBit = 2, kLateUpdateBit = 4, kOnGUIBit = 8;
+
+    void RefreshLive();  // applies OnEnable/OnDisable when the live state changes
+
+    GameObject* gameObject_ = nullptr;
+    bool enabled_ = true;
+    bool live_ = false;
+    bool awoken_ = false;
+    bool started_ = false;
+    bool destroyed_ = false;
+    std::uint8_t implemented_ = kUpdateBit | kFixedUpdateBit | kLateUpdateBit | kOnGUIBit;
+    int liveIndex_ = -1;  // slot in the engine's list of live components
+    std::vector<RoutineState*> routines_;
+};
+
+}  // namespace engine
+
+#include "platform/core/GameObject.h"
+
+namespace engine {
+
+template <class T>
+T* Component::GetComponent() const {
+    return gameObject_->GetComponent<T>();
+}
+template <class T>
+T* Component::GetComponentInChildren(bool includeInactive) const {
+    return gameObject_->GetComponentInChildren<T>(includeInactive);
+}
+template <class T>
+T* Component::GetComponentInParent() const {
+    return gameObject_->GetComponentInParent<T>();
+}
+
+}  // namespace engine

@@ -1,0 +1,158 @@
+#pragma once
+
+#include <algorithm>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <vector>
+
+#include "platform/core/AsyncOperation.h"
+#include "platform/core/EngineSystem.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Handle.h"
+#include "platform/core/MathTypes.h"
+#include "platform/core/Routine.h"
+#include "platform/core/Scene.h"
+
+namespace engine {
+
+class Component;
+
+// Ties scenes, objects, time, routines and systems together. One engine is current at a
+// time; it advances one frame per Tick. Nothing here reads the wall clock or sleeps.
+class Engine {
+public:
+    Engine();
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    static Engine& Current();
+    static Engine* TryCurrent() { return current_; }
+
+    // One frame: starts, fixed steps, Update, routines, LateUpdate, OnGUI, destruction,
+    // then pending scene loads.
+    void Tick(float seconds);
+    // Ticks `frames` frames of `seconds` each.
+    void Run(int frames, float seconds);
+    bool inFrame() const { return inFrame_; }
+    int maxFixedStepsPerFrame = 10;
+
+    template <class T>
+    T& System();
+    template <class T>
+    T* FindSystem() const;
+
+    // Scenes.
+    void RegisterScene(const std::string& name, SceneBuilder builder);
+    bool HasScene(std::string_view name) const;
+    bool LoadScene(const std::string& name);
+    std::shared_ptr<AsyncOperation> LoadSceneAsync(const std::string& name);
+    Scene& activeScene() const { return *active_; }
+    Scene& persistentScene() const { return *persistent_; }
+    // Where new objects go: the scene being built, else the active scene.
+    Scene& targetScene() const { return building_ ? *building_ : *active_; }
+
+    // Objects.
+    GameObject& Instantiate(const Prefab& prefab, const Vector3& position, const Quaternion& rotation,
+                            Transform* parent = nullptr);
+    GameObject& Instantiate(const Prefab& prefab, Transform* parent = nullptr);
+    void QueueDestroy(Object& object, float delay);
+    void DestroyImmediate(Object& object);
+    void MakePersistent(GameObject& object);
+    bool constructing() const { return constructionDepth_ > 0; }
+
+    // Routines (through Component::StartRoutine).
+    RoutineHandle StartRoutine(Component& owner, Routine routine, std::string debugName);
+    void StopRoutine(std::uint64_t id);
+    bool IsRunning(std::uint64_t id) const;
+    // Routines still running (stopped ones are swept on the next resumption pass).
+    int routineCount() const;
+
+private:
+    friend class Component;
+    friend class GameObject;
+
+    void AddLive(Component& c);
+    void RemoveLive(Component& c);
+    void ForgetComponent(Component& c);
+    void CancelRoutine(RoutineState& s);
+    void ResumeRoutines();
+    void RunPendingStarts();
+    template <class Fn>
+    void RunPhase(std::uint8_t bit, Fn&& fn);
+    void FlushDestroyQueue();
+    void DestroyGameObject(GameObject& go);
+    void DestroyComponent(Component& c);
+    void ProcessSceneLoads();
+    std::unique_ptr<Scene> BuildScene(const std::string& name);
+    void ActivateScene(std::unique_ptr<Scene> scene);
+    void NoteConstructed(GameObject& go);
+    void EndConstruction();
+    void Compact();
+    // Runs a callback; an exception is logged and does not stop the frame.
+    void Guarded(Component& c, const char* what, const std::function<void()>& fn);
+
+    static inline Engine* current_ = nullptr;
+    Engine* previous_ = nullptr;
+
+    std::unique_ptr<Scene> persistent_;
+    std::unique_ptr<Scene> active_;
+    Scene* building_ = nullptr;
+    std::map<std::string, SceneBuilder, std::less<>> builders_;
+    std::string pendingLoad_;
+    std::vector<std::shared_ptr<AsyncOperation>> asyncLoads_;
+    std::vector<std::pair<std::shared_ptr<AsyncOperation>, std::unique_ptr<Scene>>> staged_;
+
+    std::vector<Component*> live_;
+    std::vector<Component*> pendingStart_;
+    bool liveDirty_ = false;
+
+    struct QueuedDestroy {
+        Handle<Object> target;
+        double due;
+    };
+    std::vector<QueuedDestroy> destroyQueue_;
+
+    std::vector<std::unique_ptr<RoutineState>> routines_;
+    std::uint64_t nextRoutineId_ = 1;
+
+    int constructionDepth_ = 0;
+    std::vector<Handle<GameObject>> constructed_;
+
+    std::vector<std::pair<std::type_index, std::unique_ptr<EngineSystem>>> systems_;
+    bool inFrame_ = false;
+};
+
+template <class T>
+T& Engine::System() {
+    if (T* found = FindSystem<T>()) return *found;
+    auto system = std::make_unique<T>();
+    T& ref = *system;
+    systems_.emplace_back(std::type_index(typeid(T)), std::move(system));
+    std::stable_sort(systems_.begin(), systems_.end(),
+                     [](const auto& a, const auto& b) { return a.second->order() < b.second->order(); });
+    return ref;
+}
+
+template <class T>
+T* Engine::FindSystem() const {
+    for (auto& [type, system] : systems_)
+        if (type == std::type_index(typeid(T))) return static_cast<T*>(system.get());
+    return nullptr;
+}
+
+// Runs a prefab in the active scene and places the result.
+inline GameObject& Instantiate(const Prefab& prefab, const Vector3& position, const Quaternion& rotation,
+                               Transform* parent = nullptr) {
+    return Engine::Current().Instantiate(prefab, position, rotation, parent);
+}
+inline GameObject& Instantiate(const Prefab& prefab, Transform* parent = nullptr) {
+    return Engine::Current().Instantiate(prefab, parent);
+}
+
+}  // namespace engine

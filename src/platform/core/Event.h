@@ -1,0 +1,67 @@
+#pragma once
+
+#include <algorithm>
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+namespace engine {
+
+// A multicast event without return values. Subscribers run in subscription order; a
+// subscriber may unsubscribe itself or others while the event is being raised, and one
+// added during a raise is first called on the next raise.
+template <class... Args>
+class Event {
+public:
+    using Id = std::uint64_t;
+    using Listener = std::function<void(Args...)>;
+
+    Id Subscribe(Listener listener) {
+        const Id id = nextId_++;
+        entries_.push_back({id, std::move(listener), false});
+        return id;
+    }
+
+    void Unsubscribe(Id id) {
+        for (auto& e : entries_)
+            if (e.id == id) e.removed = true;
+        if (raising_ == 0) Compact();
+    }
+
+    void Raise(Args... args) {
+        ++raising_;
+        const std::size_t count = entries_.size();
+        for (std::size_t i = 0; i < count; ++i) {
+            if (entries_[i].removed) continue;
+            // A copy, because a subscriber may add listeners and move the vector.
+            Listener listener = entries_[i].listener;
+            listener(args...);
+        }
+        if (--raising_ == 0) Compact();
+    }
+    void operator()(Args... args) { Raise(args...); }
+
+    int subscriberCount() const {
+        return static_cast<int>(std::count_if(entries_.begin(), entries_.end(), [](auto& e) { return !e.removed; }));
+    }
+    void Clear() {
+        for (auto& e : entries_) e.removed = true;
+        if (raising_ == 0) Compact();
+    }
+
+private:
+    struct Entry {
+        Id id;
+        Listener listener;
+        bool removed;
+    };
+    void Compact() {
+        std::erase_if(entries_, [](const Entry& e) { return e.removed; });
+    }
+
+    std::vector<Entry> entries_;
+    Id nextId_ = 1;
+    int raising_ = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,183 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "platform/core/Object.h"
+
+namespace engine {
+
+class Component;
+class Transform;
+class Scene;
+
+// A node of the scene tree: a name, a tag, an active flag, children and components.
+// The object owns its children and its components; its scene owns the root objects.
+class GameObject final : public Object {
+public:
+    // Makes an object in the scene being built, or else the active scene.
+    static GameObject& Create(std::string name = "GameObject", Transform* parent = nullptr);
+    GameObject& CreateChild(std::string name);
+    ~GameObject() override;
+
+    const std::string& name() const { return name_; }
+    void name(std::string value) { name_ = std::move(value); }
+    const std::string& tag() const { return tag_; }
+    void tag(std::string value) { tag_ = std::move(value); }
+    bool CompareTag(std::string_view tag) const { return tag_ == tag; }
+    int layer() const { return layer_; }
+    void layer(int value) { layer_ = value; }
+
+    bool activeSelf() const { return activeSelf_; }
+    bool activeInHierarchy() const;
+    void SetActive(bool active);
+
+    Transform& transform() const { return *transform_; }
+    Scene* scene() const { return scene_; }
+    GameObject* parent() const { return parent_; }
+    const std::vector<std::unique_ptr<GameObject>>& children() const { return children_; }
+    const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+
+    template <class T, class... Args>
+    T& AddComponent(Args&&... args);
+    template <class T>
+    T* GetComponent() const;
+    template <class T>
+    std::vector<T*> GetComponents() const;
+    template <class T>
+    T* GetComponentInChildren(bool includeInactive = false) const;
+    template <class T>
+    std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
+    template <class T>
+    T* GetComponentInParent() const;
+
+    // Active objects of every loaded scene, the persistent one included.
+    static GameObject* Find(std::string_view name);
+    static GameObject* FindWithTag(std::string_view tag);
+    static std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag);
+    template <class T>
+    static T* FindObjectOfType(bool includeInactive = false);
+    template <class T>
+    static std::vector<T*> FindObjectsOfType(bool includeInactive = false);
+
+    // Depth-first, parents before children, over a snapshot (the tree may change meanwhile).
+    void ForEachInTree(const std::function<void(GameObject&)>& visit);
+
+private:
+    friend class Engine;
+    friend class Scene;
+    friend class Transform;
+    struct Token {};
+
+public:
+    GameObject(Token, std::string name, Scene* scene);
+
+private:
+    void AttachComponent(std::unique_ptr<Component> component);
+    void SetParentObject(GameObject* parent, bool worldPositionStays);
+    int siblingIndex() const;
+    void SetSiblingIndex(int index);
+    // Brings every component of the subtree in line with the activation state.
+    void RefreshActivation();
+    void SetSceneRecursive(Scene* scene);
+    std::unique_ptr<GameObject> DetachFromOwner();
+    static void ForEachObject(const std::function<void(GameObject&)>& visit);
+
+    std::string name_;
+    std::string tag_ = "Untagged";
+    int layer_ = 0;
+    bool activeSelf_ = true;
+    bool destroyed_ = false;
+    Scene* scene_ = nullptr;
+    GameObject* parent_ = nullptr;
+    Transform* transform_ = nullptr;
+    std::vector<std::unique_ptr<GameObject>> children_;
+    std::vector<std::unique_ptr<Component>> components_;
+};
+
+// A template ("prefab"): fills a fresh root object with children and components.
+using Prefab = std::function<void(GameObject& root)>;
+
+}  // namespace engine
+
+#include "platform/core/Component.h"
+#include "platform/core/Transform.h"
+
+namespace engine {
+
+template <class T, class... Args>
+T& GameObject::AddComponent(Args&&... args) {
+    static_assert(std::is_base_of_v<Component, T>, "AddComponent needs a Component type");
+    auto component = std::make_unique<T>(std::forward<Args>(args)...);
+    T& ref = *component;
+    AttachComponent(std::move(component));
+    return ref;
+}
+
+template <class T>
+T* GameObject::GetComponent() const {
+    for (auto& c : components_)
+        if (!c->destroyed_)
+            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+    return nullptr;
+}
+
+template <class T>
+std::vector<T*> GameObject::GetComponents() const {
+    std::vector<T*> out;
+    for (auto& c : components_)
+        if (!c->destroyed_)
+            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+    return out;
+}
+
+template <class T>
+T* GameObject::GetComponentInChildren(bool includeInactive) const {
+    if (!includeInactive && !activeInHierarchy()) return nullptr;
+    if (T* t = GetComponent<T>()) return t;
+    for (auto& child : children_)
+        if (T* t = child->GetComponentInChildren<T>(includeInactive)) return t;
+    return nullptr;
+}
+
+template <class T>
+std::vector<T*> GameObject::GetComponentsInChildren(bool includeInactive) const {
+    std::vector<T*> out;
+    if (!includeInactive && !activeInHierarchy()) return out;
+    for (T* t : GetComponents<T>()) out.push_back(t);
+    for (auto& child : children_)
+        for (T* t : child->GetComponentsInChildren<T>(includeInactive)) out.push_back(t);
+    return out;
+}
+
+template <class T>
+T* GameObject::GetComponentInParent() const {
+    for (const GameObject* g = this; g; g = g->parent_)
+        if (T* t = g->GetComponent<T>()) return t;
+    return nullptr;
+}
+
+template <class T>
+T* GameObject::FindObjectOfType(bool includeInactive) {
+    T* found = nullptr;
+    ForEachObject([&](GameObject& g) {
+        if (!found && (includeInactive || g.activeInHierarchy())) found = g.GetComponent<T>();
+    });
+    return found;
+}
+
+template <class T>
+std::vector<T*> GameObject::FindObjectsOfType(bool includeInactive) {
+    std::vector<T*> out;
+    ForEachObject([&](GameObject& g) {
+        if (includeInactive || g.activeInHierarchy())
+            for (T* t : g.GetComponents<T>()) out.push_back(t);
+    });
+    return out;
+}
+
+}  // namespace engine

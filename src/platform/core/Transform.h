@@ -1,0 +1,85 @@
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "platform/core/Component.h"
+#include "platform/core/MathTypes.h"
+
+namespace engine {
+
+// Placement of a GameObject relative to its parent. The hierarchy itself is kept by
+// GameObject; a Transform reads it through its object.
+class Transform final : public Component {
+public:
+    Vector3 localPosition() const { return localPosition_; }
+    void localPosition(const Vector3& v);
+    Quaternion localRotation() const { return localRotation_; }
+    void localRotation(const Quaternion& q);
+    Vector3 localScale() const { return localScale_; }
+    void localScale(const Vector3& v);
+    Vector3 localEulerAngles() const { return math::ToEuler(localRotation_); }
+    void localEulerAngles(const Vector3& degrees) { localRotation(math::Euler(degrees)); }
+
+    Vector3 position() const;
+    void position(const Vector3& v);
+    Quaternion rotation() const;
+    void rotation(const Quaternion& q);
+    Vector3 eulerAngles() const { return math::ToEuler(rotation()); }
+    void eulerAngles(const Vector3& degrees) { rotation(math::Euler(degrees)); }
+    // World scale, ignoring skew.
+    Vector3 lossyScale() const;
+    void SetPositionAndRotation(const Vector3& p, const Quaternion& q);
+
+    Vector3 forward() const { return rotation() * math::Forward(); }
+    Vector3 right() const { return rotation() * math::Right(); }
+    Vector3 up() const { return rotation() * math::Up(); }
+    void forward(const Vector3& direction) { rotation(math::LookRotation(direction)); }
+
+    const Matrix4& localToWorldMatrix() const;
+    Matrix4 worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
+
+    Vector3 TransformPoint(const Vector3& p) const;
+    Vector3 InverseTransformPoint(const Vector3& p) const;
+    // Directions ignore scale; vectors do not.
+    Vector3 TransformDirection(const Vector3& d) const { return rotation() * d; }
+    Vector3 InverseTransformDirection(const Vector3& d) const { return glm::inverse(rotation()) * d; }
+    Vector3 TransformVector(const Vector3& v) const;
+    Vector3 InverseTransformVector(const Vector3& v) const;
+
+    void Translate(const Vector3& delta, bool worldSpace = false);
+    void Rotate(const Vector3& eulerDegrees, bool worldSpace = false);
+    void RotateAround(const Vector3& point, const Vector3& axis, float degrees);
+    void LookAt(const Vector3& target, const Vector3& up = math::Up());
+
+    Transform* parent() const;
+    // Re-parents; with worldPositionStays the world placement is kept.
+    void SetParent(Transform* parent, bool worldPositionStays = true);
+    int childCount() const;
+    Transform* GetChild(int index) const;
+    // A direct child by name, or a path of names separated by '/'.
+    Transform* Find(std::string_view path) const;
+    Transform& root() const;
+    bool IsChildOf(const Transform& ancestor) const;
+    int GetSiblingIndex() const;
+    void SetSiblingIndex(int index);
+    void SetAsLastSibling();
+    void SetAsFirstSibling() { SetSiblingIndex(0); }
+
+    // Bumped whenever this transform or an ancestor moves; physics uses it to notice
+    // placements made by game code.
+    std::uint64_t version() const { return version_; }
+
+private:
+    friend class GameObject;
+    void MarkDirty();
+
+    Vector3 localPosition_{0.f};
+    Quaternion localRotation_{1.f, 0.f, 0.f, 0.f};
+    Vector3 localScale_{1.f};
+    mutable Matrix4 world_{1.f};
+    mutable bool dirty_ = true;
+    std::uint64_t version_ = 0;
+};
+
+}  // namespace engine

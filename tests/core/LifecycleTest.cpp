@@ -1,0 +1,170 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/core/Engine.h"
+#include "platform/core/LogCapture.h"
+
+using namespace engine;
+
+namespace {
+
+std::vector<std::string>* journal = nullptr;
+
+struct Recorder : Component {
+    std::string id;
+    explicit Recorder(std::string name = "r") : id(std::move(name)) {}
+    void Note(const std::string& what) {
+        if (journal) journal->push_back(id + "." + what);
+    }
+    void Awake() override { Note("Awake"); }
+    void OnEnable() override { Note("OnEnable"); }
+    void Start() override { Note("Start"); }
+    void Update() override { Note("Update"); }
+    bool noteFixed = true;
+    void FixedUpdate() override {
+        if (noteFixed) Note("FixedUpdate");
+    }
+    void LateUpdate() override { Note("LateUpdate"); }
+    void OnDisable() override { Note("OnDisable"); }
+    void OnDestroy() override { Note("OnDestroy"); }
+};
+
+struct LifecycleTest : ::testing::Test {
+    Engine engine;
+    std::vector<std::string> log;
+    void SetUp() override { journal = &log; }
+    void TearDown() override { journal = nullptr; }
+};
+
+TEST_F(LifecycleTest, CallbacksRunInOrderAndFixedStepsFollowGameTime) {
+    auto& go = GameObject::Create("a");
+    go.AddComponent<Recorder>("a");
+    engine.Tick(0.02f);
+    engine.Tick(0.01f);  // no fixed step is due yet
+    const std::vector<std::string> expected = {"a.Awake",  "a.OnEnable",   "a.Start",  "a.FixedUpdate",
+                                               "a.Update", "a.LateUpdate", "a.Update", "a.LateUpdate"};
+    EXPECT_EQ(log, expected);
+    log.clear();
+    Object::Destroy(go);
+    EXPECT_TRUE(log.empty()) << "destruction is deferred to the end of the frame";
+    engine.Tick(0.0f);
+    EXPECT_EQ(log.back(), "a.OnDestroy");
+    EXPECT_EQ(log[log.size() - 2], "a.OnDisable");
+}
+
+TEST_F(LifecycleTest, PrefabComponentsAllExistBeforeAnyAwake) {
+    struct NeedsSibling : Component {
+        bool sawSibling = false;
+        void Awake() override { sawSibling = GetComponent<Recorder>() != nullptr; }
+    };
+    NeedsSibling* probe = nullptr;
+    auto& go = Instantiate(
+        [&](GameObject& root) {
+            probe = &root.AddComponent<NeedsSibling>();
+            root.AddComponent<Recorder>("p");
+            EXPECT_TRUE(log.empty());
+        },
+        Vector3(1, 2, 3), math::Euler(0, 90, 0));
+    EXPECT_TRUE(probe->sawSibling);
+    EXPECT_EQ(log, (std::vector<std::string>{"p.Awake", "p.OnEnable"}));
+    EXPECT_FLOAT_EQ(go.transform().position().y, 2.0f);
+}
+
+TEST_F(LifecycleTest, ActivationFollowsTheHierarchy) {
+    auto& parent = GameObject::Create("parent");
+    parent.SetActive(false);
+    auto& child = parent.CreateChild("child");
+    auto& rec = child.AddComponent<Recorder>("c");
+    rec.noteFixed = false;
+    engine.Tick(0.016f);
+    EXPECT_TRUE(log.empty()) << "a child of an inactive parent is never awoken or enabled";
+    EXPECT_FALSE(rec.isActiveAndEnabled());
+
+    parent.SetActive(true);
+    engine.Tick(0.016f);
+    EXPECT_EQ(log, (std::vector<std::string>{"c.Awake", "c.OnEnable", "c.Start", "c.Update", "c.LateUpdate"}));
+
+    log.clear();
+    parent.SetActive(false);
+    parent.SetActive(true);
+    engine.Tick(0.016f);
+    EXPECT_EQ(log, (std::vector<std::string>{"c.OnDisable", "c.OnEnable", "c.Update", "c.LateUpdate"}))
+        << "re-enabling re-runs OnEnable but not Awake or Start";
+
+    log.clear();
+    rec.enabled(false);
+    engine.Tick(0.016f);
+    EXPECT_EQ(log, (std::vector<std::string>{"c.OnDisable"}));
+    // A disabled component on an active object is still awoken once.
+    auto& late = child.AddComponent<Recorder>("late");
+    EXPECT_EQ(log.back(), "late.OnEnable");
+    late.enabled(false);
+}
+
+TEST_F(LifecycleTest, HandlesReadEmptyAfterDestruction) {
+    auto& go = GameObject::Create("doomed");
+    auto& child = go.CreateChild("kid");
+    auto& rec = child.AddComponent<Recorder>();
+    Handle<GameObject> hg(go);
+    Handle<Recorder> hr(rec);
+    Handle<Component> hc = hr;
+    Object::Destroy(go);
+    EXPECT_TRUE(hg && hr && hc) << "still alive until the end of the frame";
+    engine.Tick(0.016f);
+    EXPECT_FALSE(hg);
+    EXPECT_FALSE(hr);
+    EXPECT_FALSE(hc);
+    EXPECT_EQ(hr.get(), nullptr);
+}
+
+TEST_F(LifecycleTest, DestroyingAComponentLeavesItsObject) {
+    auto& go = GameObject::Create("keep");
+    auto& rec = go.AddComponent<Recorder>("x");
+    Handle<Recorder> h(rec);
+    Object::Destroy(rec);
+    Object::Destroy(go, 1.0f);  // delayed destruction waits for game time
+    engine.Tick(0.5f);
+    EXPECT_FALSE(h);
+    EXPECT_EQ(go.GetComponent<Recorder>(), nullptr);
+    EXPECT_NE(GameObject::Find("keep"), nullptr);
+    engine.Tick(0.6f);
+    EXPECT_EQ(GameObject::Find("keep"), nullptr);
+}
+
+TEST_F(LifecycleTest, LookupsByNameTagAndType) {
+    auto& a = GameObject::Create("truck");
+    a.tag("Player");
+    auto& b = GameObject::Create("enemy1");
+    b.tag("Enemy");
+    auto& c = GameObject::Create("enemy2");
+    c.tag("Enemy");
+    auto& wheel = b.CreateChild("wheel");
+    wheel.AddComponent<Recorder>("w");
+    c.SetActive(false);
+
+    EXPECT_EQ(GameObject::FindWithTag("Player"), &a);
+    EXPECT_EQ(GameObject::FindGameObjectsWithTag("Enemy").size(), 1u) << "inactive objects are not found";
+    EXPECT_EQ(GameObject::Find("wheel"), &wheel);
+    EXPECT_NE(b.GetComponentInChildren<Recorder>(), nullptr);
+    EXPECT_EQ(wheel.GetComponentInParent<Transform>(), &wheel.transform());
+    EXPECT_EQ(b.transform().Find("wheel"), &wheel.transform());
+    EXPECT_EQ(GameObject::FindObjectsOfType<Recorder>().size(), 1u);
+    EXPECT_EQ(GameObject::Find("nobody"), nullptr);
+}
+
+TEST_F(LifecycleTest, CallbackExceptionsAreLoggedAndTheFrameGoesOn) {
+    struct Thrower : Component {
+        void Update() override { throw std::runtime_error("boom"); }
+    };
+    LogCapture cap;
+    GameObject::Create("t").AddComponent<Thrower>();
+    auto& ok = GameObject::Create("ok").AddComponent<Recorder>("ok");
+    (void)ok;
+    engine.Tick(0.016f);
+    EXPECT_EQ(cap.Count("boom", LogLevel::Error), 1);
+    EXPECT_NE(std::find(log.begin(), log.end(), "ok.Update"), log.end());
+}
+
+}  // namespace

@@ -1,0 +1,68 @@
+#include <gtest/gtest.h>
+
+#include "platform/core/Engine.h"
+
+using namespace engine;
+
+namespace {
+
+void ExpectNear(const Vector3& a, const Vector3& b, float eps = 1e-4f) {
+    EXPECT_NEAR(a.x, b.x, eps);
+    EXPECT_NEAR(a.y, b.y, eps);
+    EXPECT_NEAR(a.z, b.z, eps);
+}
+
+TEST(TransformTest, EulerAnglesRoundTripAndFollowTheAxisConvention) {
+    const Vector3 cases[] = {{0, 90, 0}, {30, 45, 60}, {10, 200, 350}, {0, 0, 90}, {80, 10, 20}};
+    for (const Vector3& e : cases) ExpectNear(math::ToEuler(math::Euler(e)), e, 1e-2f);
+    // Turning 90 degrees about Y points forward along +X (left-handed, Y up).
+    ExpectNear(math::Euler(0, 90, 0) * math::Forward(), math::Right());
+    // Z is applied first, then X, then Y.
+    const Quaternion q = math::Euler(90, 90, 0);
+    ExpectNear(q * math::Forward(),
+               math::AngleAxis(90, math::Up()) * (math::AngleAxis(90, math::Right()) * math::Forward()));
+}
+
+TEST(TransformTest, HierarchyPlacementAndReparentingKeepsWorld) {
+    Engine engine;
+    auto& parent = GameObject::Create("p");
+    parent.transform().position({10, 0, 0});
+    parent.transform().eulerAngles({0, 90, 0});
+    parent.transform().localScale({2, 2, 2});
+    auto& child = parent.CreateChild("c");
+    child.transform().localPosition({0, 0, 1});
+
+    ExpectNear(child.transform().position(), {12, 0, 0});
+    ExpectNear(parent.transform().TransformPoint({0, 0, 1}), {12, 0, 0});
+    ExpectNear(parent.transform().InverseTransformPoint({12, 0, 0}), {0, 0, 1});
+    ExpectNear(parent.transform().TransformDirection({0, 0, 1}), {1, 0, 0});
+    ExpectNear(child.transform().forward(), {1, 0, 0});
+
+    child.transform().SetParent(nullptr);
+    ExpectNear(child.transform().position(), {12, 0, 0});
+    ExpectNear(child.transform().lossyScale(), {2, 2, 2});
+    ExpectNear(child.transform().forward(), {1, 0, 0});
+
+    auto& other = GameObject::Create("o");
+    other.transform().position({0, 5, 0});
+    child.transform().SetParent(&other.transform(), false);
+    // Without keeping the world placement, the local values stay.
+    ExpectNear(child.transform().position(), {12, 5, 0});
+
+    // A cycle is refused.
+    other.transform().SetParent(&child.transform());
+    EXPECT_EQ(other.transform().parent(), nullptr);
+}
+
+TEST(TransformTest, MovingAParentMovesAndVersionsTheChildren) {
+    Engine engine;
+    auto& parent = GameObject::Create("p");
+    auto& child = parent.CreateChild("c");
+    child.transform().localPosition({1, 0, 0});
+    const auto before = child.transform().version();
+    parent.transform().position({0, 3, 0});
+    EXPECT_NE(child.transform().version(), before);
+    ExpectNear(child.transform().position(), {1, 3, 0});
+}
+
+}  // namespace

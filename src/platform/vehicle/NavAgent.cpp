@@ -1,0 +1,86 @@
+#include "platform/vehicle/NavAgent.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/vehicle/NavCrowd.h"
+#include "platform/vehicle/NavMesh.h"
+
+namespace engine {
+
+namespace {
+float NonNegative(float value, const char* what) {
+    if (std::isfinite(value) && value >= 0.f) return value;
+    Log::Warning(std::string("NavAgent: ignoring a ") + what + " that is negative or not a number");
+    return -1.f;
+}
+}  // namespace
+
+void NavAgent::radius(float value) {
+    if ((value = NonNegative(value, "radius")) < 0.f) return;
+    radius_ = value;
+    ParametersChanged();
+}
+
+void NavAgent::height(float value) {
+    if ((value = NonNegative(value, "height")) <= 0.f) return;
+    height_ = value;
+    ParametersChanged();
+}
+
+void NavAgent::speed(float value) {
+    if ((value = NonNegative(value, "speed")) < 0.f) return;
+    speed_ = value;
+    ParametersChanged();
+}
+
+void NavAgent::acceleration(float value) {
+    if ((value = NonNegative(value, "acceleration")) < 0.f) return;
+    acceleration_ = value;
+    ParametersChanged();
+}
+
+void NavAgent::avoidancePriority(int value) {
+    avoidancePriority_ = std::clamp(value, 0, 99);
+    ParametersChanged();
+}
+
+void NavAgent::ParametersChanged() {
+    if (crowd_) crowd_->PushParameters(*this);
+}
+
+bool NavAgent::SetDestination(const Vector3& target) {
+    if (!std::isfinite(target.x) || !std::isfinite(target.y) || !std::isfinite(target.z)) {
+        Log::Warning("NavAgent on '" + name() + "': ignoring a destination that is not a number");
+        return false;
+    }
+    if (crowd_ && crowd_->navMesh()) {
+        NavMesh& mesh = *crowd_->navMesh();
+        Vector3 onMesh;
+        if (!mesh.SamplePosition(target, mesh.searchExtents, onMesh)) {
+            Log::Warning("NavAgent on '" + name() + "': destination is off the navigation mesh");
+            return false;
+        }
+    }
+    destination_ = target;
+    hasDestination_ = true;
+    if (crowd_) crowd_->RequestTarget(*this, false);
+    return true;
+}
+
+void NavAgent::ResetPath() {
+    hasDestination_ = false;
+    desiredVelocity_ = Vector3(0.f);
+    if (crowd_) crowd_->RequestTarget(*this, true);
+}
+
+void NavAgent::OnEnable() { Engine::Current().System<NavCrowd>().Register(*this); }
+
+void NavAgent::OnDisable() {
+    if (crowd_) crowd_->Unregister(*this);
+    desiredVelocity_ = Vector3(0.f);
+}
+
+}  // namespace engine

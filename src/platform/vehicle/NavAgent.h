@@ -1,0 +1,67 @@
+#pragma once
+
+#include "platform/core/Component.h"
+#include "platform/core/MathTypes.h"
+
+namespace engine {
+
+class NavCrowd;
+
+// A navigation guide on the level's navigation mesh (a Detour crowd agent). It does not move
+// anything: its owner places the object (a truck drives it there), and the agent reports the
+// velocity it would like to travel at towards its destination, around obstacles and other
+// agents.
+class NavAgent final : public Component {
+public:
+    float radius() const { return radius_; }
+    void radius(float value);
+    float height() const { return height_; }
+    void height(float value);
+    float speed() const { return speed_; }
+    void speed(float value);
+    float acceleration() const { return acceleration_; }
+    void acceleration(float value);
+    // 0 is the most important, 99 the least; less important agents give way more readily.
+    int avoidancePriority() const { return avoidancePriority_; }
+    void avoidancePriority(int value);
+
+    // Velocity towards the destination as of the last navigation step; zero without a
+    // destination, off the mesh, or on arrival.
+    Vector3 desiredVelocity() const { return desiredVelocity_; }
+    // Where the agent stands on the mesh as of the last navigation step.
+    Vector3 nextPosition() const { return nextPosition_; }
+
+    // False (with a warning) when the point is nowhere near the mesh.
+    bool SetDestination(const Vector3& target);
+    Vector3 destination() const { return destination_; }
+    bool hasDestination() const { return hasDestination_; }
+    void ResetPath();
+    // Placed on the crowd's mesh at the last navigation step.
+    bool isOnNavMesh() const { return index_ >= 0; }
+
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    friend class NavCrowd;
+    void ParametersChanged();
+
+    float radius_ = 0.5f;
+    float height_ = 2.0f;
+    float speed_ = 3.5f;
+    float acceleration_ = 8.0f;
+    int avoidancePriority_ = 50;
+
+    Vector3 destination_{0.f};
+    Vector3 requested_{0.f};  // the point on the mesh last handed to the crowd
+    bool hasDestination_ = false;
+    bool targetSent_ = false;
+    bool warnedOffMesh_ = false;
+    Vector3 desiredVelocity_{0.f};
+    Vector3 nextPosition_{0.f};
+
+    NavCrowd* crowd_ = nullptr;  // set while registered; systems outlive every object
+    int index_ = -1;             // slot in the Detour crowd, -1 when not placed
+};
+
+}  // namespace engine

@@ -1,0 +1,197 @@
+#include "platform/vehicle/NavCrowd.h"
+
+#include <DetourCommon.h>
+#include <DetourCrowd.h>
+#include <DetourNavMesh.h>
+#include <DetourNavMeshQuery.h>
+
+#include <algorithm>
+
+#include "platform/core/Log.h"
+#include "platform/core/Transform.h"
+#include "platform/vehicle/NavAgent.h"
+#include "platform/vehicle/NavMesh.h"
+
+namespace engine {
+
+namespace {
+constexpr float kMaxAgentRadius = 3.0f;
+
+dtCrowdAgentParams MakeParams(const NavAgent& agent) {
+    dtCrowdAgentParams p{};
+    p.radius = agent.radius();
+    p.height = agent.height();
+    p.maxAcceleration = agent.acceleration();
+    p.maxSpeed = agent.speed();
+    p.collisionQueryRange = std::max(agent.radius() * 12.f, 1.f);
+    p.pathOptimizationRange = std::max(agent.radius() * 30.f, 5.f);
+    // Detour's avoidance is symmetric; the less important an agent, the harder it is
+    // pushed aside by its neighbours.
+    p.separationWeight = 0.5f + 2.5f * static_cast<float>(agent.avoidancePriority()) / 99.f;
+    p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO |
+                    DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION;
+    p.obstacleAvoidanceType = 0;
+    p.queryFilterType = 0;
+    p.userData = nullptr;
+    return p;
+}
+}  // namespace
+
+NavCrowd::NavCrowd() = default;
+
+NavCrowd::~NavCrowd() {
+    for (NavAgent* a : agents_) {
+        a->crowd_ = nullptr;
+        a->index_ = -1;
+    }
+    dtFreeCrowd(crowd_);
+}
+
+void NavCrowd::navMesh(std::unique_ptr<NavMesh> mesh) {
+    for (NavAgent* a : agents_) a->index_ = -1;
+    dtFreeCrowd(crowd_);
+    crowd_ = nullptr;
+    mesh_ = std::move(mesh);
+    ResetCrowd();
+}
+
+void NavCrowd::ResetCrowd() {
+    if (!mesh_) return;
+    crowd_ = dtAllocCrowd();
+    if (!crowd_ || !crowd_->init(std::max(maxAgents, 1), kMaxAgentRadius, &mesh_->detourMesh())) {
+        Log::Error("NavCrowd: could not initialise the crowd; agents stay off the mesh");
+        dtFreeCrowd(crowd_);
+        crowd_ = nullptr;
+    }
+}
+
+int NavCrowd::placedCount() const {
+    return static_cast<int>(std::count_if(agents_.begin(), agents_.end(), [](NavAgent* a) { return a->index_ >= 0; }));
+}
+
+void NavCrowd::Register(NavAgent& agent) {
+    if (std::find(agents_.begin(), agents_.end(), &agent) == agents_.end()) agents_.push_back(&agent);
+    agent.crowd_ = this;
+}
+
+void NavCrowd::Unregister(NavAgent& agent) {
+    RemoveFromCrowd(agent);
+    std::erase(agents_, &agent);
+    agent.crowd_ = nullptr;
+}
+
+void NavCrowd::RemoveFromCrowd(NavAgent& agent) {
+    if (agent.index_ >= 0 && crowd_) crowd_->removeAgent(agent.index_);
+    agent.index_ = -1;
+    agent.targetSent_ = false;
+    agent.desiredVelocity_ = Vector3(0.f);
+}
+
+void NavCrowd::PushParameters(NavAgent& agent) {
+    if (agent.index_ < 0 || !crowd_) return;
+    const dtCrowdAgentParams p = MakeParams(agent);
+    crowd_->updateAgentParameters(agent.index_, &p);
+}
+
+void NavCrowd::RequestTarget(NavAgent& agent, bool force) {
+    if (agent.index_ < 0 || !crowd_ || !mesh_) return;
+    if (!agent.hasDestination_) {
+        crowd_->resetMoveTarget(agent.index_);
+        agent.targetSent_ = false;
+        return;
+    }
+    dtPolyRef ref = 0;
+    float nearest[3];
+    const dtStatus status =
+        mesh_->query().findNearestPoly(&agent.destination_.x, &mesh_->searchExtents.x, &mesh_->filter(), &ref, nearest);
+    if (dtStatusFailed(status) || ref == 0) {
+        Log::Warning("NavAgent on '" + agent.name() + "': destination is off the navigation mesh");
+        crowd_->resetMoveTarget(agent.index_);
+        agent.targetSent_ = false;
+        return;
+    }
+    const Vector3 onMesh(nearest[0], nearest[1], nearest[2]);
+    const dtCrowdAgent* ag = crowd_->getAgent(agent.index_);
+    // A target that barely moved keeps the path already planned; replanning every step for a
+    // moving target would throw away the crowd's work.
+    const bool failed = ag && ag->targetState == DT_CROWDAGENT_TARGET_FAILED;
+    if (!force && !failed && agent.targetSent_ && glm::distance(onMesh, agent.requested_) < 0.25f) return;
+    if (crowd_->requestMoveTarget(agent.index_, ref, nearest)) {
+        agent.requested_ = onMesh;
+        agent.targetSent_ = true;
+    }
+}
+
+void NavCrowd::Place(NavAgent& agent) {
+    const Vector3 pos = agent.transform().position();
+    Vector3 onMesh;
+    if (!mesh_->SamplePosition(pos, mesh_->searchExtents, onMesh)) {
+        if (!agent.warnedOffMesh_)
+            Log::Warning("NavAgent on '" + agent.name() + "': not on the navigation mesh; waiting until it is");
+        agent.warnedOffMesh_ = true;
+        return;
+    }
+    const dtCrowdAgentParams p = MakeParams(agent);
+    const int index = crowd_->addAgent(&onMesh.x, &p);
+    if (index < 0) {
+        if (!agent.warnedOffMesh_) Log::Warning("NavCrowd: the crowd is full; '" + agent.name() + "' is not placed");
+        agent.warnedOffMesh_ = true;
+        return;
+    }
+    agent.index_ = index;
+    agent.warnedOffMesh_ = false;
+    agent.targetSent_ = false;
+    RequestTarget(agent, true);
+}
+
+void NavCrowd::Sync(NavAgent& agent) {
+    dtCrowdAgent* ag = crowd_->getEditableAgent(agent.index_);
+    if (!ag || !ag->active) {
+        agent.index_ = -1;
+        return;
+    }
+    const Vector3 pos = agent.transform().position();
+    dtPolyRef ref = 0;
+    float nearest[3];
+    const dtStatus status =
+        mesh_->query().findNearestPoly(&pos.x, &mesh_->searchExtents.x, &mesh_->filter(), &ref, nearest);
+    if (dtStatusFailed(status) || ref == 0) {
+        // Driven off the mesh (airborne, or over an edge): wait until it comes back.
+        RemoveFromCrowd(agent);
+        return;
+    }
+    const float moved = dtVdist(ag->npos, nearest);
+    if (moved > warpDistance || ag->state != DT_CROWDAGENT_STATE_WALKING) {
+        ag->corridor.reset(ref, nearest);
+        ag->boundary.reset();
+        ag->state = DT_CROWDAGENT_STATE_WALKING;
+        dtVcopy(ag->npos, nearest);
+        dtVset(ag->vel, 0.f, 0.f, 0.f);
+        RequestTarget(agent, true);
+    } else {
+        ag->corridor.movePosition(nearest, &mesh_->query(), &mesh_->filter());
+        dtVcopy(ag->npos, ag->corridor.getPos());
+    }
+}
+
+void NavCrowd::FixedStep(float dt) {
+    if (!mesh_ || !crowd_ || agents_.empty()) return;
+    // Components may enable or disable others meanwhile; walk a snapshot.
+    const std::vector<NavAgent*> agents = agents_;
+    for (NavAgent* a : agents) {
+        if (a->index_ < 0)
+            Place(*a);
+        else
+            Sync(*a);
+    }
+    crowd_->update(dt, nullptr);
+    for (NavAgent* a : agents_) {
+        if (a->index_ < 0) continue;
+        const dtCrowdAgent* ag = crowd_->getAgent(a->index_);
+        if (!ag) continue;
+        a->nextPosition_ = Vector3(ag->npos[0], ag->npos[1], ag->npos[2]);
+        a->desiredVelocity_ = a->hasDestination_ ? Vector3(ag->nvel[0], ag->nvel[1], ag->nvel[2]) : Vector3(0.f);
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <vector>
+
+#include "platform/core/MathTypes.h"
+
+class dtNavMesh;
+class dtNavMeshQuery;
+class dtQueryFilter;
+
+namespace engine {
+
+// A baked navigation mesh (Detour) with a query object for lookups. Built by NavMeshBuilder
+// and handed to the NavCrowd system; agents steer on it.
+class NavMesh {
+public:
+    NavMesh(dtNavMesh* mesh, dtNavMeshQuery* query);
+    ~NavMesh();
+    NavMesh(const NavMesh&) = delete;
+    NavMesh& operator=(const NavMesh&) = delete;
+
+    // Nearest point on the mesh within `halfExtents` of `point`; false when there is none.
+    bool SamplePosition(const Vector3& point, const Vector3& halfExtents, Vector3& onMesh) const;
+    // Corner points of the shortest path (start and end included); empty when no path exists.
+    // A partial path ends at the reachable point nearest to `to`.
+    std::vector<Vector3> CalculatePath(const Vector3& from, const Vector3& to) const;
+    int polygonCount() const;
+
+    dtNavMesh& detourMesh() const { return *mesh_; }
+    dtNavMeshQuery& query() const { return *query_; }
+    const dtQueryFilter& filter() const;
+
+    // Every lookup searches this far around the point asked for.
+    Vector3 searchExtents{2.f, 4.f, 2.f};
+
+private:
+    dtNavMesh* mesh_;
+    dtNavMeshQuery* query_;
+};
+
+}  // namespace engine

@@ -1,0 +1,167 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "platform/core/Engine.h"
+#include "platform/core/LogCapture.h"
+#include "platform/vehicle/NavAgent.h"
+#include "platform/vehicle/NavCrowd.h"
+#include "platform/vehicle/NavMesh.h"
+#include "platform/vehicle/NavMeshBuilder.h"
+
+using namespace engine;
+
+namespace {
+
+// A 40 x 40 floor with a wall across the middle (x from -10 to 10 at z = 0).
+std::unique_ptr<NavMesh> FloorWithWall(bool wall = true) {
+    NavMeshBuilder builder;
+    builder.AddGround(Vector3(0.f), Vector2(40.f, 40.f));
+    if (wall) builder.AddBox(Vector3(0.f, 1.f, 0.f), Vector3(20.f, 2.f, 1.f));
+    return builder.Build();
+}
+
+struct NavFixture : ::testing::Test {
+    Engine engine;
+    NavCrowd& crowd = engine.System<NavCrowd>();
+
+    NavAgent& MakeAgent(const Vector3& at) {
+        GameObject& go = GameObject::Create("Walker");
+        go.transform().position(at);
+        NavAgent& agent = go.AddComponent<NavAgent>();
+        agent.radius(1.f);
+        agent.speed(1.f);
+        return agent;
+    }
+};
+
+TEST_F(NavFixture, BuildsAWalkableFloorAndRejectsEmptyGeometry) {
+    auto mesh = FloorWithWall();
+    ASSERT_TRUE(mesh);
+    EXPECT_GT(mesh->polygonCount(), 0);
+    Vector3 onMesh;
+    EXPECT_TRUE(mesh->SamplePosition(Vector3(5.f, 0.5f, 5.f), mesh->searchExtents, onMesh));
+    EXPECT_NEAR(onMesh.y, 0.f, 0.3f);
+    // Nothing walkable far outside the floor.
+    EXPECT_FALSE(mesh->SamplePosition(Vector3(100.f, 0.f, 100.f), mesh->searchExtents, onMesh));
+
+    LogCapture cap;
+    NavMeshBuilder empty;
+    EXPECT_EQ(empty.Build(), nullptr);
+    EXPECT_EQ(cap.Count("no triangles", LogLevel::Error), 1);
+
+    // Only walls (no upward faces that are flat enough): nothing to stand on.
+    NavMeshBuilder wallsOnly;
+    wallsOnly.AddTriangles({{0, 0, 0}, {0, 5, 0}, {5, 5, 0}}, {0, 1, 2});
+    EXPECT_EQ(wallsOnly.Build(), nullptr);
+}
+
+TEST_F(NavFixture, TrianglesWoundTheOtherWayAreNotWalkable) {
+    // The downward-facing side of a floor gives nothing to stand on.
+    LogCapture cap;
+    NavMeshBuilder builder;
+    const float h = 10.f;
+    builder.AddTriangles({{-h, 0, -h}, {h, 0, -h}, {h, 0, h}, {-h, 0, h}}, {0, 3, 2, 0, 2, 1});
+    EXPECT_EQ(builder.Build(), nullptr);
+    EXPECT_EQ(cap.Count("no walkable area", LogLevel::Error), 1);
+}
+
+TEST_F(NavFixture, PathGoesAroundTheWall) {
+    auto mesh = FloorWithWall();
+    ASSERT_TRUE(mesh);
+    const auto corners = mesh->CalculatePath(Vector3(0.f, 0.f, -8.f), Vector3(0.f, 0.f, 8.f));
+    ASSERT_GE(corners.size(), 3u);
+    float widest = 0.f;
+    for (const Vector3& c : corners) widest = std::max(widest, std::abs(c.x));
+    EXPECT_GT(widest, 10.f);  // past the end of the wall
+    EXPECT_NEAR(corners.back().z, 8.f, 0.5f);
+}
+
+TEST_F(NavFixture, DesiredVelocityPointsAtAnOpenDestination) {
+    crowd.navMesh(FloorWithWall(false));
+    NavAgent& agent = MakeAgent(Vector3(-8.f, 0.f, -8.f));
+    ASSERT_TRUE(agent.SetDestination(Vector3(8.f, 0.f, 8.f)));
+    engine.Tick(0.02f);
+    engine.Tick(0.02f);
+    ASSERT_TRUE(agent.isOnNavMesh());
+    const Vector3 v = agent.desiredVelocity();
+    ASSERT_GT(glm::length(v), 0.1f);
+    EXPECT_LE(glm::length(v), agent.speed() + 1e-3f);
+    EXPECT_GT(glm::dot(glm::normalize(v), glm::normalize(Vector3(1.f, 0.f, 1.f))), 0.95f);
+}
+
+TEST_F(NavFixture, AgentCarriedAlongItsDesiredVelocityDrivesAroundTheWall) {
+    crowd.navMesh(FloorWithWall());
+    NavAgent& agent = MakeAgent(Vector3(0.f, 0.f, -8.f));
+    agent.speed(4.f);
+    ASSERT_TRUE(agent.SetDestination(Vector3(0.f, 0.f, 8.f)));
+    engine.Tick(0.02f);
+    engine.Tick(0.02f);
+    // First steps head sideways towards an end of the wall, not straight into it.
+    const Vector3 first = agent.desiredVelocity();
+    ASSERT_GT(glm::length(first), 0.1f);
+    EXPECT_GT(std::abs(first.x), std::abs(first.z));
+
+    // The owner moves the object: here, exactly along the desired velocity.
+    Transform& t = agent.transform();
+    bool crossedWall = false;
+    for (int i = 0; i < 1500 && glm::distance(t.position(), Vector3(0.f, 0.f, 8.f)) > 1.f; ++i) {
+        const Vector3 before = t.position();
+        t.position(before + agent.desiredVelocity() * 0.02f);
+        engine.Tick(0.02f);
+        const Vector3 after = t.position();
+        if ((before.z < 0.f) != (after.z < 0.f) && std::abs(after.x) < 10.f) crossedWall = true;
+    }
+    EXPECT_LT(glm::distance(t.position(), Vector3(0.f, 0.f, 8.f)), 1.5f);
+    EXPECT_FALSE(crossedWall);
+}
+
+TEST_F(NavFixture, WithoutMeshOrOffMeshTheAgentReportsNoVelocity) {
+    NavAgent& agent = MakeAgent(Vector3(0.f));
+    agent.SetDestination(Vector3(5.f, 0.f, 5.f));
+    engine.Tick(0.02f);
+    EXPECT_FALSE(agent.isOnNavMesh());
+    EXPECT_EQ(agent.desiredVelocity(), Vector3(0.f));
+
+    crowd.navMesh(FloorWithWall(false));
+    LogCapture cap;
+    EXPECT_FALSE(agent.SetDestination(Vector3(200.f, 0.f, 0.f)));
+    EXPECT_EQ(cap.Count("off the navigation mesh", LogLevel::Warning), 1);
+    // The earlier destination stands.
+    EXPECT_EQ(agent.destination(), Vector3(5.f, 0.f, 5.f));
+
+    NavAgent& stray = MakeAgent(Vector3(300.f, 0.f, 0.f));
+    stray.SetDestination(Vector3(0.f));
+    engine.Tick(0.02f);
+    engine.Tick(0.02f);
+    EXPECT_FALSE(stray.isOnNavMesh());
+    EXPECT_EQ(stray.desiredVelocity(), Vector3(0.f));
+    EXPECT_EQ(cap.Count("not on the navigation mesh", LogLevel::Warning), 1);  // once, not every step
+    // Walking back onto the floor places it.
+    stray.transform().position(Vector3(2.f, 0.f, 0.f));
+    engine.Tick(0.02f);
+    EXPECT_TRUE(stray.isOnNavMesh());
+}
+
+TEST_F(NavFixture, DisablingAndDestroyingAgentsLeavesTheCrowd) {
+    crowd.navMesh(FloorWithWall(false));
+    NavAgent& a = MakeAgent(Vector3(1.f, 0.f, 1.f));
+    NavAgent& b = MakeAgent(Vector3(-3.f, 0.f, 1.f));
+    engine.Tick(0.02f);
+    EXPECT_EQ(crowd.placedCount(), 2);
+    a.enabled(false);
+    EXPECT_EQ(crowd.registeredCount(), 1);
+    Object::Destroy(b.gameObject());
+    engine.Tick(0.02f);
+    EXPECT_EQ(crowd.registeredCount(), 0);
+    a.enabled(true);
+    engine.Tick(0.02f);
+    EXPECT_EQ(crowd.placedCount(), 1);
+    // A new mesh re-places the agents.
+    crowd.navMesh(FloorWithWall());
+    EXPECT_EQ(crowd.placedCount(), 0);
+    engine.Tick(0.02f);
+    EXPECT_EQ(crowd.placedCount(), 1);
+}
+
+}  // namespace

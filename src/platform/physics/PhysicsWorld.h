@@ -1,0 +1,133 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/core/EngineSystem.h"
+#include "platform/core/Handle.h"
+#include "platform/core/MathTypes.h"
+#include "platform/physics/Collision.h"
+#include "platform/physics/RaycastHit.h"
+
+class btDiscreteDynamicsWorld;
+class btDefaultCollisionConfiguration;
+class btCollisionDispatcher;
+class btBroadphaseInterface;
+class btSequentialImpulseConstraintSolver;
+class btCollisionObject;
+class btActionInterface;
+
+namespace engine {
+
+class Collider;
+class RigidBody;
+class Component;
+
+// The Bullet world of an engine, stepped once per fixed step (0.02 s) after the
+// components' FixedUpdate. After each step the contact manifolds become
+// OnCollisionEnter/Stay/Exit and OnTriggerEnter/Stay/Exit on both objects' components,
+// one call per touching pair and step. Objects that leave the world mid-contact get no
+// more calls; the side still alive receives its exit.
+class PhysicsWorld final : public EngineSystem {
+public:
+    PhysicsWorld();
+    ~PhysicsWorld() override;
+
+    // The current engine's world (created on first use).
+    static PhysicsWorld& Get();
+
+    int order() const override { return -100; }
+    void FixedStep(float dt) override;
+    void EndOfFrame() override;
+
+    Vector3 gravity() const { return gravity_; }
+    void gravity(const Vector3& value);
+    btDiscreteDynamicsWorld& bulletWorld() const { return *world_; }
+    std::int64_t stepCount() const { return stepCount_; }
+
+    // Queries. `direction` need not be normalised; a zero or non-finite direction hits nothing.
+    bool Raycast(const Vector3& origin, const Vector3& direction, RaycastHit& hit, float maxDistance = 1e6f,
+                 int layerMask = kAllLayers, QueryTriggerInteraction triggers = QueryTriggerInteraction::Ignore);
+    bool Raycast(const Vector3& origin, const Vector3& direction, float maxDistance = 1e6f,
+                 int layerMask = kAllLayers, QueryTriggerInteraction triggers = QueryTriggerInteraction::Ignore);
+    // Every hit along the ray, nearest first.
+    std::vector<RaycastHit> RaycastAll(const Vector3& origin, const Vector3& direction, float maxDistance = 1e6f,
+                                       int layerMask = kAllLayers,
+                                       QueryTriggerInteraction triggers = QueryTriggerInteraction::Ignore);
+    bool SphereCast(const Vector3& origin, float radius, const Vector3& direction, RaycastHit& hit,
+                    float maxDistance = 1e6f, int layerMask = kAllLayers,
+                    QueryTriggerInteraction triggers = QueryTriggerInteraction::Ignore);
+    std::vector<Collider*> OverlapSphere(const Vector3& center, float radius, int layerMask = kAllLayers,
+                                         QueryTriggerInteraction triggers = QueryTriggerInteraction::Ignore);
+
+    // Brings shapes and placements up to date with the scene now (queries do this too).
+    void SyncToBullet();
+
+    // Vehicles and other per-step Bullet actions (VehicleController uses this).
+    void AddAction(btActionInterface& action);
+    void RemoveAction(btActionInterface& action);
+
+private:
+    friend class Collider;
+    friend class RigidBody;
+
+    // One side of a touching pair: the body, or the collider for static and trigger objects.
+    struct Side {
+        Handle<Component> entity;  // RigidBody or Collider
+        Handle<GameObject> object;
+        Handle<RigidBody> body;
+        Handle<Collider> collider;  // the collider that touched
+        std::uint64_t entityId = 0;
+        std::string tag, name;
+    };
+    struct Pair {
+        Side a, b;
+        bool trigger = false;
+        bool touching = false;  // seen this step
+        Collision forA, forB;   // last data, for stay/exit
+    };
+    using PairKey = std::pair<std::uint64_t, std::uint64_t>;
+
+    void Register(Collider& c);
+    void Unregister(Collider& c);
+    void Register(RigidBody& b);
+    void Unregister(RigidBody& b);
+    void MarkDirty() { dirty_ = true; }
+    void Resolve();
+    void RebuildBody(RigidBody& b);
+    void BuildOwnObject(Collider& c);
+    void ReleaseOwnObject(Collider& c);
+    void PreStep();
+    void PostStep();
+    void CollectContacts();
+    void Dispatch();
+    void DropPairsOf(std::uint64_t entityId);
+    void DeliverPendingExits();
+    static void Deliver(const Side& to, const Side& other, const Collision* c, int kind, bool trigger);
+
+    std::unique_ptr<btDefaultCollisionConfiguration> config_;
+    std::unique_ptr<btCollisionDispatcher> dispatcher_;
+    std::unique_ptr<btBroadphaseInterface> broadphase_;
+    std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
+    std::unique_ptr<btDiscreteDynamicsWorld> world_;
+    Vector3 gravity_{0.f, -9.81f, 0.f};
+    std::int64_t stepCount_ = 0;
+    bool dirty_ = true;
+    bool dispatching_ = false;
+
+    std::vector<Handle<Collider>> colliders_;
+    std::vector<Handle<RigidBody>> bodies_;
+    std::map<PairKey, Pair> pairs_;
+    struct PendingExit {
+        Side to, other;
+        Collision data;
+        bool trigger;
+    };
+    std::vector<PendingExit> pendingExits_;
+};
+
+}  // namespace engine

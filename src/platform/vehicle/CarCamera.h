@@ -1,0 +1,44 @@
+#pragma once
+
+#include <string>
+
+#include "platform/core/Component.h"
+#include "platform/core/Handle.h"
+#include "platform/core/MathTypes.h"
+
+namespace engine {
+
+// Follow camera rig: keeps the object it sits on behind and above a truck, easing after it
+// as it moves and turns. Only the transform moves; the camera that renders is whatever
+// the object carries. Without a target it takes the object tagged "Player".
+class CarCamera final : public Component {
+public:
+    // Metres behind and above the truck, and the height above the truck's origin it looks at.
+    float distance = 8.0f;
+    float height = 3.5f;
+    float lookAtHeight = 1.2f;
+    // How quickly the rig closes the gap, per second (larger is stiffer).
+    float positionDamping = 6.0f;
+    float rotationDamping = 3.0f;
+    // Tag of the truck to take when none was given.
+    std::string targetTag = "Player";
+
+    // Follows this truck from now on, jumping straight behind it.
+    void SetPlayerCar(GameObject& car);
+    // Takes the object tagged `targetTag` when there is no target; true when one is set.
+    bool FindTarget();
+    GameObject* playerCar() const { return target_.get(); }
+    // Places the rig at its resting spot behind the target at once.
+    void Snap();
+
+    void LateUpdate() override;
+
+private:
+    Vector3 DesiredPosition(float yawDegrees) const;
+    static float HeadingOf(const Transform& t, float fallback);
+
+    Handle<GameObject> target_;
+    float yaw_ = 0.f;  // smoothed heading, degrees about Y
+};
+
+}  // namespace engine

@@ -1,0 +1,106 @@
+#include <gtest/gtest.h>
+
+#include "platform/core/Engine.h"
+#include "platform/vehicle/CarCamera.h"
+
+using namespace engine;
+
+namespace {
+
+struct CameraFixture : ::testing::Test {
+    Engine engine;
+    GameObject& rig = GameObject::Create("Main Camera");
+    CarCamera& cam = rig.AddComponent<CarCamera>();
+
+    GameObject& MakeTruck(const Vector3& at, float headingDegrees = 0.f, std::string tag = "Player") {
+        GameObject& truck = GameObject::Create("Truck");
+        truck.tag(std::move(tag));
+        truck.transform().SetPositionAndRotation(at, math::Euler(0.f, headingDegrees, 0.f));
+        return truck;
+    }
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) engine.Tick(1.f / 60.f);
+    }
+    Vector3 Rest(const GameObject& truck) const {
+        const Transform& t = truck.transform();
+        Vector3 back = -t.forward();
+        back.y = 0.f;
+        return t.position() + glm::normalize(back) * cam.distance + Vector3(0.f, cam.height, 0.f);
+    }
+    float LookError(const GameObject& truck) const {
+        const Vector3 aim = truck.transform().position() + Vector3(0.f, cam.lookAtHeight, 0.f);
+        return glm::distance(glm::normalize(aim - rig.transform().position()), rig.transform().forward());
+    }
+};
+
+TEST_F(CameraFixture, SitsBehindAndAboveItsTruckLookingAtIt) {
+    GameObject& truck = MakeTruck(Vector3(10.f, 0.f, 5.f), 90.f);  // facing +X
+    cam.SetPlayerCar(truck);
+    EXPECT_LT(glm::distance(rig.transform().position(), Vector3(10.f - cam.distance, cam.height, 5.f)), 1e-3f);
+    Frames(5);
+    EXPECT_LT(glm::distance(rig.transform().position(), Rest(truck)), 1e-3f);
+    EXPECT_LT(LookError(truck), 1e-3f);
+}
+
+TEST_F(CameraFixture, TrailsAMovingTruckAndCatchesUpWhenItStops) {
+    GameObject& truck = MakeTruck(Vector3(0.f));
+    cam.SetPlayerCar(truck);
+    // 20 m/s forward for a second: the rig lags behind its resting spot but keeps up.
+    for (int i = 0; i < 60; ++i) {
+        truck.transform().position(truck.transform().position() + Vector3(0.f, 0.f, 20.f / 60.f));
+        Frames(1);
+    }
+    const float gap = truck.transform().position().z - rig.transform().position().z;
+    EXPECT_GT(gap, cam.distance + 0.5f);
+    EXPECT_LT(gap, cam.distance + 10.f);
+    EXPECT_LT(LookError(truck), 1e-3f);
+    Frames(180);
+    EXPECT_LT(glm::distance(rig.transform().position(), Rest(truck)), 0.05f);
+}
+
+TEST_F(CameraFixture, SwingsRoundGraduallyWhenTheTruckTurns) {
+    GameObject& truck = MakeTruck(Vector3(0.f));
+    cam.SetPlayerCar(truck);
+    truck.transform().rotation(math::Euler(0.f, 90.f, 0.f));
+    Frames(1);
+    // One frame later the rig has barely begun to swing...
+    EXPECT_GT(glm::distance(rig.transform().position(), Rest(truck)), cam.distance);
+    Frames(300);
+    // ...and eventually sits behind the new heading.
+    EXPECT_LT(glm::distance(rig.transform().position(), Rest(truck)), 0.05f);
+    // Upside down or nose up, the heading is kept rather than spinning the rig.
+    const Vector3 before = rig.transform().position();
+    truck.transform().rotation(math::Euler(-90.f, 90.f, 0.f));
+    Frames(30);
+    EXPECT_LT(glm::distance(rig.transform().position(), before), 0.05f);
+}
+
+TEST_F(CameraFixture, WithoutTargetTakesThePlayerAndFindsItAgainAfterRespawn) {
+    Frames(3);  // nothing to follow yet: stays put, no crash
+    EXPECT_EQ(cam.playerCar(), nullptr);
+    MakeTruck(Vector3(0.f, 0.f, 30.f), 0.f, "Enemy");
+    GameObject& player = MakeTruck(Vector3(0.f, 0.f, -20.f));
+    Frames(1);
+    EXPECT_EQ(cam.playerCar(), &player);
+    EXPECT_LT(glm::distance(rig.transform().position(), Rest(player)), 1e-3f);
+
+    Object::Destroy(player);
+    Frames(1);
+    EXPECT_EQ(cam.playerCar(), nullptr);
+    GameObject& respawned = MakeTruck(Vector3(50.f, 0.f, 0.f));
+    Frames(1);
+    EXPECT_EQ(cam.playerCar(), &respawned);
+}
+
+TEST_F(CameraFixture, SetPlayerCarSwitchesTrucks) {
+    GameObject& first = MakeTruck(Vector3(0.f));
+    GameObject& second = MakeTruck(Vector3(100.f, 0.f, 0.f), 180.f, "Untagged");
+    cam.SetPlayerCar(first);
+    Frames(2);
+    cam.SetPlayerCar(second);
+    Frames(2);
+    EXPECT_EQ(cam.playerCar(), &second);
+    EXPECT_LT(glm::distance(rig.transform().position(), Rest(second)), 1e-3f);
+}
+
+}  // namespace

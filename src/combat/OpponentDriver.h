@@ -1,0 +1,40 @@
+#pragma once
+
+#include <functional>
+
+#include "platform/core/Handle.h"
+#include "platform/core/Routine.h"
+#include "platform/vehicle/CarAI.h"
+
+namespace engine {
+class GameObject;
+class Collision;
+}  // namespace engine
+
+// An opponent truck's driver. It follows the level's waypoint loop like any AI truck, and
+// fights: in the death race it rams the player once within 15 units, in the other modes it
+// holds its course when that close, and after every contact with a truck it backs off,
+// charging again 1.5 s after the trucks part.
+class OpponentDriver : public engine::CarAI {
+public:
+    // Where the player's truck is found when the driver starts; unset, the object tagged
+    // "Player". The level set-up points it at the truck it spawned.
+    static inline std::function<engine::GameObject*()> playerCarSource;
+
+    void Start() override;
+    void FixedUpdate() override;
+    void OnCollisionEnter(const engine::Collision& collision) override;
+    void OnCollisionExit(const engine::Collision& collision) override;
+
+    // The ramming step: steer and throttle at the player's truck.
+    void HitPlayerCar();
+    // Waits 1.5 s of game time, then drives forward again.
+    engine::Routine WaitToHit();
+
+    engine::GameObject* player() const { return Player.get(); }
+
+private:
+    static bool IsTruck(const engine::Collision& collision);
+
+    engine::Handle<engine::GameObject> Player;
+};

@@ -1,0 +1,171 @@
+#include "platform/vehicle/CarAI.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/Time.h"
+#include "platform/core/Transform.h"
+#include "platform/vehicle/BrakeZone.h"
+#include "platform/vehicle/NavAgent.h"
+#include "platform/physics/RigidBody.h"  // VehicleController.h needs it complete
+#include "platform/vehicle/VehicleController.h"
+#include "platform/vehicle/WaypointContainer.h"
+
+namespace engine {
+
+namespace {
+float Lerp01(float a, float b, float t) {
+    if (std::isnan(t)) t = 1.f;
+    return a + (b - a) * std::clamp(t, 0.f, 1.f);
+}
+}  // namespace
+
+void CarAI::Start() {
+    carController_ = Handle<VehicleController>(GetComponent<VehicleController>());
+    if (VehicleController* c = carController_.get())
+        c->aiControlled(true);
+    else
+        Log::Error("CarAI on '" + name() + "': no VehicleController on the truck; it will not drive");
+    if (!waypointsContainer) waypointsContainer = Handle<WaypointContainer>(GameObject::FindObjectOfType<WaypointContainer>());
+    CreateNavigator();
+}
+
+void CarAI::CreateNavigator() {
+    if (navigator) return;
+    GameObject& child = gameObject().CreateChild("Navigator");
+    NavAgent& agent = child.AddComponent<NavAgent>();
+    agent.radius(1.f);
+    agent.speed(1.f);
+    agent.height(1.f);
+    agent.avoidancePriority(99);
+    navigator = Handle<NavAgent>(agent);
+    PlaceNavigator();
+}
+
+void CarAI::PlaceNavigator() {
+    NavAgent* agent = navigator.get();
+    if (!agent) return;
+    Vector3 local(0.f);
+    if (VehicleController* c = carController_.get(); c && c->wheelCount() > 0) {
+        // Front wheels: the steering ones, or else the pair farthest forward.
+        const auto& wheels = c->wheels();
+        float front = -1e9f;
+        for (const auto& w : wheels) front = std::max(front, w.position.z);
+        float y = 0.f, z = 0.f;
+        int n = 0;
+        for (const auto& w : wheels) {
+            const bool steers = std::any_of(wheels.begin(), wheels.end(), [](const auto& x) { return x.steerable; });
+            if (steers ? w.steerable : std::abs(w.position.z - front) < 1e-3f) {
+                y += w.position.y;
+                z += w.position.z;
+                ++n;
+            }
+        }
+        if (n > 0) local = Vector3(0.f, y / n, z / n);
+    }
+    agent->transform().localPosition(local);
+    agent->transform().localRotation(Quaternion(1.f, 0.f, 0.f, 0.f));
+}
+
+void CarAI::Update() { PlaceNavigator(); }
+
+void CarAI::UpdateBrakeZone() {
+    if (BrakeZone* zone = BrakeZone::At(transform().position())) {
+        inBrakeZone = true;
+        maximumSpeedInBrakeZone = zone->targetSpeed;
+    } else {
+        inBrakeZone = false;
+    }
+}
+
+void CarAI::FixedUpdate() {
+    VehicleController* c = carController_.get();
+    if (!c || !c->canControl()) return;
+    UpdateBrakeZone();
+    WaypointStep();
+    if (!enabled()) return;
+    HandOverInputs();
+}
+
+void CarAI::WaypointStep() {
+    WaypointContainer* container = waypointsContainer.get();
+    if (!container || container->count() == 0) {
+        Log::Error("CarAI on '" + name() + "': no waypoints to follow" +
+                   (container ? " (the container is empty)" : " (no waypoint container)") + "; disabling it");
+        enabled(false);
+        return;
+    }
+    const int n = container->count();
+    currentWaypoint_ = ((currentWaypoint_ % n) + n) % n;
+    Vector3 toWaypoint = container->Point(currentWaypoint_) - transform().position();
+    toWaypoint.y = 0.f;
+    if (glm::length(toWaypoint) < nextWaypointPassRadius) currentWaypoint_ = (currentWaypoint_ + 1) % n;
+    DriveTowards(container->Point(currentWaypoint_));
+}
+
+void CarAI::DriveTowards(const Vector3& target) {
+    VehicleController* c = carController_.get();
+    if (!c) return;
+    NavAgent* agent = navigator.get();
+
+    // The guide's wish, in the truck's own frame. Off the mesh (or with no mesh at all)
+    // the guide has no wish: head straight for the target instead.
+    Vector3 desired(0.f);
+    if (agent && agent->isOnNavMesh()) {
+        desired = agent->desiredVelocity();
+    } else {
+        Vector3 to = target - transform().position();
+        to.y = 0.f;
+        if (glm::length(to) > 1e-4f) desired = glm::normalize(to) * (agent ? agent->speed() : 1.f);
+    }
+    const Vector3 a = transform().InverseTransformDirection(desired);
+    const float s = std::clamp(1.5f * a.x, -1.f, 1.f);
+    if (agent) agent->SetDestination(target);
+
+    const float speed = c->speed();
+    if (c->direction() == 1)
+        steerInput = ignoreWaypointNow ? 0.f : s;
+    else
+        steerInput = -s;
+
+    if (inBrakeZone)
+        brakeInput = maximumSpeedInBrakeZone > 0.f
+                         ? Lerp01(0.f, 1.f, (speed - maximumSpeedInBrakeZone) / maximumSpeedInBrakeZone)
+                         : 1.f;
+    else if (speed < 25.f)
+        brakeInput = 0.f;
+    else
+        brakeInput = Lerp01(0.f, 0.25f, std::abs(steerInput));
+
+    if (c->changingGear())
+        gasInput = 0.f;
+    else if (inBrakeZone)
+        gasInput = maximumSpeedInBrakeZone > 0.f ? Lerp01(1.f, 0.f, speed / maximumSpeedInBrakeZone) : 0.f;
+    else if (speed < 10.f)
+        gasInput = 1.f;
+    else
+        gasInput = std::clamp(1.f - std::abs(s / 5.f), 0.5f, 1.f);
+}
+
+void CarAI::HandOverInputs() {
+    VehicleController* c = carController_.get();
+    if (!c) return;
+    const float speed = c->speed();
+    float throttle = 0.f;
+    if (c->direction() == 1) {
+        throttle = gasInput;
+        if (limitSpeed) {
+            const float t = maximumSpeed > 0.f ? speed / maximumSpeed : 1.f;
+            throttle *= std::clamp(Lerp01(10.f, 0.f, t), 0.f, 1.f);
+        }
+    }
+    float steering = steerInput;
+    if (smoothedSteer) steering = Lerp01(c->steerInput(), steerInput, 20.f * Time::deltaTime());
+    c->gasInput(throttle);
+    c->steerInput(steering);
+    c->brakeInput(c->direction() == 1 ? brakeInput : gasInput);
+}
+
+}  // namespace engine

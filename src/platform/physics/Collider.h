@@ -22,6 +22,7 @@ class PhysicsWorld;
 // always an object of its own that follows its transform.
 class Collider : public Component {
 public:
+    Collider();
     ~Collider() override;
 
     bool isTrigger() const { return isTrigger_; }
@@ -68,8 +69,6 @@ private:
     std::unique_ptr<btCollisionObject> ownObject_;
     std::uint64_t ownSyncedVersion_ = ~0ull;
     Handle<RigidBody> attached_;  // set by the world when it resolves ownership
-    struct Owner;
-    std::unique_ptr<Owner> owner_;
 };
 
 }  // namespace engine

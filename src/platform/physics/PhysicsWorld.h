@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/core/Component.h"
 #include "platform/core/EngineSystem.h"
 #include "platform/core/Handle.h"
 #include "platform/core/MathTypes.h"
@@ -52,8 +53,8 @@ public:
     // Queries. `direction` need not be normalised; a zero or non-finite direction hits nothing.
     bool Raycast(const Vector3& origin, const Vector3& direction, RaycastHit& hit, float maxDistance = 1e6f,
                  int layerMask = kAllLayers, QueryTriggerInteraction triggers = QueryTriggerInteraction::Ignore);
-    bool Raycast(const Vector3& origin, const Vector3& direction, float maxDistance = 1e6f,
-                 int layerMask = kAllLayers, QueryTriggerInteraction triggers = QueryTriggerInteraction::Ignore);
+    bool Raycast(const Vector3& origin, const Vector3& direction, float maxDistance = 1e6f, int layerMask = kAllLayers,
+                 QueryTriggerInteraction triggers = QueryTriggerInteraction::Ignore);
     // Every hit along the ray, nearest first.
     std::vector<RaycastHit> RaycastAll(const Vector3& origin, const Vector3& direction, float maxDistance = 1e6f,
                                        int layerMask = kAllLayers,
@@ -87,8 +88,9 @@ private:
     struct Pair {
         Side a, b;
         bool trigger = false;
-        bool touching = false;  // seen this step
-        Collision forA, forB;   // last data, for stay/exit
+        bool touching = false;   // seen this step
+        bool delivered = false;  // enter has gone out
+        Collision forA, forB;    // last data, for stay/exit
     };
     using PairKey = std::pair<std::uint64_t, std::uint64_t>;
 

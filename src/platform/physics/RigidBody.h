@@ -30,8 +30,8 @@ enum class ForceMode {
 // body writes its object's placement; placing the object from game code teleports it.
 class RigidBody final : public Component {
 public:
-    RigidBody() = default;
-    explicit RigidBody(float mass) : mass_(mass) {}
+    RigidBody();
+    explicit RigidBody(float mass);
     ~RigidBody() override;
 
     // Kilograms; must be finite and above zero (bad values are refused with a log line).
@@ -75,6 +75,9 @@ public:
     // Extra linear drag of the surfaces it touched in the last step (mud).
     float surfaceDrag() const { return surfaceDrag_; }
 
+    // The collider behind a compound child index of a contact or hit.
+    Collider* ColliderForChild(int index) const;
+
     // The Bullet body; lives as long as this component (in the world or not).
     btRigidBody& bulletBody() const { return *body_; }
 
@@ -114,8 +117,6 @@ private:
     std::vector<std::unique_ptr<btCollisionShape>> childShapes_;
     std::vector<Handle<Collider>> childColliders_;  // compound child index -> collider
     Handle<Collider> primaryCollider_;
-    struct Owner;
-    std::unique_ptr<Owner> owner_;
 };
 
 }  // namespace engine

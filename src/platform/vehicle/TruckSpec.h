@@ -12,8 +12,8 @@ namespace engine {
 struct TruckSpec {
     std::string tag = "Untagged";
     float mass = 2000.f;
-    Vector3 bodySize{2.4f, 1.2f, 4.2f};    // the chassis box, full sizes
-    Vector3 bodyCenter{0.f, 1.4f, 0.f};   // chassis box centre in the truck's space
+    Vector3 bodySize{2.4f, 1.2f, 4.2f};  // the chassis box, full sizes
+    Vector3 bodyCenter{0.f, 1.4f, 0.f};  // chassis box centre in the truck's space
     Vector3 centerOfMass{0.f, 0.6f, 0.f};
     // Empty: four wheels at the box's corners (front pair steers, all powered).
     std::vector<WheelSpec> wheels;

@@ -67,7 +67,7 @@ public:
     int gearCount() const { return static_cast<int>(gearRatios_.size()); }
     float engineRPM() const { return engineRPM_; }
     float steerAngle() const { return steerAngle_; }  // current wheel angle, degrees
-    float throttle() const { return throttle_; }       // applied drive input 0..1 after the gearbox
+    float throttle() const { return throttle_; }      // applied drive input 0..1 after the gearbox
 
     bool canControl() const { return canControl_; }
     void canControl(bool value) { canControl_ = value; }

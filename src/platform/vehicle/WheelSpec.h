@@ -15,11 +15,11 @@ struct WheelSpec {
     float suspensionRestLength = 0.6f;
     // Spring force per metre of compression, per kilogram of truck (so a heavier truck
     // keeps the same ride). Monster trucks want soft, long springs.
-    float suspensionStiffness = 22.f;
-    float dampingCompression = 2.3f;
-    float dampingRelaxation = 3.2f;
+    float suspensionStiffness = 12.f;
+    float dampingCompression = 1.4f;
+    float dampingRelaxation = 1.8f;
     float maxSuspensionTravel = 0.6f;  // metres
-    float frictionSlip = 2.2f;         // grip: larger holds more sideways force
+    float frictionSlip = 1.6f;         // grip: larger holds more sideways force
     float rollInfluence = 0.1f;        // below 1 lowers the tipping torque of cornering
     bool steerable = false;
     bool powered = true;

@@ -1,0 +1,464 @@
+#include "platform/vehicle/VehicleController.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/Time.h"
+#include "platform/core/Transform.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/BulletConvert.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Collision.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/RigidBody.h"
+
+namespace engine {
+
+using bt::FromBt;
+using bt::ToBt;
+
+namespace {
+
+constexpr float kUpsideDownDelay = 1.f;  // seconds before an overturned truck is righted
+constexpr float kRightingSpeed = 5.f;    // km/h: only a truck that has come to rest is righted
+constexpr float kGearShiftTime = 0.25f;
+constexpr float kReverseSpeedLimit = 40.f;  // km/h
+constexpr float kAutoReverseSpeed = 3.f;    // km/h
+
+// Wheel rays that ignore the truck itself and anything that does not push back (triggers).
+class ChassisIgnoringRaycaster final : public btVehicleRaycaster {
+public:
+    ChassisIgnoringRaycaster(btDynamicsWorld& world, const btCollisionObject& chassis)
+        : world_(world), chassis_(chassis) {}
+
+    void* castRay(const btVector3& from, const btVector3& to, btVehicleRaycasterResult& result) override {
+        struct Callback final : btCollisionWorld::ClosestRayResultCallback {
+            const btCollisionObject* chassis;
+            Callback(const btVector3& f, const btVector3& t, const btCollisionObject* c)
+                : ClosestRayResultCallback(f, t), chassis(c) {}
+            bool needsCollision(btBroadphaseProxy* proxy) const override {
+                auto* obj = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+                if (obj == chassis || !obj->hasContactResponse()) return false;
+                return ClosestRayResultCallback::needsCollision(proxy);
+            }
+        } cb(from, to, &chassis_);
+        world_.rayTest(from, to, cb);
+        if (!cb.hasHit()) return nullptr;
+        const btRigidBody* body = btRigidBody::upcast(cb.m_collisionObject);
+        if (!body) return nullptr;
+        result.m_hitPointInWorld = cb.m_hitPointWorld;
+        result.m_hitNormalInWorld = cb.m_hitNormalWorld.normalized();
+        result.m_distFraction = cb.m_closestHitFraction;
+        return const_cast<btRigidBody*>(body);
+    }
+
+private:
+    btDynamicsWorld& world_;
+    const btCollisionObject& chassis_;
+};
+
+Collider* ColliderOfGround(const void* ground) {
+    if (!ground) return nullptr;
+    auto* obj = static_cast<const btCollisionObject*>(ground);
+    switch (obj->getUserIndex()) {
+        case bt::kStaticOwner:
+        case bt::kTriggerOwner: return static_cast<Collider*>(obj->getUserPointer());
+        case bt::kBodyOwner: return static_cast<RigidBody*>(obj->getUserPointer())->ColliderForChild(-1);
+        default: return nullptr;
+    }
+}
+
+float ClampInput(float v, float lo, float hi) { return std::isfinite(v) ? std::clamp(v, lo, hi) : 0.f; }
+
+}  // namespace
+
+VehicleController::VehicleController(std::vector<WheelSpec> wheels) : wheels_(std::move(wheels)) {}
+
+VehicleController::~VehicleController() { ReleaseVehicle(); }
+
+// --- tuning ----------------------------------------------------------------------------------------
+
+namespace {
+bool TuningOk(float value, const char* what, const GameObject& go) {
+    if (std::isfinite(value) && value >= 0.f) return true;
+    Log::Error(std::string("Refused ") + what + " " + std::to_string(value) + " for '" + go.name() + "'");
+    return false;
+}
+}  // namespace
+
+void VehicleController::engineTorque(float value) {
+    if (TuningOk(value, "engine torque", gameObject())) engineTorque_ = value;
+}
+void VehicleController::maxspeed(float value) {
+    if (TuningOk(value, "maximum speed", gameObject())) maxspeed_ = value;
+}
+void VehicleController::brakeTorque(float value) {
+    if (TuningOk(value, "brake torque", gameObject())) brakeTorque_ = value;
+}
+void VehicleController::minEngineRPM(float value) {
+    if (TuningOk(value, "minimum engine RPM", gameObject())) minEngineRPM_ = value;
+}
+void VehicleController::maxEngineRPM(float value) {
+    if (TuningOk(value, "maximum engine RPM", gameObject())) maxEngineRPM_ = value;
+}
+void VehicleController::maxSteerAngle(float value) {
+    if (TuningOk(value, "steering angle", gameObject())) maxSteerAngle_ = std::min(value, 60.f);
+}
+
+void VehicleController::direction(int value) {
+    if (value != 1 && value != -1) {
+        Log::Error("Refused driving direction " + std::to_string(value) + " for '" + gameObject().name() +
+                   "'; use 1 or -1");
+        return;
+    }
+    direction_ = value;
+}
+
+void VehicleController::gasInput(float value) { gasInput_ = ClampInput(value, 0.f, 1.f); }
+void VehicleController::brakeInput(float value) { brakeInput_ = ClampInput(value, 0.f, 1.f); }
+void VehicleController::steerInput(float value) { steerInput_ = ClampInput(value, -1.f, 1.f); }
+void VehicleController::handbrakeInput(float value) { handbrakeInput_ = ClampInput(value, 0.f, 1.f); }
+
+// --- wheels ----------------------------------------------------------------------------------------
+
+bool VehicleController::WheelGrounded(int index) const {
+    if (!vehicle_ || index < 0 || index >= vehicle_->getNumWheels()) return false;
+    return vehicle_->getWheelInfo(index).m_raycastInfo.m_isInContact;
+}
+
+int VehicleController::groundedWheelCount() const {
+    int n = 0;
+    for (int i = 0; i < wheelCount(); ++i) n += WheelGrounded(i) ? 1 : 0;
+    return n;
+}
+
+Vector3 VehicleController::WheelContactPoint(int index) const {
+    if (!vehicle_ || index < 0 || index >= vehicle_->getNumWheels()) return transform().position();
+    const btWheelInfo& w = vehicle_->getWheelInfo(index);
+    if (w.m_raycastInfo.m_isInContact) return FromBt(w.m_raycastInfo.m_contactPointWS);
+    return FromBt(w.m_raycastInfo.m_hardPointWS +
+                  w.m_raycastInfo.m_wheelDirectionWS * (w.m_raycastInfo.m_suspensionLength + w.m_wheelsRadius));
+}
+
+Collider* VehicleController::WheelGroundCollider(int index) const {
+    if (!WheelGrounded(index)) return nullptr;
+    return ColliderOfGround(vehicle_->getWheelInfo(index).m_raycastInfo.m_groundObject);
+}
+
+Vector3 VehicleController::WheelPosition(int index) const {
+    if (!vehicle_ || index < 0 || index >= vehicle_->getNumWheels())
+        return index >= 0 && index < wheelCount() ? transform().TransformPoint(wheels_[index].position)
+                                                  : transform().position();
+    return FromBt(vehicle_->getWheelInfo(index).m_worldTransform.getOrigin());
+}
+
+Quaternion VehicleController::WheelRotation(int index) const {
+    if (!vehicle_ || index < 0 || index >= vehicle_->getNumWheels()) return transform().rotation();
+    return FromBt(vehicle_->getWheelInfo(index).m_worldTransform.getRotation());
+}
+
+RigidBody& VehicleController::rigid() const {
+    if (RigidBody* b = rigid_.get()) return *b;
+    if (RigidBody* b = GetComponent<RigidBody>()) return *b;
+    // BuildTruck and every truck template add one; reaching here is a content error.
+    Log::Error("VehicleController on '" + gameObject().name() + "' has no RigidBody; adding one");
+    return gameObject().AddComponent<RigidBody>(1500.f);
+}
+
+// --- lifecycle -------------------------------------------------------------------------------------
+
+void VehicleController::Awake() {
+    rigid_ = Handle<RigidBody>(GetComponent<RigidBody>());
+    if (wheels_.empty()) {
+        Log::Warning("VehicleController on '" + gameObject().name() + "' has no wheels; using four default ones");
+        wheels_ = TruckSpec{}.DefaultWheels();
+    }
+}
+
+void VehicleController::OnEnable() {}
+
+void VehicleController::OnDisable() { ReleaseVehicle(); }
+
+bool VehicleController::EnsureVehicle() {
+    if (!rigid_) rigid_ = Handle<RigidBody>(GetComponent<RigidBody>());
+    RigidBody* body = rigid_.get();
+    if (!body) {
+        if (vehicle_) ReleaseVehicle();
+        return false;
+    }
+    if (vehicle_) return true;
+    PhysicsWorld& world = PhysicsWorld::Get();
+    world.SyncToBullet();
+    if (!body->inWorld()) return false;
+
+    btRaycastVehicle::btVehicleTuning tuning;
+    raycaster_ = std::make_unique<ChassisIgnoringRaycaster>(world.bulletWorld(), body->bulletBody());
+    vehicle_ = std::make_unique<btRaycastVehicle>(tuning, &body->bulletBody(), raycaster_.get());
+    vehicle_->setCoordinateSystem(0, 1, 2);
+    const float weight = body->mass() * 9.81f;
+    for (const WheelSpec& w : wheels_) {
+        // Bullet places wheels relative to the centre of mass.
+        const Vector3 connection = w.position - body->centerOfMass();
+        btWheelInfo& info = vehicle_->addWheel(ToBt(connection), btVector3(0, -1, 0), btVector3(-1, 0, 0),
+                                               w.suspensionRestLength, w.radius, tuning, w.steerable);
+        info.m_suspensionStiffness = w.suspensionStiffness;
+        info.m_wheelsDampingCompression = w.dampingCompression;
+        info.m_wheelsDampingRelaxation = w.dampingRelaxation;
+        info.m_maxSuspensionTravelCm = w.maxSuspensionTravel * 100.f;
+        info.m_frictionSlip = w.frictionSlip;
+        info.m_rollInfluence = w.rollInfluence;
+        // Enough for a hard landing from a jump.
+        info.m_maxSuspensionForce = weight * 3.f;
+    }
+    world.AddAction(*vehicle_);
+    actionAdded_ = true;
+
+    wheelObjects_.clear();
+    for (int i = 0; i < wheelCount(); ++i) {
+        Transform* t = transform().Find("Wheel_" + std::to_string(i));
+        wheelObjects_.emplace_back(t);
+    }
+    return true;
+}
+
+void VehicleController::ReleaseVehicle() {
+    if (vehicle_ && actionAdded_) {
+        Engine* e = Engine::TryCurrent();
+        if (PhysicsWorld* w = e ? e->FindSystem<PhysicsWorld>() : nullptr) w->RemoveAction(*vehicle_);
+    }
+    actionAdded_ = false;
+    vehicle_.reset();
+    raycaster_.reset();
+}
+
+// --- per step --------------------------------------------------------------------------------------
+
+void VehicleController::FixedUpdate() {
+    if (!EnsureVehicle()) return;
+    RigidBody& body = *rigid_;
+    const float dt = Time::fixedDeltaTime();
+    const Vector3 v = body.velocity();
+    speed_ = 3.6f * glm::length(v);
+    forwardSpeed_ = 3.6f * glm::dot(v, transform().forward());
+
+    ApplyInputs(dt);
+    Stabilise(dt);
+    UpdateRighting(dt);
+    if (repairNow_) onRepair.Raise(*this);
+    onPhysicsStep.Raise(*this);
+}
+
+void VehicleController::UpdateGearbox(float dt) {
+    const int n = std::max(1, gearCount());
+    const float band = std::max(maxspeed_, 1.f) / static_cast<float>(n);
+    const float s = std::abs(forwardSpeed_);
+    if (direction_ < 0) {
+        targetGear_ = 0;
+    } else if (!changingGear_) {
+        if (currentGear_ < n - 1 && s > band * (currentGear_ + 1) * 0.95f)
+            targetGear_ = currentGear_ + 1;
+        else if (currentGear_ > 0 && s < band * currentGear_ * 0.8f)
+            targetGear_ = currentGear_ - 1;
+        else
+            targetGear_ = currentGear_;
+    }
+    if (targetGear_ != currentGear_ && !changingGear_) {
+        changingGear_ = true;
+        gearTimer_ = kGearShiftTime;
+    }
+    if (changingGear_) {
+        gearTimer_ -= dt;
+        if (gearTimer_ <= 0.f) {
+            currentGear_ = targetGear_;
+            changingGear_ = false;
+        }
+    }
+    const float inGear = math::Clamp01((s - band * currentGear_) / band);
+    const float revving = minEngineRPM_ + (maxEngineRPM_ - minEngineRPM_) * 0.3f * throttle_;
+    engineRPM_ = std::max(minEngineRPM_ + (maxEngineRPM_ - minEngineRPM_) * inGear, s < 1.f ? revving : 0.f);
+}
+
+void VehicleController::ApplyInputs(float dt) {
+    const DrivingPreset& preset = DrivingPreset::For(behaviorType);
+    const float gas = canControl_ ? gasInput_ : 0.f;
+    const float brake = canControl_ ? brakeInput_ : 0.f;
+    const float steer = canControl_ ? steerInput_ : 0.f;
+    const float handbrake = canControl_ ? handbrakeInput_ : 0.f;
+
+    if (canControl_ && autoReverse_ && !aiControlled_) {
+        if (direction_ == 1 && brake > 0.1f && gas < 0.05f && forwardSpeed_ < kAutoReverseSpeed)
+            direction_ = -1;
+        else if (direction_ == -1 && gas > 0.1f && brake < 0.05f && forwardSpeed_ > -kAutoReverseSpeed)
+            direction_ = 1;
+    }
+    const float drive = direction_ == 1 ? gas : brake;
+    const float braking = direction_ == 1 ? brake : gas;
+
+    UpdateGearbox(dt);
+    throttle_ = changingGear_ ? 0.f : drive;
+    const float limit = direction_ == 1 ? maxspeed_ : std::min(maxspeed_, kReverseSpeedLimit);
+    if (forwardSpeed_ * static_cast<float>(direction_) >= limit) throttle_ = 0.f;
+
+    int powered = 0;
+    for (const WheelSpec& w : wheels_) powered += w.powered ? 1 : 0;
+    const int n = std::max(1, gearCount());
+    const float gearFactor = math::Lerp(1.f, 0.55f, n > 1 ? static_cast<float>(currentGear_) / (n - 1) : 0.f);
+
+    // Ground under the wheels: slippery surfaces grip less, mud drags.
+    float groundDrag = 0.f;
+    int grounded = 0;
+    const float maxAngle = maxSteerAngle_ * math::Lerp(1.f, preset.highSpeedSteerLimit, math::Clamp01(speed_ / 120.f));
+    steerAngle_ = math::MoveTowards(steerAngle_, steer * maxAngle, preset.steerSpeed * maxSteerAngle_ * dt);
+
+    for (int i = 0; i < wheelCount(); ++i) {
+        const WheelSpec& spec = wheels_[static_cast<std::size_t>(i)];
+        btWheelInfo& info = vehicle_->getWheelInfo(i);
+        float grip = spec.frictionSlip * preset.gripScale * (spec.steerable ? 1.f : preset.rearGripScale);
+        if (Collider* ground = WheelGroundCollider(i)) {
+            grip *= std::clamp(ground->material().friction / 0.6f, 0.15f, 1.5f);
+            groundDrag += ground->material().extraDrag;
+            ++grounded;
+        }
+        float brakeImpulse = braking * brakeTorque_ / spec.radius * dt;
+        if (!spec.steerable && handbrake > 0.f) {
+            brakeImpulse += handbrake * brakeTorque_ * 2.f / spec.radius * dt;
+            grip *= 1.f - 0.5f * handbrake;
+        }
+        // Engine braking, so a released truck rolls to a stop.
+        if (throttle_ <= 0.f) brakeImpulse += 0.015f * rigid_->mass() * 9.81f / wheelCount() * dt;
+        info.m_frictionSlip = grip;
+
+        const float force = spec.powered && powered > 0 ? static_cast<float>(direction_) * throttle_ * engineTorque_ *
+                                                              gearFactor / (spec.radius * static_cast<float>(powered))
+                                                        : 0.f;
+        vehicle_->applyEngineForce(force, i);
+        vehicle_->setBrake(force != 0.f ? 0.f : brakeImpulse, i);
+        vehicle_->setSteeringValue(spec.steerable ? steerAngle_ * math::kDeg2Rad : 0.f, i);
+    }
+
+    RigidBody& body = *rigid_;
+    if (body.isKinematic()) return;
+    body.WakeUp();
+    // Air drag keeps the top speed finite even when maxspeed is out of reach; mud adds its own.
+    const Vector3 v = body.velocity();
+    const float speed = glm::length(v);
+    if (speed > 1e-3f) {
+        Vector3 dragForce = -v * (speed * 2.2f);
+        if (grounded > 0) dragForce += -v * (groundDrag / static_cast<float>(wheelCount()) * body.mass());
+        body.AddForce(dragForce);
+    }
+}
+
+void VehicleController::Stabilise(float dt) {
+    RigidBody& body = *rigid_;
+    if (body.isKinematic()) return;
+    const DrivingPreset& preset = DrivingPreset::For(behaviorType);
+    const Vector3 up = transform().up();
+    if (groundedWheelCount() == 0) {
+        // In the air: ease pitch and roll towards level so jumps end on the wheels.
+        const Vector3 axis = glm::cross(up, math::Up());
+        const Vector3 w = body.angularVelocity();
+        const Vector3 yaw = math::Up() * glm::dot(w, math::Up());
+        const Vector3 tilt = w - yaw;
+        const float k = preset.stability;
+        body.AddTorque(axis * (k * 4.f) - tilt * (k * 1.5f), ForceMode::Acceleration);
+        (void)dt;
+    }
+}
+
+void VehicleController::UpdateRighting(float dt) {
+    const bool upsideDown = transform().up().y < 0.f;
+    if (!autoReset_ || !upsideDown || speed_ >= kRightingSpeed) {
+        upsideDownTime_ = 0.f;
+        return;
+    }
+    upsideDownTime_ += dt;
+    if (upsideDownTime_ > kUpsideDownDelay) ResetNow();
+}
+
+void VehicleController::ResetNow() {
+    upsideDownTime_ = 0.f;
+    Vector3 forward = transform().forward();
+    forward.y = 0.f;
+    if (glm::length(forward) < 1e-3f) forward = math::Forward();
+    const Quaternion upright = math::LookRotation(glm::normalize(forward), math::Up());
+    transform().SetPositionAndRotation(transform().position() + Vector3(0.f, 1.5f, 0.f), upright);
+    if (RigidBody* body = rigid_.get()) {
+        body->velocity(Vector3(0.f));
+        body->angularVelocity(Vector3(0.f));
+    }
+    onReset.Raise(*this);
+}
+
+void VehicleController::Update() {
+    SyncWheelObjects();
+    onFrameUpdate.Raise(*this);
+}
+
+void VehicleController::SyncWheelObjects() {
+    if (!vehicle_) return;
+    for (int i = 0; i < wheelCount() && i < static_cast<int>(wheelObjects_.size()); ++i) {
+        Transform* t = wheelObjects_[static_cast<std::size_t>(i)].get();
+        if (!t) continue;
+        vehicle_->updateWheelTransform(i, false);
+        const btTransform& xf = vehicle_->getWheelInfo(i).m_worldTransform;
+        t->SetPositionAndRotation(FromBt(xf.getOrigin()), FromBt(xf.getRotation()));
+    }
+}
+
+// --- contacts --------------------------------------------------------------------------------------
+
+void VehicleController::OnCollisionEnter(const Collision& collision) {
+    if (onCollisionEnter.subscriberCount() > 0) {
+        onCollisionEnter.Raise(*this, collision);
+        return;
+    }
+    ContactSparks(collision);
+    if (collision.contactCount() > 0 && glm::length(collision.relativeVelocity()) >= minimumCollisionForce_)
+        CrashSound(collision);
+}
+
+void VehicleController::OnCollisionExit(const Collision& collision) { onCollisionExit.Raise(*this, collision); }
+
+void VehicleController::ContactSparks(const Collision& collision) {
+    if (collision.contactCount() == 0) return;
+    const ContactPoint& c = collision.contacts().front();
+    onSpark.Raise(*this, c.point, c.normal);
+}
+
+void VehicleController::CrashSound(const Collision& collision) {
+    const Vector3 at = collision.contactCount() > 0 ? collision.contacts().front().point : transform().position();
+    onCrash.Raise(*this, glm::length(collision.impulse()), at);
+}
+
+// --- building --------------------------------------------------------------------------------------
+
+VehicleController& VehicleController::BuildTruck(GameObject& root, const TruckSpec& spec) {
+    if (!spec.tag.empty()) root.tag(spec.tag);
+    auto& box = root.AddComponent<BoxCollider>(spec.bodySize);
+    box.center(spec.bodyCenter);
+    auto& body = root.AddComponent<RigidBody>(spec.mass);
+    body.centerOfMass(spec.centerOfMass);
+    body.drag(0.02f);
+    body.angularDrag(DrivingPreset::For(behaviorType).angularDrag);
+    std::vector<WheelSpec> wheels = spec.wheels.empty() ? spec.DefaultWheels() : spec.wheels;
+    if (spec.wheelObjects)
+        for (std::size_t i = 0; i < wheels.size(); ++i) {
+            GameObject& w = root.CreateChild("Wheel_" + std::to_string(i));
+            w.transform().localPosition(wheels[i].position - Vector3(0.f, wheels[i].suspensionRestLength, 0.f));
+        }
+    auto& vc = root.AddComponent<VehicleController>(std::move(wheels));
+    vc.engineTorque(spec.engineTorque);
+    vc.maxspeed(spec.maxspeed);
+    vc.brakeTorque(spec.brakeTorque);
+    vc.minEngineRPM(spec.minEngineRPM);
+    vc.maxEngineRPM(spec.maxEngineRPM);
+    vc.maxSteerAngle(spec.maxSteerAngle);
+    vc.minimumCollisionForce(spec.minimumCollisionForce);
+    return vc;
+}
+
+}  // namespace engine

@@ -7,9 +7,9 @@
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
+#include "platform/physics/RigidBody.h"  // VehicleController.h needs it complete
 #include "platform/vehicle/BrakeZone.h"
 #include "platform/vehicle/NavAgent.h"
-#include "platform/physics/RigidBody.h"  // VehicleController.h needs it complete
 #include "platform/vehicle/VehicleController.h"
 #include "platform/vehicle/WaypointContainer.h"
 
@@ -22,13 +22,17 @@ float Lerp01(float a, float b, float t) {
 }
 }  // namespace
 
+VehicleController* CarAI::carController() const { return carController_.get(); }
+NavAgent* CarAI::navigatorAgent() const { return navigator.get(); }
+
 void CarAI::Start() {
     carController_ = Handle<VehicleController>(GetComponent<VehicleController>());
     if (VehicleController* c = carController_.get())
         c->aiControlled(true);
     else
         Log::Error("CarAI on '" + name() + "': no VehicleController on the truck; it will not drive");
-    if (!waypointsContainer) waypointsContainer = Handle<WaypointContainer>(GameObject::FindObjectOfType<WaypointContainer>());
+    if (!waypointsContainer)
+        waypointsContainer = Handle<WaypointContainer>(GameObject::FindObjectOfType<WaypointContainer>());
     CreateNavigator();
 }
 

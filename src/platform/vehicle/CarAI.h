@@ -29,8 +29,8 @@ public:
     bool smoothedSteer = true;
 
     int currentWaypoint() const { return currentWaypoint_; }
-    VehicleController* carController() const { return carController_.get(); }
-    NavAgent* navigatorAgent() const { return navigator.get(); }
+    VehicleController* carController() const;
+    NavAgent* navigatorAgent() const;
 
     void Start() override;
     void Update() override;

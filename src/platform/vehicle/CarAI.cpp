@@ -25,8 +25,10 @@ float Lerp01(float a, float b, float t) {
 VehicleController* CarAI::carController() const { return carController_.get(); }
 NavAgent* CarAI::navigatorAgent() const { return navigator.get(); }
 
+void CarAI::Awake() { carController_ = Handle<VehicleController>(GetComponent<VehicleController>()); }
+
 void CarAI::Start() {
-    carController_ = Handle<VehicleController>(GetComponent<VehicleController>());
+    if (!carController_) carController_ = Handle<VehicleController>(GetComponent<VehicleController>());
     if (VehicleController* c = carController_.get())
         c->aiControlled(true);
     else

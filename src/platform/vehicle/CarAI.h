@@ -32,6 +32,7 @@ public:
     VehicleController* carController() const;
     NavAgent* navigatorAgent() const;
 
+    void Awake() override;
     void Start() override;
     void Update() override;
     void FixedUpdate() override;

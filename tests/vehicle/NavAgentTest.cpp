@@ -4,6 +4,9 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/LogCapture.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/RigidBody.h"
+#include "platform/physics/SphereCollider.h"
 #include "platform/vehicle/NavAgent.h"
 #include "platform/vehicle/NavCrowd.h"
 #include "platform/vehicle/NavMesh.h"
@@ -75,6 +78,40 @@ TEST_F(NavFixture, PathGoesAroundTheWall) {
     for (const Vector3& c : corners) widest = std::max(widest, std::abs(c.x));
     EXPECT_GT(widest, 10.f);  // past the end of the wall
     EXPECT_NEAR(corners.back().z, 8.f, 0.5f);
+}
+
+TEST_F(NavFixture, LevelCollidersBecomeTheMeshButMovingBodiesAndTriggersDoNot) {
+    GameObject& level = GameObject::Create("Level");
+    GameObject& floor = level.CreateChild("Floor");
+    floor.transform().position(Vector3(0.f, -0.5f, 0.f));
+    floor.AddComponent<BoxCollider>(Vector3(40.f, 1.f, 40.f));
+    GameObject& wall = level.CreateChild("Wall");
+    wall.transform().position(Vector3(0.f, 1.f, 0.f));
+    wall.transform().localScale(Vector3(2.f, 1.f, 1.f));  // scale counts: 20 m wide
+    wall.AddComponent<BoxCollider>(Vector3(10.f, 2.f, 1.f));
+    GameObject& zone = level.CreateChild("Zone");
+    zone.AddComponent<BoxCollider>(Vector3(40.f, 2.f, 2.f)).isTrigger(true);
+    GameObject& crate = level.CreateChild("Crate");
+    crate.transform().position(Vector3(0.f, 0.5f, -8.f));
+    crate.AddComponent<SphereCollider>(5.f);
+    crate.AddComponent<RigidBody>(10.f);
+    GameObject& hidden = level.CreateChild("Hidden");
+    hidden.AddComponent<BoxCollider>(Vector3(40.f, 8.f, 40.f));
+    hidden.SetActive(false);
+
+    NavMeshBuilder builder;
+    EXPECT_EQ(builder.AddStaticColliders(level), 2);
+    auto mesh = builder.Build();
+    ASSERT_TRUE(mesh);
+    // The crate (a moving body) does not block the start; the wall does block the way.
+    const auto corners = mesh->CalculatePath(Vector3(0.f, 0.f, -8.f), Vector3(0.f, 0.f, 8.f));
+    ASSERT_GE(corners.size(), 3u);
+    float widest = 0.f;
+    for (const Vector3& c : corners) widest = std::max(widest, std::abs(c.x));
+    EXPECT_GT(widest, 10.f);
+
+    NavMeshBuilder everything;
+    EXPECT_EQ(everything.AddStaticColliders(), 2);
 }
 
 TEST_F(NavFixture, DesiredVelocityPointsAtAnOpenDestination) {

@@ -5,11 +5,21 @@
 #include <DetourNavMeshQuery.h>
 #include <Recast.h>
 
+#include <algorithm>
 #include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
 #include <string>
 
+#include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
+#include "platform/core/Transform.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/CapsuleCollider.h"
+#include "platform/physics/ConvexHullCollider.h"
+#include "platform/physics/CylinderCollider.h"
+#include "platform/physics/MeshCollider.h"
+#include "platform/physics/RigidBody.h"
+#include "platform/physics/SphereCollider.h"
 #include "platform/render/Mesh.h"
 #include "platform/vehicle/NavMesh.h"
 
@@ -101,6 +111,54 @@ void NavMeshBuilder::AddGround(const Vector3& center, const Vector2& size) {
     const float hx = size.x * 0.5f, hz = size.y * 0.5f;
     const std::vector<Vector3> corners = {{-hx, 0.f, -hz}, {hx, 0.f, -hz}, {hx, 0.f, hz}, {-hx, 0.f, hz}};
     AddTriangles(corners, {0, 2, 3, 0, 1, 2}, glm::translate(Matrix4(1.f), center));
+}
+
+bool NavMeshBuilder::AddCollider(const Collider& collider) {
+    if (!collider.isActiveAndEnabled() || collider.isTrigger() || collider.GetComponentInParent<RigidBody>())
+        return false;
+    const Transform& t = collider.transform();
+    const Vector3 scale = glm::abs(t.lossyScale());
+    const Vector3 center = t.TransformPoint(collider.center());
+    if (auto* box = dynamic_cast<const BoxCollider*>(&collider)) {
+        AddBox(center, glm::abs(box->size()) * scale, t.rotation());
+    } else if (auto* mesh = dynamic_cast<const MeshCollider*>(&collider)) {
+        if (!mesh->mesh()) return false;
+        AddMesh(*mesh->mesh(), t.localToWorldMatrix() * glm::translate(Matrix4(1.f), collider.center()));
+    } else if (auto* sphere = dynamic_cast<const SphereCollider*>(&collider)) {
+        const float d = 2.f * sphere->radius() * std::max({scale.x, scale.y, scale.z});
+        AddBox(center, Vector3(d), t.rotation());
+    } else if (auto* capsule = dynamic_cast<const CapsuleCollider*>(&collider)) {
+        const float d = 2.f * capsule->radius() * std::max(scale.x, scale.z);
+        AddBox(center, Vector3(d, std::max(capsule->height(), d) * scale.y, d), t.rotation());
+    } else if (auto* cylinder = dynamic_cast<const CylinderCollider*>(&collider)) {
+        const float d = 2.f * cylinder->radius() * std::max(scale.x, scale.z);
+        AddBox(center, Vector3(d, cylinder->height() * scale.y, d), t.rotation());
+    } else if (auto* hull = dynamic_cast<const ConvexHullCollider*>(&collider)) {
+        if (hull->points().empty()) return false;
+        Vector3 lo(1e30f), hi(-1e30f);
+        for (const Vector3& p : hull->points()) {
+            lo = glm::min(lo, p);
+            hi = glm::max(hi, p);
+        }
+        AddBox(t.TransformPoint(collider.center() + (lo + hi) * 0.5f), (hi - lo) * scale, t.rotation());
+    } else {
+        return false;
+    }
+    return true;
+}
+
+int NavMeshBuilder::AddStaticColliders(const GameObject& root) {
+    int added = 0;
+    for (Collider* c : root.GetComponentsInChildren<Collider>())
+        if (AddCollider(*c)) ++added;
+    return added;
+}
+
+int NavMeshBuilder::AddStaticColliders() {
+    int added = 0;
+    for (Collider* c : GameObject::FindObjectsOfType<Collider>())
+        if (AddCollider(*c)) ++added;
+    return added;
 }
 
 void NavMeshBuilder::Clear() {

@@ -8,6 +8,8 @@
 
 namespace engine {
 
+class Collider;
+class GameObject;
 class Mesh;
 class NavMesh;
 
@@ -50,6 +52,11 @@ public:
                 const Quaternion& rotation = Quaternion(1.f, 0.f, 0.f, 0.f));
     // A flat quad facing up, centred at `center`, of `size.x` by `size.y` along world X and Z.
     void AddGround(const Vector3& center, const Vector2& size);
+    // The static colliders (no body above them, not triggers, active and enabled) of the
+    // object's tree, or of every loaded scene: boxes and meshes as they are, spheres,
+    // capsules, cylinders and hulls by their bounding boxes. Returns how many were added.
+    int AddStaticColliders(const GameObject& root);
+    int AddStaticColliders();
     void Clear();
 
     int triangleCount() const { return static_cast<int>(indices_.size() / 3); }
@@ -58,6 +65,8 @@ public:
     std::unique_ptr<NavMesh> Build() const;
 
 private:
+    bool AddCollider(const Collider& collider);
+
     Settings settings_;
     std::vector<float> vertices_;  // x, y, z per vertex
     std::vector<int> indices_;     // in Recast's winding

@@ -191,6 +191,8 @@ void PhysicsWorld::gravity(const Vector3& value) {
         if (RigidBody* b = h.get(); b && b->body_) b->ApplyFlags();
 }
 
+int PhysicsWorld::objectCount() const { return world_->getNumCollisionObjects(); }
+
 void PhysicsWorld::AddAction(btActionInterface& action) { world_->addAction(&action); }
 void PhysicsWorld::RemoveAction(btActionInterface& action) { world_->removeAction(&action); }
 

@@ -80,7 +80,7 @@ TEST_F(ContactTest, TriggerReportsOncePerEntry) {
     EXPECT_EQ(Count("texit", "Crate"), 1);
     EXPECT_EQ(Count("texit", "Pad"), 1);
     EXPECT_GT(Count("tstay", "Crate"), 1);
-    EXPECT_EQ(Count("enter", "Pad"), 0);  // no solid contact with a trigger
+    EXPECT_EQ(Count("enter", "Pad"), 0);        // no solid contact with a trigger
     EXPECT_NEAR(rb.velocity().z, 10.f, 1e-3f);  // and no push back
     // Back through it: a second entry.
     rb.velocity({0.f, 0.f, -10.f});

@@ -223,12 +223,12 @@ TEST_F(RigidBodyTest, RaycastsHonourLayersAndTriggers) {
     EXPECT_EQ(hit.gameObject(), &crate);
     ASSERT_TRUE(world.Raycast({0.f, 20.f, 0.f}, {0.f, -1.f, 0.f}, hit, 100.f, ~(1 << 3)));
     EXPECT_EQ(hit.gameObject()->name(), "Ground");
-    ASSERT_TRUE(world.Raycast({0.f, 20.f, 0.f}, {0.f, -1.f, 0.f}, hit, 100.f, kAllLayers,
-                              QueryTriggerInteraction::Collide));
+    ASSERT_TRUE(
+        world.Raycast({0.f, 20.f, 0.f}, {0.f, -1.f, 0.f}, hit, 100.f, kAllLayers, QueryTriggerInteraction::Collide));
     EXPECT_EQ(hit.gameObject(), &trigger);
     EXPECT_NEAR(hit.distance, 13.f, 0.05f);
-    auto all = world.RaycastAll({0.f, 20.f, 0.f}, {0.f, -1.f, 0.f}, 100.f, kAllLayers,
-                                QueryTriggerInteraction::Collide);
+    auto all =
+        world.RaycastAll({0.f, 20.f, 0.f}, {0.f, -1.f, 0.f}, 100.f, kAllLayers, QueryTriggerInteraction::Collide);
     ASSERT_EQ(all.size(), 3u);
     EXPECT_EQ(all[0].gameObject(), &trigger);
     EXPECT_EQ(all[1].gameObject(), &crate);

@@ -65,7 +65,10 @@ struct RayCollector : btCollisionWorld::RayResultCallback {
     btVector3 from, to;
     std::vector<RaycastHit> hits;
     RayCollector(const btVector3& f, const btVector3& t, int m, bool trig, bool every)
-        : mask(m), triggers(trig), all(every), from(f), to(t) {}
+        : mask(m), triggers(trig), all(every), from(f), to(t) {
+        // Precise on large boxes, where the default cast is centimetres off.
+        m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
+    }
 
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         auto* obj = static_cast<btCollisionObject*>(proxy->m_clientObject);
@@ -190,6 +193,8 @@ void PhysicsWorld::gravity(const Vector3& value) {
     for (auto& h : bodies_)
         if (RigidBody* b = h.get(); b && b->body_) b->ApplyFlags();
 }
+
+int PhysicsWorld::objectCount() const { return world_->getNumCollisionObjects(); }
 
 void PhysicsWorld::AddAction(btActionInterface& action) { world_->addAction(&action); }
 void PhysicsWorld::RemoveAction(btActionInterface& action) { world_->removeAction(&action); }

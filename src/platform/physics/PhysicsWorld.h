@@ -49,6 +49,10 @@ public:
     void gravity(const Vector3& value);
     btDiscreteDynamicsWorld& bulletWorld() const { return *world_; }
     std::int64_t stepCount() const { return stepCount_; }
+    // Bullet objects in the world (bodies, static colliders, triggers).
+    int objectCount() const;
+    // Touching pairs after the last step.
+    int contactPairCount() const { return static_cast<int>(pairs_.size()); }
 
     // Queries. `direction` need not be normalised; a zero or non-finite direction hits nothing.
     bool Raycast(const Vector3& origin, const Vector3& direction, RaycastHit& hit, float maxDistance = 1e6f,

@@ -45,6 +45,8 @@ public:
                 return ClosestRayResultCallback::needsCollision(proxy);
             }
         } cb(from, to, &chassis_);
+        // The default sub-simplex cast is centimetres off on large boxes; wheels feel that.
+        cb.m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
         world_.rayTest(from, to, cb);
         if (!cb.hasHit()) return nullptr;
         const btRigidBody* body = btRigidBody::upcast(cb.m_collisionObject);
@@ -213,8 +215,9 @@ bool VehicleController::EnsureVehicle() {
         // Enough for a hard landing from a jump.
         info.m_maxSuspensionForce = weight * 3.f;
     }
-    world.AddAction(*vehicle_);
-    actionAdded_ = true;
+    // Stepped by FixedUpdate rather than as a world action, so the suspension pushes before
+    // gravity and integration: velocities read after the step are then those of a truck at
+    // rest, not of one being lifted by its springs.
 
     wheelObjects_.clear();
     for (int i = 0; i < wheelCount(); ++i) {
@@ -245,6 +248,7 @@ void VehicleController::FixedUpdate() {
     forwardSpeed_ = 3.6f * glm::dot(v, transform().forward());
 
     ApplyInputs(dt);
+    vehicle_->updateVehicle(dt);
     Stabilise(dt);
     UpdateRighting(dt);
     if (repairNow_) onRepair.Raise(*this);
@@ -403,7 +407,11 @@ void VehicleController::SyncWheelObjects() {
     for (int i = 0; i < wheelCount() && i < static_cast<int>(wheelObjects_.size()); ++i) {
         Transform* t = wheelObjects_[static_cast<std::size_t>(i)].get();
         if (!t) continue;
+        // Bullet's transform update forgets the ground contact; keep it for the read-outs.
+        btWheelInfo& info = vehicle_->getWheelInfo(i);
+        const bool contact = info.m_raycastInfo.m_isInContact;
         vehicle_->updateWheelTransform(i, false);
+        info.m_raycastInfo.m_isInContact = contact;
         const btTransform& xf = vehicle_->getWheelInfo(i).m_worldTransform;
         t->SetPositionAndRotation(FromBt(xf.getOrigin()), FromBt(xf.getRotation()));
     }

@@ -1,0 +1,163 @@
+#include <gtest/gtest.h>
+
+#include "PhysicsTestScene.h"
+#include "platform/core/LogCapture.h"
+
+using namespace engine;
+using namespace physics_test;
+
+namespace {
+
+struct ContactTest : ::testing::Test {
+    Engine engine;
+    std::vector<ContactRecorder::Entry> log;
+    ContactRecorder& Record(GameObject& go) {
+        auto& r = go.AddComponent<ContactRecorder>();
+        r.sink = &log;
+        return r;
+    }
+    int Count(const std::string& kind, const std::string& other) {
+        int n = 0;
+        for (auto& e : log) n += (e.kind == kind && e.other == other) ? 1 : 0;
+        return n;
+    }
+};
+
+TEST_F(ContactTest, ImpactEntersOnceWithClosingSpeedThenStaysAndExitsOnce) {
+    GameObject& ground = MakeGround();
+    GameObject& ball = MakeBall("Ball", {0.f, 0.5f + 4.9f * 0.5f * 0.5f + 0.01f, 0.f});  // reaches ground near 4.9 m/s
+    auto& groundLog = ground.AddComponent<ContactRecorder>();
+    auto& ballLog = ball.AddComponent<ContactRecorder>();
+    Steps(engine, 60);
+    ASSERT_EQ(ballLog.Count("enter", "Ground"), 1);
+    ASSERT_EQ(groundLog.Count("enter", "Ball"), 1);
+    EXPECT_GT(ballLog.Count("stay", "Ground"), 10);
+    const auto& enter = ballLog.own.front();
+    EXPECT_EQ(enter.kind, "enter");
+    // Other relative to receiver: the ground rises towards the falling ball.
+    EXPECT_NEAR(enter.relativeVelocity.y, 4.9f, 0.4f);
+    EXPECT_GE(enter.contacts, 1);
+    const auto& groundEnter = groundLog.own.front();
+    EXPECT_NEAR(groundEnter.relativeVelocity.y, -4.9f, 0.4f);
+
+    // Lift it off: exactly one exit on each side, no more stays.
+    ball.GetComponent<RigidBody>()->velocity({0.f, 8.f, 0.f});
+    Steps(engine, 10);
+    EXPECT_EQ(ballLog.Count("exit", "Ground"), 1);
+    EXPECT_EQ(groundLog.Count("exit", "Ball"), 1);
+    const int stays = ballLog.Count("stay", "Ground");
+    Steps(engine, 5);
+    EXPECT_EQ(ballLog.Count("stay", "Ground"), stays);
+}
+
+TEST_F(ContactTest, ContactNormalsPointTowardsTheReceiver) {
+    struct NormalProbe : Component {
+        Vector3 normal{0.f};
+        void OnCollisionEnter(const Collision& c) override { normal = c.contacts().front().normal; }
+    };
+    GameObject& ground = MakeGround();
+    GameObject& ball = MakeBall("Ball", {0.f, 1.f, 0.f});
+    auto& groundProbe = ground.AddComponent<NormalProbe>();
+    auto& ballProbe = ball.AddComponent<NormalProbe>();
+    Steps(engine, 30);
+    EXPECT_NEAR(ballProbe.normal.y, 1.f, 1e-3f);
+    EXPECT_NEAR(groundProbe.normal.y, -1.f, 1e-3f);
+}
+
+TEST_F(ContactTest, TriggerReportsOncePerEntry) {
+    GameObject& pad = GameObject::Create("Pad");
+    pad.transform().position({0.f, 0.f, 10.f});
+    pad.AddComponent<BoxCollider>(Vector3(4.f, 2.f, 2.f)).isTrigger(true);
+    Record(pad);
+    GameObject& crate = MakeCrate("Crate", {0.f, 0.f, 0.f}, Vector3(1.f), 1.f);
+    auto& rb = *crate.GetComponent<RigidBody>();
+    rb.useGravity(false);
+    Record(crate);
+    rb.velocity({0.f, 0.f, 10.f});
+    Steps(engine, 150);  // passes through, 15 m
+    EXPECT_EQ(Count("tenter", "Crate"), 1);
+    EXPECT_EQ(Count("tenter", "Pad"), 1);
+    EXPECT_EQ(Count("texit", "Crate"), 1);
+    EXPECT_EQ(Count("texit", "Pad"), 1);
+    EXPECT_GT(Count("tstay", "Crate"), 1);
+    EXPECT_EQ(Count("enter", "Pad"), 0);        // no solid contact with a trigger
+    EXPECT_NEAR(rb.velocity().z, 10.f, 1e-3f);  // and no push back
+    // Back through it: a second entry.
+    rb.velocity({0.f, 0.f, -10.f});
+    Steps(engine, 150);
+    EXPECT_EQ(Count("tenter", "Crate"), 2);
+    EXPECT_EQ(Count("texit", "Crate"), 2);
+}
+
+TEST_F(ContactTest, DestroyedBodyMidContactLeavesExitForTheLivingSideOnly) {
+    GameObject& ground = MakeGround();
+    Record(ground);
+    GameObject& ball = MakeBall("Ball", {0.f, 0.55f, 0.f});
+    Record(ball);
+    GameObject& zone = GameObject::Create("Zone");
+    zone.AddComponent<BoxCollider>(Vector3(3.f)).isTrigger(true);
+    Record(zone);
+    Steps(engine, 10);
+    ASSERT_EQ(Count("enter", "Ball"), 1);
+    ASSERT_EQ(Count("tenter", "Ball"), 1);
+    Object::Destroy(ball);
+    log.clear();
+    Steps(engine, 1);  // one more step of stays, then the ball goes at the end of the frame
+    const std::size_t afterDestroy = log.size();
+    Steps(engine, 5);
+    // The ground gets its exit once; the dead ball gets nothing; triggers are not told
+    // about an object that no longer exists.
+    EXPECT_EQ(Count("exit", "Ball"), 1);
+    EXPECT_EQ(Count("exit", "Ground"), 0);
+    for (std::size_t i = afterDestroy; i < log.size(); ++i) {
+        EXPECT_NE(log[i].kind, "stay");
+        EXPECT_NE(log[i].kind, "tstay");
+        EXPECT_NE(log[i].kind, "texit");
+    }
+    for (auto& e : log) {
+        if (e.kind == "exit") {
+            EXPECT_FALSE(e.otherAlive);
+        }
+    }
+    EXPECT_EQ(PhysicsWorld::Get().objectCount(), 2);
+}
+
+TEST_F(ContactTest, DisablingInsideACallbackStopsFurtherCallbacks) {
+    // A box lands on a crate that destroys and deactivates itself on the first touch.
+    struct SelfRemover : Component {
+        int enters = 0;
+        void OnCollisionEnter(const Collision&) override {
+            ++enters;
+            gameObject().SetActive(false);
+            Object::Destroy(gameObject());
+        }
+    };
+    MakeGround();
+    GameObject& crate = MakeCrate("Crate", {0.f, 0.5f, 0.f}, Vector3(1.f), 1.f);
+    auto& remover = crate.AddComponent<SelfRemover>();
+    GameObject& ball = MakeBall("Ball", {0.f, 3.f, 0.f});
+    Record(ball);
+    Steps(engine, 3);
+    // It touched the ground first and vanished then; the ball then falls on nothing but the ground.
+    EXPECT_EQ(remover.enters, 1);
+    Steps(engine, 60);
+    EXPECT_EQ(Count("enter", "Crate"), 0);
+    EXPECT_EQ(Count("enter", "Ground"), 1);
+}
+
+TEST_F(ContactTest, DisabledObjectRejoinsAsANewContact) {
+    GameObject& ground = MakeGround();
+    Record(ground);
+    GameObject& crate = MakeCrate("Crate", {0.f, 0.5f, 0.f}, Vector3(1.f), 1.f);
+    Steps(engine, 5);
+    ASSERT_EQ(Count("enter", "Crate"), 1);
+    crate.SetActive(false);
+    Steps(engine, 3);
+    EXPECT_EQ(Count("exit", "Crate"), 1);
+    crate.SetActive(true);
+    Steps(engine, 5);
+    EXPECT_EQ(Count("enter", "Crate"), 2);
+    EXPECT_EQ(Count("exit", "Crate"), 1);
+}
+
+}  // namespace

@@ -1,0 +1,242 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "PhysicsTestScene.h"
+#include "platform/core/LogCapture.h"
+#include "platform/physics/MeshCollider.h"
+#include "platform/vehicle/VehicleController.h"
+
+using namespace engine;
+using namespace physics_test;
+
+namespace {
+
+struct VehicleControllerTest : ::testing::Test {
+    Engine engine;
+    GameObject* ground = nullptr;
+    void SetUp() override { ground = &MakeGround("Ground", 2000.f); }
+
+    VehicleController& Truck(const Vector3& at = {0.f, 1.f, 0.f}, float maxspeed = 60.f) {
+        GameObject& root = GameObject::Create("Truck");
+        root.transform().position(at);
+        TruckSpec spec;
+        spec.tag = "Player";
+        spec.maxspeed = maxspeed;
+        VehicleController& vc = VehicleController::BuildTruck(root, spec);
+        return vc;
+    }
+    // Lets a fresh truck settle on its springs.
+    void Settle() { Steps(engine, 100); }
+};
+
+TEST_F(VehicleControllerTest, SettlesOnItsWheels) {
+    VehicleController& vc = Truck();
+    Settle();
+    EXPECT_EQ(vc.groundedWheelCount(), 4);
+    EXPECT_TRUE(vc.frontLeftGrounded());
+    EXPECT_NEAR(vc.speed(), 0.f, 0.3f);
+    EXPECT_GT(vc.transform().up().y, 0.99f);
+    EXPECT_EQ(vc.rigid().gameObject().tag(), "Player");
+}
+
+TEST_F(VehicleControllerTest, ReachesAndHoldsItsMaximumSpeed) {
+    VehicleController& vc = Truck();
+    Settle();
+    vc.gasInput(1.f);
+    float top = 0.f;
+    bool shifted = false;
+    for (int i = 0; i < 1500; ++i) {
+        Steps(engine, 1);
+        top = std::max(top, vc.speed());
+        shifted |= vc.changingGear();
+    }
+    EXPECT_NEAR(vc.speed(), 60.f, 3.f);
+    EXPECT_LT(top, 64.f);
+    EXPECT_GT(vc.forwardSpeed(), 0.f);
+    EXPECT_GT(vc.transform().position().z, 100.f);  // forwards is +Z
+    EXPECT_TRUE(shifted);
+    EXPECT_GT(vc.currentGear(), 0);
+    EXPECT_GT(vc.engineRPM(), vc.minEngineRPM());
+}
+
+TEST_F(VehicleControllerTest, BrakesToAStop) {
+    VehicleController& vc = Truck();
+    Settle();
+    vc.gasInput(1.f);
+    Steps(engine, 400);
+    ASSERT_GT(vc.speed(), 40.f);
+    vc.gasInput(0.f);
+    vc.brakeInput(1.f);
+    vc.aiControlled(true);  // no switch to reverse at the standstill
+    Steps(engine, 300);
+    EXPECT_LT(vc.speed(), 0.5f);
+}
+
+TEST_F(VehicleControllerTest, ReverseDrivesBackwards) {
+    VehicleController& vc = Truck();
+    Settle();
+    vc.aiControlled(true);
+    vc.direction(-1);
+    vc.brakeInput(1.f);  // in reverse the brake pedal drives
+    Steps(engine, 200);
+    EXPECT_LT(vc.forwardSpeed(), -5.f);
+    EXPECT_LT(vc.transform().position().z, -3.f);
+    // A player holding the brake at a standstill switches to reverse by itself.
+    VehicleController& other = Truck({20.f, 1.f, 0.f});
+    Settle();
+    other.brakeInput(1.f);
+    Steps(engine, 150);
+    EXPECT_EQ(other.direction(), -1);
+    EXPECT_LT(other.forwardSpeed(), -3.f);
+    LogCapture cap;
+    other.direction(0);
+    EXPECT_EQ(other.direction(), -1);
+    EXPECT_EQ(cap.Count("direction", LogLevel::Error), 1);
+}
+
+TEST_F(VehicleControllerTest, KinematicTruckStaysFrozenUntilReleased) {
+    VehicleController& vc = Truck({0.f, 3.f, 0.f});
+    vc.rigid().isKinematic(true);
+    vc.gasInput(1.f);
+    Steps(engine, 100);
+    EXPECT_FLOAT_EQ(vc.transform().position().y, 3.f);
+    EXPECT_FLOAT_EQ(vc.transform().position().z, 0.f);
+    vc.rigid().isKinematic(false);
+    Steps(engine, 200);
+    EXPECT_LT(vc.transform().position().y, 2.f);
+    EXPECT_GT(vc.transform().position().z, 3.f);
+}
+
+TEST_F(VehicleControllerTest, OverturnedTruckRightsItselfAfterTheDelayUnlessSwitchedOff) {
+    for (bool autoReset : {true, false}) {
+        VehicleController& vc = Truck({autoReset ? 0.f : 30.f, 3.f, 0.f});
+        vc.autoReset(autoReset);
+        vc.transform().rotation(math::Euler(0.f, 0.f, 180.f));
+        int resets = 0;
+        vc.onReset.Subscribe([&](VehicleController&) { ++resets; });
+        Steps(engine, 60);  // lands on its roof, comes to rest: not yet a second upside down at rest
+        EXPECT_LT(vc.transform().up().y, 0.f);
+        EXPECT_EQ(resets, 0);
+        Steps(engine, 150);
+        if (autoReset) {
+            EXPECT_EQ(resets, 1);
+            Steps(engine, 100);
+            EXPECT_GT(vc.transform().up().y, 0.95f);
+            EXPECT_EQ(vc.groundedWheelCount(), 4);
+        } else {
+            EXPECT_EQ(resets, 0);
+            EXPECT_LT(vc.transform().up().y, 0.f);
+        }
+    }
+}
+
+TEST_F(VehicleControllerTest, JumpsARampLosesAndRegainsWheelContactAndLandsUpright) {
+    // A 15° ramp from z = 30 to z = 45, 4 m high at its lip.
+    auto mesh = std::make_shared<Mesh>();
+    mesh->vertices({{-4.f, 0.f, 30.f}, {4.f, 0.f, 30.f}, {4.f, 4.f, 45.f}, {-4.f, 4.f, 45.f}});
+    mesh->triangles({0, 2, 1, 0, 3, 2});
+    GameObject& ramp = GameObject::Create("Ramp");
+    ramp.AddComponent<MeshCollider>(mesh);
+
+    VehicleController& vc = Truck({0.f, 1.f, 0.f}, 90.f);
+    Settle();
+    vc.gasInput(1.f);
+    bool airborne = false, landed = false;
+    float maxHeight = 0.f;
+    for (int i = 0; i < 600 && !landed; ++i) {
+        Steps(engine, 1);
+        maxHeight = std::max(maxHeight, vc.transform().position().y);
+        if (vc.transform().position().z > 46.f && vc.groundedWheelCount() == 0) airborne = true;
+        if (airborne && vc.groundedWheelCount() >= 2) landed = true;
+    }
+    EXPECT_TRUE(airborne);
+    EXPECT_TRUE(landed);
+    EXPECT_GT(maxHeight, 4.f);
+    vc.gasInput(0.f);
+    Steps(engine, 150);
+    EXPECT_GT(vc.transform().up().y, 0.9f);
+    EXPECT_EQ(vc.groundedWheelCount(), 4);
+}
+
+TEST_F(VehicleControllerTest, CrashHooksFireOnHardContactsOnly) {
+    VehicleController& vc = Truck({0.f, 1.f, 0.f}, 80.f);
+    GameObject& wall = GameObject::Create("Wall");
+    wall.tag("Enemy");
+    wall.transform().position({0.f, 2.f, 40.f});
+    wall.AddComponent<BoxCollider>(Vector3(20.f, 4.f, 1.f));
+    int sparks = 0, crashes = 0;
+    float crashImpulse = 0.f;
+    vc.onSpark.Subscribe([&](VehicleController&, const Vector3&, const Vector3&) { ++sparks; });
+    vc.onCrash.Subscribe([&](VehicleController&, float impulse, const Vector3&) {
+        ++crashes;
+        crashImpulse = impulse;
+    });
+    Settle();
+    EXPECT_EQ(crashes, 0);  // settling on the ground touches nothing with the chassis
+    vc.gasInput(1.f);
+    for (int i = 0; i < 500 && crashes == 0; ++i) Steps(engine, 1);
+    EXPECT_EQ(crashes, 1);
+    EXPECT_GE(sparks, 1);
+    EXPECT_GT(crashImpulse, 0.f);
+
+    // A game contact step replaces the built-in one and sees the other's tag.
+    std::string seen;
+    float relSpeed = 0.f;
+    vc.onCollisionEnter.Subscribe([&](VehicleController&, const Collision& c) {
+        seen = c.tag();
+        relSpeed = glm::length(c.relativeVelocity());
+    });
+    vc.gasInput(0.f);
+    vc.transform().position({0.f, 1.f, 0.f});
+    vc.transform().rotation(Quaternion(1.f, 0.f, 0.f, 0.f));
+    vc.rigid().velocity(Vector3(0.f));
+    Steps(engine, 50);
+    vc.gasInput(1.f);
+    for (int i = 0; i < 500 && seen.empty(); ++i) Steps(engine, 1);
+    EXPECT_EQ(seen, "Enemy");
+    EXPECT_GT(relSpeed, vc.minimumCollisionForce());
+    EXPECT_EQ(crashes, 1);  // the built-in crash step stood aside
+}
+
+TEST_F(VehicleControllerTest, StepHooksAndPresetsApplyToEveryTruck) {
+    VehicleController& vc = Truck();
+    int steps = 0, frames = 0;
+    vc.onPhysicsStep.Subscribe([&](VehicleController&) { ++steps; });
+    vc.onFrameUpdate.Subscribe([&](VehicleController&) { ++frames; });
+    engine.Tick(0.05f);  // two fixed steps in one frame
+    EXPECT_EQ(steps, 2);
+    EXPECT_EQ(frames, 1);
+    vc.repairNow(true);
+    int repairs = 0;
+    vc.onRepair.Subscribe([&](VehicleController&) { ++repairs; });
+    Steps(engine, 3);
+    EXPECT_EQ(repairs, 3);
+
+    // Steering right turns the truck towards +X; the drift preset keeps less grip at the rear.
+    Settle();
+    vc.gasInput(0.6f);
+    vc.steerInput(1.f);
+    Steps(engine, 150);
+    EXPECT_GT(vc.transform().position().x, 2.f);
+    EXPECT_GT(vc.steerAngle(), 5.f);
+    const BehaviorType saved = VehicleController::behaviorType;
+    VehicleController::behaviorType = BehaviorType::Drift;
+    EXPECT_LT(DrivingPreset::For(VehicleController::behaviorType).rearGripScale, 1.f);
+    VehicleController::behaviorType = saved;
+}
+
+TEST_F(VehicleControllerTest, CannotBeDrivenWhileCanControlIsOff) {
+    VehicleController& vc = Truck();
+    Settle();
+    vc.canControl(false);
+    vc.gasInput(1.f);
+    Steps(engine, 100);
+    EXPECT_LT(vc.speed(), 1.f);
+    vc.canControl(true);
+    Steps(engine, 100);
+    EXPECT_GT(vc.speed(), 10.f);
+}
+
+}  // namespace

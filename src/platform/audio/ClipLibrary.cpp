@@ -563,13 +563,17 @@ AudioClipPtr Crowd() {
     Track tr(static_cast<float>(loopSeconds) + static_cast<float>(overlap) / kRate, 2, false);
     Noise nl(41), nr(43), cheer(47);
     Svf fl, fr, fl2, fr2;
+    float ql = 0.0f, qr = 0.0f;
     for (int i = 0; i < tr.frames; ++i) {
         const double t = static_cast<double>(i) / kRate;
         const float swell = 0.7f + 0.2f * static_cast<float>(std::sin(kTwoPi * 0.25 * t)) +
                             0.1f * static_cast<float>(std::sin(kTwoPi * 0.75 * t + 1.0));
         const float l = fl.Step(nl.Next(), 650.0f, 0.9f) + 0.6f * fl2.Step(nl.Next(), 1400.0f, 1.2f);
         const float r = fr.Step(nr.Next(), 700.0f, 0.9f) + 0.6f * fr2.Step(nr.Next(), 1300.0f, 1.2f);
-        tr.AddStereo(i, swell * l, swell * r);
+        // Voices carry little above a couple of kilohertz.
+        ql += 0.22f * (l - ql);
+        qr += 0.22f * (r - qr);
+        tr.AddStereo(i, swell * ql, swell * qr);
     }
     // A few shouts rising out of the murmur.
     for (int k = 0; k < 6; ++k) {

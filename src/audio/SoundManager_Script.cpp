@@ -18,6 +18,9 @@ void SoundManager_Script::Awake() {
         _instance = this;
     } else if (_instance.get() != this) {
         Destroy(gameObject());
+        // Keeping a doomed copy would carry its whole parent hierarchy into the persistent
+        // scene; only a copy at the root is marked, as it takes nothing else along.
+        if (gameObject().parent()) return;
     }
     DontDestroyOnLoad(gameObject());
 }

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
+#include <string>
 #include <vector>
 
 #include "platform/audio/AudioClip.h"
@@ -278,6 +280,46 @@ TEST_F(MixerTest, BadValuesAreRefusedWithALogLine) {
     EXPECT_EQ(logs.Count("AudioClip", LogLevel::Error), 1);
     EXPECT_EQ(logs.Count("AudioClip", LogLevel::Warning), 2);
     for (float s : mixer.Mix(10)) ASSERT_EQ(s, 0.0f);
+}
+
+TEST_F(MixerTest, WhenNoDeviceOpensTheMixerSaysSoOnceAndGoesOn) {
+    const char* previous = std::getenv("SDL_AUDIODRIVER");
+    const std::string saved = previous ? previous : "";
+    setenv("SDL_AUDIODRIVER", "kt-no-such-driver", 1);
+    LogCapture logs(LogLevel::Info);
+    EXPECT_FALSE(mixer.OpenDevice());
+    if (previous) {
+        setenv("SDL_AUDIODRIVER", saved.c_str(), 1);
+    } else {
+        unsetenv("SDL_AUDIODRIVER");
+    }
+    EXPECT_FALSE(mixer.deviceOpen());
+    EXPECT_EQ(logs.Count("null device", LogLevel::Warning), 1);
+    EXPECT_EQ(logs.lines().size(), 1u);
+    auto& src = Source(MakeClip(100000));
+    src.Play();
+    engine.Tick(0.1f);
+    EXPECT_NEAR(src.time(), 0.1f, 0.001f);
+}
+
+TEST_F(MixerTest, FramesFeedARealDeviceThroughSdl) {
+    const char* previous = std::getenv("SDL_AUDIODRIVER");
+    const std::string saved = previous ? previous : "";
+    setenv("SDL_AUDIODRIVER", "dummy", 1);  // SDL's silent driver: a real device thread, no sound card
+    const bool opened = mixer.OpenDevice();
+    if (previous) {
+        setenv("SDL_AUDIODRIVER", saved.c_str(), 1);
+    } else {
+        unsetenv("SDL_AUDIODRIVER");
+    }
+    if (!opened) GTEST_SKIP() << "this SDL has no dummy audio driver";
+    EXPECT_TRUE(mixer.deviceOpen());
+    auto& src = Source(MakeClip(100000));
+    src.Play();
+    for (int i = 0; i < 10; ++i) engine.Tick(0.02f);
+    EXPECT_NEAR(src.time(), 0.2f, 0.001f);
+    mixer.CloseDevice();
+    EXPECT_FALSE(mixer.deviceOpen());
 }
 
 TEST_F(MixerTest, AHeadlessRunNamesTheNullDeviceOnce) {

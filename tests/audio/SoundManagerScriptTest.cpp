@@ -61,6 +61,20 @@ TEST_F(SoundManagerScriptTest, ADuplicateInTheSameSceneIsGoneAtTheEndOfTheFrame)
     EXPECT_EQ(SoundManager_Script::_instance.get(), &sound);
 }
 
+TEST_F(SoundManagerScriptTest, ACopyInsideAScreenDoesNotDragTheScreenAlong) {
+    auto& screen = GameObject::Create("Screen");
+    Handle<GameObject> copy = Instantiate(
+        [](GameObject& root) {
+            SoundManager_Script::BuildChannels(root);
+            root.AddComponent<SoundManager_Script>();
+        },
+        &screen.transform());
+    EXPECT_EQ(screen.scene(), &engine.activeScene());
+    engine.Tick(0.02f);
+    EXPECT_FALSE(copy);
+    EXPECT_EQ(screen.scene(), &engine.activeScene());
+}
+
 TEST_F(SoundManagerScriptTest, EachOperationPlaysItsClipOnItsChannel) {
     using Op = void (SoundManager_Script::*)();
     struct Case {

@@ -78,7 +78,7 @@ TEST_F(SoundManagerScriptTest, ACopyInsideAScreenDoesNotDragTheScreenAlong) {
 TEST_F(SoundManagerScriptTest, EachOperationPlaysItsClipOnItsChannel) {
     using Op = void (SoundManager_Script::*)();
     struct Case {
-        Op op;
+        Op op;  // called through a local pointer: g++ 12 UBSan misreads a call through the fixture
         int channel;
         AudioClipPtr clip;
     };
@@ -90,16 +90,17 @@ TEST_F(SoundManagerScriptTest, EachOperationPlaysItsClipOnItsChannel) {
         {&SoundManager_Script::UnlockedSound, 1, sound.levelunlockedSound},
         {&SoundManager_Script::WhooshSound, 3, sound.whooshClip},
     };
+    SoundManager_Script* target = &sound;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.clip->name());
-        (sound.*c.op)();
+        (target->*c.op)();
         AudioSource& ch = Channel(c.channel);
         EXPECT_EQ(ch.clip(), c.clip);
         EXPECT_TRUE(ch.isPlaying());
         EXPECT_EQ(ch.timeSamples(), 0);
         engine.Tick(0.01f);
         EXPECT_GT(ch.timeSamples(), 0);
-        (sound.*c.op)();
+        (target->*c.op)();
         EXPECT_EQ(ch.timeSamples(), 0) << "asking again starts the sound over";
     }
     sound.levelFail_Or_CompleteSound(sound.levelComplete);
@@ -128,8 +129,9 @@ TEST_F(SoundManagerScriptTest, AClickCutsTheCoinSoundButAWhooshDoesNot) {
 }
 
 TEST_F(SoundManagerScriptTest, BoostUpSoundStopSilencesWhateverPlaysOnTheEffectsChannel) {
+    SoundManager_Script* target = &sound;
     for (auto op : {&SoundManager_Script::buttonClickSound, &SoundManager_Script::CoinAddupSound}) {
-        (sound.*op)();
+        (target->*op)();
         sound.WhooshSound();
         sound.BoostUpSoundStop();
         AudioSource& effects = Channel(SoundManager_Script::kEffectsChannel);

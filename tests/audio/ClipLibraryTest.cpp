@@ -69,7 +69,7 @@ TEST(ClipLibraryTest, EverySoundIsAudibleUnclippedAndCentred) {
             EXPECT_LE(clip->length(), 20.0f);
             // The seam: the end leads into the start like any two neighbouring frames.
             for (int c = 0; c < clip->channels(); ++c)
-                EXPECT_LT(std::fabs(clip->Sample(clip->samples() - 1, c) - clip->Sample(0, c)), 0.25f);
+                EXPECT_LT(std::fabs(clip->Sample(clip->samples() - 1, c) - clip->Sample(0, c)), 0.05f);
         } else {
             EXPECT_LT(clip->length(), 3.0f);
             EXPECT_LT(std::fabs(clip->Sample(clip->samples() - 1, 0)), 0.01f) << "ends without a click";
@@ -89,6 +89,15 @@ TEST(ClipLibraryTest, MusicIsStereoAndTheCountdownGoIsHigherThanItsBeeps) {
     };
     EXPECT_GT(crossings(*ClipLibrary::Get(ClipLibrary::kCountdownGo)),
               1.5f * crossings(*ClipLibrary::Get(ClipLibrary::kCountdownBeep)));
+}
+
+TEST(ClipLibraryTest, EnginePitchFollowsRpmWithinWhatASourceCanPlay) {
+    struct Case {
+        float rpm, pitch;
+    };
+    for (Case c : {Case{900.0f, 1.0f}, Case{1800.0f, 2.0f}, Case{450.0f, 0.5f}, Case{20000.0f, 3.0f}, Case{0.0f, 0.3f},
+                   Case{-500.0f, 0.3f}, Case{NAN, 0.3f}})
+        EXPECT_FLOAT_EQ(ClipLibrary::EnginePitch(c.rpm), c.pitch) << c.rpm;
 }
 
 TEST(ClipLibraryTest, ClipsAreMadeOnceAndUnknownNamesAreLogged) {

@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <functional>
 #include <map>
 #include <mutex>
 #include <string>
 
+#include "platform/audio/AudioSource.h"
 #include "platform/core/Log.h"
 
 namespace engine {
@@ -15,6 +15,7 @@ namespace engine {
 namespace {
 
 constexpr int kRate = AudioClip::kDefaultFrequency;
+constexpr float kMinEnginePitch = 0.3f;
 constexpr double kTwoPi = 6.283185307179586;
 
 // Its own deterministic noise, so synthesis never disturbs the game's random sequence.
@@ -668,6 +669,11 @@ const std::vector<std::string_view>& ClipLibrary::Names() {
 bool ClipLibrary::Has(std::string_view name) {
     const auto& names = Names();
     return std::find(names.begin(), names.end(), name) != names.end();
+}
+
+float ClipLibrary::EnginePitch(float rpm) {
+    if (!std::isfinite(rpm)) return kMinEnginePitch;
+    return std::clamp(rpm / kEngineLoopRpm, kMinEnginePitch, AudioSource::kMaxPitch);
 }
 
 void ClipLibrary::Preload() {

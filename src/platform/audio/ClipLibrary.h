@@ -35,6 +35,9 @@ public:
     // The engine loop at pitch 1 sounds like a V8 at this many revolutions per minute, so an
     // engine sound's pitch is rpm / kEngineLoopRpm.
     static constexpr float kEngineLoopRpm = 900.0f;
+    // The engine loop's pitch for an engine speed, kept where a source can play it (a stalled
+    // or negative reading still idles audibly).
+    static float EnginePitch(float rpm);
 
     // The named clip; an unknown name is logged and answers nullptr.
     static AudioClipPtr Get(std::string_view name);

@@ -55,24 +55,23 @@ void CarAI::PlaceNavigator() {
     if (!agent) return;
     Vector3 local(0.f);
     if (VehicleController* c = carController_.get(); c && c->wheelCount() > 0) {
-        // Front wheels: the steering ones, or else the pair farthest forward.
+        // Front wheels: the steering ones, or else those farthest forward.
         const auto& wheels = c->wheels();
+        const bool anySteers = std::any_of(wheels.begin(), wheels.end(), [](const auto& w) { return w.steerable; });
         float front = -1e9f;
         for (const auto& w : wheels) front = std::max(front, w.position.z);
-        float y = 0.f, z = 0.f;
+        Vector3 sum(0.f);
         int n = 0;
-        for (const auto& w : wheels) {
-            const bool steers = std::any_of(wheels.begin(), wheels.end(), [](const auto& x) { return x.steerable; });
-            if (steers ? w.steerable : std::abs(w.position.z - front) < 1e-3f) {
-                y += w.position.y;
-                z += w.position.z;
+        for (const auto& w : wheels)
+            if (anySteers ? w.steerable : std::abs(w.position.z - front) < 1e-3f) {
+                sum += w.position;
                 ++n;
             }
-        }
-        if (n > 0) local = Vector3(0.f, y / n, z / n);
+        if (n > 0) local = Vector3(0.f, sum.y / n, sum.z / n);
     }
-    agent->transform().localPosition(local);
-    agent->transform().localRotation(Quaternion(1.f, 0.f, 0.f, 0.f));
+    Transform& t = agent->transform();
+    if (t.localPosition() != local) t.localPosition(local);
+    if (t.localRotation() != Quaternion(1.f, 0.f, 0.f, 0.f)) t.localRotation(Quaternion(1.f, 0.f, 0.f, 0.f));
 }
 
 void CarAI::Update() { PlaceNavigator(); }

@@ -111,6 +111,22 @@ TEST_F(AIFixture, LimitSpeedHoldsTheTruckBelowItsMaximum) {
     EXPECT_LT(FastestBetween(*this, ai, 100.f, 250.f), 31.f);
 }
 
+TEST_F(AIFixture, SmoothedSteeringEasesTheWheelsTowardsTheWantedLock) {
+    Loop({{100, 0, 0}});  // hard right: the wanted steering is full lock from the start
+    CarAI& ai = AITruck(Vector3(0.f, 0.5f, 0.f));
+    VehicleController& car = *ai.carController();
+    float expected = 0.f;
+    for (int i = 0; i < 4; ++i) {
+        engine.Tick(0.02f);
+        expected += (1.f - expected) * 20.f * 0.02f;
+        EXPECT_NEAR(car.steerInput(), expected, 1e-4f) << "step " << i;
+    }
+    ai.smoothedSteer = false;
+    car.steerInput(0.f);
+    engine.Tick(0.02f);
+    EXPECT_FLOAT_EQ(car.steerInput(), 1.f);
+}
+
 TEST_F(AIFixture, NoWaypointsDisablesTheAIWithAnError) {
     struct Case {
         const char* name;

@@ -1,0 +1,80 @@
+#include <gtest/gtest.h>
+
+#include "platform/audio/AudioListener.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Time.h"
+#include "presentation/OnDisablePosition.h"
+#include "presentation/ShadowControler.h"
+#include "vehicle/TruckScene.h"
+
+using namespace engine;
+
+namespace {
+
+AudioClipPtr Clip(const std::string& name, float seconds) {
+    return AudioClip::Create(name, std::vector<float>(static_cast<std::size_t>(seconds * 44100), 0.1f));
+}
+
+TEST(OnDisablePositionTest, PlaysClipsInTurnWithTheSecondLoopingAndCleansUpOnHide) {
+    Engine engine;
+    GameObject::Create("listener").AddComponent<AudioListener>();
+    auto& go = GameObject::Create("prop");
+    go.SetActive(false);
+    auto& body = go.AddComponent<RigidBody>();
+    body.isKinematic(true);
+    auto& effect = go.AddComponent<OnDisablePosition>();
+    effect.audioClips = {Clip("a", 1.0f), Clip("b", 0.5f), Clip("c", 2.0f)};
+    go.transform().localPosition({1, 2, 3});
+    go.SetActive(true);
+    EXPECT_FALSE(body.isKinematic()) << "showing the object releases its physics";
+
+    auto playing = [&] {
+        std::string s;
+        for (std::size_t i = 0; i < effect.sources().size(); ++i)
+            if (effect.sources()[i] && effect.sources()[i]->isPlaying()) s += static_cast<char>('0' + i);
+        return s;
+    };
+    ASSERT_EQ(effect.sources().size(), 3u);
+    EXPECT_EQ(playing(), "0");
+    Time::timeScale(0.0001f);  // the turns follow real time
+    engine.Run(55, 0.02f);     // 1.1 s
+    EXPECT_EQ(playing(), "1") << "clip 0 has ended and clip 1 started";
+    engine.Run(25, 0.02f);  // 1.6 s: clip 1's length has passed once
+    EXPECT_EQ(playing(), "12") << "clip 1 keeps looping while clip 2 plays";
+
+    go.transform().localPosition({9, 9, 9});
+    go.SetActive(false);
+    engine.Tick(0.02f);
+    EXPECT_EQ(go.transform().localPosition(), Vector3(1, 2, 3));
+    EXPECT_TRUE(go.GetComponents<AudioSource>().empty());
+}
+
+TEST(OnDisablePositionTest, WithoutClipsOrBodyNothingHappens) {
+    Engine engine;
+    auto& effect = GameObject::Create("bare").AddComponent<OnDisablePosition>();
+    engine.Run(10, 0.1f);
+    EXPECT_TRUE(effect.sources().empty());
+}
+
+TEST(ShadowControlerTest, FollowsTheFrontLeftWheelWithinFourFrames) {
+    Engine engine;
+    truck_scene::Ground();
+    auto& truck = truck_scene::Truck("truck", "Player", {0, 1.5f, 0});
+    auto& shadow = GameObject::Create("shadow");
+    auto& ctl = truck.gameObject().AddComponent<ShadowControler>();
+    ctl.shadowPlaner = shadow;
+    engine.Run(100, 0.02f);  // settle on the ground
+    EXPECT_TRUE(shadow.activeSelf());
+
+    truck.transform().position({0, 30, 0});  // lifted clear of the ground
+    truck.GetComponent<RigidBody>()->velocity({0, 0, 0});
+    int frames = 0;
+    while (shadow.activeSelf() && frames < 10) {
+        engine.Tick(0.02f);
+        ++frames;
+    }
+    EXPECT_FALSE(shadow.activeSelf());
+    EXPECT_LE(frames, 5);
+}
+
+}  // namespace

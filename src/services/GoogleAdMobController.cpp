@@ -1,5 +1,7 @@
 #include "services/GoogleAdMobController.h"
 
+#include <utility>
+
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "services/AdmobBigBannerAd.h"

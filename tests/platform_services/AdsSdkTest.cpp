@@ -5,6 +5,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/LogCapture.h"
 #include "platform/core/Time.h"
+#include "platform/render/DrawList2D.h"
 #include "platform/services/AdsSdk.h"
 
 using namespace engine;
@@ -85,6 +86,31 @@ TEST_F(AdsSdkTest, AnInterstitialIsAnOverlayShownOnceAndClosedByThePlayer) {
     LogCapture log;
     sdk.CloseShowing();
     EXPECT_EQ(log.Count("close with no ad on screen", LogLevel::Warning), 1);
+}
+
+TEST_F(AdsSdkTest, TheOverlayIsDrawnOverTheBannersAndClosedFromItsButton) {
+    sdk.screen({1080, 1920, 480.0f});
+    auto banner = sdk.CreateBanner("b", AdSize::Banner(), AdPosition::Top);
+    banner->LoadAd({});
+    auto ad = LoadedInterstitial();
+    DrawList2D list;
+    sdk.Draw(list);
+    ASSERT_EQ(list.quads().size(), 1u);
+    EXPECT_EQ(list.quads()[0].position, Vector2(60, 0));
+    EXPECT_EQ(list.quads()[0].size, Vector2(960, 150));
+    EXPECT_FALSE(sdk.Tap(500, 500)) << "no overlay: the tap belongs to the game";
+
+    ad->Show();
+    list.Clear();
+    sdk.Draw(list);
+    ASSERT_EQ(list.quads().size(), 3u);
+    EXPECT_EQ(list.quads()[1].size, Vector2(1080, 1920));
+    const AdRect close = sdk.closeButtonRect();
+    EXPECT_EQ(close, (AdRect{1080 - 144, 0, 144, 144}));
+    EXPECT_TRUE(sdk.Tap(500, 500));
+    EXPECT_TRUE(sdk.showing()) << "only the close button closes it";
+    EXPECT_TRUE(sdk.Tap(close.x + 10, close.y + 10));
+    EXPECT_FALSE(sdk.showing());
 }
 
 TEST_F(AdsSdkTest, OnlyOneFullScreenAdAtATime) {

@@ -1,11 +1,13 @@
 #include "platform/services/AdsSdk.h"
 
+#include <algorithm>
 #include <cmath>
 #include <thread>
 
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
+#include "platform/render/DrawList2D.h"
 
 namespace engine {
 
@@ -97,6 +99,42 @@ AdRect AdsSdk::BannerRect(const AdsSdkBanner& banner) const {
             break;
     }
     return r;
+}
+
+AdRect AdsSdk::closeButtonRect() const {
+    const double scale = screen_.dpi > 0.0f ? screen_.dpi / 160.0 : 1.0;
+    const int side = static_cast<int>(std::lround(48.0 * scale));
+    return {screen_.widthPixels - side, 0, side, side};
+}
+
+void AdsSdk::Draw(DrawList2D& list) const {
+    auto quad = [&](const AdRect& r, Vector4 colour) {
+        Quad2D q;
+        q.position = {static_cast<float>(r.x), static_cast<float>(r.y)};
+        q.size = {static_cast<float>(r.width), static_cast<float>(r.height)};
+        q.color = colour;
+        list.Add(q);
+    };
+    for (auto& banner : visibleBanners()) quad(banner->rect(), {0.61f, 0.19f, 1.0f, 1.0f});
+    if (const AdsSdkAd* ad = showing_.get()) {
+        quad({0, 0, screen_.widthPixels, screen_.heightPixels},
+             ad->kind() == Kind::Rewarded ? Vector4{0.05f, 0.1f, 0.2f, 0.95f} : Vector4{0.1f, 0.05f, 0.2f, 0.95f});
+        if (ad->kind() == Kind::Rewarded) {
+            // A progress bar along the bottom while the video "plays".
+            const double done = rewardedDuration > 0.0f ? std::min(1.0, showingFor_ / rewardedDuration) : 1.0;
+            const int barHeight = std::max(4, screen_.heightPixels / 80);
+            quad({0, screen_.heightPixels - barHeight, static_cast<int>(screen_.widthPixels * done), barHeight},
+                 {1.0f, 0.8f, 0.1f, 1.0f});
+        }
+        quad(closeButtonRect(), {0.9f, 0.9f, 0.9f, 1.0f});
+    }
+}
+
+bool AdsSdk::Tap(int x, int y) {
+    if (!showing_) return false;
+    const AdRect r = closeButtonRect();
+    if (x >= r.x && x < r.x + r.width && y >= r.y && y < r.y + r.height) CloseShowing();
+    return true;
 }
 
 void AdsSdk::NoteLoad(AdsSdkAd& ad) {

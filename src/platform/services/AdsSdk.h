@@ -16,6 +16,8 @@
 
 namespace engine {
 
+class DrawList2D;
+
 // A simulated mobile ads SDK, one per engine. Initialisation and loads complete after short
 // delays of real time (so they go on while the game is paused), counted on the engine clock.
 // A full-screen ad is an overlay the player closes; the app reads showing() and
@@ -61,6 +63,14 @@ public:
     void screen(AdScreen value) { screen_ = value; }
     // A banner's place on the screen in pixels.
     AdRect BannerRect(const AdsSdkBanner& banner) const;
+
+    // The close button of the full-screen overlay, in pixels (top-right corner).
+    AdRect closeButtonRect() const;
+    // Paints the visible banners and the overlay where a real SDK would.
+    void Draw(DrawList2D& list) const;
+    // A tap in pixels. While an overlay is up it takes every tap, and one on its close button
+    // closes it; true when the ads took the tap.
+    bool Tap(int x, int y);
 
     // The player's part. Closing the overlay raises onAdClosed. A rewarded video pays once it
     // has played for rewardedDuration real seconds, or at once through EarnReward.

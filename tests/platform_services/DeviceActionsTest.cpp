@@ -36,6 +36,7 @@ TEST_F(DeviceActionsTest, RefusesEverythingButHttpHttpsAndMarketAddresses) {
         "; rm -rf ~",
         "",
         "http://",
+        "http:///etc/passwd",
         "ftp://example.com/file",
         "-https://example.com",
         "https://example.com/a b",

@@ -70,7 +70,9 @@ bool DeviceActions::IsOpenableAddress(std::string_view address) {
     std::size_t schemeLength = 0;
     for (std::string_view scheme : {"http://", "https://", "market://"})
         if (StartsWithNoCase(address, scheme)) schemeLength = scheme.size();
+    // Something must follow the scheme, and for web addresses it must be a host.
     if (schemeLength == 0 || address.size() == schemeLength) return false;
+    if (address[schemeLength] == '/') return false;
     // The opener gets the address as one argument, but an address with spaces or control
     // characters is malformed anyway, and a newline could forge lines in logs.
     for (char c : address) {

@@ -1,0 +1,256 @@
+#include "platform/services/NotificationScheduler.h"
+
+#include <algorithm>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <system_error>
+#include <utility>
+
+#include "platform/core/Log.h"
+#include "platform/services/WallClock.h"
+
+namespace engine {
+
+namespace {
+
+using nlohmann::json;
+
+constexpr int kFormatVersion = 1;
+
+json ColorToJson(const NotificationColor& c) { return json::array({c.r, c.g, c.b, c.a}); }
+
+NotificationColor ColorFromJson(const json& j) {
+    if (!j.is_array() || j.size() != 4) throw std::runtime_error("a colour is not four numbers");
+    return {j.at(0).get<float>(), j.at(1).get<float>(), j.at(2).get<float>(), j.at(3).get<float>()};
+}
+
+const char* DeliveryName(NotificationDelivery d) {
+    switch (d) {
+        case NotificationDelivery::Exact: return "exact";
+        case NotificationDelivery::ExactAndAllowWhileIdle: return "exactAllowWhileIdle";
+        case NotificationDelivery::Inexact: return "inexact";
+    }
+    return "exact";
+}
+
+NotificationDelivery DeliveryFromName(const std::string& name) {
+    for (auto d :
+         {NotificationDelivery::Exact, NotificationDelivery::ExactAndAllowWhileIdle, NotificationDelivery::Inexact})
+        if (name == DeliveryName(d)) return d;
+    throw std::runtime_error("unknown delivery \"" + name + "\"");
+}
+
+const char* ImportanceName(NotificationImportance i) {
+    switch (i) {
+        case NotificationImportance::None: return "none";
+        case NotificationImportance::Min: return "min";
+        case NotificationImportance::Low: return "low";
+        case NotificationImportance::Default: return "default";
+        case NotificationImportance::High: return "high";
+        case NotificationImportance::Max: return "max";
+    }
+    return "default";
+}
+
+NotificationImportance ImportanceFromName(const std::string& name) {
+    for (auto i : {NotificationImportance::None, NotificationImportance::Min, NotificationImportance::Low,
+                   NotificationImportance::Default, NotificationImportance::High, NotificationImportance::Max})
+        if (name == ImportanceName(i)) return i;
+    throw std::runtime_error("unknown importance \"" + name + "\"");
+}
+
+json ToJson(const PendingNotification& p) {
+    const LocalNotification& n = p.notification;
+    json j = {
+        {"identifier", n.identifier},
+        {"scheduledUtcTicks", p.scheduledUtc.ticks()},
+        {"dueUtcTicks", p.dueUtc.ticks()},
+        {"due", p.dueUtc.ToString() + " UTC"},  // for a person reading the file
+        {"title", n.title},
+        {"message", n.message},
+        {"tickerText", n.tickerText},
+        {"sound", n.sound},
+        {"vibrate", n.vibrate},
+        {"vibrationPatternMs", n.vibrationPatternMs},
+        {"lights", n.lights},
+        {"lightOnMs", n.lightOnMs},
+        {"lightOffMs", n.lightOffMs},
+        {"lightColor", ColorToJson(n.lightColor)},
+        {"smallIcon", n.smallIcon},
+        {"smallIconColor", ColorToJson(n.smallIconColor)},
+        {"largeIcon", n.largeIcon},
+        {"delivery", DeliveryName(n.delivery)},
+        {"importance", ImportanceName(n.importance)},
+        {"callbackData", n.callbackData},
+    };
+    j["repeatIntervalTicks"] = n.repeatInterval ? json(n.repeatInterval->ticks()) : json(nullptr);
+    return j;
+}
+
+DateTime TicksField(const json& j, const char* key) {
+    auto value = DateTime::FromTicks(j.at(key).get<std::int64_t>());
+    if (!value) throw std::runtime_error(std::string("\"") + key + "\" is out of range");
+    return *value;
+}
+
+PendingNotification FromJson(const json& j) {
+    PendingNotification p;
+    LocalNotification& n = p.notification;
+    n.identifier = j.at("identifier").get<int>();
+    p.scheduledUtc = TicksField(j, "scheduledUtcTicks");
+    p.dueUtc = TicksField(j, "dueUtcTicks");
+    n.title = j.at("title").get<std::string>();
+    n.message = j.at("message").get<std::string>();
+    n.tickerText = j.at("tickerText").get<std::string>();
+    n.sound = j.at("sound").get<bool>();
+    n.vibrate = j.at("vibrate").get<bool>();
+    n.vibrationPatternMs = j.at("vibrationPatternMs").get<std::vector<int>>();
+    n.lights = j.at("lights").get<bool>();
+    n.lightOnMs = j.at("lightOnMs").get<int>();
+    n.lightOffMs = j.at("lightOffMs").get<int>();
+    n.lightColor = ColorFromJson(j.at("lightColor"));
+    n.smallIcon = j.at("smallIcon").get<std::string>();
+    n.smallIconColor = ColorFromJson(j.at("smallIconColor"));
+    n.largeIcon = j.at("largeIcon").get<std::string>();
+    n.delivery = DeliveryFromName(j.at("delivery").get<std::string>());
+    n.importance = ImportanceFromName(j.at("importance").get<std::string>());
+    n.callbackData = j.at("callbackData").get<std::string>();
+    if (const json& r = j.at("repeatIntervalTicks"); !r.is_null()) {
+        const auto ticks = r.get<std::int64_t>();
+        if (ticks <= 0) throw std::runtime_error("\"repeatIntervalTicks\" is not positive");
+        n.repeatInterval = TimeSpan(ticks);
+    }
+    return p;
+}
+
+std::unique_ptr<NotificationScheduler>& Installed() {
+    static std::unique_ptr<NotificationScheduler> scheduler;
+    return scheduler;
+}
+
+}  // namespace
+
+NotificationScheduler::NotificationScheduler(std::filesystem::path file) : path_(std::move(file)) {
+    if (!path_.empty()) Load();
+}
+
+std::unique_ptr<NotificationScheduler> NotificationScheduler::InDataDirectory(const std::filesystem::path& directory) {
+    return std::make_unique<NotificationScheduler>(directory / kFileName);
+}
+
+void NotificationScheduler::Load() {
+    std::error_code ec;
+    if (!std::filesystem::exists(path_, ec)) return;
+    std::vector<PendingNotification> loaded;
+    try {
+        std::ifstream in(path_, std::ios::binary);
+        if (!in) throw std::runtime_error("cannot be opened");
+        const json doc = json::parse(in);
+        if (!doc.is_object()) throw std::runtime_error("is not a JSON object");
+        if (doc.at("version").get<int>() != kFormatVersion) throw std::runtime_error("has an unknown version");
+        for (const json& entry : doc.at("notifications")) loaded.push_back(FromJson(entry));
+    } catch (const std::exception& e) {
+        const std::filesystem::path aside = path_.string() + ".unreadable";
+        std::filesystem::rename(path_, aside, ec);
+        Log::Error("Notifications: " + path_.string() + " is not a list of notifications (" + e.what() +
+                   "); moved to " + aside.string() + " and starting with none pending");
+        return;
+    }
+    pending_ = std::move(loaded);
+}
+
+void NotificationScheduler::Persist(const std::vector<PendingNotification>& list) const {
+    if (path_.empty()) return;
+    json doc = {{"version", kFormatVersion}, {"notifications", json::array()}};
+    for (const auto& p : list) doc["notifications"].push_back(ToJson(p));
+    // Write beside the file and rename over it, so a crash leaves the old list or the new one.
+    const std::filesystem::path temp = path_.string() + ".tmp";
+    {
+        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+        out << doc.dump(2) << '\n';
+        out.flush();
+        if (!out) throw NotificationSchedulerError("cannot write " + temp.string());
+    }
+    std::error_code ec;
+    std::filesystem::rename(temp, path_, ec);
+    if (ec) {
+        std::filesystem::remove(temp, ec);
+        throw NotificationSchedulerError("cannot replace " + path_.string() + ": " + ec.message());
+    }
+}
+
+void NotificationScheduler::Commit(std::vector<PendingNotification> list) {
+    std::sort(list.begin(), list.end(), [](const auto& a, const auto& b) { return a.dueUtc < b.dueUtc; });
+    Persist(list);  // throws before anything changes in memory
+    pending_ = std::move(list);
+}
+
+void NotificationScheduler::Schedule(const LocalNotification& notification, TimeSpan delay) {
+    if (failSchedule_) throw NotificationSchedulerError(*std::exchange(failSchedule_, std::nullopt));
+    if (delay < TimeSpan::Zero())
+        throw NotificationSchedulerError("the delay of notification " + std::to_string(notification.identifier) +
+                                         " is negative");
+    if (notification.repeatInterval && *notification.repeatInterval <= TimeSpan::Zero())
+        throw NotificationSchedulerError("the repeat interval of notification " +
+                                         std::to_string(notification.identifier) + " is not positive");
+    const DateTime now = WallClock::Current().UtcNow();
+    auto list = pending_;
+    std::erase_if(list, [&](const auto& p) { return p.notification.identifier == notification.identifier; });
+    list.push_back({notification, now, now + delay});
+    Commit(std::move(list));
+}
+
+void NotificationScheduler::Cancel(int identifier) {
+    if (failCancel_) throw NotificationSchedulerError(*std::exchange(failCancel_, std::nullopt));
+    auto list = pending_;
+    if (std::erase_if(list, [&](const auto& p) { return p.notification.identifier == identifier; }) == 0) return;
+    Commit(std::move(list));
+}
+
+std::vector<PendingNotification> NotificationScheduler::pending() const { return pending_; }
+
+std::optional<PendingNotification> NotificationScheduler::Find(int identifier) const {
+    for (const auto& p : pending_)
+        if (p.notification.identifier == identifier) return p;
+    return std::nullopt;
+}
+
+std::vector<PendingNotification> NotificationScheduler::TakeDue() {
+    const DateTime now = WallClock::Current().UtcNow();
+    std::vector<PendingNotification> due, keep;
+    for (const auto& p : pending_) {
+        if (p.dueUtc > now) {
+            keep.push_back(p);
+            continue;
+        }
+        due.push_back(p);
+        if (const auto& every = p.notification.repeatInterval) {
+            PendingNotification next = p;
+            while (next.dueUtc <= now && next.dueUtc < DateTime::MaxValue()) next.dueUtc += *every;
+            keep.push_back(next);
+        }
+    }
+    if (due.empty()) return due;
+    try {
+        Commit(keep);
+    } catch (const std::exception& e) {
+        // Delivered anyway; the file still lists them, so a restart may deliver them again.
+        Log::Error(std::string("Notifications: ") + e.what());
+        std::sort(keep.begin(), keep.end(), [](const auto& a, const auto& b) { return a.dueUtc < b.dueUtc; });
+        pending_ = std::move(keep);
+    }
+    return due;
+}
+
+NotificationScheduler& NotificationScheduler::Current() {
+    static NotificationScheduler inMemory;
+    if (auto& s = Installed()) return *s;
+    return inMemory;
+}
+
+std::unique_ptr<NotificationScheduler> NotificationScheduler::Install(
+    std::unique_ptr<NotificationScheduler> scheduler) {
+    return std::exchange(Installed(), std::move(scheduler));
+}
+
+}  // namespace engine

@@ -1,0 +1,152 @@
+#include "services/GoogleAdMobController.h"
+
+#include <utility>
+
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "services/AdmobBigBannerAd.h"
+
+using engine::AdPosition;
+using engine::AdSize;
+using engine::AdsSdk;
+using engine::Log;
+
+namespace {
+
+// Lets an ad go. One on screen stays until the player closes it, so the overlay does not
+// vanish under the player's finger when its replacement is requested.
+void Release(engine::AdsSdkAd* ad) {
+    if (!ad || ad->destroyed()) return;
+    if (ad->state() == engine::AdsSdkAd::State::Showing) {
+        engine::Handle<engine::AdsSdkAd> handle(ad);
+        ad->onAdClosed.Subscribe([handle] {
+            if (handle) handle->Destroy();
+        });
+        return;
+    }
+    ad->Destroy();
+}
+
+}  // namespace
+
+void GoogleAdMobController::MainLoopQueue::Post(std::function<void()> call) {
+    std::lock_guard lock(mutex);
+    calls.push_back(std::move(call));
+}
+
+std::vector<std::function<void()>> GoogleAdMobController::MainLoopQueue::Take() {
+    std::lock_guard lock(mutex);
+    return std::exchange(calls, {});
+}
+
+void GoogleAdMobController::Awake() {
+    if (AdUtility && AdUtility.get() != this) {
+        Destroy(gameObject());
+        return;
+    }
+    AdUtility = this;
+    DontDestroyOnLoad(gameObject());
+}
+
+void GoogleAdMobController::OnDestroy() {
+    if (AdUtility.get() != this) return;
+    AdUtility.Reset();
+    isInitialized = false;
+}
+
+void GoogleAdMobController::Update() {
+    for (auto& call : mainLoop_->Take()) call();
+}
+
+void GoogleAdMobController::Initialize(bool consent) {
+    consentStatus = consent;
+    AdsSdk& sdk = AdsSdk::Current();
+    sdk.mediationConsent(consent);
+    sdk.pauseAppWhileAdShowing(true);
+    sdk.requestConfiguration(engine::AdRequestConfiguration{});
+    std::weak_ptr<MainLoopQueue> queue = mainLoop_;
+    sdk.Initialize([queue, this] {
+        if (auto q = queue.lock()) q->Post([this] { OnInitializationComplete(); });
+    });
+    if (AdmobBigBannerAd* bigBanner = AdmobBigBannerAd::Instance()) {
+        bigBanner->m_consent = consent;
+    } else {
+        Log::Warning("Ads: no large banner component to pass the consent to");
+    }
+}
+
+void GoogleAdMobController::OnInitializationComplete() {
+    isInitialized = true;
+    ShowBanner(AdSize::SmartBanner(), AdPosition::Top);
+    RequestAndLoadInterstitialAd();
+    RequestAndLoadRewardedAd();
+}
+
+engine::AdRequest GoogleAdMobController::CreateAdRequest() const {
+    engine::AdRequest request;
+    request.testDevices = {"SIMULATOR", "0123456789ABCDEF0123456789ABCDEF"};
+    request.keywords = {RequestKeyword};
+    request.tagForChildDirectedTreatment = false;
+    request.extras["color_bg"] = "9B30FF";
+    if (!consentStatus) request.extras["npa"] = "1";
+    return request;
+}
+
+void GoogleAdMobController::ShowBanner(AdSize adSize, AdPosition adPosition) {
+    if (bannerView) bannerView->Destroy();
+    bannerView = AdsSdk::Current().CreateBanner(BannerID, adSize, adPosition);
+    bannerView->LoadAd(CreateAdRequest());
+}
+
+void GoogleAdMobController::DestroyBannerAd() {
+    // The handle is kept: the next ShowBanner destroys it again, which does nothing.
+    if (bannerView) bannerView->Destroy();
+}
+
+void GoogleAdMobController::RequestAndLoadInterstitialAd() {
+    Release(interstitialAd.get());
+    interstitialAd = AdsSdk::Current().CreateInterstitial(InterstitialID);
+    interstitialAd->LoadAd(CreateAdRequest());
+}
+
+void GoogleAdMobController::ShowInterstitialAd() {
+    if (interstitialAd && interstitialAd->loaded()) {
+        interstitialAd->Show();
+    } else {
+        Log::Info("Interstitial ad is not ready yet");
+        RequestAndLoadInterstitialAd();
+    }
+}
+
+void GoogleAdMobController::DestroyInterstitialAd() {
+    if (interstitialAd) interstitialAd->Destroy();
+}
+
+void GoogleAdMobController::RequestAndLoadRewardedAd() {
+    Log::Info("Requesting Rewarded Ad.");
+    // One rewarded video at a time: the one being replaced goes.
+    Release(rewardedAd.get());
+    rewardedAd = AdsSdk::Current().CreateRewardedAd(RewardedID);
+    std::weak_ptr<MainLoopQueue> queue = mainLoop_;
+    // The SDK may pay out from its own thread; subscribers touch progress and the interface,
+    // so the reward waits for the main loop.
+    rewardedAd->onUserEarnedReward.Subscribe([queue, this](const engine::AdReward&) {
+        if (auto q = queue.lock()) q->Post([this] { OnUserEarnedReward(); });
+    });
+    rewardedAd->LoadAd(CreateAdRequest());
+}
+
+void GoogleAdMobController::OnUserEarnedReward() {
+    if (onRewardComplete.subscriberCount() > 0) onRewardComplete.Raise();
+    RequestAndLoadRewardedAd();
+}
+
+void GoogleAdMobController::ShowRewardedAd() {
+    // Unlike the interstitial, the load state is not tested: a video still loading is handed on.
+    if (rewardedAd) {
+        rewardedAd->Show();
+    } else {
+        Log::Info("Rewarded ad is not ready yet.");
+        RequestAndLoadRewardedAd();
+    }
+}

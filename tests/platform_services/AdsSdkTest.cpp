@@ -1,0 +1,243 @@
+#include <gtest/gtest.h>
+
+#include <thread>
+
+#include "platform/core/Engine.h"
+#include "platform/core/LogCapture.h"
+#include "platform/core/Time.h"
+#include "platform/render/DrawList2D.h"
+#include "platform/services/AdsSdk.h"
+
+using namespace engine;
+
+namespace {
+
+struct AdsSdkTest : ::testing::Test {
+    Engine engine;
+    AdsSdk& sdk = AdsSdk::Current();
+
+    AdRequest RequestWith(std::string key, std::string value) {
+        AdRequest r;
+        r.extras[key] = value;
+        return r;
+    }
+    Handle<AdsSdkInterstitial> LoadedInterstitial() {
+        auto ad = sdk.CreateInterstitial("inter");
+        ad->LoadAd({});
+        sdk.CompleteLoads();
+        return ad;
+    }
+};
+
+TEST_F(AdsSdkTest, LoadsCompleteAfterTheirDelayOfRealTimeAndKeepTheirRequest) {
+    sdk.loadDelay = 0.5f;
+    Time::timeScale(0.0001f);  // paused game: ads still load
+    auto ad = sdk.CreateInterstitial("inter-1");
+    int loadedEvents = 0;
+    ad->onAdLoaded.Subscribe([&] { ++loadedEvents; });
+    ad->LoadAd(RequestWith("npa", "1"));
+    engine.Tick(0.3f);
+    EXPECT_TRUE(ad->loading());
+    EXPECT_EQ(loadedEvents, 0);
+    engine.Tick(0.3f);
+    EXPECT_TRUE(ad->loaded());
+    EXPECT_EQ(loadedEvents, 1);
+    engine.Tick(1.0f);
+    EXPECT_EQ(loadedEvents, 1) << "a load reports once";
+    ASSERT_EQ(sdk.loads().size(), 1u);
+    EXPECT_EQ(sdk.loads()[0].adUnitId, "inter-1");
+    EXPECT_EQ(sdk.loads()[0].request.Extra("npa"), "1");
+    EXPECT_EQ(ad->request()->Extra("npa"), "1");
+    Time::timeScale(1.0f);
+}
+
+TEST_F(AdsSdkTest, ForcedFailuresReportTheErrorAndLaterLoadsSucceed) {
+    sdk.FailNextLoads(1, AdError{3, "No fill"});
+    auto ad = sdk.CreateRewardedAd("rv");
+    std::string failure;
+    ad->onAdFailedToLoad.Subscribe([&](const AdError& e) { failure = e.message; });
+    ad->LoadAd({});
+    sdk.CompleteLoads();
+    EXPECT_EQ(ad->state(), AdsSdkAd::State::FailedToLoad);
+    EXPECT_EQ(failure, "No fill");
+    ad->LoadAd({});
+    sdk.CompleteLoads();
+    EXPECT_TRUE(ad->loaded());
+}
+
+TEST_F(AdsSdkTest, AnInterstitialIsAnOverlayShownOnceAndClosedByThePlayer) {
+    auto ad = LoadedInterstitial();
+    int opened = 0, closed = 0, failedToShow = 0;
+    ad->onAdOpening.Subscribe([&] { ++opened; });
+    ad->onAdClosed.Subscribe([&] { ++closed; });
+    ad->onAdFailedToShow.Subscribe([&](const AdError&) { ++failedToShow; });
+    ad->Show();
+    EXPECT_EQ(sdk.showing().get(), ad.get());
+    EXPECT_FALSE(ad->loaded()) << "a shown interstitial is used up";
+    ad->Show();
+    EXPECT_EQ(failedToShow, 1);
+    sdk.CloseShowing();
+    EXPECT_FALSE(sdk.showing());
+    EXPECT_EQ(opened, 1);
+    EXPECT_EQ(closed, 1);
+    ad->Show();
+    EXPECT_EQ(failedToShow, 2) << "cannot be shown again after closing";
+
+    LogCapture log;
+    sdk.CloseShowing();
+    EXPECT_EQ(log.Count("close with no ad on screen", LogLevel::Warning), 1);
+}
+
+TEST_F(AdsSdkTest, TheOverlayIsDrawnOverTheBannersAndClosedFromItsButton) {
+    sdk.screen({1080, 1920, 480.0f});
+    auto banner = sdk.CreateBanner("b", AdSize::Banner(), AdPosition::Top);
+    banner->LoadAd({});
+    auto ad = LoadedInterstitial();
+    DrawList2D list;
+    sdk.Draw(list);
+    ASSERT_EQ(list.quads().size(), 1u);
+    EXPECT_EQ(list.quads()[0].position, Vector2(60, 0));
+    EXPECT_EQ(list.quads()[0].size, Vector2(960, 150));
+    EXPECT_FALSE(sdk.Tap(500, 500)) << "no overlay: the tap belongs to the game";
+
+    ad->Show();
+    list.Clear();
+    sdk.Draw(list);
+    ASSERT_EQ(list.quads().size(), 3u);
+    EXPECT_EQ(list.quads()[1].size, Vector2(1080, 1920));
+    const AdRect close = sdk.closeButtonRect();
+    EXPECT_EQ(close, (AdRect{1080 - 144, 0, 144, 144}));
+    EXPECT_TRUE(sdk.Tap(500, 500));
+    EXPECT_TRUE(sdk.showing()) << "only the close button closes it";
+    EXPECT_TRUE(sdk.Tap(close.x + 10, close.y + 10));
+    EXPECT_FALSE(sdk.showing());
+}
+
+TEST_F(AdsSdkTest, OnlyOneFullScreenAdAtATime) {
+    auto first = LoadedInterstitial();
+    auto second = LoadedInterstitial();
+    first->Show();
+    int failed = 0;
+    second->onAdFailedToShow.Subscribe([&](const AdError&) { ++failed; });
+    second->Show();
+    EXPECT_EQ(failed, 1);
+    EXPECT_TRUE(second->loaded()) << "still available for later";
+    EXPECT_EQ(sdk.showing().get(), first.get());
+}
+
+TEST_F(AdsSdkTest, ARewardedVideoPaysOnceAfterPlayingAndNothingIfClosedEarly) {
+    sdk.rewardedDuration = 2.0f;
+    auto ad = sdk.CreateRewardedAd("rv");
+    int rewards = 0;
+    ad->onUserEarnedReward.Subscribe([&](const AdReward&) { ++rewards; });
+    ad->LoadAd({});
+    sdk.CompleteLoads();
+    ad->Show();
+    engine.Tick(1.5f);
+    EXPECT_EQ(rewards, 0);
+    engine.Tick(1.0f);
+    EXPECT_EQ(rewards, 1);
+    engine.Tick(5.0f);
+    sdk.EarnReward();  // already paid: refused
+    EXPECT_EQ(rewards, 1);
+    sdk.CloseShowing();
+
+    auto early = sdk.CreateRewardedAd("rv");
+    int earlyRewards = 0;
+    early->onUserEarnedReward.Subscribe([&](const AdReward&) { ++earlyRewards; });
+    early->LoadAd({});
+    sdk.CompleteLoads();
+    early->Show();
+    engine.Tick(1.0f);
+    sdk.CloseShowing();
+    engine.Tick(5.0f);
+    EXPECT_EQ(earlyRewards, 0);
+}
+
+TEST_F(AdsSdkTest, TheRewardCanArriveOnAnotherThread) {
+    auto ad = sdk.CreateRewardedAd("rv");
+    std::thread::id caller;
+    ad->onUserEarnedReward.Subscribe([&](const AdReward&) { caller = std::this_thread::get_id(); });
+    ad->LoadAd({});
+    sdk.CompleteLoads();
+    ad->Show();
+    sdk.EarnRewardFromAnotherThread();
+    EXPECT_NE(caller, std::thread::id());
+    EXPECT_NE(caller, std::this_thread::get_id());
+}
+
+TEST_F(AdsSdkTest, BannersSitWhereTheirPositionSays) {
+    sdk.screen({1080, 1920, 480.0f});  // 360 x 640 units, three pixels a unit
+    struct Case {
+        AdSize size;
+        AdPosition position;
+        AdRect expected;
+    };
+    const Case cases[] = {
+        {AdSize::Banner(), AdPosition::Top, {60, 0, 960, 150}},
+        {AdSize::Banner(), AdPosition::Bottom, {60, 1770, 960, 150}},
+        {AdSize::Banner(), AdPosition::TopRight, {120, 0, 960, 150}},
+        {AdSize::Banner(), AdPosition::BottomLeft, {0, 1770, 960, 150}},
+        {AdSize::MediumRectangle(), AdPosition::Center, {90, 585, 900, 750}},
+        {AdSize::SmartBanner(), AdPosition::Top, {0, 0, 1080, 150}},
+    };
+    for (const Case& c : cases) {
+        auto banner = sdk.CreateBanner("b", c.size, c.position);
+        EXPECT_EQ(banner->rect(), c.expected) << static_cast<int>(c.position);
+        banner->Destroy();
+    }
+    auto custom = sdk.CreateBanner("b", AdSize{100, 200}, 10, 20);
+    EXPECT_EQ(custom->rect(), (AdRect{30, 60, 300, 600}));
+}
+
+TEST_F(AdsSdkTest, BannersAreVisibleOnceLoadedUntilHiddenOrDestroyed) {
+    auto banner = sdk.CreateBanner("b", AdSize::Banner(), AdPosition::Top);
+    banner->LoadAd({});
+    EXPECT_TRUE(sdk.visibleBanners().empty());
+    sdk.CompleteLoads();
+    ASSERT_EQ(sdk.visibleBanners().size(), 1u);
+    banner->Hide();
+    EXPECT_TRUE(sdk.visibleBanners().empty());
+    banner->Show();
+    EXPECT_EQ(sdk.visibleBanners().size(), 1u);
+    banner->Destroy();
+    EXPECT_TRUE(sdk.visibleBanners().empty());
+    EXPECT_EQ(sdk.liveCount(AdsSdkAd::Kind::Banner), 0);
+    engine.Tick(0.0f);
+    EXPECT_FALSE(banner) << "released at the end of the frame";
+}
+
+TEST_F(AdsSdkTest, ADestroyedAdCallsNoHandlerAndLeavesTheScreen) {
+    auto loading = sdk.CreateInterstitial("i");
+    int loaded = 0;
+    loading->onAdLoaded.Subscribe([&] { ++loaded; });
+    loading->LoadAd({});
+    loading->Destroy();
+    sdk.CompleteLoads();
+    EXPECT_EQ(loaded, 0);
+
+    auto shown = LoadedInterstitial();
+    shown->Show();
+    shown->Destroy();
+    EXPECT_FALSE(sdk.showing());
+    LogCapture log;
+    shown->LoadAd({});
+    EXPECT_EQ(log.Count("destroyed", LogLevel::Warning), 1);
+}
+
+TEST_F(AdsSdkTest, InitialisationReportsCompletionAfterItsDelay) {
+    sdk.initDelay = 0.25f;
+    int completions = 0;
+    sdk.Initialize([&] { ++completions; });
+    EXPECT_FALSE(sdk.initialized());
+    engine.Tick(0.1f);
+    EXPECT_EQ(completions, 0);
+    engine.Tick(0.2f);
+    EXPECT_TRUE(sdk.initialized());
+    EXPECT_EQ(completions, 1);
+    sdk.Initialize([&] { ++completions; });
+    engine.Tick(0.0f);
+    EXPECT_EQ(completions, 2);
+}
+
+}  // namespace

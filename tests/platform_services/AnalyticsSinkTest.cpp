@@ -1,0 +1,79 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "platform/core/LogCapture.h"
+#include "platform/services/AnalyticsFileSink.h"
+#include "platform/services/AnalyticsRecorder.h"
+#include "platform/services/FakeWallClock.h"
+#include "services/TempDir.h"
+
+using namespace engine;
+
+namespace {
+
+struct AnalyticsSinkTest : ::testing::Test {
+    test::TempDir dir;
+    FakeWallClock* clock = nullptr;
+    std::unique_ptr<WallClock::Scope> clockScope;
+
+    void SetUp() override {
+        auto fake = std::make_unique<FakeWallClock>(*DateTime::FromParts(2026, 12, 23, 9, 5, 7), 60);
+        clock = fake.get();
+        clockScope = std::make_unique<WallClock::Scope>(std::move(fake));
+    }
+};
+
+TEST_F(AnalyticsSinkTest, AppendsOneTimestampedLinePerEventInTheDataDirectory) {
+    auto sink = AnalyticsFileSink::InDataDirectory(dir.path());
+    EXPECT_EQ(sink->path(), dir / "analytics.log");
+    sink->LogEvent("MoreGames");
+    clock->Advance(TimeSpan::FromMilliseconds(1250));
+    sink->LogEvent("User_Completed_LevelNo_3Derby");
+    // A new sink on the same file keeps what was there.
+    AnalyticsFileSink again(dir / "analytics.log");
+    again.LogEvent("HourlyBonusCollected");
+    EXPECT_EQ(test::ReadBytes(dir / "analytics.log"),
+              "2026-12-23 09:05:07.000\tMoreGames\n"
+              "2026-12-23 09:05:08.250\tUser_Completed_LevelNo_3Derby\n"
+              "2026-12-23 09:05:08.250\tHourlyBonusCollected\n");
+}
+
+TEST_F(AnalyticsSinkTest, RefusesNamesThatWouldBreakTheLineFormat) {
+    AnalyticsFileSink sink(dir / "analytics.log");
+    LogCapture log;
+    for (const char* bad : {"", "Two\nLines", "Tab\tInside"}) sink.LogEvent(bad);
+    EXPECT_EQ(log.Count("refused", LogLevel::Warning), 3);
+    EXPECT_FALSE(std::filesystem::exists(dir / "analytics.log"));
+}
+
+TEST_F(AnalyticsSinkTest, AnUnwritableLogIsReportedOncePerOutage) {
+    const auto missing = dir / "not-yet" / "analytics.log";
+    AnalyticsFileSink sink(missing);
+    LogCapture log;
+    sink.LogEvent("A");
+    sink.LogEvent("B");
+    EXPECT_FALSE(sink.healthy());
+    EXPECT_EQ(log.Count("cannot append", LogLevel::Error), 1);
+    std::filesystem::create_directory(dir / "not-yet");
+    sink.LogEvent("C");
+    EXPECT_TRUE(sink.healthy());
+    EXPECT_EQ(test::ReadBytes(missing), "2026-12-23 09:05:07.000\tC\n");
+}
+
+TEST(AnalyticsCurrentTest, TheInstalledSinkReceivesEventsUntilItsScopeEnds) {
+    auto recorder = std::make_unique<AnalyticsRecorder>();
+    AnalyticsRecorder* events = recorder.get();
+    {
+        AnalyticsSink::Scope scope(std::move(recorder));
+        AnalyticsSink::Current().LogEvent("Play");
+        AnalyticsSink::Current().LogEvent("Play");
+        EXPECT_EQ(events->Count("Play"), 2);
+        EXPECT_EQ(&AnalyticsSink::Current(), events);
+    }
+    LogCapture log;
+    AnalyticsSink::Current().LogEvent("AfterScope");  // the default sink only logs
+    EXPECT_EQ(log.Count("Analytics: AfterScope", LogLevel::Debug), 1);
+}
+
+}  // namespace

@@ -1,0 +1,147 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "platform/core/LogCapture.h"
+#include "platform/services/FakeWallClock.h"
+#include "platform/services/NotificationScheduler.h"
+#include "services/TempDir.h"
+
+using namespace engine;
+
+namespace {
+
+LocalNotification Sample(int id) {
+    LocalNotification n;
+    n.identifier = id;
+    n.title = "Kestrel Trucks";
+    n.message = "Come back \"soon\" \xE2\x9C\x93";
+    n.tickerText = n.message;
+    n.vibrate = true;
+    n.vibrationPatternMs = {500, 500, 500};
+    n.lights = true;
+    n.lightOnMs = 1000;
+    n.lightOffMs = 1000;
+    n.lightColor = {1, 0, 0, 1};
+    n.smallIcon = "star";
+    n.smallIconColor = {0, 0.5f, 0, 1};
+    n.largeIcon = "app_icon";
+    n.delivery = NotificationDelivery::Inexact;
+    n.importance = NotificationImportance::Max;
+    n.callbackData = "created";
+    return n;
+}
+
+struct NotificationSchedulerTest : ::testing::Test {
+    test::TempDir dir;
+    FakeWallClock* clock = nullptr;
+    std::unique_ptr<WallClock::Scope> clockScope;
+    DateTime start = *DateTime::FromParts(2026, 12, 23, 10, 0, 0);
+
+    void SetUp() override {
+        auto fake = std::make_unique<FakeWallClock>(start, 0);
+        clock = fake.get();
+        clockScope = std::make_unique<WallClock::Scope>(std::move(fake));
+    }
+    std::filesystem::path file() const { return dir / "notifications.json"; }
+};
+
+TEST_F(NotificationSchedulerTest, PendingNotificationsSurviveARestartWithEveryProperty) {
+    {
+        auto scheduler = NotificationScheduler::InDataDirectory(dir.path());
+        scheduler->Schedule(Sample(1234), TimeSpan(0, 24, 0, 0));
+        auto repeating = Sample(7);
+        repeating.repeatInterval = TimeSpan(0, 1, 0, 0);
+        scheduler->Schedule(repeating, TimeSpan(0, 0, 30, 0));
+    }
+    NotificationScheduler reopened(file());
+    auto pending = reopened.pending();
+    ASSERT_EQ(pending.size(), 2u);
+    EXPECT_EQ(pending[0].notification.identifier, 7) << "soonest first";
+    EXPECT_EQ(pending[0].notification.repeatInterval, TimeSpan(0, 1, 0, 0));
+    EXPECT_EQ(pending[1].notification, Sample(1234));
+    EXPECT_EQ(pending[1].scheduledUtc, start);
+    EXPECT_EQ(pending[1].dueUtc, start + TimeSpan(0, 24, 0, 0));
+}
+
+TEST_F(NotificationSchedulerTest, SchedulingAnIdentifierAgainReplacesItAndCancelRemovesIt) {
+    NotificationScheduler scheduler(file());
+    scheduler.Schedule(Sample(1), TimeSpan(0, 1, 0, 0));
+    clock->Advance(TimeSpan(0, 0, 10, 0));
+    scheduler.Schedule(Sample(1), TimeSpan(0, 1, 0, 0));
+    ASSERT_EQ(scheduler.pending().size(), 1u);
+    EXPECT_EQ(scheduler.Find(1)->dueUtc, start + TimeSpan(0, 1, 10, 0));
+    scheduler.Cancel(99);  // nothing pending under it: no error
+    scheduler.Cancel(1);
+    EXPECT_TRUE(scheduler.pending().empty());
+    EXPECT_TRUE(NotificationScheduler(file()).pending().empty()) << "the cancel reached the file";
+}
+
+TEST_F(NotificationSchedulerTest, FailuresThrowAndChangeNothing) {
+    NotificationScheduler scheduler(file());
+    scheduler.Schedule(Sample(1), TimeSpan(0, 1, 0, 0));
+
+    scheduler.FailNextCancel("cancel broke");
+    EXPECT_THROW(scheduler.Cancel(1), NotificationSchedulerError);
+    scheduler.FailNextSchedule("schedule broke");
+    try {
+        scheduler.Schedule(Sample(2), TimeSpan(0, 1, 0, 0));
+        ADD_FAILURE() << "expected an error";
+    } catch (const NotificationSchedulerError& e) {
+        EXPECT_STREQ(e.what(), "schedule broke");
+    }
+    EXPECT_THROW(scheduler.Schedule(Sample(3), TimeSpan(0, -1, 0, 0)), NotificationSchedulerError);
+    auto badRepeat = Sample(4);
+    badRepeat.repeatInterval = TimeSpan::Zero();
+    EXPECT_THROW(scheduler.Schedule(badRepeat, TimeSpan(0, 1, 0, 0)), NotificationSchedulerError);
+    ASSERT_EQ(scheduler.pending().size(), 1u);
+    EXPECT_EQ(scheduler.pending()[0].notification.identifier, 1);
+
+    // The injected failures are one-shot.
+    scheduler.Cancel(1);
+    EXPECT_TRUE(scheduler.pending().empty());
+}
+
+TEST_F(NotificationSchedulerTest, AFileThatCannotBeWrittenIsAnError) {
+    NotificationScheduler scheduler(dir / "missing-folder" / "notifications.json");
+    EXPECT_THROW(scheduler.Schedule(Sample(1), TimeSpan(0, 1, 0, 0)), NotificationSchedulerError);
+    EXPECT_TRUE(scheduler.pending().empty()) << "not reported as pending when it was not kept";
+}
+
+TEST_F(NotificationSchedulerTest, AnUnreadableFileIsMovedAsideAndTheSchedulerStartsEmpty) {
+    const char* broken[] = {
+        "not json at all",
+        R"({"version": 1, "notifications": [{"identifier": 1}]})",
+        R"({"version": 99, "notifications": []})",
+        R"([1, 2, 3])",
+    };
+    for (const char* content : broken) {
+        test::WriteBytes(file(), content);
+        LogCapture log;
+        NotificationScheduler scheduler(file());
+        EXPECT_TRUE(scheduler.pending().empty()) << content;
+        EXPECT_EQ(log.Count("is not a list of notifications", LogLevel::Error), 1) << content;
+        EXPECT_EQ(test::ReadBytes(dir / "notifications.json.unreadable"), content);
+        EXPECT_FALSE(std::filesystem::exists(file()));
+        scheduler.Schedule(Sample(1), TimeSpan(0, 1, 0, 0));
+        EXPECT_EQ(NotificationScheduler(file()).pending().size(), 1u);
+    }
+}
+
+TEST_F(NotificationSchedulerTest, DueNotificationsAreTakenAndRepeatingOnesComeBack) {
+    NotificationScheduler scheduler(file());
+    scheduler.Schedule(Sample(1), TimeSpan(0, 2, 0, 0));
+    auto hourly = Sample(2);
+    hourly.repeatInterval = TimeSpan(0, 1, 0, 0);
+    scheduler.Schedule(hourly, TimeSpan(0, 1, 0, 0));
+    clock->Advance(TimeSpan(0, 0, 59, 0));
+    EXPECT_TRUE(scheduler.TakeDue().empty());
+    clock->Advance(TimeSpan(0, 1, 31, 0));  // 2 h 30 min after scheduling
+    auto due = scheduler.TakeDue();
+    ASSERT_EQ(due.size(), 2u);
+    ASSERT_EQ(scheduler.pending().size(), 1u);
+    EXPECT_EQ(scheduler.pending()[0].notification.identifier, 2);
+    EXPECT_EQ(scheduler.pending()[0].dueUtc, start + TimeSpan(0, 3, 0, 0));
+}
+
+}  // namespace

@@ -35,10 +35,10 @@ float OutElastic(float t) {
 float InElastic(float t) { return 1.f - OutElastic(1.f - t); }
 
 const char* const kNames[Easing::kCount] = {
-    "Linear",    "InSine",     "OutSine",      "InOutSine", "InQuad",    "OutQuad",     "InOutQuad",  "InCubic",
-    "OutCubic",  "InOutCubic", "InQuart",      "OutQuart",  "InOutQuart", "InQuint",    "OutQuint",   "InOutQuint",
-    "InExpo",    "OutExpo",    "InOutExpo",    "InCirc",    "OutCirc",   "InOutCirc",   "InElastic",  "OutElastic",
-    "InOutElastic", "InBack",  "OutBack",      "InOutBack", "InBounce",  "OutBounce",   "InOutBounce",
+    "Linear",       "InSine",     "OutSine",   "InOutSine", "InQuad",     "OutQuad",   "InOutQuad",   "InCubic",
+    "OutCubic",     "InOutCubic", "InQuart",   "OutQuart",  "InOutQuart", "InQuint",   "OutQuint",    "InOutQuint",
+    "InExpo",       "OutExpo",    "InOutExpo", "InCirc",    "OutCirc",    "InOutCirc", "InElastic",   "OutElastic",
+    "InOutElastic", "InBack",     "OutBack",   "InOutBack", "InBounce",   "OutBounce", "InOutBounce",
 };
 
 }  // namespace
@@ -88,14 +88,16 @@ float Easing::Evaluate(Ease ease, float t) {
         case Ease::InExpo: return (std::pow(2.f, 10.f * (t - 1.f)) - 0.0009765625f) / (1.f - 0.0009765625f);
         case Ease::OutExpo: return 1.f - Evaluate(Ease::InExpo, 1.f - t);
         case Ease::InOutExpo:
-            return t < 0.5f ? 0.5f * Evaluate(Ease::InExpo, 2.f * t) : 0.5f + 0.5f * Evaluate(Ease::OutExpo, 2.f * t - 1.f);
+            return t < 0.5f ? 0.5f * Evaluate(Ease::InExpo, 2.f * t)
+                            : 0.5f + 0.5f * Evaluate(Ease::OutExpo, 2.f * t - 1.f);
         case Ease::InCirc: return 1.f - std::sqrt(1.f - t * t);
         case Ease::OutCirc: {
             const float u = t - 1.f;
             return std::sqrt(1.f - u * u);
         }
         case Ease::InOutCirc:
-            return t < 0.5f ? 0.5f * Evaluate(Ease::InCirc, 2.f * t) : 0.5f + 0.5f * Evaluate(Ease::OutCirc, 2.f * t - 1.f);
+            return t < 0.5f ? 0.5f * Evaluate(Ease::InCirc, 2.f * t)
+                            : 0.5f + 0.5f * Evaluate(Ease::OutCirc, 2.f * t - 1.f);
         case Ease::InElastic: return InElastic(t);
         case Ease::OutElastic: return OutElastic(t);
         case Ease::InOutElastic: return t < 0.5f ? 0.5f * InElastic(2.f * t) : 0.5f + 0.5f * OutElastic(2.f * t - 1.f);
@@ -112,7 +114,8 @@ float Easing::Evaluate(Ease ease, float t) {
         }
         case Ease::InBounce: return 1.f - OutBounce(1.f - t);
         case Ease::OutBounce: return OutBounce(t);
-        case Ease::InOutBounce: return t < 0.5f ? 0.5f * (1.f - OutBounce(1.f - 2.f * t)) : 0.5f + 0.5f * OutBounce(2.f * t - 1.f);
+        case Ease::InOutBounce:
+            return t < 0.5f ? 0.5f * (1.f - OutBounce(1.f - 2.f * t)) : 0.5f + 0.5f * OutBounce(2.f * t - 1.f);
     }
     return t;
 }

@@ -55,15 +55,10 @@ void RotationTweener::Startup() {
     startQ_ = Read();
     startEuler_ = math::ToEuler(startQ_);
     switch (mode_) {
-        case RotateMode::Fast:
-            endQ_ = relative_ ? startQ_ * math::Euler(endInput_) : math::Euler(endInput_);
-            break;
-        case RotateMode::FastBeyond360:
-            endEuler_ = relative_ ? startEuler_ + endInput_ : endInput_;
-            break;
+        case RotateMode::Fast: endQ_ = relative_ ? startQ_ * math::Euler(endInput_) : math::Euler(endInput_); break;
+        case RotateMode::FastBeyond360: endEuler_ = relative_ ? startEuler_ + endInput_ : endInput_; break;
         case RotateMode::WorldAxisAdd:
-        case RotateMode::LocalAxisAdd:
-            break;  // the angles are always added
+        case RotateMode::LocalAxisAdd: break;  // the angles are always added
     }
 }
 

@@ -19,6 +19,9 @@ namespace engine {
 
 namespace {
 
+// Frame times add up in floats: a moment this close counts as reached.
+constexpr double kReachedSlack = 1e-6;
+
 // More step callbacks than this in one frame are skipped: the frame was absurdly long.
 constexpr int kMaxStepCallbacksPerFrame = 1000;
 
@@ -227,7 +230,7 @@ void Tween::RewindAll() {
 bool Tween::GotoPosition(double position) {
     if (!LifelinesAlive()) return false;
     elapsed_ = position;
-    if (position < delay_) {
+    if (position + kReachedSlack < delay_) {
         // Only a sequence playing backwards brings a started tween back before its start.
         if (started_) {
             completedLoops_ = 0;
@@ -242,7 +245,7 @@ bool Tween::GotoPosition(double position) {
         if (!Fire(onStart_, position - delay_)) return LifelinesAlive();
     }
 
-    const double t = position - delay_;
+    const double t = std::max(0.0, position - delay_);
     int loop = 0;
     double p = 1.0;
     bool done = false;
@@ -251,7 +254,7 @@ bool Tween::GotoPosition(double position) {
         loop = std::max(loops_, 1) - 1;
         done = true;
     } else {
-        const double k = std::floor(t / duration_);
+        const double k = std::floor((t + kReachedSlack) / duration_);
         if (loops_ >= 0 && k >= loops_) {
             loop = loops_ - 1;
             done = true;
@@ -274,8 +277,7 @@ bool Tween::GotoPosition(double position) {
         completedLoops_ = nowCompleted - kMaxStepCallbacksPerFrame;
     while (completedLoops_ < nowCompleted) {
         ++completedLoops_;
-        if (!Fire(onStepComplete_, t - static_cast<double>(completedLoops_) * duration_))
-            return LifelinesAlive();
+        if (!Fire(onStepComplete_, t - static_cast<double>(completedLoops_) * duration_)) return LifelinesAlive();
     }
     if (done && !complete_) {
         complete_ = true;
@@ -307,8 +309,7 @@ float Duration(float seconds) { return Sanitized(seconds, "duration"); }
 Tween& Tween::Move(Transform& t, const Vector3& to, float duration, bool snapping) {
     Transform* tr = &t;
     return AddValue<Vector3>(
-               t, [tr] { return tr->position(); }, [tr](const Vector3& v) { tr->position(v); }, to,
-               Duration(duration))
+               t, [tr] { return tr->position(); }, [tr](const Vector3& v) { tr->position(v); }, to, Duration(duration))
         .SetSnapping(snapping);
 }
 
@@ -428,9 +429,7 @@ Tween& Tween::ShakeVector3(Object& target, std::function<Vector3()> getter, std:
     return AddTween(std::move(tween));
 }
 
-Sequence& Tween::CreateSequence() {
-    return static_cast<Sequence&>(AddTween(std::make_unique<Sequence>()));
-}
+Sequence& Tween::CreateSequence() { return static_cast<Sequence&>(AddTween(std::make_unique<Sequence>())); }
 
 Tween& Tween::Delay(float seconds) {
     auto tween = std::make_unique<ValueTweener<float>>(nullptr, nullptr, 0.f, Duration(seconds));

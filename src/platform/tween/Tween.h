@@ -104,12 +104,12 @@ public:
                                      float randomness = 90.f, bool snapping = false, bool fadeOut = true);
 
     // ---- tweens of any value, read and written through functions ----
-    static Tween& ToFloat(Object& target, std::function<float()> getter, std::function<void(float)> setter,
-                          float to, float duration);
-    static Tween& ToVector2(Object& target, std::function<Vector2()> getter,
-                            std::function<void(const Vector2&)> setter, const Vector2& to, float duration);
-    static Tween& ToVector3(Object& target, std::function<Vector3()> getter,
-                            std::function<void(const Vector3&)> setter, const Vector3& to, float duration);
+    static Tween& ToFloat(Object& target, std::function<float()> getter, std::function<void(float)> setter, float to,
+                          float duration);
+    static Tween& ToVector2(Object& target, std::function<Vector2()> getter, std::function<void(const Vector2&)> setter,
+                            const Vector2& to, float duration);
+    static Tween& ToVector3(Object& target, std::function<Vector3()> getter, std::function<void(const Vector3&)> setter,
+                            const Vector3& to, float duration);
     // Shakes around the value it finds at the start and comes back to it. vibrato: direction
     // changes per second; randomness: degrees of spread of each new direction (0 shakes along
     // one line); fadeOut: the swing shrinks towards the end. Draws from engine::Random.

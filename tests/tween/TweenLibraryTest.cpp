@@ -13,6 +13,7 @@
 #include "platform/tween/Sequence.h"
 #include "platform/tween/Tween.h"
 #include "platform/tween/TweenManager.h"
+#include "tween/VectorAsserts.h"
 
 using namespace engine;
 
@@ -28,14 +29,6 @@ struct TweenTest : ::testing::Test {
         for (int i = 0; i < frames; ++i) engine.Tick(step);
     }
 };
-
-#define EXPECT_VEC3_NEAR(actual, expected, tol)       \
-    do {                                              \
-        const Vector3 a_ = (actual), e_ = (expected); \
-        EXPECT_NEAR(a_.x, e_.x, tol) << "x";          \
-        EXPECT_NEAR(a_.y, e_.y, tol) << "y";          \
-        EXPECT_NEAR(a_.z, e_.z, tol) << "z";          \
-    } while (0)
 
 // ---- eases ----
 
@@ -476,8 +469,7 @@ TEST_F(TweenTest, BadInputIsLoggedAndHarmless) {
     Tween::LocalMoveY(tr, 5.f, std::nanf("")).SetDelay(-2.f);
     EXPECT_EQ(cap.Count("treated as 0 s", LogLevel::Warning), 3);
     engine.Tick(0.01f);
-    // Zero-length tweens jump to the end.
-    EXPECT_VEC3_NEAR(tr.localPosition(), Vector3(5.f, 5.f, 0.f), 1e-5f);
+    EXPECT_VEC3_NEAR(tr.localPosition(), Vector3(5.f, 5.f, 0.f), 1e-5f) << "zero-length tweens jump to the end";
 
     Sequence& seq = Tween::CreateSequence();
     seq.Append(Tween::LocalMoveZ(tr, 1.f, 0.1f));

@@ -10,6 +10,7 @@ namespace engine {
 // Tweens, intervals and callbacks laid out on one timeline and played as a single tween.
 // A tween added here leaves the manager: the sequence plays it, and it cannot be played,
 // paused or killed on its own any more. Build the timeline before the sequence starts.
+// Callbacks fire when the timeline passes them going forwards (not on a yoyo's way back).
 class Sequence final : public Tween {
 public:
     Sequence();

@@ -1,0 +1,61 @@
+#include <benchmark/benchmark.h>
+
+#include <vector>
+
+#include "platform/audio/AudioListener.h"
+#include "platform/audio/AudioMixer.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/audio/ClipLibrary.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+
+using namespace engine;
+
+namespace {
+
+// One second of audio with 16 looping sources, rendered in 20 ms blocks as the frames would:
+// the real-time cost of the mix is this time per second. Arg(1) gives every source its own
+// pitch (engines, resampled), Arg(0) plays them all at their own speed.
+void BM_MixOneSecond16Sources(benchmark::State& state) {
+    Log::SetMinimumLevel(LogLevel::Error);
+    Engine engine;
+    GameObject::Create("ears").AddComponent<AudioListener>();
+    const std::string_view names[] = {ClipLibrary::kMenuMusic, ClipLibrary::kEngineLoop, ClipLibrary::kCrowd,
+                                      ClipLibrary::kBoost};
+    for (int i = 0; i < 16; ++i) {
+        auto& src = GameObject::Create("source").AddComponent<AudioSource>();
+        src.clip(ClipLibrary::Get(names[i % 4]));
+        src.loop(true);
+        src.volume(0.2f);
+        if (state.range(0) == 1) src.pitch(0.7f + 0.09f * i);
+        src.Play();
+    }
+    auto& mixer = engine.System<AudioMixer>();
+    constexpr int kBlock = AudioMixer::kOutputRate / 50;
+    std::vector<float> out(kBlock * AudioMixer::kChannels);
+    for (auto _ : state) {
+        for (int b = 0; b < 50; ++b) mixer.Mix(out.data(), kBlock);
+        benchmark::DoNotOptimize(out.data());
+    }
+    state.counters["sources"] = mixer.activeSourceCount();
+}
+BENCHMARK(BM_MixOneSecond16Sources)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// The headless path: a second of real time with 16 sources, no output to render.
+void BM_AdvanceOneSecondHeadless(benchmark::State& state) {
+    Log::SetMinimumLevel(LogLevel::Error);
+    Engine engine;
+    for (int i = 0; i < 16; ++i) {
+        auto& src = GameObject::Create("source").AddComponent<AudioSource>();
+        src.clip(ClipLibrary::Get(ClipLibrary::kEngineLoop));
+        src.loop(true);
+        src.Play();
+    }
+    for (auto _ : state)
+        for (int f = 0; f < 50; ++f) engine.Tick(0.02f);
+}
+BENCHMARK(BM_AdvanceOneSecondHeadless)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,124 @@
+#include "audio/SoundManager_Script.h"
+
+#include <string>
+
+#include "platform/audio/AudioListener.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/audio/ClipLibrary.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/Transform.h"
+
+using engine::AudioClipPtr;
+using engine::AudioSource;
+using engine::ClipLibrary;
+
+void SoundManager_Script::Awake() {
+    if (!_instance) {
+        _instance = this;
+    } else if (_instance.get() != this) {
+        Destroy(gameObject());
+        // Keeping a doomed copy would carry its whole parent hierarchy into the persistent
+        // scene; only a copy at the root is marked, as it takes nothing else along.
+        if (gameObject().parent()) return;
+    }
+    DontDestroyOnLoad(gameObject());
+}
+
+AudioSource* SoundManager_Script::GetChannel(int channel) const {
+    if (channel < 0 || channel >= transform().childCount()) {
+        engine::Log::Warning("SoundManager_Script on '" + gameObject().name() + "': no channel " +
+                             std::to_string(channel) + " (it has " + std::to_string(transform().childCount()) +
+                             " child objects); the sound is skipped");
+        return nullptr;
+    }
+    auto* source = transform().GetChild(channel)->GetComponent<AudioSource>();
+    if (!source)
+        engine::Log::Warning("SoundManager_Script on '" + gameObject().name() + "': channel " +
+                             std::to_string(channel) + " has no audio source; the sound is skipped");
+    return source;
+}
+
+engine::AudioListener* SoundManager_Script::GetListener() const { return GetComponent<engine::AudioListener>(); }
+
+void SoundManager_Script::PlayOn(int channel, const AudioClipPtr& clip) {
+    if (AudioSource* source = GetChannel(channel)) {
+        source->clip(clip);
+        source->Play();
+    }
+}
+
+void SoundManager_Script::playMusic_Sound(AudioClipPtr temp, float volume) {
+    if (AudioSource* source = GetChannel(kMusicChannel)) {
+        source->clip(std::move(temp));
+        source->Play();
+        source->volume(volume);
+    }
+}
+
+void SoundManager_Script::gp_Sound_Stop() {
+    if (AudioSource* source = GetChannel(kMusicChannel)) source->Stop();
+}
+
+void SoundManager_Script::gp_Sound_Resume() {
+    if (AudioSource* source = GetChannel(kMusicChannel)) source->Play();
+}
+
+void SoundManager_Script::buttonClickSound() { PlayOn(kEffectsChannel, buttonClick); }
+void SoundManager_Script::CoinAddupSound() { PlayOn(kEffectsChannel, coins); }
+void SoundManager_Script::PowerUpSound() { PlayOn(kEffectsChannel, powersound); }
+void SoundManager_Script::BoostUpSound() { PlayOn(kEffectsChannel, boostSound); }
+
+void SoundManager_Script::BoostUpSoundStop() {
+    if (AudioSource* source = GetChannel(kEffectsChannel)) {
+        source->clip(boostSound);
+        source->Stop();
+    }
+}
+
+void SoundManager_Script::UnlockedSound() { PlayOn(kEffectsChannel, levelunlockedSound); }
+
+void SoundManager_Script::levelFail_Or_CompleteSound(AudioClipPtr temp) { PlayOn(kResultChannel, temp); }
+
+void SoundManager_Script::Stop_levelFail_Or_CompleteSound() {
+    if (AudioSource* source = GetChannel(kResultChannel)) source->Stop();
+}
+
+void SoundManager_Script::WhooshSound() { PlayOn(kWhooshChannel, whooshClip); }
+
+void SoundManager_Script::AudioListinerVolume(float value) {
+    engine::AudioListener::volume(value);
+    if (volumeSilder) volumeSilder(engine::AudioListener::volume());
+}
+
+void SoundManager_Script::AudioListinerMusic(float value) {
+    if (AudioSource* source = GetChannel(kMusicChannel)) {
+        source->volume(value);
+        if (musicSilder) musicSilder(source->volume());
+    }
+}
+
+void SoundManager_Script::AssignLibraryClips() {
+    mmSound = ClipLibrary::Get(ClipLibrary::kMenuMusic);
+    gpSound = ClipLibrary::Get(ClipLibrary::kGameplayMusic);
+    buttonClick = ClipLibrary::Get(ClipLibrary::kButtonClick);
+    levelFail = ClipLibrary::Get(ClipLibrary::kLevelFail);
+    levelComplete = ClipLibrary::Get(ClipLibrary::kLevelComplete);
+    coins = ClipLibrary::Get(ClipLibrary::kCoin);
+    powersound = ClipLibrary::Get(ClipLibrary::kPowerUp);
+    levelunlockedSound = ClipLibrary::Get(ClipLibrary::kUnlock);
+    whooshClip = ClipLibrary::Get(ClipLibrary::kWhoosh);
+    boostSound = ClipLibrary::Get(ClipLibrary::kBoost);
+}
+
+void SoundManager_Script::BuildChannels(engine::GameObject& root) {
+    if (!root.GetComponent<engine::AudioListener>()) root.AddComponent<engine::AudioListener>();
+    static const char* const kNames[kChannelCount] = {"Music", "Effects", "Result", "Whoosh"};
+    for (int channel = 0; channel < kChannelCount; ++channel) {
+        auto& source = root.CreateChild(kNames[channel]).AddComponent<AudioSource>();
+        source.playOnAwake(false);
+        source.loop(channel == kMusicChannel);
+        // Menu sounds go on over a paused game.
+        source.ignoreListenerPause(true);
+    }
+}

@@ -1,0 +1,76 @@
+#pragma once
+
+#include <functional>
+
+#include "platform/audio/AudioClip.h"
+#include "platform/core/Component.h"
+#include "platform/core/Handle.h"
+
+namespace engine {
+class AudioListener;
+class AudioSource;
+class GameObject;
+}  // namespace engine
+
+// The game's one sound player for music and interface sounds. It lives for the whole run; a
+// screen that brings its own copy loses the copy at the end of the frame. Four child objects
+// carry one audio source each, and the child index is the channel, so a new sound on a
+// channel cuts only that channel's previous sound.
+class SoundManager_Script : public engine::Component {
+public:
+    static constexpr int kMusicChannel = 0;
+    static constexpr int kEffectsChannel = 1;  // click, coins, power-up, boost, unlock
+    static constexpr int kResultChannel = 2;   // level result jingle
+    static constexpr int kWhooshChannel = 3;
+    static constexpr int kChannelCount = 4;
+
+    // Empty until the first sound player is created; callers skip the sound while it is.
+    static inline engine::Handle<SoundManager_Script> _instance;
+
+    // Optional: whatever shows the two volumes (a slider's value setter). Bind them to
+    // handles, not raw widgets, so a widget that goes away is simply not updated.
+    std::function<void(float)> volumeSilder;
+    std::function<void(float)> musicSilder;
+
+    engine::AudioClipPtr mmSound;  // menu music
+    engine::AudioClipPtr gpSound;  // gameplay music
+    engine::AudioClipPtr buttonClick;
+    engine::AudioClipPtr levelFail;
+    engine::AudioClipPtr levelComplete;
+    engine::AudioClipPtr coins;
+    engine::AudioClipPtr powersound;
+    engine::AudioClipPtr levelunlockedSound;
+    engine::AudioClipPtr whooshClip;
+    engine::AudioClipPtr boostSound;
+
+    void Awake() override;
+
+    void playMusic_Sound(engine::AudioClipPtr temp, float volume);
+    void gp_Sound_Stop();
+    void gp_Sound_Resume();
+    void buttonClickSound();
+    void CoinAddupSound();
+    void PowerUpSound();
+    void BoostUpSound();
+    void BoostUpSoundStop();
+    void UnlockedSound();
+    void levelFail_Or_CompleteSound(engine::AudioClipPtr temp);
+    void Stop_levelFail_Or_CompleteSound();
+    void WhooshSound();
+    // Set-only properties bound to the volume sliders.
+    void AudioListinerVolume(float value);
+    void AudioListinerMusic(float value);
+
+    // The channel's audio source, or nullptr (logged) when the designer left it out.
+    engine::AudioSource* GetChannel(int channel) const;
+    engine::AudioListener* GetListener() const;
+
+    // Fills every clip field from the synthesized clip library.
+    void AssignLibraryClips();
+    // Adds what a designer places with the sound player: the listener and the four channel
+    // objects (music looping, nothing playing on its own).
+    static void BuildChannels(engine::GameObject& root);
+
+private:
+    void PlayOn(int channel, const engine::AudioClipPtr& clip);
+};

@@ -1,0 +1,83 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "platform/core/EngineSystem.h"
+
+namespace engine {
+
+class AudioSource;
+class AudioListener;
+class AudioDevice;
+
+// Mixes every playing source into stereo float at 44100 Hz. Each frame it renders exactly the
+// real time that passed (the engine's unscaled clock), so the mix is the same on every run and
+// sounds go on while the game is paused by time scale. Without an output device (headless, or
+// none would open) sources still advance but nothing is rendered.
+class AudioMixer : public EngineSystem {
+public:
+    static constexpr int kOutputRate = 44100;
+    static constexpr int kChannels = 2;
+    // Most real time rendered in one frame; a longer frame skips ahead silently.
+    static constexpr int kMaxRenderFrames = kOutputRate / 4;
+    // Mixed samples above this level are bent smoothly towards ±1 instead of clipping.
+    static constexpr float kSoftClipKnee = 0.8f;
+
+    AudioMixer();
+    ~AudioMixer() override;
+    // After everything that sets volumes and pitches for the frame.
+    int order() const override { return 1000; }
+    void LateUpdate() override;
+
+    // Mixes `frames` stereo frames into `out` (overwriting it) and advances every source.
+    void Mix(float* out, int frames);
+    std::vector<float> Mix(int frames);
+    static float SoftClip(float x);
+
+    float listenerVolume() const { return listenerVolume_; }
+    void listenerVolume(float value);
+    bool listenerPaused() const { return listenerPaused_; }
+    void listenerPaused(bool value) { listenerPaused_ = value; }
+
+    // Opens SDL's default output; on failure, or when `headless`, stays on the null device
+    // and says so in one log line. Returns whether a real device is open.
+    bool OpenDevice(bool headless = false);
+    void CloseDevice();
+    bool deviceOpen() const;
+
+    // Keeps what each frame renders (for checks that listen to the frame-driven mix).
+    bool capture() const { return capture_; }
+    void capture(bool value) { capture_ = value; }
+    const std::vector<float>& captured() const { return captured_; }
+    void ClearCaptured() { captured_.clear(); }
+
+    int sourceCount() const { return static_cast<int>(sources_.size()); }
+    int listenerCount() const { return static_cast<int>(listeners_.size()); }
+    // Sources with a clip or one-shot under way.
+    int activeSourceCount() const;
+
+    // Registration, by sources and listeners while they are enabled.
+    void Add(AudioSource& source);
+    void Remove(AudioSource& source);
+    void Add(AudioListener& listener);
+    void Remove(AudioListener& listener);
+
+private:
+    bool Runs(const AudioSource& source) const;
+    void Advance(int frames);
+
+    std::vector<AudioSource*> sources_;
+    std::vector<AudioListener*> listeners_;
+    float listenerVolume_ = 1.0f;
+    bool listenerPaused_ = false;
+    std::int64_t renderedFrames_ = 0;  // real time already mixed, in output frames
+    std::unique_ptr<AudioDevice> device_;
+    bool capture_ = false;
+    std::vector<float> captured_;
+    std::vector<float> scratch_;
+    bool warnedNoListener_ = false;
+};
+
+}  // namespace engine

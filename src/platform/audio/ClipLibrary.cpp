@@ -1,0 +1,683 @@
+#include "platform/audio/ClipLibrary.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <map>
+#include <mutex>
+#include <string>
+
+#include "platform/audio/AudioSource.h"
+#include "platform/core/Log.h"
+
+namespace engine {
+
+namespace {
+
+constexpr int kRate = AudioClip::kDefaultFrequency;
+constexpr float kMinEnginePitch = 0.3f;
+constexpr double kTwoPi = 6.283185307179586;
+
+// Its own deterministic noise, so synthesis never disturbs the game's random sequence.
+struct Noise {
+    std::uint32_t state;
+    explicit Noise(std::uint32_t seed) : state(seed ? seed : 1u) {}
+    float Next() {
+        state ^= state << 13;
+        state ^= state >> 17;
+        state ^= state << 5;
+        return static_cast<float>(state) / 2147483648.0f - 1.0f;
+    }
+    float Range(float lo, float hi) { return lo + (hi - lo) * (Next() * 0.5f + 0.5f); }
+};
+
+// Chamberlin state-variable filter: band and low outputs, cheap and stable below ~7 kHz.
+struct Svf {
+    float low = 0, band = 0;
+    float Step(float in, float cutoffHz, float q, float* lowOut = nullptr) {
+        const float f = 2.0f * std::sin(static_cast<float>(3.141592653589793 * std::min(cutoffHz, 7000.0f) / kRate));
+        low += f * band;
+        const float high = in - low - q * band;
+        band += f * high;
+        if (lowOut) *lowOut = low;
+        return band;
+    }
+};
+
+float MidiHz(int note) { return 440.0f * std::pow(2.0f, (note - 69) / 12.0f); }
+
+float Triangle(double phase) { return static_cast<float>(2.0 / 3.141592653589793 * std::asin(std::sin(phase))); }
+
+// A buffer being drawn into. Loops wrap what runs past the end back to the start, so a note
+// ringing over the loop point continues seamlessly.
+struct Track {
+    int frames;
+    int channels;
+    bool wrap;
+    std::vector<float> left, right;
+    Track(float seconds, int channelCount, bool loop)
+        : frames(static_cast<int>(std::lround(seconds * kRate))),
+          channels(channelCount),
+          wrap(loop),
+          left(frames, 0.0f),
+          right(channelCount == 2 ? frames : 0, 0.0f) {}
+    int Frame(double seconds) const { return static_cast<int>(std::lround(seconds * kRate)); }
+    void Add(int i, float value, float pan = 0.0f) {
+        if (i < 0) return;
+        if (i >= frames) {
+            if (!wrap) return;
+            i %= frames;
+        }
+        if (channels == 1) {
+            left[i] += value;
+            return;
+        }
+        left[i] += value * (pan > 0.0f ? 1.0f - pan : 1.0f);
+        right[i] += value * (pan < 0.0f ? 1.0f + pan : 1.0f);
+    }
+    void AddStereo(int i, float l, float r) {
+        if (i < 0) return;
+        if (i >= frames) {
+            if (!wrap) return;
+            i %= frames;
+        }
+        left[i] += l;
+        if (channels == 2) right[i] += r;
+    }
+};
+
+// Attack, then exponential decay, then a short fade at the note's end so nothing clicks.
+float Envelope(float t, float length, float attack, float decay) {
+    float e = t < attack ? t / attack : std::exp(-(t - attack) / decay);
+    const float release = std::min(0.02f, length * 0.25f);
+    if (t > length - release) e *= std::max(0.0f, (length - t) / release);
+    return e;
+}
+
+// ---- instruments ----
+
+void Pluck(Track& tr, double at, float hz, float length, float amp, float pan = 0.0f, float decay = -1.0f) {
+    if (decay < 0) decay = length * 0.35f;
+    const int start = tr.Frame(at), n = tr.Frame(length);
+    for (int i = 0; i < n; ++i) {
+        const float t = static_cast<float>(i) / kRate;
+        const double ph = kTwoPi * hz * t;
+        const float tone = static_cast<float>(std::sin(ph) + 0.35 * std::sin(2 * ph) * std::exp(-t * 8.0) +
+                                              0.12 * std::sin(3 * ph) * std::exp(-t * 12.0));
+        tr.Add(start + i, amp * tone * Envelope(t, length, 0.004f, decay), pan);
+    }
+}
+
+void Pad(Track& tr, double at, float hz, float length, float amp) {
+    const int start = tr.Frame(at), n = tr.Frame(length);
+    for (int i = 0; i < n; ++i) {
+        const float t = static_cast<float>(i) / kRate;
+        float e = std::min(1.0f, t / 0.25f) * std::min(1.0f, (length - t) / 0.3f);
+        e = std::max(e, 0.0f);
+        const float l = Triangle(kTwoPi * hz * 0.997 * t), r = Triangle(kTwoPi * hz * 1.003 * t);
+        tr.AddStereo(start + i, amp * e * l, amp * e * r);
+    }
+}
+
+void Bass(Track& tr, double at, float hz, float length, float amp) {
+    const int start = tr.Frame(at), n = tr.Frame(length);
+    for (int i = 0; i < n; ++i) {
+        const float t = static_cast<float>(i) / kRate;
+        const double ph = kTwoPi * hz * t;
+        const float tone = std::tanh(1.5f * static_cast<float>(std::sin(ph) + 0.3 * std::sin(2 * ph)));
+        tr.Add(start + i, amp * tone * Envelope(t, length, 0.006f, 0.3f));
+    }
+}
+
+void Kick(Track& tr, double at, float amp) {
+    const int start = tr.Frame(at), n = tr.Frame(0.32);
+    double phase = 0.0;
+    for (int i = 0; i < n; ++i) {
+        const float t = static_cast<float>(i) / kRate;
+        const double hz = 45.0 + 75.0 * std::exp(-t / 0.035);
+        phase += kTwoPi * hz / kRate;
+        tr.Add(start + i, amp * static_cast<float>(std::sin(phase)) * Envelope(t, 0.32f, 0.002f, 0.12f));
+    }
+}
+
+void Snare(Track& tr, double at, float amp, Noise& noise) {
+    const int start = tr.Frame(at), n = tr.Frame(0.22);
+    Svf f;
+    for (int i = 0; i < n; ++i) {
+        const float t = static_cast<float>(i) / kRate;
+        const float body = static_cast<float>(std::sin(kTwoPi * 185.0 * t)) * std::exp(-t / 0.04f);
+        const float hiss = f.Step(noise.Next(), 3500.0f, 0.8f) * std::exp(-t / 0.07f);
+        tr.Add(start + i, amp * (0.5f * body + hiss) * Envelope(t, 0.22f, 0.001f, 10.0f));
+    }
+}
+
+void Hat(Track& tr, double at, float amp, Noise& noise, float pan = 0.0f) {
+    const int start = tr.Frame(at), n = tr.Frame(0.05);
+    float prev = 0.0f;
+    for (int i = 0; i < n; ++i) {
+        const float t = static_cast<float>(i) / kRate;
+        const float x = noise.Next();
+        const float high = x - prev;  // a first difference keeps only the fizz
+        prev = x;
+        tr.Add(start + i, amp * high * std::exp(-t / 0.012f) * Envelope(t, 0.05f, 0.0005f, 10.0f), pan);
+    }
+}
+
+void Tone(Track& tr, double at, float hz, float length, float amp, float attack, float decay) {
+    const int start = tr.Frame(at), n = tr.Frame(length);
+    for (int i = 0; i < n; ++i) {
+        const float t = static_cast<float>(i) / kRate;
+        const double ph = kTwoPi * hz * t;
+        const float tone = static_cast<float>(std::sin(ph) + 0.25 * std::sin(3 * ph) + 0.1 * std::sin(5 * ph));
+        tr.Add(start + i, amp * tone * Envelope(t, length, attack, decay));
+    }
+}
+
+void Bell(Track& tr, double at, float hz, float length, float amp, float pan = 0.0f) {
+    const int start = tr.Frame(at), n = tr.Frame(length);
+    static constexpr float kRatio[] = {1.0f, 2.76f, 5.40f, 8.93f};
+    static constexpr float kGain[] = {1.0f, 0.45f, 0.22f, 0.1f};
+    static constexpr float kDecay[] = {0.6f, 0.3f, 0.15f, 0.08f};
+    for (int i = 0; i < n; ++i) {
+        const float t = static_cast<float>(i) / kRate;
+        float v = 0.0f;
+        for (int k = 0; k < 4; ++k)
+            v += kGain[k] * static_cast<float>(std::sin(kTwoPi * hz * kRatio[k] * t)) * std::exp(-t / kDecay[k]);
+        tr.Add(start + i, amp * v * Envelope(t, length, 0.002f, 100.0f), pan);
+    }
+}
+
+// ---- mastering ----
+
+void RemoveMean(std::vector<float>& ch) {
+    if (ch.empty()) return;
+    double sum = 0.0;
+    for (float s : ch) sum += s;
+    const float mean = static_cast<float>(sum / ch.size());
+    for (float& s : ch) s -= mean;
+}
+
+// One-pole high-pass near 15 Hz: takes out any offset a one-shot's shape left behind.
+void BlockDc(std::vector<float>& ch) {
+    float x1 = 0.0f, y1 = 0.0f;
+    for (float& s : ch) {
+        const float y = s - x1 + 0.998f * y1;
+        x1 = s;
+        y1 = y;
+        s = y;
+    }
+}
+
+void FadeEnds(std::vector<float>& ch) {
+    const int n = std::min<int>(static_cast<int>(ch.size()) / 4, kRate / 500);
+    for (int i = 0; i < n; ++i) {
+        const float g = static_cast<float>(i) / n;
+        ch[i] *= g;
+        ch[ch.size() - 1 - i] *= g;
+    }
+}
+
+// Blends the clip's tail over its head so a noise-based loop has no seam. The track must have
+// been drawn `overlap` frames longer than the loop.
+void CrossfadeLoop(std::vector<float>& ch, int overlap) {
+    const int loop = static_cast<int>(ch.size()) - overlap;
+    for (int i = 0; i < overlap; ++i) {
+        const float g = static_cast<float>(i) / overlap;
+        ch[i] = ch[i] * g + ch[loop + i] * (1.0f - g);
+    }
+    ch.resize(loop);
+}
+
+AudioClipPtr Finish(std::string_view name, Track& tr, float peak, bool loop, int crossfade = 0) {
+    std::vector<float>* chans[] = {&tr.left, &tr.right};
+    const int count = tr.channels;
+    for (int c = 0; c < count; ++c) {
+        auto& ch = *chans[c];
+        if (crossfade > 0) CrossfadeLoop(ch, crossfade);
+        if (loop) {
+            RemoveMean(ch);
+        } else {
+            BlockDc(ch);
+            FadeEnds(ch);
+        }
+    }
+    float top = 0.0f;
+    for (int c = 0; c < count; ++c)
+        for (float s : *chans[c]) top = std::max(top, std::fabs(s));
+    const float gain = top > 0.0f ? peak / top : 1.0f;
+    std::vector<float> out;
+    if (count == 1) {
+        out = std::move(tr.left);
+        for (float& s : out) s *= gain;
+    } else {
+        out.resize(tr.left.size() * 2);
+        for (std::size_t i = 0; i < tr.left.size(); ++i) {
+            out[2 * i] = tr.left[i] * gain;
+            out[2 * i + 1] = tr.right[i] * gain;
+        }
+    }
+    return AudioClip::Create(std::string(name), std::move(out), count);
+}
+
+// ---- the sounds ----
+
+struct Chord {
+    int bass;
+    int tones[3];
+};
+
+AudioClipPtr MenuMusic() {
+    // Relaxed C major, 100 bpm: I - vi - IV - V, four bars.
+    constexpr double beat = 60.0 / 100.0;
+    const Chord chords[] = {{48, {60, 64, 67}}, {45, {60, 64, 69}}, {41, {60, 65, 69}}, {43, {59, 62, 67}}};
+    Track tr(static_cast<float>(beat * 16), 2, true);
+    Noise noise(11);
+    static constexpr int kArp[8] = {0, 1, 2, 3, 2, 1, 3, 2};
+    for (int bar = 0; bar < 4; ++bar) {
+        const Chord& c = chords[bar];
+        const double t0 = bar * 4 * beat;
+        for (int tone : c.tones) Pad(tr, t0, MidiHz(tone), static_cast<float>(4 * beat), 0.07f);
+        for (int e = 0; e < 8; ++e) {
+            const int idx = kArp[e];
+            const int note = (idx == 3 ? c.tones[0] + 12 : c.tones[idx]) + 12;
+            Pluck(tr, t0 + e * beat / 2, MidiHz(note), 0.5f, 0.22f, e % 2 ? 0.35f : -0.35f);
+        }
+        Bass(tr, t0, MidiHz(c.bass), static_cast<float>(beat * 1.4), 0.32f);
+        Bass(tr, t0 + 1.5 * beat, MidiHz(c.bass), static_cast<float>(beat * 0.45), 0.25f);
+        Bass(tr, t0 + 2 * beat, MidiHz(c.bass + 7), static_cast<float>(beat * 0.9), 0.28f);
+        Bass(tr, t0 + 3 * beat, MidiHz(c.bass + 12), static_cast<float>(beat * 0.9), 0.22f);
+        Kick(tr, t0, 0.45f);
+        Kick(tr, t0 + 2 * beat, 0.4f);
+        Snare(tr, t0 + beat, 0.18f, noise);
+        Snare(tr, t0 + 3 * beat, 0.18f, noise);
+        for (int e = 0; e < 8; ++e) Hat(tr, t0 + e * beat / 2, e % 2 ? 0.05f : 0.08f, noise, 0.2f);
+    }
+    return Finish(ClipLibrary::kMenuMusic, tr, 0.55f, true);
+}
+
+AudioClipPtr GameplayMusic() {
+    // Driving A minor, 128 bpm: i - VI - III - VII, four bars of sixteenth-note arpeggio.
+    constexpr double beat = 60.0 / 128.0;
+    const Chord chords[] = {{45, {57, 60, 64}}, {41, {57, 60, 65}}, {48, {55, 60, 64}}, {43, {55, 59, 62}}};
+    Track tr(static_cast<float>(beat * 16), 2, true);
+    Noise noise(23);
+    static constexpr int kArp[16] = {0, 1, 2, 1, 3, 2, 1, 2, 0, 1, 2, 3, 2, 1, 3, 1};
+    for (int bar = 0; bar < 4; ++bar) {
+        const Chord& c = chords[bar];
+        const double t0 = bar * 4 * beat;
+        for (int tone : c.tones) Pad(tr, t0, MidiHz(tone), static_cast<float>(4 * beat), 0.05f);
+        for (int s = 0; s < 16; ++s) {
+            const int idx = kArp[s];
+            const int note = (idx == 3 ? c.tones[0] + 12 : c.tones[idx]) + 12;
+            Pluck(tr, t0 + s * beat / 4, MidiHz(note), 0.2f, s % 4 == 0 ? 0.2f : 0.14f, s % 2 ? 0.4f : -0.4f, 0.07f);
+        }
+        for (int e = 0; e < 8; ++e) {
+            const int note = c.bass + (e % 4 == 3 ? 12 : 0);
+            Bass(tr, t0 + e * beat / 2, MidiHz(note), static_cast<float>(beat * 0.45), e % 2 ? 0.24f : 0.3f);
+        }
+        for (int b = 0; b < 4; ++b) Kick(tr, t0 + b * beat, 0.5f);
+        Snare(tr, t0 + beat, 0.3f, noise);
+        Snare(tr, t0 + 3 * beat, 0.3f, noise);
+        if (bar == 3) Snare(tr, t0 + 3.75 * beat, 0.2f, noise);
+        for (int s = 0; s < 16; ++s) Hat(tr, t0 + s * beat / 4, s % 4 == 2 ? 0.1f : 0.04f, noise, -0.2f);
+    }
+    return Finish(ClipLibrary::kGameplayMusic, tr, 0.55f, true);
+}
+
+AudioClipPtr ButtonClick() {
+    Track tr(0.06f, 1, false);
+    Noise noise(3);
+    for (int i = 0; i < tr.frames; ++i) {
+        const float t = static_cast<float>(i) / kRate;
+        const float tone = static_cast<float>(std::sin(kTwoPi * 1500.0 * t)) * std::exp(-t / 0.008f);
+        const float tick = noise.Next() * std::exp(-t / 0.0015f) * 0.5f;
+        tr.Add(i, tone + tick);
+    }
+    return Finish(ClipLibrary::kButtonClick, tr, 0.5f, false);
+}
+
+AudioClipPtr Coin() {
+    Track tr(0.5f, 1, false);
+    Tone(tr, 0.0, MidiHz(83), 0.09f, 0.6f, 0.002f, 1.0f);    // B5
+    Tone(tr, 0.08, MidiHz(88), 0.42f, 0.6f, 0.002f, 0.14f);  // E6
+    return Finish(ClipLibrary::kCoin, tr, 0.55f, false);
+}
+
+AudioClipPtr PowerUp() {
+    Track tr(0.8f, 1, false);
+    const int notes[] = {72, 76, 79, 84, 88, 91};
+    for (int k = 0; k < 6; ++k) Tone(tr, k * 0.07, MidiHz(notes[k]), 0.35f, 0.35f, 0.003f, 0.1f);
+    // A rising shimmer under the arpeggio.
+    double phase = 0.0;
+    for (int i = 0; i < tr.Frame(0.55); ++i) {
+        const float t = static_cast<float>(i) / kRate;
+        phase += kTwoPi * (300.0 + 1500.0 * t + 20.0 * std::sin(kTwoPi * 18.0 * t)) / kRate;
+        tr.Add(i, 0.12f * static_cast<float>(std::sin(phase)) * Envelope(t, 0.55f, 0.02f, 0.25f));
+    }
+    return Finish(ClipLibrary::kPowerUp, tr, 0.6f, false);
+}
+
+AudioClipPtr Boost() {
+    Track tr(1.0f, 1, false);
+    Noise noise(5);
+    Svf f;
+    double phase = 0.0;
+    for (int i = 0; i < tr.frames; ++i) {
+        const float t = static_cast<float>(i) / kRate;
+        const float rise = std::min(1.0f, t / 0.6f);
+        const float env = std::min(1.0f, t / 0.08f) * (t > 0.55f ? std::exp(-(t - 0.55f) / 0.12f) : 1.0f);
+        const float hiss = f.Step(noise.Next(), 400.0f + 2600.0f * rise, 0.5f);
+        phase += kTwoPi * (80.0 + 160.0 * rise) / kRate;
+        const float ph = static_cast<float>(std::fmod(phase, kTwoPi) / kTwoPi);
+        const float saw = 0.5f * std::tanh(3.0f * (2.0f * ph - 1.0f));
+        tr.Add(i, env * (0.8f * hiss + 0.4f * saw));
+    }
+    return Finish(ClipLibrary::kBoost, tr, 0.7f, false);
+}
+
+AudioClipPtr Unlock() {
+    Track tr(1.4f, 1, false);
+    const int notes[] = {79, 83, 86, 91};
+    for (int k = 0; k < 4; ++k) Bell(tr, k * 0.1, MidiHz(notes[k]), 1.4f - k * 0.1f, 0.3f);
+    return Finish(ClipLibrary::kUnlock, tr, 0.6f, false);
+}
+
+AudioClipPtr Whoosh() {
+    Track tr(0.55f, 1, false);
+    Noise noise(7);
+    Svf f;
+    for (int i = 0; i < tr.frames; ++i) {
+        const float t = static_cast<float>(i) / kRate;
+        const float x = t / 0.55f;
+        const float shape = std::sin(3.14159265f * x);
+        const float cutoff = 300.0f + 2200.0f * shape;
+        tr.Add(i, f.Step(noise.Next(), cutoff, 0.6f) * shape * shape);
+    }
+    return Finish(ClipLibrary::kWhoosh, tr, 0.5f, false);
+}
+
+AudioClipPtr LevelComplete() {
+    Track tr(2.3f, 2, false);
+    const int run[] = {72, 76, 79};
+    for (int k = 0; k < 3; ++k) Pluck(tr, k * 0.13, MidiHz(run[k]), 0.4f, 0.35f, 0.0f, 0.15f);
+    const int chord[] = {60, 64, 67, 72, 84};
+    for (int n : chord) {
+        Pluck(tr, 0.42, MidiHz(n), 1.8f, 0.22f, 0.0f, 0.6f);
+        Pad(tr, 0.42, MidiHz(n), 1.8f, 0.06f);
+    }
+    Bass(tr, 0.42, MidiHz(48), 1.2f, 0.3f);
+    Noise noise(13);
+    Kick(tr, 0.42, 0.35f);
+    Snare(tr, 0.42, 0.15f, noise);
+    return Finish(ClipLibrary::kLevelComplete, tr, 0.65f, false);
+}
+
+AudioClipPtr LevelFail() {
+    Track tr(2.1f, 1, false);
+    const int notes[] = {67, 66, 65};
+    for (int k = 0; k < 3; ++k) Tone(tr, k * 0.38, MidiHz(notes[k]), 0.36f, 0.4f, 0.01f, 0.4f);
+    // The last note sags with a slow vibrato.
+    const int start = tr.Frame(1.14), n = tr.Frame(0.95);
+    double phase = 0.0;
+    for (int i = 0; i < n; ++i) {
+        const float t = static_cast<float>(i) / kRate;
+        phase += kTwoPi * MidiHz(64) * (1.0 + 0.012 * std::sin(kTwoPi * 5.0 * t)) / kRate;
+        const float v = static_cast<float>(std::sin(phase) + 0.25 * std::sin(3 * phase));
+        tr.Add(start + i, 0.4f * v * Envelope(t, 0.95f, 0.01f, 0.5f));
+    }
+    return Finish(ClipLibrary::kLevelFail, tr, 0.6f, false);
+}
+
+AudioClipPtr LevelFail2() {
+    Track tr(1.7f, 1, false);
+    const int notes[] = {62, 61, 60, 59};
+    const float lengths[] = {0.3f, 0.3f, 0.3f, 0.75f};
+    double at = 0.0;
+    for (int k = 0; k < 4; ++k) {
+        const int start = tr.Frame(at), n = tr.Frame(lengths[k]);
+        double phase = 0.0;
+        for (int i = 0; i < n; ++i) {
+            const float t = static_cast<float>(i) / kRate;
+            phase += kTwoPi * MidiHz(notes[k]) / kRate;
+            // A muted-horn "wah": the upper harmonics open and close over each note.
+            const float open = std::sin(3.14159265f * std::min(1.0f, t / lengths[k]));
+            float v = 0.0f;
+            for (int h = 1; h <= 6; ++h) v += static_cast<float>(std::sin(h * phase)) / h * (h == 1 ? 1.0f : open);
+            tr.Add(start + i, 0.3f * v * Envelope(t, lengths[k], 0.02f, 100.0f));
+        }
+        at += lengths[k];
+    }
+    return Finish(ClipLibrary::kLevelFail2, tr, 0.6f, false);
+}
+
+AudioClipPtr CountdownBeep() {
+    Track tr(0.3f, 1, false);
+    Tone(tr, 0.0, 440.0f, 0.26f, 0.5f, 0.004f, 100.0f);
+    return Finish(ClipLibrary::kCountdownBeep, tr, 0.55f, false);
+}
+
+AudioClipPtr CountdownGo() {
+    Track tr(0.75f, 1, false);
+    Tone(tr, 0.0, 880.0f, 0.72f, 0.5f, 0.004f, 0.35f);
+    return Finish(ClipLibrary::kCountdownGo, tr, 0.6f, false);
+}
+
+AudioClipPtr Crash() {
+    Track tr(0.9f, 1, false);
+    Noise noise(17);
+    Kick(tr, 0.0, 0.8f);
+    float low = 0.0f;
+    const float metal[] = {523.0f, 1187.0f, 1783.0f, 2511.0f};
+    for (int i = 0; i < tr.frames; ++i) {
+        const float t = static_cast<float>(i) / kRate;
+        low += 0.25f * (noise.Next() - low);
+        float ring = 0.0f;
+        for (int k = 0; k < 4; ++k)
+            ring += static_cast<float>(std::sin(kTwoPi * metal[k] * t)) * std::exp(-t / (0.35f - 0.06f * k));
+        // Debris: sparse crackles that thin out.
+        const float crackle = (noise.Next() > 0.985f - 0.02f * std::exp(-t / 0.2f)) ? noise.Next() : 0.0f;
+        tr.Add(i, 0.9f * low * std::exp(-t / 0.12f) + 0.12f * ring + 0.3f * crackle * std::exp(-t / 0.4f));
+    }
+    return Finish(ClipLibrary::kCrash, tr, 0.8f, false);
+}
+
+AudioClipPtr Explosion() {
+    Track tr(2.2f, 1, false);
+    Noise noise(19);
+    float low = 0.0f, prev = 0.0f;
+    for (int i = 0; i < tr.frames; ++i) {
+        const float t = static_cast<float>(i) / kRate;
+        const float cutoff = 200.0f + 1800.0f * std::exp(-t / 0.3f);
+        const float a = 1.0f - std::exp(static_cast<float>(-kTwoPi * cutoff / kRate));
+        const float x = noise.Next();
+        low += a * (x - low);
+        const float crack = (x - prev) * std::exp(-t / 0.025f);
+        prev = x;
+        const float rumble = static_cast<float>(std::sin(kTwoPi * 42.0 * t)) * std::exp(-t / 0.7f);
+        tr.Add(i, Envelope(t, 2.2f, 0.004f, 0.6f) * 1.6f * low + 0.5f * rumble * std::min(1.0f, t / 0.01f) +
+                      0.35f * crack);
+    }
+    return Finish(ClipLibrary::kExplosion, tr, 0.85f, false);
+}
+
+AudioClipPtr EngineLoop() {
+    // A V8 burble at kEngineLoopRpm: firing at 60 Hz with a 30 Hz lope, in a one-second loop
+    // (whole cycles only, so it repeats without a seam), plus intake hiss pulsed by the firing.
+    constexpr int overlap = kRate / 10;
+    Track tr(1.0f + static_cast<float>(overlap) / kRate, 1, false);
+    Noise noise(29);
+    float phases[17];
+    for (float& p : phases) p = noise.Range(0.0f, 6.2831853f);
+    float low = 0.0f;
+    for (int i = 0; i < tr.frames; ++i) {
+        const double t = static_cast<double>(i) / kRate;
+        float v = 0.45f * static_cast<float>(std::sin(kTwoPi * 30.0 * t + phases[0]));
+        for (int k = 1; k <= 16; ++k) {
+            const float amp = (k % 2 ? 1.0f : 0.6f) / (0.6f + 0.4f * k);
+            v += amp * static_cast<float>(std::sin(kTwoPi * 60.0 * k * t + phases[k]));
+        }
+        low += 0.08f * (noise.Next() - low);
+        const float pulse = 0.5f + 0.5f * static_cast<float>(std::sin(kTwoPi * 60.0 * t));
+        tr.Add(i, 0.35f * v + 1.2f * low * pulse);
+    }
+    return Finish(ClipLibrary::kEngineLoop, tr, 0.6f, true, overlap);
+}
+
+AudioClipPtr CardShake() {
+    Track tr(0.6f, 1, false);
+    Noise noise(31);
+    double at = 0.0;
+    while (at < 0.52) {
+        const float hump = std::sin(3.14159265f * static_cast<float>(at / 0.55));
+        Svf f;
+        const int start = tr.Frame(at), n = tr.Frame(0.03);
+        for (int i = 0; i < n; ++i) {
+            const float t = static_cast<float>(i) / kRate;
+            tr.Add(start + i, hump * f.Step(noise.Next(), 2500.0f, 0.5f) * std::exp(-t / 0.008f));
+        }
+        at += noise.Range(0.025f, 0.05f);
+    }
+    return Finish(ClipLibrary::kCardShake, tr, 0.5f, false);
+}
+
+AudioClipPtr CardFlip() {
+    Track tr(0.3f, 1, false);
+    Noise noise(37);
+    Svf f;
+    for (int i = 0; i < tr.Frame(0.13); ++i) {
+        const float t = static_cast<float>(i) / kRate;
+        const float shape = std::sin(3.14159265f * t / 0.13f);
+        tr.Add(i, 0.6f * f.Step(noise.Next(), 1200.0f + 3000.0f * t / 0.13f, 0.7f) * shape);
+    }
+    const int start = tr.Frame(0.12);
+    for (int i = 0; i < tr.Frame(0.05); ++i) {
+        const float t = static_cast<float>(i) / kRate;
+        tr.Add(start + i, static_cast<float>(std::sin(kTwoPi * 2100.0 * t)) * std::exp(-t / 0.006f));
+    }
+    return Finish(ClipLibrary::kCardFlip, tr, 0.55f, false);
+}
+
+AudioClipPtr Crowd() {
+    // Murmur of many voices: band-passed noise per side, swelling in whole cycles of the loop.
+    constexpr int overlap = kRate / 2;
+    constexpr double loopSeconds = 4.0;
+    Track tr(static_cast<float>(loopSeconds) + static_cast<float>(overlap) / kRate, 2, false);
+    Noise nl(41), nr(43), cheer(47);
+    Svf fl, fr, fl2, fr2;
+    float ql = 0.0f, qr = 0.0f;
+    for (int i = 0; i < tr.frames; ++i) {
+        const double t = static_cast<double>(i) / kRate;
+        const float swell = 0.7f + 0.2f * static_cast<float>(std::sin(kTwoPi * 0.25 * t)) +
+                            0.1f * static_cast<float>(std::sin(kTwoPi * 0.75 * t + 1.0));
+        const float l = fl.Step(nl.Next(), 650.0f, 0.9f) + 0.6f * fl2.Step(nl.Next(), 1400.0f, 1.2f);
+        const float r = fr.Step(nr.Next(), 700.0f, 0.9f) + 0.6f * fr2.Step(nr.Next(), 1300.0f, 1.2f);
+        // Voices carry little above a couple of kilohertz.
+        ql += 0.22f * (l - ql);
+        qr += 0.22f * (r - qr);
+        tr.AddStereo(i, swell * ql, swell * qr);
+    }
+    // A few shouts rising out of the murmur.
+    for (int k = 0; k < 6; ++k) {
+        const double at = cheer.Range(0.0f, 3.6f);
+        const float hz = cheer.Range(220.0f, 420.0f), pan = cheer.Range(-0.7f, 0.7f);
+        const int start = tr.Frame(at), n = tr.Frame(0.4);
+        for (int i = 0; i < n; ++i) {
+            const float t = static_cast<float>(i) / kRate;
+            const double ph = kTwoPi * hz * (1.0 + 0.15 * t) * t;
+            const float v = static_cast<float>(std::sin(ph) + 0.5 * std::sin(2 * ph) + 0.3 * std::sin(3 * ph));
+            tr.Add(start + i, 0.05f * v * std::sin(3.14159265f * t / 0.4f), pan);
+        }
+    }
+    return Finish(ClipLibrary::kCrowd, tr, 0.5f, true, overlap);
+}
+
+AudioClipPtr Typing() {
+    Track tr(0.05f, 1, false);
+    Noise noise(53);
+    float prev = 0.0f;
+    for (int i = 0; i < tr.frames; ++i) {
+        const float t = static_cast<float>(i) / kRate;
+        const float x = noise.Next();
+        tr.Add(i, (x - prev) * std::exp(-t / 0.004f) +
+                      0.6f * static_cast<float>(std::sin(kTwoPi * 3000.0 * t)) * std::exp(-t / 0.003f));
+        prev = x;
+    }
+    return Finish(ClipLibrary::kTyping, tr, 0.4f, false);
+}
+
+using Maker = AudioClipPtr (*)();
+
+const std::vector<std::pair<std::string_view, Maker>>& Makers() {
+    static const std::vector<std::pair<std::string_view, Maker>> makers = {
+        {ClipLibrary::kMenuMusic, &MenuMusic},
+        {ClipLibrary::kGameplayMusic, &GameplayMusic},
+        {ClipLibrary::kButtonClick, &ButtonClick},
+        {ClipLibrary::kCoin, &Coin},
+        {ClipLibrary::kPowerUp, &PowerUp},
+        {ClipLibrary::kBoost, &Boost},
+        {ClipLibrary::kUnlock, &Unlock},
+        {ClipLibrary::kWhoosh, &Whoosh},
+        {ClipLibrary::kLevelComplete, &LevelComplete},
+        {ClipLibrary::kLevelFail, &LevelFail},
+        {ClipLibrary::kLevelFail2, &LevelFail2},
+        {ClipLibrary::kCountdownBeep, &CountdownBeep},
+        {ClipLibrary::kCountdownGo, &CountdownGo},
+        {ClipLibrary::kCrash, &Crash},
+        {ClipLibrary::kExplosion, &Explosion},
+        {ClipLibrary::kEngineLoop, &EngineLoop},
+        {ClipLibrary::kCardShake, &CardShake},
+        {ClipLibrary::kCardFlip, &CardFlip},
+        {ClipLibrary::kCrowd, &Crowd},
+        {ClipLibrary::kTyping, &Typing},
+    };
+    return makers;
+}
+
+std::mutex& CacheMutex() {
+    static std::mutex m;
+    return m;
+}
+
+std::map<std::string_view, AudioClipPtr>& Cache() {
+    static std::map<std::string_view, AudioClipPtr> cache;
+    return cache;
+}
+
+}  // namespace
+
+AudioClipPtr ClipLibrary::Get(std::string_view name) {
+    for (const auto& [key, make] : Makers()) {
+        if (key != name) continue;
+        std::lock_guard lock(CacheMutex());
+        auto& slot = Cache()[key];
+        if (!slot) slot = make();
+        return slot;
+    }
+    Log::Error("ClipLibrary: no sound named '" + std::string(name) + "'");
+    return nullptr;
+}
+
+const std::vector<std::string_view>& ClipLibrary::Names() {
+    static const std::vector<std::string_view> names = [] {
+        std::vector<std::string_view> out;
+        for (const auto& [key, make] : Makers()) out.push_back(key);
+        return out;
+    }();
+    return names;
+}
+
+bool ClipLibrary::Has(std::string_view name) {
+    const auto& names = Names();
+    return std::find(names.begin(), names.end(), name) != names.end();
+}
+
+float ClipLibrary::EnginePitch(float rpm) {
+    if (!std::isfinite(rpm)) return kMinEnginePitch;
+    return std::clamp(rpm / kEngineLoopRpm, kMinEnginePitch, AudioSource::kMaxPitch);
+}
+
+void ClipLibrary::Preload() {
+    for (std::string_view name : Names()) Get(name);
+}
+
+}  // namespace engine

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string_view>
+
+namespace engine {
+
+// Where the game keeps what it writes to the device (the store, logs, pending notifications).
+class DataDirectory {
+public:
+    static constexpr std::string_view kAppFolderName = "kestrel-trucks";
+
+    // $XDG_DATA_HOME/kestrel-trucks when that is an absolute path, else
+    // $HOME/.local/share/kestrel-trucks (the account's home when HOME is unset). Absent, with
+    // an error logged, when no home can be found.
+    static std::optional<std::filesystem::path> DefaultPath();
+
+    // The given directory (the --data-dir option) or, when it is empty, the default one, made
+    // to exist: folders that are missing are created owner-only (0700). Absent, with an error
+    // logged, when it cannot be found or created.
+    static std::optional<std::filesystem::path> Prepare(const std::filesystem::path& overridePath = {});
+};
+
+}  // namespace engine

@@ -1,0 +1,101 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <unordered_set>
+#include <variant>
+
+namespace engine {
+
+struct PrefStoreOptions {
+    // Never write the file: changes stay in memory and the first refused write is logged.
+    bool readOnly = false;
+    // How long a write waits while another process is writing the same store.
+    int busyTimeoutMs = 2000;
+};
+
+// The persistent key-value store: 32-bit int, float and string values under case-sensitive
+// keys. Reads come from memory. Every change is committed to the file before the call
+// returns, so a crash or kill right after it loses nothing; Save() also makes it safe from
+// power loss. When the file cannot be written the game runs on with the values in memory and
+// keeps retrying; a file that is not a readable store is moved aside and a fresh one started.
+class PrefStore {
+public:
+    static constexpr std::string_view kFileName = "prefs.db";
+
+    // Never fails: when the file cannot be used the store lives in memory only (logged).
+    static std::unique_ptr<PrefStore> Open(const std::filesystem::path& file, PrefStoreOptions options = {});
+    static std::unique_ptr<PrefStore> OpenInMemory();
+    ~PrefStore();
+    PrefStore(const PrefStore&) = delete;
+    PrefStore& operator=(const PrefStore&) = delete;
+
+    // A read returns the default when the key is absent or holds another kind; it never
+    // creates the key.
+    int GetInt(std::string_view key, int defaultValue = 0) const;
+    float GetFloat(std::string_view key, float defaultValue = 0.f) const;
+    std::string GetString(std::string_view key, std::string_view defaultValue = {}) const;
+    bool HasKey(std::string_view key) const { return values_.find(key) != values_.end(); }
+
+    // A write replaces the key whatever kind it held.
+    void SetInt(std::string_view key, int value);
+    void SetFloat(std::string_view key, float value);
+    void SetString(std::string_view key, std::string_view value);
+    void DeleteKey(std::string_view key);
+    void Save();
+
+    // The file behind the store; empty for an in-memory one.
+    const std::filesystem::path& path() const { return path_; }
+    // True when changes are reaching the file (false in memory, or while writes fail).
+    bool persistent() const;
+    std::size_t size() const { return values_.size(); }
+
+    // The store the game uses: the installed one, or an in-memory one when none is.
+    static PrefStore& Instance();
+    // Replaces the current store (nullptr: a fresh in-memory one next time); returns the old one.
+    static std::unique_ptr<PrefStore> Install(std::unique_ptr<PrefStore> store);
+
+    // Installs a store for the life of a scope, then puts the previous one back.
+    class Scope {
+    public:
+        explicit Scope(std::unique_ptr<PrefStore> store) : previous_(Install(std::move(store))) {}
+        ~Scope() { Install(std::move(previous_)); }
+        Scope(const Scope&) = delete;
+        Scope& operator=(const Scope&) = delete;
+
+    private:
+        std::unique_ptr<PrefStore> previous_;
+    };
+
+private:
+    using Value = std::variant<std::int32_t, float, std::string>;
+    struct KeyHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view key) const { return std::hash<std::string_view>{}(key); }
+    };
+    using ValueMap = std::unordered_map<std::string, Value, KeyHash, std::equal_to<>>;
+    struct Connection;
+
+    PrefStore();
+    void Put(std::string_view key, Value value);
+    // Writes the key's current state (its value, or its absence) to the file.
+    void Persist(std::string_view key);
+    bool WriteUnsaved();
+    void WriteFailed(std::string_view what);
+    void WriteSucceeded();
+
+    std::filesystem::path path_;
+    std::unique_ptr<Connection> connection_;
+    ValueMap values_;
+    // Keys whose last change has not reached the file yet.
+    std::unordered_set<std::string, KeyHash, std::equal_to<>> unsaved_;
+    bool failing_ = false;
+};
+
+}  // namespace engine

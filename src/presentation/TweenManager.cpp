@@ -1,14 +1,20 @@
 #include "presentation/TweenManager.h"
 
+#include "audio/SoundManager_Script.h"
 #include "platform/core/Log.h"
 #include "platform/core/Transform.h"
 #include "platform/tween/UiTweens.h"
 #include "platform/ui/CanvasGroup.h"
-#include "presentation/PresentationSounds.h"
 
 namespace Kestrel {
 
 using namespace engine;
+
+namespace {
+void Whoosh() {
+    if (SoundManager_Script* sound = SoundManager_Script::_instance.get()) sound->WhooshSound();
+}
+}  // namespace
 
 void TweenManager::OnEnable() {
     rect = GetComponent<RectTransform>();
@@ -28,8 +34,8 @@ void TweenManager::OnEnable() {
                           .SetUpdate(true)
                           .SetLoops(isLoopable ? -1 : 1, LoopType::Restart)
                           .SetDelay(positionDelay);
-        if (playSoundOnStart) move.OnStart([] { PresentationSounds::Whoosh(); });
-        if (playSound) move.OnComplete([] { PresentationSounds::Whoosh(); });
+        if (playSoundOnStart) move.OnStart(Whoosh);
+        if (playSound) move.OnComplete(Whoosh);
     }
 
     if (isScale) {

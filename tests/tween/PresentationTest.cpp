@@ -4,10 +4,14 @@
 #include <string>
 #include <vector>
 
+#include "audio/SoundManager_Script.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/audio/ClipLibrary.h"
 #include "platform/core/Engine.h"
 #include "platform/core/LogCapture.h"
 #include "platform/core/Random.h"
 #include "platform/core/Time.h"
+#include "platform/services/PrefStore.h"
 #include "platform/tween/Tween.h"
 #include "platform/tween/TweenManager.h"
 #include "platform/ui/Canvas.h"
@@ -17,7 +21,6 @@
 #include "presentation/CurrencyTweener.h"
 #include "presentation/CutsceneTweener.h"
 #include "presentation/PathTweener.h"
-#include "presentation/PresentationSounds.h"
 #include "presentation/RectTweener.h"
 #include "presentation/ScaleTween.h"
 #include "presentation/SimpleRotate.h"
@@ -74,8 +77,13 @@ TEST_F(PresentationTest, TweenManagerAxesScaleFadeAndSounds) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.isX) + std::to_string(c.isY) + std::to_string(c.withGroup));
         Engine local;
-        int whooshes = 0;
-        Kestrel::PresentationSounds::whoosh = [&] { ++whooshes; };
+        PrefStore::Scope store{PrefStore::OpenInMemory()};
+        GameObject& player = Instantiate([](GameObject& root) {
+            SoundManager_Script::BuildChannels(root);
+            root.AddComponent<SoundManager_Script>().whooshClip = ClipLibrary::Get(ClipLibrary::kWhoosh);
+        });
+        AudioSource& whoosh =
+            *player.GetComponent<SoundManager_Script>()->GetChannel(SoundManager_Script::kWhooshChannel);
         GameObject& go = GameObject::Create("panel");
         go.SetActive(false);
         auto& rect = go.AddComponent<RectTransform>();
@@ -96,19 +104,19 @@ TEST_F(PresentationTest, TweenManagerAxesScaleFadeAndSounds) {
         go.SetActive(true);
         EXPECT_VEC3_NEAR(go.transform().localScale(), Vector3(2.f), 1e-5f);
         for (int i = 0; i < 50; ++i) local.Tick(0.01f);
-        EXPECT_EQ(whooshes, 1) << "on start";
+        EXPECT_TRUE(whoosh.isPlaying()) << "on start";
+        whoosh.Stop();
         EXPECT_NEAR(rect.anchoredPosition().x, c.isX ? 150.f : 7.f, 1e-3f);
         EXPECT_NEAR(rect.anchoredPosition().y, c.isY ? 0.f : 9.f, 1e-3f);
         if (group) {
             EXPECT_FLOAT_EQ(group->alpha(), 1.f) << "the fade waits for its delay";
         }
         for (int i = 0; i < 60; ++i) local.Tick(0.01f);  // 1.1 s
-        EXPECT_EQ(whooshes, 2) << "and on completion";
+        EXPECT_TRUE(whoosh.isPlaying()) << "and on completion";
         EXPECT_VEC3_NEAR(go.transform().localScale(), Vector3(1.f), 1e-5f);
         if (group) {
             EXPECT_NEAR(group->alpha(), 0.4f, 1e-3f);
         }
-        Kestrel::PresentationSounds::whoosh = nullptr;
     }
 }
 
@@ -127,6 +135,17 @@ TEST_F(PresentationTest, TweenManagerRestartsFromItsStartValuesOnEachActivation)
     EXPECT_NEAR(panel.GetComponent<RectTransform>()->anchoredPosition().y, 25.f, 1e-3f);
     Run(1.f);
     EXPECT_NEAR(panel.GetComponent<RectTransform>()->anchoredPosition().y, 25.f, 1e-3f) << "loops endlessly";
+}
+
+TEST_F(PresentationTest, NoSoundPlayerNoWhoosh) {
+    GameObject& panel = Element("panel");
+    auto& tm = panel.AddComponent<Kestrel::TweenManager>();
+    tm.playSound = tm.playSoundOnStart = true;
+    tm.duration = 0.1f;
+    panel.SetActive(true);
+    Run(0.2f);
+    EXPECT_FALSE(SoundManager_Script::_instance);
+    EXPECT_EQ(TweenManager::Instance().activeCount(), 0);
 }
 
 TEST_F(PresentationTest, ElementTweensWithoutARectangleAreSkippedWithALogLine) {

@@ -1,9 +1,0 @@
-#include "presentation/PresentationSounds.h"
-
-namespace Kestrel {
-
-void PresentationSounds::Whoosh() {
-    if (whoosh) whoosh();
-}
-
-}  // namespace Kestrel

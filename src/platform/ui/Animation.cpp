@@ -1,0 +1,123 @@
+#include "platform/ui/Animation.h"
+
+#include <cmath>
+
+#include "platform/core/GameObject.h"
+#include "platform/core/Handle.h"
+#include "platform/core/Log.h"
+#include "platform/core/Time.h"
+
+namespace engine {
+
+AnimationClip& Animation::AddClip(AnimationClip c) {
+    for (auto& existing : clips)
+        if (existing.name == c.name) return existing = std::move(c);
+    clips.push_back(std::move(c));
+    if (clip.empty()) clip = clips.back().name;
+    return clips.back();
+}
+
+const AnimationClip* Animation::GetClip(std::string_view name) const {
+    for (const auto& c : clips)
+        if (c.name == name) return &c;
+    return nullptr;
+}
+
+bool Animation::Play() {
+    if (clip.empty()) {
+        Log::Warning("Animation on '" + gameObject().name() + "': no default clip to play");
+        return false;
+    }
+    return Play(clip);
+}
+
+bool Animation::Play(std::string_view name) {
+    const AnimationClip* c = GetClip(name);
+    if (!c) {
+        Log::Warning("Animation on '" + gameObject().name() + "': no clip named '" + std::string(name) + "'");
+        return false;
+    }
+    current_ = std::string(name);
+    time_ = 0.f;
+    playing_ = true;
+    c->Sample(gameObject(), 0.f);
+    return true;
+}
+
+void Animation::Stop() { playing_ = false; }
+
+void Animation::Sample(float t) {
+    const AnimationClip* c = GetClip(current_);
+    if (!c) return;
+    time_ = t;
+    c->Sample(gameObject(), t);
+}
+
+void Animation::OnEnable() {
+    if (playAutomatically && !clip.empty() && GetClip(clip)) Play(clip);
+}
+
+void Animation::Update() {
+    if (!playing_) return;
+    Advance(useUnscaledTime ? Time::unscaledDeltaTime() : Time::deltaTime());
+}
+
+void Animation::Advance(float dt) {
+    const AnimationClip* c = GetClip(current_);
+    if (!c) {
+        playing_ = false;
+        return;
+    }
+    const float len = c->length();
+    const float before = time_;
+    time_ += dt;
+    // Events between the previous time and now, once each (per loop for looping clips).
+    Handle<Animation> self(this);
+    const std::string playingName = current_;
+    auto fire = [&](float from, float to) {
+        for (const auto& e : c->events)
+            if (e.time > from && e.time <= to && e.action) {
+                e.action(gameObject());
+                if (!self || !playing_ || current_ != playingName) return false;
+            }
+        return true;
+    };
+    if (before == 0.f && dt > 0.f)
+        for (const auto& e : c->events)
+            if (e.time == 0.f && e.action) e.action(gameObject());
+    if (!self || !playing_ || current_ != playingName) return;
+
+    switch (c->wrapMode) {
+        case AnimationClip::WrapMode::Once:
+        case AnimationClip::WrapMode::ClampForever:
+            if (!fire(before, std::min(time_, len))) return;
+            if (time_ >= len) {
+                c->Sample(gameObject(), len);
+                if (c->wrapMode == AnimationClip::WrapMode::Once) playing_ = false;
+                time_ = len;
+                return;
+            }
+            c->Sample(gameObject(), time_);
+            break;
+        case AnimationClip::WrapMode::Loop:
+            if (len <= 0.f) {
+                c->Sample(gameObject(), 0.f);
+                return;
+            }
+            if (!fire(before, std::min(time_, len))) return;
+            if (time_ >= len) {
+                time_ = std::fmod(time_, len);
+                if (!fire(-1.f, time_)) return;
+            }
+            c->Sample(gameObject(), time_);
+            break;
+        case AnimationClip::WrapMode::PingPong: {
+            if (len <= 0.f) return;
+            const float phase = std::fmod(time_, 2.f * len);
+            c->Sample(gameObject(), phase <= len ? phase : 2.f * len - phase);
+            break;
+        }
+    }
+}
+
+}  // namespace engine

@@ -89,25 +89,33 @@ void Engine::Tick(float seconds) {
         Time::fixedTime_ += fixed;
         Time::inFixedStep_ = true;
         RunPhase(Component::kFixedUpdateBit, [](Component& c) { c.FixedUpdate(); });
-        for (auto& [type, system] : systems_) system->FixedStep(Time::fixedDelta_);
+        for (EngineSystem* system : SystemSnapshot()) system->FixedStep(Time::fixedDelta_);
         Time::inFixedStep_ = false;
         ++steps;
     }
 
     RunPendingStarts();
     RunPhase(Component::kUpdateBit, [](Component& c) { c.Update(); });
-    for (auto& [type, system] : systems_) system->Update();
+    for (EngineSystem* system : SystemSnapshot()) system->Update();
     ResumeRoutines();
     RunPhase(Component::kLateUpdateBit, [](Component& c) { c.LateUpdate(); });
-    for (auto& [type, system] : systems_) system->LateUpdate();
-    for (auto& [type, system] : systems_) system->BeforeGUI();
+    for (EngineSystem* system : SystemSnapshot()) system->LateUpdate();
+    for (EngineSystem* system : SystemSnapshot()) system->BeforeGUI();
     RunPhase(Component::kOnGUIBit, [](Component& c) { c.OnGUI(); });
 
     FlushDestroyQueue();
-    for (auto& [type, system] : systems_) system->EndOfFrame();
+    for (EngineSystem* system : SystemSnapshot()) system->EndOfFrame();
     ProcessSceneLoads();
     Compact();
     inFrame_ = false;
+}
+
+// A system created inside another's step re-sorts the list; step over a copy.
+std::vector<EngineSystem*> Engine::SystemSnapshot() const {
+    std::vector<EngineSystem*> out;
+    out.reserve(systems_.size());
+    for (auto& entry : systems_) out.push_back(entry.second.get());
+    return out;
 }
 
 void Engine::Run(int frames, float seconds) {

@@ -94,6 +94,7 @@ private:
     void NoteConstructed(GameObject& go);
     void EndConstruction();
     void Compact();
+    std::vector<EngineSystem*> SystemSnapshot() const;
     // Runs a callback; an exception is logged and does not stop the frame.
     void Guarded(Component& c, const char* what, const std::function<void()>& fn);
 

@@ -83,8 +83,9 @@ void ParticleSystem::Simulate(float dt) {
     }
     const float budget = followQuality ? QualitySettings::particleBudget() : 1.f;
     emitCarry_ += std::max(0.f, emissionRate) * budget * emitTime;
-    const int whole = static_cast<int>(emitCarry_);
-    emitCarry_ -= static_cast<float>(whole);
+    // The small allowance keeps 50 × 0.2 from coming out as 9.999 and losing a particle.
+    const int whole = static_cast<int>(emitCarry_ + 1e-4f);
+    emitCarry_ = std::max(0.f, emitCarry_ - static_cast<float>(whole));
     Emit(whole);
 }
 

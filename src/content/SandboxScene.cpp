@@ -88,8 +88,8 @@ GameObject& SandboxScene::BuildProps() {
     GameObject& props = GameObject::Create("Props");
     auto rampMat = Lit({0.35f, 0.38f, 0.42f, 1.f});
     auto& ramp =
-        MakeMeshObject("Ramp", MeshFactory::Ramp({6.f, 2.2f, 9.f}), rampMat, {8.f, 0.f, 14.f}, &props.transform());
-    ramp.transform().localEulerAngles({0.f, -20.f, 0.f});
+        MakeMeshObject("Ramp", MeshFactory::Ramp({6.f, 2.2f, 9.f}), rampMat, {-14.f, 0.f, -3.f}, &props.transform());
+    ramp.transform().localEulerAngles({0.f, 250.f, 0.f});
 
     const Vector4 drumColors[] = {{0.85f, 0.2f, 0.12f, 1.f}, {0.95f, 0.7f, 0.1f, 1.f}, {0.15f, 0.4f, 0.75f, 1.f}};
     const Vector3 drumSpots[] = {{-9.f, 0.6f, 1.f},   {-10.3f, 0.6f, 1.6f}, {-9.6f, 0.6f, 2.8f},
@@ -110,8 +110,8 @@ GameObject& SandboxScene::BuildProps() {
         box.transform().localEulerAngles({0.f, spot.x * 7.f, 0.f});
     }
     // A stunt ring and a flag by the start line.
-    auto& ring = MakeMeshObject("Ring", MeshFactory::Torus(3.f, 0.25f), Lit({0.95f, 0.55f, 0.1f, 1.f}),
-                                {-14.f, 3.4f, 16.f}, &props.transform());
+    auto& ring = MakeMeshObject("Ring", MeshFactory::Torus(3.f, 0.25f), Lit({0.95f, 0.82f, 0.1f, 1.f}),
+                                {9.f, 3.4f, -18.f}, &props.transform());
     ring.transform().localEulerAngles({90.f, 30.f, 0.f});
     MakeMeshObject("FlagPole", MeshFactory::Cylinder(0.06f, 4.f, 8), Lit({0.8f, 0.8f, 0.82f, 1.f}), {4.f, 2.f, 3.f},
                    &props.transform());
@@ -200,5 +200,5 @@ void SandboxScene::Build(Scene&) {
     BuildArena(kArenaSize);
     BuildProps();
     BuildTruck({0.f, 0.f, 0.f}, 25.f, {0.9f, 0.45f, 0.08f, 1.f});
-    BuildCamera({-5.5f, 4.2f, 10.5f}, {0.8f, 1.3f, 0.f});
+    BuildCamera({-4.6f, 3.4f, 8.2f}, {0.6f, 1.4f, 0.f});
 }

@@ -50,7 +50,7 @@ TEST(SandboxScreenshotTest, ArenaAndTruckAreOnScreen) {
             const double lum = 0.299 * p[0] + 0.587 * p[1] + 0.114 * p[2];
             sum += lum;
             sumSq += lum * lum;
-            if (p[0] > 150 && p[1] > 50 && p[1] < 150 && p[2] < 60) ++orange;  // the truck's paint
+            if (p[0] > 150 && p[1] > 50 && p[1] < 200 && p[2] < 80 && p[0] > p[1] + 50) ++orange;  // the truck's paint
             if (y < h / 4 && p[2] > p[0] + 20 && p[2] > 150) ++skyBlue;
         }
     stbi_image_free(px);

@@ -98,3 +98,35 @@ TEST(MeshFactoryTest, EachCallGivesAMeshOfItsOwnAndBadCountsAreClamped) {
 }
 
 }  // namespace
+
+namespace {
+
+// Dented meshes get their normals recomputed: they must come out as the factory made them,
+// or a dented truck would be lit from the inside.
+TEST(MeshFactoryTest, RecalculatedNormalsAgreeWithTheWinding) {
+    for (const Shape& s : kShapes) {
+        SCOPED_TRACE(s.name);
+        auto m = s.make();
+        const auto made = m->normals();
+        m->RecalculateNormals();
+        // Vertices only on zero-area triangles (a sphere's pole seam) have no normal to find.
+        std::vector<bool> used(made.size(), false);
+        const auto& v = m->vertices();
+        const auto& t = m->triangles();
+        for (std::size_t i = 0; i < t.size(); i += 3)
+            if (glm::length(glm::cross(v[t[i + 1]] - v[t[i]], v[t[i + 2]] - v[t[i]])) > 1e-9f)
+                used[t[i]] = used[t[i + 1]] = used[t[i + 2]] = true;
+        int opposite = 0;
+        for (std::size_t i = 0; i < made.size(); ++i)
+            if (used[i] && glm::dot(made[i], m->normals()[i]) <= 0.f) ++opposite;
+        EXPECT_EQ(opposite, 0);
+    }
+    // One clockwise triangle seen from above (X right, Z forward, looking down -Y).
+    engine::Mesh tri;
+    tri.vertices({{0.f, 0.f, 0.f}, {0.f, 0.f, 1.f}, {1.f, 0.f, 0.f}});
+    tri.triangles({0, 1, 2});
+    tri.RecalculateNormals();
+    EXPECT_GT(tri.normals()[0].y, 0.99f);
+}
+
+}  // namespace

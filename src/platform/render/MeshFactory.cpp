@@ -71,25 +71,29 @@ struct Builder {
             const Vector3 n(0.f, cap ? 1.f : -1.f, 0.f);
             color = innerColor;
             const std::uint32_t center = Vertex(Vector3(0.f, y, 0.f), n, {0.5f, 0.5f});
-            std::vector<std::uint32_t> inner, outer;
+            std::vector<std::uint32_t> inner, ringInner, outer;
             for (int k = 0; k <= segments; ++k) {
                 const float a = kTau * static_cast<float>(k) / segments;
                 const float c = std::cos(a), s = std::sin(a);
-                color = innerColor;
-                inner.push_back(Vertex(Vector3(c * capInner, y, s * capInner), n,
-                                       {0.5f + 0.5f * c * capInner / radius, 0.5f + 0.5f * s * capInner / radius}));
+                const Vector3 in(c * capInner, y, s * capInner);
+                const Vector2 inUv(0.5f + 0.5f * c * capInner / radius, 0.5f + 0.5f * s * capInner / radius);
+                if (capInner > 0.f) {
+                    color = innerColor;
+                    inner.push_back(Vertex(in, n, inUv));
+                    // The ring's inner edge takes the rim colour, so the colour changes sharply.
+                    color = capColor;
+                    ringInner.push_back(Vertex(in, n, inUv));
+                }
                 color = capColor;
                 outer.push_back(Vertex(Vector3(c * radius, y, s * radius), n, {0.5f + 0.5f * c, 0.5f + 0.5f * s}));
             }
-            color = capColor;
-            // The ring's inner edge takes the rim colour too, so the colour changes sharply.
-            std::vector<std::uint32_t> ringInner;
-            for (int k = 0; k <= segments; ++k) {
-                ringInner.push_back(Vertex(pos[inner[k]], n, uv[inner[k]]));
-            }
             for (int k = 0; k < segments; ++k) {
-                Triangle(center, inner[k], inner[k + 1], n);
-                Quad(ringInner[k], outer[k], outer[k + 1], ringInner[k + 1], n);
+                if (capInner > 0.f) {
+                    Triangle(center, inner[k], inner[k + 1], n);
+                    Quad(ringInner[k], outer[k], outer[k + 1], ringInner[k + 1], n);
+                } else {
+                    Triangle(center, outer[k], outer[k + 1], n);
+                }
             }
         }
         color = keep;

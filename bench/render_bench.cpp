@@ -12,6 +12,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneManager.h"
+#include "platform/render/QualitySettings.h"
 #include "platform/render/Renderer.h"
 #include "platform/services/Device.h"
 
@@ -52,6 +53,8 @@ void BM_SandboxFrame(benchmark::State& state) {
         state.SkipWithError(("no window: " + rig.error).c_str());
         return;
     }
+    // The argument is the quality level: 0 has no shadow pass and a shorter view.
+    QualitySettings::SetQualityLevel(static_cast<int>(state.range(0)));
     const int w = rig.window.drawableWidth(), h = rig.window.drawableHeight();
     for (int i = 0; i < 10; ++i) {  // uploads and shader warm-up stay out of the figure
         rig.engine->Tick(kFrame);
@@ -67,7 +70,7 @@ void BM_SandboxFrame(benchmark::State& state) {
     state.counters["draw_calls"] = rig.renderer->stats().drawCalls;
     state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_SandboxFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_SandboxFrame)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The same scene's engine frame without drawing, as a headless run has it.
 void BM_SandboxTickHeadless(benchmark::State& state) {

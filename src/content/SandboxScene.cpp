@@ -88,8 +88,8 @@ GameObject& SandboxScene::BuildProps() {
     GameObject& props = GameObject::Create("Props");
     auto rampMat = Lit({0.35f, 0.38f, 0.42f, 1.f});
     auto& ramp =
-        MakeMeshObject("Ramp", MeshFactory::Ramp({6.f, 2.2f, 9.f}), rampMat, {-14.f, 0.f, -3.f}, &props.transform());
-    ramp.transform().localEulerAngles({0.f, 250.f, 0.f});
+        MakeMeshObject("Ramp", MeshFactory::Ramp({6.f, 2.2f, 9.f}), rampMat, {15.f, 0.f, -8.f}, &props.transform());
+    ramp.transform().localEulerAngles({0.f, 215.f, 0.f});
 
     const Vector4 drumColors[] = {{0.85f, 0.2f, 0.12f, 1.f}, {0.95f, 0.7f, 0.1f, 1.f}, {0.15f, 0.4f, 0.75f, 1.f}};
     const Vector3 drumSpots[] = {{-9.f, 0.6f, 1.f},   {-10.3f, 0.6f, 1.6f}, {-9.6f, 0.6f, 2.8f},
@@ -111,7 +111,7 @@ GameObject& SandboxScene::BuildProps() {
     }
     // A stunt ring and a flag by the start line.
     auto& ring = MakeMeshObject("Ring", MeshFactory::Torus(3.f, 0.25f), Lit({0.95f, 0.82f, 0.1f, 1.f}),
-                                {9.f, 3.4f, -18.f}, &props.transform());
+                                {1.8f, 3.4f, -20.f}, &props.transform());
     ring.transform().localEulerAngles({90.f, 30.f, 0.f});
     MakeMeshObject("FlagPole", MeshFactory::Cylinder(0.06f, 4.f, 8), Lit({0.8f, 0.8f, 0.82f, 1.f}), {4.f, 2.f, 3.f},
                    &props.transform());

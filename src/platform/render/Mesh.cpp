@@ -41,7 +41,7 @@ void Mesh::RecalculateNormals() {
     for (std::size_t i = 0; i + 2 < triangles_.size(); i += 3) {
         const auto a = triangles_[i], b = triangles_[i + 1], c = triangles_[i + 2];
         // Clockwise triangles face the viewer in a left-handed world.
-        const Vector3 n = glm::cross(vertices_[c] - vertices_[a], vertices_[b] - vertices_[a]);
+        const Vector3 n = glm::cross(vertices_[b] - vertices_[a], vertices_[c] - vertices_[a]);
         normals_[a] += n;
         normals_[b] += n;
         normals_[c] += n;

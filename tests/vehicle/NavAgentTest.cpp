@@ -64,7 +64,7 @@ TEST_F(NavFixture, TrianglesWoundTheOtherWayAreNotWalkable) {
     LogCapture cap;
     NavMeshBuilder builder;
     const float h = 10.f;
-    builder.AddTriangles({{-h, 0, -h}, {h, 0, -h}, {h, 0, h}, {-h, 0, h}}, {0, 3, 2, 0, 2, 1});
+    builder.AddTriangles({{-h, 0, -h}, {h, 0, -h}, {h, 0, h}, {-h, 0, h}}, {0, 2, 3, 0, 1, 2});
     EXPECT_EQ(builder.Build(), nullptr);
     EXPECT_EQ(cap.Count("no walkable area", LogLevel::Error), 1);
 }

@@ -75,9 +75,9 @@ void NavMeshBuilder::AddTriangles(const std::vector<Vector3>& vertices, const st
             ++skipped;
             continue;
         }
-        // Recast takes the other winding as the upper face.
+        // Recast's upper face is the one whose cross(b - a, c - a) points up, as ours.
         indices_.insert(indices_.end(),
-                        {base + static_cast<int>(a), base + static_cast<int>(c), base + static_cast<int>(b)});
+                        {base + static_cast<int>(a), base + static_cast<int>(b), base + static_cast<int>(c)});
     }
     if (skipped > 0)
         Log::Warning("NavMeshBuilder: skipped " + std::to_string(skipped) + " triangles with indices out of range");
@@ -96,12 +96,12 @@ void NavMeshBuilder::AddBox(const Vector3& center, const Vector3& size, const Qu
         corners.push_back(Vector3((i & 1) ? h.x : -h.x, (i & 2) ? h.y : -h.y, (i & 4) ? h.z : -h.z));
     // Each face wound so that its normal (engine convention) points outwards.
     const std::vector<std::uint32_t> faces = {
-        2, 3, 7, 2, 7, 6,  // top (+y)
-        0, 4, 5, 0, 5, 1,  // bottom (-y)
-        1, 5, 7, 1, 7, 3,  // +x
-        0, 2, 6, 0, 6, 4,  // -x
-        4, 6, 7, 4, 7, 5,  // +z
-        0, 1, 3, 0, 3, 2,  // -z
+        2, 7, 3, 2, 6, 7,  // top (+y)
+        0, 5, 4, 0, 1, 5,  // bottom (-y)
+        1, 7, 5, 1, 3, 7,  // +x
+        0, 6, 2, 0, 4, 6,  // -x
+        4, 7, 6, 4, 5, 7,  // +z
+        0, 3, 1, 0, 2, 3,  // -z
     };
     Matrix4 m = glm::translate(Matrix4(1.f), center) * glm::mat4_cast(rotation);
     AddTriangles(corners, faces, m);
@@ -110,7 +110,7 @@ void NavMeshBuilder::AddBox(const Vector3& center, const Vector3& size, const Qu
 void NavMeshBuilder::AddGround(const Vector3& center, const Vector2& size) {
     const float hx = size.x * 0.5f, hz = size.y * 0.5f;
     const std::vector<Vector3> corners = {{-hx, 0.f, -hz}, {hx, 0.f, -hz}, {hx, 0.f, hz}, {-hx, 0.f, hz}};
-    AddTriangles(corners, {0, 2, 3, 0, 1, 2}, glm::translate(Matrix4(1.f), center));
+    AddTriangles(corners, {0, 3, 2, 0, 2, 1}, glm::translate(Matrix4(1.f), center));
 }
 
 bool NavMeshBuilder::AddCollider(const Collider& collider) {

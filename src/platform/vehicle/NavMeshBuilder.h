@@ -69,7 +69,7 @@ private:
 
     Settings settings_;
     std::vector<float> vertices_;  // x, y, z per vertex
-    std::vector<int> indices_;     // in Recast's winding
+    std::vector<int> indices_;
 };
 
 }  // namespace engine

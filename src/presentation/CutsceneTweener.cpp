@@ -4,6 +4,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
+#include "platform/render/RenderSettings.h"
 #include "platform/tween/Sequence.h"
 
 namespace Kestrel {
@@ -22,7 +23,7 @@ void CutsceneTweener::OnDisable() {
 
 void CutsceneTweener::Update() {
     skyRotation_ = 0.4f * Time::time();
-    // The sky material takes this once the renderer exposes named material floats.
+    if (RenderSettings::skybox) RenderSettings::skybox->SetFloat("_Rotation", skyRotation_);
 }
 
 bool CutsceneTweener::PlaceAtStart() {

@@ -3,8 +3,10 @@
 #include "platform/audio/AudioListener.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Time.h"
+#include "presentation/AudienceController.h"
 #include "presentation/OnDisablePosition.h"
 #include "presentation/ShadowControler.h"
+#include "presentation/TextureOffSet.h"
 #include "vehicle/TruckScene.h"
 
 using namespace engine;
@@ -75,6 +77,37 @@ TEST(ShadowControlerTest, FollowsTheFrontLeftWheelWithinFourFrames) {
     }
     EXPECT_FALSE(shadow.activeSelf());
     EXPECT_LE(frames, 5);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(AudienceControllerTest, TwoTexturesAlternateEveryHalfSecondStartingWithTheSecond) {
+    Engine engine;
+    auto material = std::make_shared<Material>();
+    auto a = std::make_shared<Texture>(1, 1, "a"), b = std::make_shared<Texture>(1, 1, "b");
+    auto& crowd = GameObject::Create("crowd").AddComponent<AudienceController>();
+    crowd.mAudienceTextures = {a, b};
+    crowd.mAudienceMaterial = material;
+    std::string seen;
+    for (int frame = 0; frame < 100; ++frame) {  // 2 s of 0.02 s frames
+        engine.Tick(0.02f);
+        const std::string now = material->mainTexture()->name();
+        if (seen.empty() || seen.back() != now[0]) seen += now;
+    }
+    EXPECT_EQ(seen, "baba");
+}
+
+TEST(TextureOffSetTest, ScrollsTheRenderersOwnMaterialBackwards) {
+    Engine engine;
+    auto shared = std::make_shared<Material>();
+    auto& go = GameObject::Create("banner");
+    auto& renderer = go.AddComponent<MeshRenderer>(shared);
+    go.AddComponent<TextureOffSet>();
+    engine.Run(50, 0.02f);  // 1 s
+    EXPECT_NEAR(renderer.material()->GetTextureOffset("_MainTex").x, -0.2f, 0.03f);
+    EXPECT_FLOAT_EQ(shared->GetTextureOffset("_MainTex").x, 0.f) << "the shared material is left alone";
 }
 
 }  // namespace

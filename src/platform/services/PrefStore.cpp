@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -16,6 +17,28 @@
 namespace engine {
 
 namespace {
+
+// Serialises opening (schema creation, the corruption check, moving a bad file aside)
+// between processes that start on one store at the same moment. Best effort: without a
+// writable directory there is nothing to race about.
+class OpenLock {
+public:
+    explicit OpenLock(const std::filesystem::path& file) {
+        const std::string path = file.string() + ".lock";
+        fd_ = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        if (fd_ >= 0)
+            while (::flock(fd_, LOCK_EX) != 0 && errno == EINTR) {
+            }
+    }
+    ~OpenLock() {
+        if (fd_ >= 0) ::close(fd_);  // releases the lock
+    }
+    OpenLock(const OpenLock&) = delete;
+    OpenLock& operator=(const OpenLock&) = delete;
+
+private:
+    int fd_ = -1;
+};
 
 // Marks the file as ours ("KTPS") so a database from anything else is never taken for a store.
 constexpr int kApplicationId = 0x4B545053;
@@ -382,6 +405,7 @@ std::unique_ptr<PrefStore> PrefStore::Open(const std::filesystem::path& file, Pr
     store->path_ = file;
     const std::string inMemory = "; changes are kept in memory only";
 
+    const OpenLock lock(file);
     Connection::Attempt attempt = Connection::Open(file, options);
     if (attempt.outcome == Outcome::Unreadable) {
         const std::string problem = "PrefStore: " + Quoted(file) + " is not a readable store (" + attempt.reason + ")";

@@ -1,8 +1,13 @@
 #include "garage/ColorPickerShader.h"
 
+#include "platform/ui/UIShaderLibrary.h"
+
 using namespace engine;
 
+void ColorPickerShader::Register() { UIShaderLibrary::Register(kName, kFragmentSource); }
+
 std::shared_ptr<UIMaterial> ColorPickerShader::CreateMaterial(float hueCircleInner, float svSquareSize) {
+    Register();
     auto m = std::make_shared<UIMaterial>(kName);
     const int hsv = UIMaterial::PropertyToID("_HSV");
     const int aspect = UIMaterial::PropertyToID("_AspectRatio");

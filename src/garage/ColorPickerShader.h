@@ -18,6 +18,8 @@ public:
     static constexpr float kDefaultSVSquareSize = 0.25f;
 
     // A material for the picker with the default ring and square sizes.
+    // Makes the shader known to the renderer (done by CreateMaterial as well).
+    static void Register();
     static std::shared_ptr<engine::UIMaterial> CreateMaterial(float hueCircleInner = kDefaultHueCircleInner,
                                                               float svSquareSize = kDefaultSVSquareSize);
 

@@ -43,7 +43,7 @@ void main() {
     vec2 p = vec2(vUV.x - 0.5, 0.5 - vUV.y);
     if (aspect >= 1.0) p.x *= aspect; else p.y /= aspect;
     float inner = vColor.r;
-    float half = vColor.g;
+    float halfSide = vColor.g;
     float r = length(p);
     float aa = fwidth(r) * 1.5;
     vec4 col = vec4(0.0);
@@ -59,12 +59,12 @@ void main() {
         float band = (0.5 - inner) * 0.35;
         col.rgb = mix(col.rgb, vec3(1.0), smoothstep(band + aa, band, d) * smoothstep(band * 0.6 - aa, band * 0.6, d));
     }
-    if (abs(p.x) <= half && abs(p.y) <= half) {
-        vec2 sv = (p + half) / (2.0 * half);
+    if (abs(p.x) <= halfSide && abs(p.y) <= halfSide) {
+        vec2 sv = (p + halfSide) / (2.0 * halfSide);
         col = vec4(hsv2rgb(vec3(uParams.x, sv.x, sv.y)), 1.0);
-        vec2 m = vec2(uParams.y, uParams.z) * 2.0 * half - half;
+        vec2 m = vec2(uParams.y, uParams.z) * 2.0 * halfSide - halfSide;
         float d = length(p - m);
-        float rad = half * 0.08;
+        float rad = halfSide * 0.08;
         col.rgb = mix(col.rgb, vec3(1.0), smoothstep(rad + aa, rad, d) * smoothstep(rad * 0.6 - aa, rad * 0.6, d));
     }
     fragColor = vec4(col.rgb, col.a * vColor.a);

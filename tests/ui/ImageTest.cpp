@@ -128,3 +128,33 @@ TEST(SpriteFactory, DrawsOpaqueShapesOnATransparentGround) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(CanvasPaint, OrdersCanvasesAndSkipsWhatIsHidden) {
+    UiTestScene scene;
+    Image& low = scene.ImageWidget("low", {0.f, 0.f}, {10.f, 10.f});
+    low.color({1.f, 0.f, 0.f, 1.f});
+    GameObject& top = GameObject::Create("Popup");
+    auto& popup = top.AddComponent<Canvas>();
+    popup.sortingOrder = 10;
+    auto& popupImage = top.CreateChild("panel").AddComponent<RectTransform>().gameObject().AddComponent<Image>();
+    popupImage.color({0.f, 1.f, 0.f, 1.f});
+    scene.canvas->sortingOrder = 20;
+    scene.ui().PaintCanvases();
+    auto quads = scene.ui().drawList().quads();
+    ASSERT_EQ(quads.size(), 2u);
+    EXPECT_EQ(quads[0].color, popupImage.color());  // the lower order paints first
+    EXPECT_EQ(quads[1].color, low.color());
+
+    low.enabled(false);
+    popupImage.color({0.f, 1.f, 0.f, 0.f});  // fully transparent: nothing to draw
+    scene.ui().PaintCanvases();
+    EXPECT_TRUE(scene.ui().drawList().quads().empty());
+    low.enabled(true);
+    scene.canvasObject->SetActive(false);
+    scene.ui().PaintCanvases();
+    EXPECT_TRUE(scene.ui().drawList().quads().empty());
+}
+
+}  // namespace

@@ -148,3 +148,41 @@ TEST(PointerEvents, BubbleUpToTheFirstHandlerAndReportTheCanvasCamera) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(KeyboardNavigation, MovesBetweenInteractableButtonsAndSubmitPresses) {
+    UiTestScene scene;
+    std::vector<std::string> pressed;
+    auto make = [&](const char* name, Vector2 at) -> Button& {
+        Image& img = scene.ImageWidget(name, at, {100.f, 60.f});
+        auto& b = img.gameObject().AddComponent<Button>();
+        b.onClick.Subscribe([&pressed, name] { pressed.push_back(name); });
+        return b;
+    };
+    // Screen positions: a row at y 340 and one button under the middle, at y 740.
+    Button& left = make("left", {-300.f, 200.f});
+    Button& middle = make("middle", {0.f, 200.f});
+    Button& right = make("right", {300.f, 200.f});
+    Button& below = make("below", {20.f, -200.f});
+    EventSystem& events = scene.ui().eventSystem();
+
+    EXPECT_FALSE(events.Submit());  // nothing selected yet
+    EXPECT_EQ(events.Navigate({1.f, 0.f}), &left.gameObject());
+    EXPECT_EQ(events.Navigate({1.f, 0.f}), &middle.gameObject());
+    EXPECT_EQ(events.Navigate({0.f, 1.f}), &below.gameObject());
+    EXPECT_EQ(events.Navigate({0.f, 1.f}), &below.gameObject());  // nothing further down
+    EXPECT_EQ(events.Navigate({0.f, -1.f}), &middle.gameObject());
+    // A locked button is stepped over.
+    right.interactable(false);
+    EXPECT_EQ(events.Navigate({1.f, 0.f}), &middle.gameObject());
+    EXPECT_TRUE(events.Submit());
+    scene.engine.Tick(0.016f);
+    EXPECT_EQ(middle.GetComponent<Image>()->tint(), middle.selectedColor);
+    EXPECT_EQ(left.GetComponent<Image>()->tint(), left.normalColor);
+    middle.interactable(false);
+    EXPECT_FALSE(events.Submit());
+    EXPECT_EQ(pressed, std::vector<std::string>{"middle"});
+}
+
+}  // namespace

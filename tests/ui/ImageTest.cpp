@@ -158,3 +158,31 @@ TEST(CanvasPaint, OrdersCanvasesAndSkipsWhatIsHidden) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ImageSliced, KeepsBordersAndStretchesTheMiddle) {
+    UiTestScene scene({960.f, 540.f});  // half scale: one canvas unit is half a pixel
+    Image& panel = scene.ImageWidget("panel", {0.f, 0.f}, {400.f, 200.f});
+    Sprite s(SpriteFactory::RoundedRect(40, 40, 10, Vector4(1.f)));
+    s.border = {10.f, 10.f, 10.f, 10.f};
+    panel.sprite(s);
+    panel.type = Image::Type::Sliced;
+    scene.ui().PaintCanvases();
+    const auto& quads = scene.ui().drawList().quads();
+    ASSERT_EQ(quads.size(), 9u);
+    // Corners: 10 units = 5 px; the middle takes the rest of the 200 x 100 px rectangle.
+    EXPECT_EQ(quads[0].size, Vector2(5.f, 5.f));
+    EXPECT_EQ(quads[4].size, Vector2(190.f, 90.f));
+    EXPECT_EQ(quads[8].position + quads[8].size, Vector2(580.f, 320.f));
+    EXPECT_NEAR(quads[4].uvMin.x, 0.25f, 1e-6f);
+    EXPECT_NEAR(quads[4].uvMax.y, 0.75f, 1e-6f);
+    // Smaller than its borders: they shrink together; without a middle, eight parts.
+    panel.rectTransform()->sizeDelta({10.f, 10.f});
+    panel.fillCenter = false;
+    scene.ui().PaintCanvases();
+    ASSERT_EQ(scene.ui().drawList().quads().size(), 4u);  // the stretched parts have no room left
+    EXPECT_EQ(scene.ui().drawList().quads()[0].size, Vector2(2.5f, 2.5f));
+}
+
+}  // namespace

@@ -1,6 +1,8 @@
-#include <cstdio>
+#include "content/SandboxScene.h"
+#include "platform/app/App.h"
+#include "platform/core/SceneManager.h"
 
-int main() {
-    std::puts("Kestrel Trucks: running headless (the windowed runtime is not built yet).");
-    return 0;
-}
+// Every screen the game has so far; the first one opens unless --scene says otherwise.
+static void RegisterScenes() { engine::SceneManager::RegisterScene(SandboxScene::kName, &SandboxScene::Build); }
+
+int main(int argc, char** argv) { return engine::App::Run(argc, argv, RegisterScenes, SandboxScene::kName); }

@@ -1,0 +1,84 @@
+// Frame cost of the sandbox arena at 1280x720. Needs a display; under CI run it as
+//   xvfb-run -a -s "-screen 0 1280x720x24" build/bench_render_bench
+// (Mesa llvmpipe). Without a display the windowed cases are skipped.
+#include <benchmark/benchmark.h>
+#include <epoxy/gl.h>
+
+#include <memory>
+#include <string>
+
+#include "content/SandboxScene.h"
+#include "platform/app/Window.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/core/SceneManager.h"
+#include "platform/render/Renderer.h"
+#include "platform/services/Device.h"
+
+using namespace engine;
+
+namespace {
+
+constexpr int kWidth = 1280, kHeight = 720;
+constexpr float kFrame = 1.f / 60.f;
+
+struct Rig {
+    Window window;
+    std::unique_ptr<Renderer> renderer;
+    std::unique_ptr<Engine> engine;
+    std::string error;
+
+    bool Open() {
+        Window::Failure failure;
+        if (!window.Open("bench", kWidth, kHeight, false, false, error, failure)) return false;
+        renderer = std::make_unique<Renderer>();
+        if (!renderer->Initialize(error)) return false;
+        Device::SetScreen(window.drawableWidth(), window.drawableHeight(), 96.f);
+        engine = std::make_unique<Engine>();
+        SceneManager::RegisterScene(SandboxScene::kName, &SandboxScene::Build);
+        SceneManager::LoadScene(SandboxScene::kName);
+        return true;
+    }
+    ~Rig() {
+        engine.reset();
+        renderer.reset();
+    }
+};
+
+void BM_SandboxFrame(benchmark::State& state) {
+    Log::SetMinimumLevel(LogLevel::Error);
+    Rig rig;
+    if (!rig.Open()) {
+        state.SkipWithError(("no window: " + rig.error).c_str());
+        return;
+    }
+    const int w = rig.window.drawableWidth(), h = rig.window.drawableHeight();
+    for (int i = 0; i < 10; ++i) {  // uploads and shader warm-up stay out of the figure
+        rig.engine->Tick(kFrame);
+        rig.renderer->Render(w, h);
+    }
+    glFinish();
+    for (auto _ : state) {
+        rig.engine->Tick(kFrame);
+        rig.renderer->Render(w, h);
+        glFinish();  // count the GPU's (here llvmpipe's) work, not just the submission
+        rig.window.Swap();
+    }
+    state.counters["draw_calls"] = rig.renderer->stats().drawCalls;
+    state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_SandboxFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The same scene's engine frame without drawing, as a headless run has it.
+void BM_SandboxTickHeadless(benchmark::State& state) {
+    Log::SetMinimumLevel(LogLevel::Error);
+    Engine engine;
+    SceneManager::RegisterScene(SandboxScene::kName, &SandboxScene::Build);
+    SceneManager::LoadScene(SandboxScene::kName);
+    for (auto _ : state) engine.Tick(kFrame);
+}
+BENCHMARK(BM_SandboxTickHeadless)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,204 @@
+#include "content/SandboxScene.h"
+
+#include <cmath>
+
+#include "platform/core/Transform.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Light.h"
+#include "platform/render/MeshFactory.h"
+#include "platform/render/MeshFilter.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/ParticleSystem.h"
+#include "platform/render/RenderSettings.h"
+#include "platform/render/Texture.h"
+
+using namespace engine;
+
+namespace {
+
+std::shared_ptr<Material> Lit(const Vector4& color) { return std::make_shared<Material>("Standard", color); }
+
+// A two-tone tile so distances and speed read on the floor.
+std::shared_ptr<Texture> CheckerTexture(const Vector4& a, const Vector4& b) {
+    auto tex = std::make_shared<Texture>(64, 64, "checker");
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64; ++x) {
+            const bool edge = x < 2 || y < 2;
+            tex->SetPixel(x, y, edge ? b * 0.92f + Vector4(0, 0, 0, 0.08f) : ((x / 32 + y / 32) % 2 ? a : b));
+        }
+    tex->repeat = true;
+    tex->MarkChanged();
+    return tex;
+}
+
+std::shared_ptr<Texture> PlankTexture() {
+    auto tex = std::make_shared<Texture>(32, 32, "planks");
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 32; ++x) {
+            const float grain = 0.9f + 0.1f * std::sin(static_cast<float>(x) * 0.9f + static_cast<float>(y % 8));
+            const bool seam = y % 8 == 0 || x == 0 || x == 31;
+            const Vector4 wood(0.62f * grain, 0.43f * grain, 0.24f * grain, 1.f);
+            tex->SetPixel(x, y, seam ? wood * 0.6f + Vector4(0, 0, 0, 0.4f) : wood);
+        }
+    tex->MarkChanged();
+    return tex;
+}
+
+}  // namespace
+
+GameObject& SandboxScene::MakeMeshObject(const char* name, std::shared_ptr<Mesh> mesh,
+                                         std::shared_ptr<Material> material, const Vector3& position,
+                                         Transform* parent) {
+    GameObject& go = GameObject::Create(name, parent);
+    go.transform().localPosition(position);
+    go.AddComponent<MeshFilter>(std::move(mesh));
+    go.AddComponent<MeshRenderer>(std::move(material));
+    return go;
+}
+
+GameObject& SandboxScene::BuildArena(float size) {
+    GameObject& arena = GameObject::Create("Arena");
+    auto floorMat = Lit(Vector4(1.f));
+    floorMat->mainTexture(CheckerTexture({0.55f, 0.52f, 0.47f, 1.f}, {0.47f, 0.45f, 0.41f, 1.f}));
+    const int cells = static_cast<int>(size / 4.f);
+    auto& floor = MakeMeshObject("Floor", MeshFactory::PlaneGrid(size, size, cells, cells), floorMat, Vector3(0.f),
+                                 &arena.transform());
+    floor.GetComponent<MeshRenderer>()->shadowCasting(false);
+
+    // Walls in alternating safety colours, like crash barriers.
+    const float half = size * 0.5f, height = 2.5f, thick = 1.f;
+    auto red = Lit({0.78f, 0.16f, 0.12f, 1.f});
+    auto white = Lit({0.9f, 0.9f, 0.88f, 1.f});
+    const int segments = 10;
+    const float seg = size / segments;
+    int n = 0;
+    for (int side = 0; side < 4; ++side)
+        for (int i = 0; i < segments; ++i) {
+            const float along = -half + seg * (static_cast<float>(i) + 0.5f);
+            const bool alongX = side < 2;
+            const float across = (side % 2 ? 1.f : -1.f) * (half + thick * 0.5f);
+            const Vector3 pos = alongX ? Vector3(along, height * 0.5f, across) : Vector3(across, height * 0.5f, along);
+            const Vector3 dim = alongX ? Vector3(seg, height, thick) : Vector3(thick, height, seg);
+            MakeMeshObject("Wall", MeshFactory::Box(dim), (n++ % 2) ? red : white, pos, &arena.transform());
+        }
+    return arena;
+}
+
+GameObject& SandboxScene::BuildProps() {
+    GameObject& props = GameObject::Create("Props");
+    auto rampMat = Lit({0.35f, 0.38f, 0.42f, 1.f});
+    auto& ramp =
+        MakeMeshObject("Ramp", MeshFactory::Ramp({6.f, 2.2f, 9.f}), rampMat, {-14.f, 0.f, -3.f}, &props.transform());
+    ramp.transform().localEulerAngles({0.f, 250.f, 0.f});
+
+    const Vector4 drumColors[] = {{0.85f, 0.2f, 0.12f, 1.f}, {0.95f, 0.7f, 0.1f, 1.f}, {0.15f, 0.4f, 0.75f, 1.f}};
+    const Vector3 drumSpots[] = {{-9.f, 0.6f, 1.f},   {-10.3f, 0.6f, 1.6f}, {-9.6f, 0.6f, 2.8f},
+                                 {-9.7f, 1.8f, 1.8f}, {12.f, 0.6f, -4.f},   {13.2f, 0.6f, -3.3f}};
+    int i = 0;
+    for (const Vector3& spot : drumSpots) {
+        auto& drum =
+            MakeMeshObject("Drum", MeshFactory::Drum(0.55f, 1.2f), Lit(drumColors[i % 3]), spot, &props.transform());
+        drum.tag("Drum");
+        ++i;
+    }
+    auto wood = Lit(Vector4(1.f));
+    wood->mainTexture(PlankTexture());
+    const Vector3 boxSpots[] = {{-12.f, 0.6f, -6.f}, {-13.3f, 0.6f, -6.2f}, {-12.6f, 1.8f, -6.1f}, {2.f, 0.6f, -9.f}};
+    for (const Vector3& spot : boxSpots) {
+        auto& box = MakeMeshObject("WoodBox", MeshFactory::Box(Vector3(1.2f)), wood, spot, &props.transform());
+        box.tag("WoodBox");
+        box.transform().localEulerAngles({0.f, spot.x * 7.f, 0.f});
+    }
+    // A stunt ring and a flag by the start line.
+    auto& ring = MakeMeshObject("Ring", MeshFactory::Torus(3.f, 0.25f), Lit({0.95f, 0.82f, 0.1f, 1.f}),
+                                {9.f, 3.4f, -18.f}, &props.transform());
+    ring.transform().localEulerAngles({90.f, 30.f, 0.f});
+    MakeMeshObject("FlagPole", MeshFactory::Cylinder(0.06f, 4.f, 8), Lit({0.8f, 0.8f, 0.82f, 1.f}), {4.f, 2.f, 3.f},
+                   &props.transform());
+    MakeMeshObject("Flag", MeshFactory::Flag(1.6f, 1.f), Lit({0.1f, 0.6f, 0.25f, 1.f}), {4.f, 3.4f, 3.f},
+                   &props.transform());
+    return props;
+}
+
+GameObject& SandboxScene::BuildTruck(const Vector3& position, float yawDegrees, const Vector4& paint) {
+    GameObject& truck = GameObject::Create("Truck");
+    truck.tag("Truck");
+    truck.transform().localPosition(position);
+    truck.transform().localEulerAngles({0.f, yawDegrees, 0.f});
+    auto body = Lit(paint);
+    auto dark = Lit({0.1f, 0.1f, 0.11f, 1.f});
+    auto glass = Lit({0.25f, 0.35f, 0.45f, 1.f});
+    auto chrome = Lit({0.75f, 0.75f, 0.78f, 1.f});
+    Transform* root = &truck.transform();
+    MakeMeshObject("Body", MeshFactory::SubdividedBox({2.2f, 0.7f, 4.2f}, 6), body, {0.f, 1.55f, 0.f}, root);
+    MakeMeshObject("Cab", MeshFactory::SubdividedBox({1.9f, 0.75f, 1.9f}, 4), body, {0.f, 2.25f, 0.2f}, root);
+    MakeMeshObject("Windscreen", MeshFactory::Box({1.75f, 0.55f, 0.05f}), glass, {0.f, 2.27f, 1.16f}, root);
+    MakeMeshObject("Headlights", MeshFactory::Box({1.7f, 0.18f, 0.06f}), Lit({1.f, 0.95f, 0.7f, 1.f}),
+                   {0.f, 1.65f, 2.11f}, root);
+    MakeMeshObject("Chassis", MeshFactory::Box({1.4f, 0.35f, 3.6f}), dark, {0.f, 1.05f, 0.f}, root);
+    MakeMeshObject("Bumper", MeshFactory::Box({2.3f, 0.25f, 0.25f}), chrome, {0.f, 1.25f, 2.15f}, root);
+    MakeMeshObject("Exhaust", MeshFactory::Cylinder(0.08f, 0.9f, 10), chrome, {0.85f, 2.4f, -1.45f}, root);
+    const float wx = 1.35f, wz = 1.45f, radius = 0.85f;
+    const char* names[] = {"FrontLeftWheel", "FrontRightWheel", "RearLeftWheel", "RearRightWheel"};
+    for (int i = 0; i < 4; ++i) {
+        const Vector3 p(i % 2 ? wx : -wx, radius, i < 2 ? wz : -wz);
+        MakeMeshObject(names[i], MeshFactory::Wheel(radius, 0.7f, 28), Lit(Vector4(1.f)), p, root);
+    }
+    // A wisp of exhaust smoke.
+    GameObject& smoke = GameObject::Create("ExhaustSmoke", root);
+    smoke.transform().localPosition({0.85f, 2.9f, -1.45f});
+    auto& ps = smoke.AddComponent<ParticleSystem>();
+    ps.emissionRate = 14.f;
+    ps.startLifetime = 1.6f;
+    ps.startSpeed = 1.2f;
+    ps.startSize = 0.35f;
+    ps.endSizeFactor = 3.f;
+    ps.coneAngle = 12.f;
+    ps.gravityModifier = -0.05f;
+    ps.startColor = {0.55f, 0.55f, 0.55f, 0.55f};
+    ps.endColor = {0.7f, 0.7f, 0.7f, 0.f};
+    return truck;
+}
+
+GameObject& SandboxScene::BuildCamera(const Vector3& position, const Vector3& lookAt) {
+    GameObject& go = GameObject::Create("Main Camera");
+    go.tag("MainCamera");
+    go.transform().position(position);
+    go.transform().LookAt(lookAt);
+    auto& cam = go.AddComponent<Camera>();
+    cam.fieldOfView(55.f);
+    cam.farClipPlane(400.f);
+    return go;
+}
+
+GameObject& SandboxScene::BuildLighting() {
+    GameObject& sun = GameObject::Create("Directional Light");
+    sun.transform().localEulerAngles({50.f, -35.f, 0.f});
+    auto& light = sun.AddComponent<Light>(LightType::Directional);
+    light.color({1.f, 0.95f, 0.86f, 1.f});
+    light.intensity(1.05f);
+    light.shadows(LightShadows::Hard);
+    light.shadowStrength(0.75f);
+
+    RenderSettings::ambientLight = {0.45f, 0.48f, 0.55f, 1.f};
+    RenderSettings::fog = true;
+    RenderSettings::fogColor = {0.74f, 0.80f, 0.88f, 1.f};
+    RenderSettings::fogStartDistance = 60.f;
+    RenderSettings::fogEndDistance = 260.f;
+    auto sky = std::make_shared<Material>("Skybox/Gradient");
+    sky->SetColor("_TopColor", {0.22f, 0.45f, 0.80f, 1.f});
+    sky->SetColor("_HorizonColor", {0.78f, 0.85f, 0.93f, 1.f});
+    sky->SetColor("_GroundColor", {0.40f, 0.37f, 0.33f, 1.f});
+    sky->SetFloat("_Rotation", 0.f);
+    RenderSettings::skybox = sky;
+    return sun;
+}
+
+void SandboxScene::Build(Scene&) {
+    RenderSettings::Reset();
+    BuildLighting();
+    BuildArena(kArenaSize);
+    BuildProps();
+    BuildTruck({0.f, 0.f, 0.f}, 25.f, {0.9f, 0.45f, 0.08f, 1.f});
+    BuildCamera({-4.6f, 3.4f, 8.2f}, {0.6f, 1.4f, 0.f});
+}

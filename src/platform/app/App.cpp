@@ -1,0 +1,178 @@
+#include "platform/app/App.h"
+
+#include <SDL.h>
+
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+
+#include "platform/app/Input.h"
+#include "platform/app/Window.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/core/Random.h"
+#include "platform/core/SceneManager.h"
+#include "platform/core/Time.h"
+#include "platform/render/PngWriter.h"
+#include "platform/render/Renderer.h"
+#include "platform/services/Device.h"
+
+namespace engine {
+
+namespace {
+
+volatile std::sig_atomic_t gSignalled = 0;
+void OnSignal(int) { gSignalled = 1; }
+
+std::string ProgramName(const std::string& argv0) {
+    const auto slash = argv0.find_last_of('/');
+    return slash == std::string::npos ? argv0 : argv0.substr(slash + 1);
+}
+
+}  // namespace
+
+std::string App::fontPath() {
+    if (const char* env = std::getenv("KT_FONT"); env && *env) return env;
+    return "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+}
+
+int App::Run(int argc, char** argv, const std::function<void()>& registerScenes, const std::string& defaultScene) {
+    std::vector<std::string> args;
+    args.emplace_back(argc > 0 ? argv[0] : "kestrel-trucks");
+    for (int i = 1; i < argc; ++i) args.emplace_back(argv[i]);
+    return Run(args, registerScenes, defaultScene);
+}
+
+int App::Run(const std::vector<std::string>& args, const std::function<void()>& registerScenes,
+             const std::string& defaultScene) {
+    const std::string program = ProgramName(args.empty() ? "kestrel-trucks" : args[0]);
+    AppOptions options;
+    std::string error;
+    if (!CommandLine::Parse({args.begin() + (args.empty() ? 0 : 1), args.end()}, options, error)) {
+        std::cerr << program << ": " << error << "\n" << CommandLine::Usage(program);
+        return 2;
+    }
+    if (options.help) {
+        std::cout << CommandLine::Usage(program);
+        return 0;
+    }
+    if (options.scene.empty()) options.scene = defaultScene;
+    options_ = options;
+    registerScenes_ = registerScenes;
+    quit_ = false;
+    gSignalled = 0;
+    std::signal(SIGINT, OnSignal);
+    std::signal(SIGTERM, OnSignal);
+
+    if (options.deviceMemory) Device::systemMemoryOverride(*options.deviceMemory);
+    if (!options.dataDir.empty()) {
+        std::error_code ec;
+        std::filesystem::create_directories(options.dataDir, ec);
+        if (ec) {
+            Log::Error("App: cannot create the data directory '" + options.dataDir + "': " + ec.message());
+            return 1;
+        }
+    }
+    return options.headless ? RunHeadless() : RunWindowed();
+}
+
+bool App::OpenFirstScene(Engine& engine) {
+    Random::InitState(options_.seed.value_or(1u));
+    Input::Reset();
+    if (registerScenes_) registerScenes_();
+    if (!engine.HasScene(options_.scene)) {
+        Log::Error("App: there is no scene named '" + options_.scene + "'");
+        return false;
+    }
+    return engine.LoadScene(options_.scene);
+}
+
+int App::RunHeadless() {
+    Device::SetScreen(options_.width, options_.height, 96.f);
+    Engine engine;
+    if (!OpenFirstScene(engine)) return 2;
+    Log::Info("App: headless, scene '" + options_.scene + "'");
+    // Headless frames are fixed, so a run is the same on every machine.
+    for (int frame = 0;; ++frame) {
+        if (options_.frames >= 0 && frame >= options_.frames) break;
+        if (options_.after >= 0.f && Time::timeAsDouble() >= options_.after) break;
+        if (quit_ || gSignalled) break;
+        Input::BeginFrame();
+        engine.Tick(kFixedFrameSeconds);
+    }
+    return 0;
+}
+
+int App::RunWindowed() {
+    if (!std::filesystem::exists(fontPath())) {
+        Log::Error("App: the interface font '" + fontPath() +
+                   "' is missing (install fonts-dejavu-core or set KT_FONT)");
+        return 1;
+    }
+    Window window;
+    std::string error;
+    Window::Failure failure;
+    const bool screenshot = !options_.screenshot.empty();
+    if (!window.Open("Kestrel Trucks", options_.width, options_.height, options_.fullscreen,
+                     options_.vsync && !screenshot, error, failure)) {
+        Log::Error("App: " + error);
+        return 1;
+    }
+    int exitCode = 0;
+    {
+        Renderer renderer;
+        if (!renderer.Initialize(error)) {
+            Log::Error("App: " + error);
+            return 1;
+        }
+        Device::SetScreen(window.drawableWidth(), window.drawableHeight(), window.dpi());
+        Engine engine;
+        if (!OpenFirstScene(engine)) return 2;
+        Log::Info("App: window " + std::to_string(window.drawableWidth()) + "x" +
+                  std::to_string(window.drawableHeight()) + ", scene '" + options_.scene + "'");
+
+        const float after = options_.after >= 0.f ? options_.after : 0.f;
+        Uint64 last = SDL_GetPerformanceCounter();
+        const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
+        bool running = true;
+        while (running) {
+            Input::BeginFrame();
+            const Vector2 drawable(static_cast<float>(window.drawableWidth()),
+                                   static_cast<float>(window.drawableHeight()));
+            SDL_Event event;
+            while (SDL_PollEvent(&event)) {
+                if (event.type == SDL_QUIT) running = false;
+                if (event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_F11 && !event.key.repeat)
+                    window.ToggleFullscreen();
+                Input::ProcessEvent(event, window.pixelScale(), drawable);
+            }
+            if (quit_ || gSignalled) running = false;
+            if (!running) break;
+
+            const Uint64 now = SDL_GetPerformanceCounter();
+            float dt = static_cast<float>(static_cast<double>(now - last) / frequency);
+            last = now;
+            // A screenshot run steps like a headless one, so the picture does not depend on
+            // how fast this machine draws.
+            dt = screenshot ? kFixedFrameSeconds : std::min(std::max(dt, 0.f), kMaxFrameSeconds);
+
+            const int w = window.drawableWidth(), h = window.drawableHeight();
+            Device::SetScreen(w, h, window.dpi());
+            engine.Tick(dt);
+            renderer.Render(w, h);
+            if (screenshot && Time::timeAsDouble() >= after) {
+                exitCode = WritePng(options_.screenshot, w, h, renderer.ReadPixels(w, h)) ? 0 : 1;
+                break;
+            }
+            window.Swap();
+        }
+    }
+    Input::CloseGamepads();
+    window.Close();
+    SDL_Quit();
+    return exitCode;
+}
+
+}  // namespace engine

@@ -1,0 +1,133 @@
+#include "platform/app/CommandLine.h"
+
+#include <charconv>
+#include <cmath>
+#include <limits>
+
+namespace engine {
+
+namespace {
+
+template <class T>
+bool ParseNumber(const std::string& text, T& out) {
+    if (text.empty()) return false;
+    const char* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, out);
+    return ec == std::errc() && ptr == end;
+}
+
+bool ParseFloat(const std::string& text, float& out) {
+    if (text.empty()) return false;
+    try {
+        std::size_t used = 0;
+        out = std::stof(text, &used);
+        return used == text.size() && std::isfinite(out);
+    } catch (...) {
+        return false;
+    }
+}
+
+}  // namespace
+
+bool CommandLine::Parse(const std::vector<std::string>& args, AppOptions& out, std::string& error) {
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&](std::string& v) {
+            if (i + 1 >= args.size()) {
+                error = a + " needs a value";
+                return false;
+            }
+            v = args[++i];
+            return true;
+        };
+        auto intValue = [&](int& v, int lo, int hi) {
+            std::string text;
+            if (!value(text)) return false;
+            if (!ParseNumber(text, v) || v < lo || v > hi) {
+                error = a + " expects a whole number from " + std::to_string(lo) + " to " + std::to_string(hi) +
+                        ", not '" + text + "'";
+                return false;
+            }
+            return true;
+        };
+        std::string text;
+        if (a == "--help" || a == "-h") {
+            out.help = true;
+        } else if (a == "--headless") {
+            out.headless = true;
+        } else if (a == "--fullscreen") {
+            out.fullscreen = true;
+        } else if (a == "--no-vsync") {
+            out.vsync = false;
+        } else if (a == "--data-dir") {
+            if (!value(out.dataDir)) return false;
+            if (out.dataDir.empty()) {
+                error = "--data-dir needs a directory";
+                return false;
+            }
+        } else if (a == "--scene") {
+            if (!value(out.scene)) return false;
+            if (out.scene.empty()) {
+                error = "--scene needs a scene name";
+                return false;
+            }
+        } else if (a == "--seed") {
+            if (!value(text)) return false;
+            std::uint32_t seed = 0;
+            if (!ParseNumber(text, seed)) {
+                error = "--seed expects a whole number from 0 to 4294967295, not '" + text + "'";
+                return false;
+            }
+            out.seed = seed;
+        } else if (a == "--width") {
+            if (!intValue(out.width, 64, 16384)) return false;
+        } else if (a == "--height") {
+            if (!intValue(out.height, 64, 16384)) return false;
+        } else if (a == "--device-memory") {
+            int mb = 0;
+            if (!intValue(mb, 1, std::numeric_limits<int>::max())) return false;
+            out.deviceMemory = mb;
+        } else if (a == "--screenshot") {
+            if (!value(out.screenshot)) return false;
+            if (out.screenshot.empty()) {
+                error = "--screenshot needs a file name";
+                return false;
+            }
+        } else if (a == "--after") {
+            if (!value(text)) return false;
+            if (!ParseFloat(text, out.after) || out.after < 0.f || out.after > 86400.f) {
+                error = "--after expects seconds from 0 to 86400, not '" + text + "'";
+                return false;
+            }
+        } else if (a == "--frames") {
+            if (!intValue(out.frames, 0, std::numeric_limits<int>::max())) return false;
+        } else {
+            error = "unknown option '" + a + "'";
+            return false;
+        }
+    }
+    if (!out.screenshot.empty() && out.headless) {
+        error = "--screenshot needs a window; leave out --headless (use xvfb-run without a display)";
+        return false;
+    }
+    return true;
+}
+
+std::string CommandLine::Usage(const std::string& program) {
+    return "Usage: " + program +
+           " [options]\n"
+           "  --headless            run without a window or renderer (fixed 1/60 s frames)\n"
+           "  --frames N            headless: run N frames, then exit\n"
+           "  --scene NAME          scene to open first\n"
+           "  --data-dir DIR        where saved progress and logs live\n"
+           "  --seed N              seed of the random source\n"
+           "  --width W, --height H window size in pixels (default 1280x720)\n"
+           "  --fullscreen          start fullscreen (F11 toggles)\n"
+           "  --no-vsync            do not wait for the display's refresh\n"
+           "  --device-memory MB    report this much memory (graphics quality tier)\n"
+           "  --screenshot PATH     write a PNG of the screen and exit (with --after)\n"
+           "  --after SECONDS       game seconds to run before the screenshot or exit\n"
+           "  --help                show this text\n";
+}
+
+}  // namespace engine

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+// What the program was asked to do on its command line.
+struct AppOptions {
+    bool headless = false;
+    bool help = false;
+    std::string dataDir;
+    std::string scene;
+    std::optional<std::uint32_t> seed;
+    int width = 1280;
+    int height = 720;
+    // Overrides the detected memory (MB) for the quality tier.
+    std::optional<int> deviceMemory;
+    std::string screenshot;
+    // Game seconds to run before the screenshot (or before leaving, headless); < 0 = not set.
+    float after = -1.f;
+    // Headless: frames to run before leaving; < 0 = until asked to quit.
+    int frames = -1;
+    bool fullscreen = false;
+    bool vsync = true;
+};
+
+class CommandLine {
+public:
+    // Parses argv[1..]; false with `error` set on an unknown option or a bad value.
+    static bool Parse(const std::vector<std::string>& args, AppOptions& out, std::string& error);
+    static std::string Usage(const std::string& program);
+};
+
+}  // namespace engine

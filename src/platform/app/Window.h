@@ -1,0 +1,42 @@
+#pragma once
+
+#include <string>
+
+struct SDL_Window;
+
+namespace engine {
+
+// An SDL window with an OpenGL 3.3 core context (resizable, high-DPI aware).
+class Window {
+public:
+    enum class Failure { None, NoDisplay, NoContext };
+
+    Window() = default;
+    ~Window();
+    Window(const Window&) = delete;
+    Window& operator=(const Window&) = delete;
+
+    // False with `error` and `failure` set when there is no display or no usable context.
+    bool Open(const std::string& title, int width, int height, bool fullscreen, bool vsync, std::string& error,
+              Failure& failure);
+    void Close();
+    bool isOpen() const { return window_ != nullptr; }
+    void Swap();
+    void ToggleFullscreen();
+    bool fullscreen() const { return fullscreen_; }
+    // Size of the framebuffer in pixels.
+    int drawableWidth() const;
+    int drawableHeight() const;
+    // Drawable pixels per window point (2 on a typical high-DPI screen).
+    float pixelScale() const;
+    float dpi() const;
+    SDL_Window* sdl() const { return window_; }
+
+private:
+    SDL_Window* window_ = nullptr;
+    void* context_ = nullptr;
+    bool fullscreen_ = false;
+    bool initedSdl_ = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,104 @@
+#include "platform/render/ParticleSystem.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/Time.h"
+#include "platform/core/Transform.h"
+#include "platform/render/QualitySettings.h"
+
+namespace engine {
+
+namespace {
+std::vector<ParticleSystem*>& Registry() {
+    static std::vector<ParticleSystem*> list;
+    return list;
+}
+}  // namespace
+
+void ParticleSystem::Awake() {
+    if (playOnAwake) Play();
+}
+
+void ParticleSystem::OnEnable() { Registry().push_back(this); }
+
+void ParticleSystem::OnDisable() {
+    auto& list = Registry();
+    list.erase(std::remove(list.begin(), list.end(), this), list.end());
+}
+
+const std::vector<ParticleSystem*>& ParticleSystem::active() { return Registry(); }
+
+void ParticleSystem::Play() {
+    if (!playing_) {
+        cycleTime_ = 0.f;
+        emitCarry_ = 0.f;
+    }
+    playing_ = true;
+}
+
+void ParticleSystem::Stop() { playing_ = false; }
+
+float ParticleSystem::Uniform(float lo, float hi) {
+    return lo + (hi - lo) * std::uniform_real_distribution<float>(0.f, 1.f)(rng_);
+}
+
+void ParticleSystem::Emit(int count) {
+    const Transform& t = transform();
+    const Vector3 origin = t.position();
+    const Quaternion rot = t.rotation();
+    const float spread = std::clamp(coneAngle, 0.f, 180.f) * math::kDeg2Rad;
+    for (int i = 0; i < count && static_cast<int>(particles_.size()) < maxParticles; ++i) {
+        // A direction inside the cone around local up, uniform over its cap.
+        const float cosMax = std::cos(spread);
+        const float z = Uniform(cosMax, 1.f);
+        const float phi = Uniform(0.f, 6.2831853f);
+        const float r = std::sqrt(std::max(0.f, 1.f - z * z));
+        const Vector3 local(r * std::cos(phi), z, r * std::sin(phi));
+        Particle p;
+        p.position = origin;
+        p.velocity = rot * local * startSpeed;
+        p.lifetime = std::max(startLifetime, 0.001f);
+        p.size = startSize;
+        particles_.push_back(p);
+    }
+}
+
+void ParticleSystem::Simulate(float dt) {
+    if (dt <= 0.f) return;
+    const Vector3 gravity(0.f, -9.81f * gravityModifier, 0.f);
+    for (auto& p : particles_) {
+        p.age += dt;
+        p.velocity += gravity * dt;
+        p.position += p.velocity * dt;
+    }
+    std::erase_if(particles_, [](const Particle& p) { return p.age >= p.lifetime; });
+
+    if (!playing_) return;
+    float emitTime = dt;
+    if (!loop) {
+        emitTime = std::min(dt, std::max(0.f, duration - cycleTime_));
+        cycleTime_ += dt;
+        if (cycleTime_ >= duration) playing_ = false;
+    }
+    const float budget = followQuality ? QualitySettings::particleBudget() : 1.f;
+    emitCarry_ += std::max(0.f, emissionRate) * budget * emitTime;
+    // The small allowance keeps 50 × 0.2 from coming out as 9.999 and losing a particle.
+    const int whole = static_cast<int>(emitCarry_ + 1e-4f);
+    emitCarry_ = std::max(0.f, emitCarry_ - static_cast<float>(whole));
+    Emit(whole);
+}
+
+void ParticleSystem::Update() { Simulate(Time::deltaTime()); }
+
+Vector4 ParticleSystem::ColorAt(const Particle& p) const {
+    const float t = std::clamp(p.age / p.lifetime, 0.f, 1.f);
+    return startColor + (endColor - startColor) * t;
+}
+
+float ParticleSystem::SizeAt(const Particle& p) const {
+    const float t = std::clamp(p.age / p.lifetime, 0.f, 1.f);
+    return p.size * (1.f + (endSizeFactor - 1.f) * t);
+}
+
+}  // namespace engine

@@ -1,0 +1,83 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/core/MathTypes.h"
+#include "platform/render/DrawList2D.h"
+#include "platform/render/GpuCache.h"
+#include "platform/render/Mesh.h"
+#include "platform/render/Texture.h"
+
+namespace engine {
+
+class Camera;
+class Material;
+
+// The OpenGL 3.3 backend. Needs a current context for its whole life (the app's window).
+// Each frame: every enabled camera in depth order draws the sky, the opaque renderers, the
+// transparent ones and the particles; then the 2D overlays are drawn over the whole screen.
+class Renderer {
+public:
+    struct Stats {
+        int drawCalls = 0;
+        int quads2D = 0;
+        std::uint64_t meshUploads = 0;
+        std::uint64_t textureUploads = 0;
+    };
+
+    Renderer();
+    ~Renderer();
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
+    // Compiles the built-in shaders; false with `error` set when the context cannot.
+    bool Initialize(std::string& error);
+    // Draws one frame into the current framebuffer of `width` × `height` pixels.
+    void Render(int width, int height);
+    // Draws one 2D list (the overlays use this too).
+    void Draw2D(const DrawList2D& list, int width, int height);
+    // The framebuffer as RGBA rows from the top.
+    std::vector<std::uint8_t> ReadPixels(int width, int height) const;
+    const Stats& stats() const { return stats_; }
+
+private:
+    struct GpuMesh {
+        std::uint32_t vao = 0, vbo = 0, ebo = 0;
+        int indexCount = 0;
+    };
+    struct Program {
+        std::uint32_t id = 0;
+        std::map<std::string, int, std::less<>> uniforms;
+        int Uniform(const char* name);
+    };
+
+    void RenderCamera(Camera& camera, int width, int height);
+    void RenderShadowMap(const Camera& camera, Vector3& lightDir, Matrix4& lightViewProj, bool& shadowOn);
+    void DrawSky(const Matrix4& view, const Matrix4& proj, const Vector3& sunDir);
+    void DrawParticles(const Matrix4& view, const Matrix4& viewProj, const Vector3& camPos);
+    GpuMesh* MeshFor(const std::shared_ptr<Mesh>& mesh);
+    std::uint32_t TextureFor(const std::shared_ptr<Texture>& texture);
+    Program* Program2D(const char* shaderName);
+    void EnsureShadowTarget(int size);
+
+    bool ready_ = false;
+    Program lit_, shadow_, sky_, particle_, sprite_;
+    std::map<std::string, Program, std::less<>> custom2D_;
+    std::map<std::string, bool, std::less<>> failed2D_;
+    int custom2DGeneration_ = -1;
+    GpuCache<Mesh, GpuMesh> meshes_;
+    GpuCache<Texture, std::uint32_t> textures_;
+    std::uint32_t white_ = 0;
+    std::uint32_t emptyVao_ = 0;
+    std::uint32_t dynVao_ = 0, dynVbo_ = 0;
+    std::uint32_t shadowFbo_ = 0, shadowTex_ = 0;
+    int shadowSize_ = 0;
+    std::vector<float> scratch_;
+    Stats stats_;
+};
+
+}  // namespace engine

@@ -1,0 +1,55 @@
+#include "platform/services/Device.h"
+
+#include <SDL.h>
+
+#include <charconv>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "platform/core/Log.h"
+
+namespace engine {
+
+int Device::systemMemorySize() {
+    if (override_ > 0) return override_;
+    if (detected_ < 0) detected_ = DetectSystemMemory();
+    return detected_;
+}
+
+void Device::systemMemoryOverride(int megabytes) { override_ = megabytes > 0 ? megabytes : 0; }
+
+void Device::SetScreen(int width, int height, float dpi) {
+    screenWidth_ = width > 0 ? width : 1;
+    screenHeight_ = height > 0 ? height : 1;
+    dpi_ = dpi > 0.f ? dpi : 96.f;
+}
+
+int Device::ParseMemInfo(std::string_view text) {
+    const auto at = text.find("MemTotal:");
+    if (at == std::string_view::npos) return 0;
+    auto rest = text.substr(at + 9);
+    const auto digits = rest.find_first_of("0123456789");
+    if (digits == std::string_view::npos) return 0;
+    rest = rest.substr(digits);
+    long long kb = 0;
+    const auto [end, ec] = std::from_chars(rest.data(), rest.data() + rest.size(), kb);
+    if (ec != std::errc() || kb <= 0) return 0;
+    (void)end;
+    return static_cast<int>(kb / 1024);
+}
+
+int Device::DetectSystemMemory() {
+    std::ifstream in("/proc/meminfo");
+    if (in) {
+        std::stringstream text;
+        text << in.rdbuf();
+        if (const int mb = ParseMemInfo(text.str()); mb > 0) return mb;
+    }
+    const int sdl = SDL_GetSystemRAM();
+    if (sdl > 0) return sdl;
+    Log::Warning("Device: system memory size unknown; reporting 0 MB");
+    return 0;
+}
+
+}  // namespace engine

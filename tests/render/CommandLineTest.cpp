@@ -1,0 +1,128 @@
+#include <gtest/gtest.h>
+
+#include "platform/app/App.h"
+#include "platform/app/CommandLine.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/LogCapture.h"
+#include "platform/core/SceneManager.h"
+#include "platform/core/Time.h"
+#include "platform/services/Device.h"
+
+using namespace engine;
+
+namespace {
+
+TEST(CommandLineTest, ReadsEveryOption) {
+    AppOptions o;
+    std::string error;
+    ASSERT_TRUE(
+        CommandLine::Parse({"--headless", "--data-dir", "/tmp/kt", "--scene", "arena", "--seed", "42", "--width", "800",
+                            "--height", "600", "--device-memory", "2048", "--frames", "5", "--after", "1.5"},
+                           o, error))
+        << error;
+    EXPECT_TRUE(o.headless);
+    EXPECT_EQ(o.dataDir, "/tmp/kt");
+    EXPECT_EQ(o.scene, "arena");
+    EXPECT_EQ(o.seed, 42u);
+    EXPECT_EQ(o.width, 800);
+    EXPECT_EQ(o.height, 600);
+    EXPECT_EQ(o.deviceMemory, 2048);
+    EXPECT_EQ(o.frames, 5);
+    EXPECT_FLOAT_EQ(o.after, 1.5f);
+
+    AppOptions shot;
+    ASSERT_TRUE(CommandLine::Parse({"--screenshot", "out.png", "--after", "2"}, shot, error));
+    EXPECT_EQ(shot.screenshot, "out.png");
+    EXPECT_FALSE(shot.headless);
+}
+
+TEST(CommandLineTest, RejectsBadInput) {
+    const std::vector<std::vector<std::string>> bad = {
+        {"--bogus"},
+        {"--width"},
+        {"--width", "wide"},
+        {"--width", "12"},
+        {"--height", "-5"},
+        {"--seed", "-1"},
+        {"--seed", "99999999999"},
+        {"--device-memory", "0"},
+        {"--device-memory", "1.5"},
+        {"--frames", "ten"},
+        {"--after", "soon"},
+        {"--after", "-2"},
+        {"--after", "nan"},
+        {"--scene", ""},
+        {"--headless", "--screenshot", "x.png"},
+        {"headless"},
+    };
+    for (const auto& args : bad) {
+        SCOPED_TRACE(args.front() + (args.size() > 1 ? " " + args[1] : ""));
+        AppOptions o;
+        std::string error;
+        EXPECT_FALSE(CommandLine::Parse(args, o, error));
+        EXPECT_FALSE(error.empty());
+    }
+}
+
+TEST(AppTest, BadOptionPrintsUsageAndExitsWithTwo) {
+    testing::internal::CaptureStderr();
+    const int code = App::Run({"kestrel-trucks", "--frobnicate"}, nullptr, "sandbox");
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(code, 2);
+    EXPECT_NE(err.find("unknown option '--frobnicate'"), std::string::npos);
+    EXPECT_NE(err.find("Usage:"), std::string::npos);
+}
+
+TEST(AppTest, HelpPrintsUsageAndSucceeds) {
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(App::Run({"kestrel-trucks", "--help"}, nullptr, "sandbox"), 0);
+    EXPECT_NE(testing::internal::GetCapturedStdout().find("--screenshot PATH"), std::string::npos);
+}
+
+TEST(AppTest, HeadlessRunsTheRequestedFramesOfTheScene) {
+    int built = 0;
+    std::int64_t frames = 0;
+    const int code = App::Run(
+        {"kt", "--headless", "--frames", "12", "--scene", "probe", "--device-memory", "1024"},
+        [&] {
+            SceneManager::RegisterScene("probe", [&](Scene&) {
+                ++built;
+                GameObject::Create("probe");
+            });
+        },
+        "sandbox");
+    frames = Time::frameCount();
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(built, 1);
+    EXPECT_EQ(frames, 12);
+    EXPECT_EQ(Device::systemMemorySize(), 1024);
+    Device::systemMemoryOverride(0);
+}
+
+TEST(AppTest, HeadlessStopsAfterTheGivenGameTime) {
+    double endTime = 0;
+    App::Run(
+        {"kt", "--headless", "--after", "0.5", "--scene", "probe"},
+        [&] { SceneManager::RegisterScene("probe", [](Scene&) {}); }, "probe");
+    endTime = Time::timeAsDouble();
+    EXPECT_GE(endTime, 0.5);
+    EXPECT_LT(endTime, 0.5 + 1.0 / 60.0 + 1e-6);
+}
+
+TEST(AppTest, UnknownSceneIsAnErrorNotACrash) {
+    LogCapture log;
+    EXPECT_EQ(App::Run({"kt", "--headless", "--frames", "1", "--scene", "nowhere"}, nullptr, "sandbox"), 2);
+    EXPECT_EQ(log.Count("no scene named 'nowhere'", LogLevel::Error), 1);
+}
+
+TEST(AppTest, NoDisplayIsOneLineAndExitCodeOne) {
+    // Only meaningful where no display is set (CI, containers).
+    if (std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY") || std::getenv("SDL_VIDEODRIVER"))
+        GTEST_SKIP() << "a display is available";
+    LogCapture log;
+    EXPECT_EQ(App::Run({"kt", "--frames", "1"}, nullptr, "sandbox"), 1);
+    EXPECT_EQ(log.Count("no display available", LogLevel::Error), 1);
+}
+
+}  // namespace

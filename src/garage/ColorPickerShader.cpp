@@ -1,10 +1,12 @@
 #include "garage/ColorPickerShader.h"
 
-#include "platform/ui/UIShaderLibrary.h"
+#include "platform/render/Shader2DRegistry.h"
 
 using namespace engine;
 
-void ColorPickerShader::Register() { UIShaderLibrary::Register(kName, kFragmentSource); }
+void ColorPickerShader::Register() {
+    if (!Shader2DRegistry::Has(kName)) Shader2DRegistry::Register(kName, kFragmentSource);
+}
 
 std::shared_ptr<UIMaterial> ColorPickerShader::CreateMaterial(float hueCircleInner, float svSquareSize) {
     Register();

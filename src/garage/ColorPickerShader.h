@@ -9,8 +9,9 @@
 // "_SVSquareSize" for the hue in "_HSV", with rings marking the current colour.
 //
 // Quad packing (the renderer passes these to every named shader): uParams = (h, s, v,
-// aspect ratio); vColor = (ring inner radius, square half-side, unused, opacity); vUV runs
-// 0..1 across the quad from its top-left corner.
+// aspect ratio); vColor = (ring inner radius, square half-side, unused, opacity); vLocal
+// runs 0..1 across the quad from its top-left corner. The source is the fragment body the
+// renderer's 2D shader registry takes (no version line, no input declarations).
 class ColorPickerShader {
 public:
     static constexpr const char* kName = "UI/ColorPicker";
@@ -23,13 +24,7 @@ public:
     static std::shared_ptr<engine::UIMaterial> CreateMaterial(float hueCircleInner = kDefaultHueCircleInner,
                                                               float svSquareSize = kDefaultSVSquareSize);
 
-    static constexpr const char* kFragmentSource = R"(#version 330 core
-precision mediump float;
-in vec2 vUV;
-in vec4 vColor;
-uniform vec4 uParams;
-out vec4 fragColor;
-
+    static constexpr const char* kFragmentSource = R"(
 const float TAU = 6.28318530718;
 
 vec3 hsv2rgb(vec3 c) {
@@ -40,7 +35,7 @@ vec3 hsv2rgb(vec3 c) {
 void main() {
     float aspect = max(uParams.w, 0.0001);
     // Relative position: the largest centred square spans -0.5..0.5, y up.
-    vec2 p = vec2(vUV.x - 0.5, 0.5 - vUV.y);
+    vec2 p = vec2(vLocal.x - 0.5, 0.5 - vLocal.y);
     if (aspect >= 1.0) p.x *= aspect; else p.y /= aspect;
     float inner = vColor.r;
     float halfSide = vColor.g;

@@ -5,7 +5,7 @@
 #include "garage/ColorPicker.h"
 #include "garage/ColorPickerShader.h"
 #include "platform/core/LogCapture.h"
-#include "platform/ui/UIShaderLibrary.h"
+#include "platform/render/Shader2DRegistry.h"
 #include "ui/UiTestScene.h"
 
 using namespace engine;
@@ -199,10 +199,9 @@ TEST(ColorPickerShader, PacksTheMaterialIntoTheQuad) {
     EXPECT_NEAR(quads[0].shaderParams.w, 1.5f, 1e-5f);
     EXPECT_NEAR(quads[0].color.x, 0.4f, 1e-6f);
     EXPECT_NEAR(quads[0].color.y, 0.3f, 1e-6f);
-    const auto* registered = UIShaderLibrary::Find("UI/ColorPicker");
-    ASSERT_NE(registered, nullptr);
-    EXPECT_NE(registered->fragmentSource.find("#version 330 core"), std::string::npos);
-    EXPECT_NE(UIShaderLibrary::Find("UI/RadialFill"), nullptr);
+    ASSERT_TRUE(Shader2DRegistry::Has("UI/ColorPicker"));
+    EXPECT_NE(Shader2DRegistry::Source("UI/ColorPicker").find("void main()"), std::string::npos);
+    EXPECT_TRUE(Shader2DRegistry::Has("UI/RadialFill"));
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/app/Input.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/IPointerDownHandler.h"
@@ -183,6 +184,38 @@ TEST(KeyboardNavigation, MovesBetweenInteractableButtonsAndSubmitPresses) {
     middle.interactable(false);
     EXPECT_FALSE(events.Submit());
     EXPECT_EQ(pressed, std::vector<std::string>{"middle"});
+}
+
+}  // namespace
+
+namespace {
+
+TEST(AppInput, ThePointerAndTheKeysReachTheWidgets) {
+    Input::Reset();
+    ButtonScene scene;
+    // A finger down, a frame, then up over the button.
+    Input::SetPointer({960.f, 540.f});
+    Input::SetPointerButton(true);
+    scene.engine.Tick(0.016f);
+    EXPECT_TRUE(scene.button->pressed());
+    Input::BeginFrame();
+    Input::SetPointerButton(false);
+    scene.engine.Tick(0.016f);
+    EXPECT_EQ(scene.clicks, 1);
+
+    // Keys move the selection only where the screen asks for it.
+    Input::BeginFrame();
+    Input::SetKey(Key::Down, true);
+    Input::SetKey(Key::Enter, true);
+    scene.engine.Tick(0.016f);
+    EXPECT_EQ(scene.clicks, 1);
+    scene.ui().keyboardNavigation = true;
+    Input::Reset();
+    Input::SetKey(Key::Down, true);
+    Input::SetKey(Key::Enter, true);
+    scene.engine.Tick(0.016f);
+    EXPECT_EQ(scene.clicks, 2);
+    Input::Reset();
 }
 
 }  // namespace

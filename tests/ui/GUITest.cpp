@@ -44,7 +44,7 @@ TEST(ImmediateGUI, DrawsAfterTheCanvasesWithTintGroupsAndRotation) {
     EXPECT_EQ(quads[2].clip, Vector4(100.f, 100.f, 50.f, 50.f));
     // A quarter turn clockwise about (200, 200) takes the centre (260, 200) to (200, 260).
     const Quad2D& r = quads[3];
-    EXPECT_NEAR(r.rotationDegrees, 90.f, 1e-3f);
+    EXPECT_NEAR(r.rotationDegrees, -90.f, 1e-3f);  // quads count counter-clockwise
     EXPECT_NEAR(r.position.x + r.size.x * 0.5f, 200.f, 1e-3f);
     EXPECT_NEAR(r.position.y + r.size.y * 0.5f, 260.f, 1e-3f);
     EXPECT_NEAR(r.pivot.x, 200.f, 1e-3f);

@@ -133,9 +133,10 @@ TEST(RadarSystem, PaintsLayersInOrderTurnsWithTheTruckAndHidesOnRequest) {
     EXPECT_EQ(quads[2].texture, scene.radar->NavCompass);
     EXPECT_EQ(quads[3].texture, scene.radar->radarRotate);
     for (const auto& q : quads) EXPECT_FLOAT_EQ(q.color.w, 0.5f);
-    // With the map turning, background and icons turn against the heading; compass upright.
-    EXPECT_NEAR(quads[0].rotationDegrees, -30.f, 1e-3f);
-    EXPECT_NEAR(quads[1].rotationDegrees, -30.f, 1e-3f);
+    // With the map turning, background and icons turn against the heading (counter-clockwise
+    // on screen, a positive quad angle); the compass stays upright.
+    EXPECT_NEAR(quads[0].rotationDegrees, 30.f, 1e-3f);
+    EXPECT_NEAR(quads[1].rotationDegrees, 30.f, 1e-3f);
     EXPECT_NEAR(quads[2].rotationDegrees, 0.f, 1e-3f);
     // The compass is sized for the screen: 32 x 32 on the reference screen.
     EXPECT_NEAR(quads[2].size.x, 32.f, 1e-3f);

@@ -44,6 +44,7 @@ AnimationClip& AnimationClip::AddEvent(float time, std::function<void(GameObject
 
 void AnimationClip::Sample(GameObject& root, float t) const {
     for (const Curve& c : curves) {
+        if (c.keys.empty()) continue;  // a curve without keys leaves its property alone
         GameObject* target = &root;
         if (!c.path.empty()) {
             Transform* found = root.transform().Find(c.path);

@@ -2,6 +2,7 @@
 
 #include "platform/core/GameObject.h"
 #include "platform/ui/CanvasGroup.h"
+#include "platform/ui/EventSystem.h"
 
 namespace engine {
 
@@ -19,7 +20,11 @@ bool Button::IsInteractable() const { return interactable_ && CanvasGroup::Inter
 
 void Button::ApplyTint() {
     if (!targetGraphic) return;
-    targetGraphic->tint(!IsInteractable() ? disabledColor : pressed_ ? pressedColor : normalColor);
+    const bool selected = EventSystem::current().currentSelectedGameObject() == &gameObject();
+    targetGraphic->tint(!IsInteractable() ? disabledColor
+                        : pressed_        ? pressedColor
+                        : selected        ? selectedColor
+                                          : normalColor);
 }
 
 void Button::Press() {

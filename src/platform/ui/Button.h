@@ -28,6 +28,8 @@ public:
     Vector4 normalColor{1.f};
     Vector4 pressedColor{0.784f, 0.784f, 0.784f, 1.f};
     Vector4 disabledColor{0.784f, 0.784f, 0.784f, 0.502f};
+    // Shown while keyboard or gamepad focus is on the button.
+    Vector4 selectedColor{1.f, 0.92f, 0.6f, 1.f};
     bool pressed() const { return pressed_; }
 
     // Presses the button as a finger would (keyboard and gamepad use this).

@@ -1,6 +1,10 @@
 #include "platform/ui/EventSystem.h"
 
+#include <limits>
+
 #include "platform/core/Engine.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/IBeginDragHandler.h"
 #include "platform/ui/IDragHandler.h"
 #include "platform/ui/IEndDragHandler.h"
@@ -23,6 +27,61 @@ bool EventSystem::IsPointerOverGameObject(int pointerId) {
     for (auto& [id, data] : pointers_)
         if ((pointerId < 0 || id == pointerId) && !ui_.RaycastAll(data.position).empty()) return true;
     return false;
+}
+
+GameObject* EventSystem::Navigate(Vector2 direction) {
+    struct Candidate {
+        GameObject* go;
+        Vector2 centre;
+    };
+    std::vector<Candidate> candidates;
+    for (Button* b : GameObject::FindObjectsOfType<Button>()) {
+        if (!b->isActiveAndEnabled() || !b->IsInteractable()) continue;
+        RectTransform* rt = b->GetComponent<RectTransform>();
+        if (!rt || !rt->rootCanvas() || !rt->rootCanvas()->isActiveAndEnabled()) continue;
+        const Vector4 r = rt->screenRect();
+        candidates.push_back({&b->gameObject(), {r.x + r.z * 0.5f, r.y + r.w * 0.5f}});
+    }
+    GameObject* current = selected_.get();
+    const Candidate* from = nullptr;
+    for (const auto& c : candidates)
+        if (c.go == current) from = &c;
+    GameObject* best = nullptr;
+    float bestScore = std::numeric_limits<float>::max();
+    if (!from) {
+        // Nothing (usable) selected yet: start at the top-left button.
+        for (const auto& c : candidates) {
+            const float score = c.centre.y * 4.f + c.centre.x;
+            if (score < bestScore) bestScore = score, best = c.go;
+        }
+    } else if (glm::length(direction) > 0.f) {
+        const Vector2 dir = glm::normalize(direction);
+        for (const auto& c : candidates) {
+            if (c.go == from->go) continue;
+            const Vector2 d = c.centre - from->centre;
+            const float along = glm::dot(d, dir);
+            // Only buttons within 60 degrees of the direction count.
+            if (along <= 0.5f * glm::length(d)) continue;
+            // Prefer buttons straight ahead over closer ones far off to the side.
+            const float across = std::abs(d.x * dir.y - d.y * dir.x);
+            const float score = along + 2.f * across;
+            if (score < bestScore) bestScore = score, best = c.go;
+        }
+        if (!best) best = from->go;
+    } else {
+        best = from->go;
+    }
+    selected_ = best;
+    return best;
+}
+
+bool EventSystem::Submit() {
+    GameObject* go = selected_.get();
+    if (!go || !go->activeInHierarchy()) return false;
+    Button* b = go->GetComponent<Button>();
+    if (!b || !b->isActiveAndEnabled() || !b->IsInteractable()) return false;
+    b->Press();
+    return true;
 }
 
 void EventSystem::PointerDown(Vector2 pixels, int pointerId) {

@@ -37,6 +37,16 @@ public:
     // Pixels a press must travel before it becomes a drag.
     float dragThreshold = 5.f;
 
+    // Keyboard and gamepad drive the same buttons a finger would: a selected button moves
+    // with Navigate (a screen direction, y down) and Submit presses it.
+    GameObject* currentSelectedGameObject() const { return selected_.get(); }
+    void SetSelectedGameObject(GameObject* go) { selected_ = go; }
+    // Selects the nearest interactable button in the direction; with nothing selected, the
+    // top-left one. Returns the selection.
+    GameObject* Navigate(Vector2 direction);
+    // Presses the selected button; false when there is none to press.
+    bool Submit();
+
     // Whether any pointer (or the given one) is over a widget that takes events.
     bool IsPointerOverGameObject(int pointerId = -1);
     const PointerEventData* pointer(int pointerId) const;
@@ -53,6 +63,7 @@ public:
 private:
     UISystem& ui_;
     std::map<int, PointerEventData> pointers_;
+    Handle<GameObject> selected_;
 };
 
 template <class T>

@@ -108,7 +108,8 @@ void GUI::Emit(Quad2D q) {
         const Vector2 c = Apply(m, centre);
         const Vector2 ax{m[0][0], m[0][1]}, ay{m[1][0], m[1][1]};
         const Vector2 size{q.size.x * glm::length(ax), q.size.y * glm::length(ay)};
-        q.rotationDegrees = std::atan2(ax.y, ax.x) * math::kRad2Deg;
+        // Quad2D angles turn counter-clockwise on screen; ours turn clockwise.
+        q.rotationDegrees = -std::atan2(ax.y, ax.x) * math::kRad2Deg;
         q.position = c - size * 0.5f;
         q.size = size;
         q.pivot = c;

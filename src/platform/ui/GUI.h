@@ -13,7 +13,7 @@ namespace engine {
 // Immediate-mode drawing for OnGUI: textures and labels in screen rectangles (pixels from
 // the top-left, y down), with a tint, a transform matrix (rotations about a pivot, scaling)
 // and nested groups that offset and clip. Painted after the canvases into the same list.
-// Positive angles turn clockwise on screen.
+// Positive angles here turn clockwise on screen (the quads' own angles count the other way).
 class GUI {
 public:
     // Resets colour, matrix and groups; the UI system calls it before each OnGUI pass.

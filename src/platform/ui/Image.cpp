@@ -30,6 +30,10 @@ void Image::Paint(const RectTransform::Layout& layout, PaintContext& ctx) {
     if (color.w <= 0.f) return;
     Vector4 r = FitRect(layout.screenRect());
     if (r.z <= 0.f || r.w <= 0.f) return;
+    if (type == Type::Sliced && sprite_ && sprite_.border != Vector4(0.f)) {
+        PaintSliced(layout, r, color, ctx);
+        return;
+    }
     Quad2D q;
     q.texture = sprite_.texture;
     q.uvMin = sprite_.uvMin();
@@ -75,6 +79,44 @@ void Image::Paint(const RectTransform::Layout& layout, PaintContext& ctx) {
     q.size = {r.z, r.w};
     Decorate(q, ctx);
     ctx.list->Add(q);
+}
+
+void Image::PaintSliced(const RectTransform::Layout& layout, const Vector4& r, const Vector4& color,
+                        PaintContext& ctx) {
+    const Vector4 b = sprite_.border;  // left, bottom, right, top
+    // Borders are canvas units (one per sprite pixel), shrunk together when they would overlap.
+    const Vector2 k = layout.scale * layout.pixelsPerUnit;
+    float left = b.x * std::abs(k.x), right = b.z * std::abs(k.x);
+    float top = b.w * std::abs(k.y), bottom = b.y * std::abs(k.y);
+    if (left + right > r.z && left + right > 0.f) {
+        const float f = r.z / (left + right);
+        left *= f, right *= f;
+    }
+    if (top + bottom > r.w && top + bottom > 0.f) {
+        const float f = r.w / (top + bottom);
+        top *= f, bottom *= f;
+    }
+    const float xs[4] = {r.x, r.x + left, r.x + r.z - right, r.x + r.z};
+    const float ys[4] = {r.y, r.y + top, r.y + r.w - bottom, r.y + r.w};
+    const Vector2 uv0 = sprite_.uvMin(), uv1 = sprite_.uvMax();
+    const float tw = static_cast<float>(sprite_.texture->width()), th = static_cast<float>(sprite_.texture->height());
+    const float us[4] = {uv0.x, uv0.x + b.x / tw, uv1.x - b.z / tw, uv1.x};
+    const float vs[4] = {uv0.y, uv0.y + b.w / th, uv1.y - b.y / th, uv1.y};
+    for (int row = 0; row < 3; ++row)
+        for (int col = 0; col < 3; ++col) {
+            if (row == 1 && col == 1 && !fillCenter) continue;
+            const float w = xs[col + 1] - xs[col], h = ys[row + 1] - ys[row];
+            if (w <= 0.f || h <= 0.f) continue;
+            Quad2D q;
+            q.texture = sprite_.texture;
+            q.position = {xs[col], ys[row]};
+            q.size = {w, h};
+            q.uvMin = {us[col], vs[row]};
+            q.uvMax = {us[col + 1], vs[row + 1]};
+            q.color = color;
+            Decorate(q, ctx);
+            ctx.list->Add(q);
+        }
 }
 
 }  // namespace engine

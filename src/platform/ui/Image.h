@@ -8,7 +8,8 @@ namespace engine {
 // A sprite or a solid colour in a rectangle; can be partly filled (health bars, timers).
 class Image : public Graphic {
 public:
-    enum class Type { Simple, Filled };
+    // Sliced keeps the sprite's borders at their size and stretches the middle (panels).
+    enum class Type { Simple, Sliced, Filled };
     enum class FillMethod { Horizontal, Vertical, Radial360 };
     // Horizontal: 0 left, 1 right. Vertical: 0 bottom, 1 top. Radial: 0 bottom, 1 right, 2 top, 3 left.
     enum Origin { Left = 0, Right = 1, Bottom = 0, Top = 1 };
@@ -23,6 +24,7 @@ public:
     float fillAmount() const { return fillAmount_; }
     void fillAmount(float v) { fillAmount_ = math::Clamp01(v); }
     bool preserveAspect = false;
+    bool fillCenter = true;  // sliced: draw the middle part
 
     // Sizes the rectangle to the sprite's pixels.
     void SetNativeSize();
@@ -33,6 +35,7 @@ public:
     Vector4 FitRect(Vector4 screenRect) const;
 
 private:
+    void PaintSliced(const RectTransform::Layout& layout, const Vector4& rect, const Vector4& color, PaintContext& ctx);
     Sprite sprite_;
     float fillAmount_ = 1.f;
 };

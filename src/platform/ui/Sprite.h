@@ -12,13 +12,17 @@ namespace engine {
 struct Sprite {
     std::shared_ptr<Texture> texture;
     Vector4 rect{0.f};  // x, y, width, height
+    // Edges kept unstretched when the image is sliced: left, bottom, right, top, in pixels.
+    Vector4 border{0.f};
 
     Sprite() = default;
     Sprite(std::shared_ptr<Texture> t) : texture(std::move(t)) {}
     Sprite(std::shared_ptr<Texture> t, Vector4 r) : texture(std::move(t)), rect(r) {}
 
     explicit operator bool() const { return texture != nullptr; }
-    bool operator==(const Sprite& other) const { return texture == other.texture && rect == other.rect; }
+    bool operator==(const Sprite& other) const {
+        return texture == other.texture && rect == other.rect && border == other.border;
+    }
 
     Vector4 pixelRect() const {
         if (!texture) return Vector4(0.f);

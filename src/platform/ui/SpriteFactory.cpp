@@ -315,7 +315,7 @@ std::shared_ptr<Texture> SpriteFactory::CardBack(int width, int height) {
     for (int y = 0; y < t->height(); ++y)
         for (int x = 0; x < t->width(); ++x) {
             const Vector4 p = t->GetPixel(x, y);
-            if (p.w < 0.99f || p.z < 0.6f) continue;
+            if (p.w < 0.99f || p.x > 0.5f) continue;  // the border stays plain
             const int step = std::max(6, width / 8);
             if ((x + y) % step < 2 || (x - y + 4 * step * 100) % step < 2) t->SetPixel(x, y, {0.2f, 0.42f, 0.85f, 1.f});
         }

@@ -95,6 +95,7 @@ void Text::Paint(const RectTransform::Layout& layout, PaintContext& ctx) {
     const Vector4 local = layout.localRect();
     const Vector2 rectSize{local.z, local.w};
     const float size = float(EffectiveFontSize(rectSize));
+    if (size <= 0.f) return;
     const auto lines = WrapLines(rectSize.x, size);
     const float lineH = font->lineHeight() * size * lineSpacing;
     const int a = static_cast<int>(alignment);

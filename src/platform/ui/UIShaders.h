@@ -2,24 +2,20 @@
 
 namespace engine {
 
-// GLSL (330 core, GLES-3-friendly) for the widget shaders the sprite shader cannot do.
-// The renderer draws a named quad with its own vertex stage: it passes the texture
-// coordinate (0, 0 at the quad's top-left) as `vUV`, the quad colour as `vColor` and the
-// quad's `shaderParams` as the uniform `uParams`; `uTexture` is the quad's texture.
+// Fragment bodies (GLSL 330 core, GLES-3-friendly) of the widget shaders the sprite shader
+// cannot do, in the form Shader2DRegistry takes: the renderer puts the version line and
+// the inputs (vUV, vColor, vLocal, uTexture, uParams, fragColor) in front.
 struct UIShaders {
+    // Makes the widget shaders known to the renderer; harmless to repeat.
+    static void RegisterAll();
+
     static constexpr const char* kRadialFillName = "UI/RadialFill";
 
     // uParams: x fill amount, y origin (0 bottom, 1 right, 2 top, 3 left), z clockwise.
-    static constexpr const char* kRadialFillFragment = R"(#version 330 core
-precision mediump float;
-in vec2 vUV;
-in vec4 vColor;
-uniform sampler2D uTexture;
-uniform vec4 uParams;
-out vec4 fragColor;
+    static constexpr const char* kRadialFillFragment = R"(
 const float TAU = 6.28318530718;
 void main() {
-    vec2 p = vec2(vUV.x - 0.5, 0.5 - vUV.y);
+    vec2 p = vec2(vLocal.x - 0.5, 0.5 - vLocal.y);
     // Angle from the origin direction (bottom, right, top, left), growing the way the fill runs.
     float originAngle = (uParams.y - 1.0) * 0.25 * TAU;
     float a = atan(p.y, p.x) - originAngle;

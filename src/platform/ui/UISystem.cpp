@@ -2,14 +2,18 @@
 
 #include <algorithm>
 
+#include "platform/app/Input.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
+#include "platform/render/Overlay2D.h"
+#include "platform/services/Device.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/GUI.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/RectMask2D.h"
+#include "platform/ui/UIShaders.h"
 
 namespace engine {
 
@@ -64,12 +68,42 @@ struct UISystem::Walker {
     }
 };
 
-UISystem::UISystem() : events_(std::make_unique<EventSystem>(*this)) {}
+UISystem::UISystem() : events_(std::make_unique<EventSystem>(*this)) {
+    UIShaders::RegisterAll();
+    // The renderer draws this list after the 3D view; headless runs simply never ask.
+    overlayId_ = Overlay2D::AddSource([this] { return &drawList_; });
+}
+
+UISystem::~UISystem() { Overlay2D::RemoveSource(overlayId_); }
+
+Vector2 UISystem::screenSize() const {
+    if (screenSize_.x > 0.f) return screenSize_;
+    return {static_cast<float>(std::max(1, Device::screenWidth())),
+            static_cast<float>(std::max(1, Device::screenHeight()))};
+}
 
 Vector2 UISystem::ScreenSize() {
     if (Engine* e = Engine::TryCurrent())
-        if (auto* ui = e->FindSystem<UISystem>()) return ui->screenSize_;
-    return {1920.f, 1080.f};
+        if (auto* ui = e->FindSystem<UISystem>()) return ui->screenSize();
+    return {static_cast<float>(std::max(1, Device::screenWidth())),
+            static_cast<float>(std::max(1, Device::screenHeight()))};
+}
+
+void UISystem::Update() {
+    if (!pollInput) return;
+    const Vector2 p = Input::pointerPosition();
+    if (Input::pointerDown())
+        events_->PointerDown(p, 0);
+    else if (Input::pointerHeld() && p != lastPointer_)
+        events_->PointerMove(p, 0);
+    if (Input::pointerUp()) events_->PointerUp(p, 0);
+    lastPointer_ = p;
+    if (!keyboardNavigation) return;
+    if (Input::GetKeyDown(Key::Left)) events_->Navigate({-1.f, 0.f});
+    if (Input::GetKeyDown(Key::Right)) events_->Navigate({1.f, 0.f});
+    if (Input::GetKeyDown(Key::Up)) events_->Navigate({0.f, -1.f});
+    if (Input::GetKeyDown(Key::Down)) events_->Navigate({0.f, 1.f});
+    if (Input::GetKeyDown(Key::Enter)) events_->Submit();
 }
 
 void UISystem::screenSize(Vector2 size) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -27,12 +28,21 @@ public:
     };
 
     UISystem();
+    ~UISystem() override;
     int order() const override { return 100; }
+    // Feeds the app's pointer (and, when asked, the navigation keys) to the event system.
+    void Update() override;
     void BeforeGUI() override;
 
-    // Screen size in pixels of the current engine's interface (1920 x 1080 until told).
+    // Read engine::Input each frame; tests that inject events directly may turn it off.
+    bool pollInput = true;
+    // Arrows move the button selection and Enter presses it (menus; off while driving).
+    bool keyboardNavigation = false;
+
+    // Screen size in pixels of the current engine's interface: the device's screen unless
+    // set here.
     static Vector2 ScreenSize();
-    Vector2 screenSize() const { return screenSize_; }
+    Vector2 screenSize() const;
     void screenSize(Vector2 size);
 
     // This frame's quads: the canvases, then whatever OnGUI drew.
@@ -52,7 +62,9 @@ public:
 private:
     struct Walker;
     std::vector<Handle<Canvas>> canvases_;
-    Vector2 screenSize_{1920.f, 1080.f};
+    Vector2 screenSize_{0.f, 0.f};  // zero: follow the device
+    Vector2 lastPointer_{0.f};
+    std::uint64_t overlayId_ = 0;
     DrawList2D drawList_;
     std::unique_ptr<EventSystem> events_;
 };

@@ -99,6 +99,7 @@ private:
     float drag_ = 0.f;
     float angularDrag_ = 0.05f;
     float surfaceDrag_ = 0.f;
+    float appliedDrag_ = -1.f, appliedAngularDrag_ = -1.f;  // what Bullet has, to skip repeats
     Vector3 centerOfMass_{0.f};
     Vector3 cachedVelocity_{0.f};
     Vector3 cachedAngularVelocity_{0.f};

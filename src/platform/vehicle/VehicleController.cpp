@@ -403,17 +403,24 @@ void VehicleController::Update() {
 }
 
 void VehicleController::SyncWheelObjects() {
-    if (!vehicle_) return;
+    if (!vehicle_ || !rigid_) return;
+    // Wheel objects directly under an unscaled truck get local placements from the chassis
+    // frame (cheap); anything else goes through world placement.
+    const bool unscaled = glm::length(transform().lossyScale() - Vector3(1.f)) < 1e-4f;
+    const btTransform chassisInv = rigid_->bulletBody().getWorldTransform().inverse();
+    const Vector3 com = rigid_->centerOfMass();
     for (int i = 0; i < wheelCount() && i < static_cast<int>(wheelObjects_.size()); ++i) {
         Transform* t = wheelObjects_[static_cast<std::size_t>(i)].get();
         if (!t) continue;
-        // Bullet's transform update forgets the ground contact; keep it for the read-outs.
-        btWheelInfo& info = vehicle_->getWheelInfo(i);
-        const bool contact = info.m_raycastInfo.m_isInContact;
-        vehicle_->updateWheelTransform(i, false);
-        info.m_raycastInfo.m_isInContact = contact;
+        // Placed by the last vehicle update; good enough for wheel meshes.
         const btTransform& xf = vehicle_->getWheelInfo(i).m_worldTransform;
-        t->SetPositionAndRotation(FromBt(xf.getOrigin()), FromBt(xf.getRotation()));
+        if (unscaled && t->parent() == &transform()) {
+            const btTransform local = chassisInv * xf;
+            t->localPosition(FromBt(local.getOrigin()) + com);
+            t->localRotation(FromBt(local.getRotation()));
+        } else {
+            t->SetPositionAndRotation(FromBt(xf.getOrigin()), FromBt(xf.getRotation()));
+        }
     }
 }
 

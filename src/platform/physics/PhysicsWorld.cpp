@@ -303,7 +303,8 @@ void PhysicsWorld::BuildOwnObject(Collider& c) {
         Log::Error("Non-finite placement of '" + c.gameObject().name() + "'; its collider waits for a valid one");
         return;
     }
-    auto shape = c.CreateShape(AbsScale(t));
+    c.ownScale_ = AbsScale(t);
+    auto shape = c.CreateShape(c.ownScale_);
     if (!shape) return;
     const Vector3 pos = t.TransformPoint(c.center_);
     const btTransform xf = bt::ToBt(pos, t.rotation());
@@ -459,6 +460,11 @@ void PhysicsWorld::PreStep() {
             continue;
         }
         // A scale change needs a new shape; a move only a new placement.
+        if (AbsScale(t) != c->ownScale_) {
+            ReleaseOwnObject(*c);
+            BuildOwnObject(*c);
+            continue;
+        }
         c->ownObject_->setWorldTransform(bt::ToBt(t.TransformPoint(c->center_), t.rotation()));
         world_->updateSingleAabb(c->ownObject_.get());
     }
@@ -520,6 +526,8 @@ void PhysicsWorld::CollectContacts() {
         Component* ea = entityOf(oa);
         Component* eb = entityOf(ob);
         if (ea == eb) continue;
+        // A body's own trigger does not report the body it rides on.
+        if (RigidBody* body = BodyOf(oa); body && body == BodyOf(ob)) continue;
         bool swapped = ea->instanceId() > eb->instanceId();
         if (swapped) {
             std::swap(oa, ob);

@@ -12,6 +12,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/physics/BoxCollider.h"
+#include "platform/physics/BulletConvert.h"
 #include "platform/physics/CylinderCollider.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/RigidBody.h"
@@ -96,7 +97,18 @@ public:
             bool needsCollision(btBroadphaseProxy* proxy) const override {
                 auto* obj = static_cast<const btCollisionObject*>(proxy->m_clientObject);
                 if (obj == chassis || !obj->hasContactResponse()) return false;
-                return ClosestRayResultCallback::needsCollision(proxy);
+                if (!ClosestRayResultCallback::needsCollision(proxy)) return false;
+                if (!bt::IsBox(*obj)) return true;
+                btScalar f;
+                btVector3 n;
+                if (bt::RayBox(*obj, m_rayFromWorld, m_rayToWorld, f, n) && f < m_closestHitFraction) {
+                    auto* self = const_cast<Callback*>(this);
+                    self->m_closestHitFraction = f;
+                    self->m_collisionObject = obj;
+                    self->m_hitNormalWorld = n;
+                    self->m_hitPointWorld = m_rayFromWorld.lerp(m_rayToWorld, f);
+                }
+                return false;
             }
         } cb(from, to, &chassis_);
         cb.m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;

@@ -73,30 +73,39 @@ struct RayCollector : btCollisionWorld::RayResultCallback {
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         auto* obj = static_cast<btCollisionObject*>(proxy->m_clientObject);
         if (!triggers && obj->getUserIndex() == bt::kTriggerOwner) return false;
-        return obj->getUserIndex() != bt::kNone;
+        if (obj->getUserIndex() == bt::kNone) return false;
+        if (!bt::IsBox(*obj)) return true;
+        // Boxes get an exact test here, and Bullet's own is skipped.
+        btScalar f;
+        btVector3 n;
+        if (bt::RayBox(*obj, from, to, f, n)) const_cast<RayCollector*>(this)->Add(obj, -1, f, n);
+        return false;
     }
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
         const int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
-        Collider* c = ColliderOf(r.m_collisionObject, child);
-        if (!c || !LayerOk(c, mask)) return m_closestHitFraction;
-        if (!all && r.m_hitFraction >= m_closestHitFraction) return m_closestHitFraction;
-        RaycastHit hit;
         const btVector3 n = normalInWorldSpace
                                 ? r.m_hitNormalLocal
                                 : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
-        hit.point = FromBt(from.lerp(to, r.m_hitFraction));
+        Add(r.m_collisionObject, child, r.m_hitFraction, n);
+        return m_closestHitFraction;
+    }
+    void Add(const btCollisionObject* obj, int child, btScalar fraction, const btVector3& n) {
+        Collider* c = ColliderOf(obj, child);
+        if (!c || !LayerOk(c, mask)) return;
+        if (!all && fraction >= m_closestHitFraction) return;
+        RaycastHit hit;
+        hit.point = FromBt(from.lerp(to, fraction));
         hit.normal = FromBt(n.normalized());
-        hit.distance = (to - from).length() * r.m_hitFraction;
+        hit.distance = (to - from).length() * fraction;
         hit.collider = c;
-        hit.rigidbody = BodyOf(r.m_collisionObject);
-        m_collisionObject = r.m_collisionObject;
+        hit.rigidbody = BodyOf(obj);
+        m_collisionObject = obj;
         if (all) {
             hits.push_back(hit);
         } else {
-            m_closestHitFraction = r.m_hitFraction;
+            m_closestHitFraction = fraction;
             hits.assign(1, hit);
         }
-        return m_closestHitFraction;
     }
 };
 

@@ -124,8 +124,9 @@ TEST_F(ContactTest, DestroyedBodyMidContactLeavesExitForTheLivingSideOnly) {
 
 TEST_F(ContactTest, DisablingInsideACallbackStopsFurtherCallbacks) {
     // A box lands on a crate that destroys and deactivates itself on the first touch.
+    static int enters;
+    enters = 0;
     struct SelfRemover : Component {
-        int enters = 0;
         void OnCollisionEnter(const Collision&) override {
             ++enters;
             gameObject().SetActive(false);
@@ -134,12 +135,12 @@ TEST_F(ContactTest, DisablingInsideACallbackStopsFurtherCallbacks) {
     };
     MakeGround();
     GameObject& crate = MakeCrate("Crate", {0.f, 0.5f, 0.f}, Vector3(1.f), 1.f);
-    auto& remover = crate.AddComponent<SelfRemover>();
+    crate.AddComponent<SelfRemover>();
     GameObject& ball = MakeBall("Ball", {0.f, 3.f, 0.f});
     Record(ball);
     Steps(engine, 3);
     // It touched the ground first and vanished then; the ball then falls on nothing but the ground.
-    EXPECT_EQ(remover.enters, 1);
+    EXPECT_EQ(enters, 1);
     Steps(engine, 60);
     EXPECT_EQ(Count("enter", "Crate"), 0);
     EXPECT_EQ(Count("enter", "Ground"), 1);
@@ -158,6 +159,59 @@ TEST_F(ContactTest, DisabledObjectRejoinsAsANewContact) {
     Steps(engine, 5);
     EXPECT_EQ(Count("enter", "Crate"), 2);
     EXPECT_EQ(Count("exit", "Crate"), 1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ContactTest, TriggerRidingOnABodyReportsWhatItMeetsButNotItsBody) {
+    GameObject& post = GameObject::Create("Post");
+    post.transform().position({0.f, 0.f, 5.f});
+    post.AddComponent<BoxCollider>(Vector3(1.f, 1.f, 1.f));
+    Record(post);
+    GameObject& carrier = MakeCrate("Carrier", {0.f, 0.f, 0.f}, Vector3(0.5f), 1.f);
+    auto& rb = *carrier.GetComponent<RigidBody>();
+    rb.useGravity(false);
+    GameObject& sensor = carrier.CreateChild("Sensor");
+    sensor.transform().localPosition({0.f, 0.f, 2.f});
+    sensor.AddComponent<SphereCollider>(1.f).isTrigger(true);
+    Record(sensor);
+    Steps(engine, 5);
+    EXPECT_EQ(Count("tenter", "Carrier"), 0);  // never its own body
+    rb.velocity({0.f, 0.f, 2.f});
+    Steps(engine, 60);  // the sensor (2 m ahead) reaches the post first, and follows the body
+    EXPECT_EQ(Count("tenter", "Post"), 1);
+    EXPECT_EQ(Count("tenter", "Sensor"), 1);
+    EXPECT_EQ(Count("enter", "Carrier"), 0);
+    EXPECT_EQ(sensor.GetComponent<SphereCollider>()->attachedRigidbody(), &rb);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ContactTest, ObjectDestroyedImmediatelyInsideItsCallbackIsSafe) {
+    // Both sides have listeners; the crate deletes itself at once while the ground's
+    // callbacks for the same pair are still to come.
+    static int enters;
+    enters = 0;
+    struct Vanisher : Component {
+        void OnCollisionEnter(const Collision&) override {
+            ++enters;
+            Engine::Current().DestroyImmediate(gameObject());
+        }
+    };
+    GameObject& ground = MakeGround();
+    Record(ground);
+    GameObject& crate = MakeCrate("Crate", {0.f, 0.6f, 0.f}, Vector3(1.f), 1.f);
+    crate.AddComponent<Vanisher>();
+    Record(crate);
+    Steps(engine, 20);
+    EXPECT_EQ(enters, 1);
+    EXPECT_EQ(GameObject::Find("Crate"), nullptr);
+    EXPECT_EQ(Count("stay", "Crate"), 0);
+    EXPECT_EQ(PhysicsWorld::Get().objectCount(), 1);
 }
 
 }  // namespace

@@ -209,6 +209,23 @@ TEST_F(RigidBodyTest, BadGeometryIsRefusedWithALogLine) {
     EXPECT_TRUE(lost.GetComponent<RigidBody>()->inWorld());
 }
 
+TEST_F(RigidBodyTest, RaysHitLongBoxesExactly) {
+    // Bullet's iterative ray test drifts on long thin boxes; ground strips are exactly that.
+    GameObject& strip = GameObject::Create("Strip");
+    strip.transform().position({0.f, -0.5f, 0.f});
+    strip.transform().rotation(math::Euler(0.f, 30.f, 0.f));
+    strip.AddComponent<BoxCollider>(Vector3(10.f, 1.f, 1000.f));
+    auto& world = PhysicsWorld::Get();
+    for (float along : {-400.f, -120.f, 0.f, 250.f, 480.f}) {
+        const Vector3 p = strip.transform().TransformPoint({1.f, 0.f, along});
+        RaycastHit hit;
+        ASSERT_TRUE(world.Raycast({p.x, 3.f, p.z}, {0.f, -1.f, 0.f}, hit)) << along;
+        EXPECT_NEAR(hit.point.y, 0.f, 1e-3f) << along;
+        EXPECT_NEAR(hit.normal.y, 1.f, 1e-4f);
+        EXPECT_NEAR(hit.distance, 3.f, 1e-3f);
+    }
+}
+
 TEST_F(RigidBodyTest, RaycastsHonourLayersAndTriggers) {
     MakeGround();
     GameObject& trigger = GameObject::Create("Zone");

@@ -240,3 +240,34 @@ TEST_F(VehicleControllerTest, CannotBeDrivenWhileCanControlIsOff) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(VehicleOnMudTest, MudSlowsATruckDown) {
+    // The same truck and throttle on a dry and on a muddy strip.
+    Engine engine;
+    auto strip = [](const std::string& name, float x, const PhysicMaterial& m) {
+        GameObject& g = GameObject::Create(name);
+        g.transform().position({x, -0.5f, 0.f});
+        g.AddComponent<BoxCollider>(Vector3(10.f, 1.f, 1000.f)).material(m);
+    };
+    strip("Dry", 0.f, PhysicMaterial::Default());
+    strip("Mud", 20.f, PhysicMaterial::Mud());
+    auto truck = [](float x) -> VehicleController& {
+        GameObject& root = GameObject::Create("Truck");
+        root.transform().position({x, 1.f, 0.f});
+        return VehicleController::BuildTruck(root, TruckSpec{});
+    };
+    VehicleController& dry = truck(0.f);
+    VehicleController& mud = truck(20.f);
+    Steps(engine, 100);
+    ASSERT_NE(mud.WheelGroundCollider(0), nullptr);
+    EXPECT_EQ(mud.WheelGroundCollider(0)->gameObject().name(), "Mud");
+    dry.gasInput(1.f);
+    mud.gasInput(1.f);
+    Steps(engine, 300);
+    EXPECT_GT(dry.speed(), 35.f);
+    EXPECT_LT(mud.speed(), 0.6f * dry.speed());
+}
+
+}  // namespace

@@ -68,6 +68,7 @@ private:
     std::unique_ptr<btCollisionShape> ownShape_;
     std::unique_ptr<btCollisionObject> ownObject_;
     std::uint64_t ownSyncedVersion_ = ~0ull;
+    Vector3 ownScale_{1.f};
     Handle<RigidBody> attached_;  // set by the world when it resolves ownership
 };
 

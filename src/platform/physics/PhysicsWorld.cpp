@@ -73,30 +73,39 @@ struct RayCollector : btCollisionWorld::RayResultCallback {
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         auto* obj = static_cast<btCollisionObject*>(proxy->m_clientObject);
         if (!triggers && obj->getUserIndex() == bt::kTriggerOwner) return false;
-        return obj->getUserIndex() != bt::kNone;
+        if (obj->getUserIndex() == bt::kNone) return false;
+        if (!bt::IsBox(*obj)) return true;
+        // Boxes get an exact test here, and Bullet's own is skipped.
+        btScalar f;
+        btVector3 n;
+        if (bt::RayBox(*obj, from, to, f, n)) const_cast<RayCollector*>(this)->Add(obj, -1, f, n);
+        return false;
     }
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
         const int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
-        Collider* c = ColliderOf(r.m_collisionObject, child);
-        if (!c || !LayerOk(c, mask)) return m_closestHitFraction;
-        if (!all && r.m_hitFraction >= m_closestHitFraction) return m_closestHitFraction;
-        RaycastHit hit;
         const btVector3 n = normalInWorldSpace
                                 ? r.m_hitNormalLocal
                                 : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
-        hit.point = FromBt(from.lerp(to, r.m_hitFraction));
+        Add(r.m_collisionObject, child, r.m_hitFraction, n);
+        return m_closestHitFraction;
+    }
+    void Add(const btCollisionObject* obj, int child, btScalar fraction, const btVector3& n) {
+        Collider* c = ColliderOf(obj, child);
+        if (!c || !LayerOk(c, mask)) return;
+        if (!all && fraction >= m_closestHitFraction) return;
+        RaycastHit hit;
+        hit.point = FromBt(from.lerp(to, fraction));
         hit.normal = FromBt(n.normalized());
-        hit.distance = (to - from).length() * r.m_hitFraction;
+        hit.distance = (to - from).length() * fraction;
         hit.collider = c;
-        hit.rigidbody = BodyOf(r.m_collisionObject);
-        m_collisionObject = r.m_collisionObject;
+        hit.rigidbody = BodyOf(obj);
+        m_collisionObject = obj;
         if (all) {
             hits.push_back(hit);
         } else {
-            m_closestHitFraction = r.m_hitFraction;
+            m_closestHitFraction = fraction;
             hits.assign(1, hit);
         }
-        return m_closestHitFraction;
     }
 };
 
@@ -303,7 +312,8 @@ void PhysicsWorld::BuildOwnObject(Collider& c) {
         Log::Error("Non-finite placement of '" + c.gameObject().name() + "'; its collider waits for a valid one");
         return;
     }
-    auto shape = c.CreateShape(AbsScale(t));
+    c.ownScale_ = AbsScale(t);
+    auto shape = c.CreateShape(c.ownScale_);
     if (!shape) return;
     const Vector3 pos = t.TransformPoint(c.center_);
     const btTransform xf = bt::ToBt(pos, t.rotation());
@@ -459,6 +469,11 @@ void PhysicsWorld::PreStep() {
             continue;
         }
         // A scale change needs a new shape; a move only a new placement.
+        if (AbsScale(t) != c->ownScale_) {
+            ReleaseOwnObject(*c);
+            BuildOwnObject(*c);
+            continue;
+        }
         c->ownObject_->setWorldTransform(bt::ToBt(t.TransformPoint(c->center_), t.rotation()));
         world_->updateSingleAabb(c->ownObject_.get());
     }
@@ -520,6 +535,8 @@ void PhysicsWorld::CollectContacts() {
         Component* ea = entityOf(oa);
         Component* eb = entityOf(ob);
         if (ea == eb) continue;
+        // A body's own trigger does not report the body it rides on.
+        if (RigidBody* body = BodyOf(oa); body && body == BodyOf(ob)) continue;
         bool swapped = ea->instanceId() > eb->instanceId();
         if (swapped) {
             std::swap(oa, ob);
@@ -549,6 +566,7 @@ void PhysicsWorld::CollectContacts() {
                 s.entityId = e->instanceId();
                 s.object = Handle<GameObject>(&e->gameObject());
                 s.body = Handle<RigidBody>(BodyOf(o));
+                s.isBody = o->getUserIndex() == bt::kBodyOwner;
                 s.tag = e->gameObject().tag();
                 s.name = e->gameObject().name();
                 (void)c;
@@ -556,6 +574,16 @@ void PhysicsWorld::CollectContacts() {
             fill(pair.a, ea, ca, oa);
             fill(pair.b, eb, cb, ob);
             pair.trigger = trigger;
+        }
+        // A pair at rest (asleep against asleep or static) keeps last step's data.
+        auto resting = [](const btCollisionObject* o) {
+            return !o->isActive() || (o->getCollisionFlags() & btCollisionObject::CF_STATIC_OBJECT) != 0;
+        };
+        if (!isNew && !pair.touching && pair.delivered && resting(oa) && resting(ob)) {
+            pair.touching = true;
+            pair.forA.relativeVelocity(Vector3(0.f));
+            pair.forB.relativeVelocity(Vector3(0.f));
+            continue;
         }
         if (!pair.touching) {
             pair.touching = true;
@@ -607,11 +635,20 @@ void PhysicsWorld::DropPairsOf(std::uint64_t entityId) {
         Pair& p = it->second;
         if (p.a.entityId == entityId || p.b.entityId == entityId) {
             const bool aGone = p.a.entityId == entityId;
+            if (p.dead) {
+                ++it;
+                continue;
+            }
             if (p.delivered) {
                 PendingExit exit{aGone ? p.b : p.a, aGone ? p.a : p.b, aGone ? p.forB : p.forA, p.trigger};
                 pendingExits_.push_back(std::move(exit));
             }
-            it = pairs_.erase(it);
+            if (dispatching_) {
+                p.dead = true;
+                ++it;
+            } else {
+                it = pairs_.erase(it);
+            }
         } else {
             ++it;
         }
@@ -619,56 +656,59 @@ void PhysicsWorld::DropPairsOf(std::uint64_t entityId) {
 }
 
 namespace {
-bool InWorld(const Handle<Component>& entity) {
+bool InWorld(const Handle<Component>& entity, bool isBody) {
     Component* e = entity.get();
     if (!e) return false;
-    if (auto* b = dynamic_cast<RigidBody*>(e)) return b->inWorld();
-    if (auto* c = dynamic_cast<Collider*>(e)) return c->isActiveAndEnabled();
-    return false;
+    if (isBody) return static_cast<RigidBody*>(e)->inWorld();
+    return e->isActiveAndEnabled();
 }
 }  // namespace
 
-void PhysicsWorld::Deliver(const Side& to, const Side& other, const Collision* data, int kind, bool trigger) {
+void PhysicsWorld::Deliver(const Side& to, const Side& other, Collision* data, int kind, bool trigger,
+                           const Pair* pair) {
     GameObject* go = to.object.get();
-    if (!go || !InWorld(to.entity)) return;
-    Collider* otherCollider = other.collider.get();
-    if (trigger && !otherCollider) return;  // nothing to hand over
+    if (!go || !InWorld(to.entity, to.isBody)) return;
+    if (trigger && !other.collider) return;  // nothing to hand over
 
-    Collision view;
     if (!trigger) {
-        view = *data;
-        view.rigidbody(other.body.get());
-        view.collider(otherCollider);
+        data->rigidbody(other.body.get());
+        data->collider(other.collider.get());
         GameObject* og = other.object.get();
-        view.gameObject(og);
-        view.tag(og ? og->tag() : other.tag);
-        view.name(og ? og->name() : other.name);
+        data->gameObject(og);
+        if (og) {
+            if (data->tag() != og->tag()) data->tag(og->tag());
+            if (data->name() != og->name()) data->name(og->name());
+        } else {
+            data->tag(other.tag);
+            data->name(other.name);
+        }
     }
-    // A snapshot: callbacks may add, disable or destroy components.
-    std::vector<Handle<Component>> receivers;
-    receivers.reserve(go->components().size());
-    for (auto& c : go->components()) receivers.emplace_back(c.get());
-    for (auto& h : receivers) {
-        Component* c = h.get();
-        if (!c || !c->isActiveAndEnabled()) continue;
-        if (!to.object || !InWorld(to.entity)) return;
-        if (trigger && !other.collider) return;
+    // By index, re-checked every time: callbacks may add, disable or destroy components,
+    // the object itself, or take either side out of the world.
+    for (std::size_t i = 0;; ++i) {
+        go = to.object.get();
+        if (!go || i >= go->components().size()) return;
+        if (pair && pair->dead) return;
+        if (!InWorld(to.entity, to.isBody)) return;
+        Component* c = go->components()[i].get();
+        if (!c->isActiveAndEnabled()) continue;
         try {
             if (trigger) {
-                Collider& oc = *other.collider.get();
+                Collider* oc = other.collider.get();
+                if (!oc) return;
                 if (kind == kEnter)
-                    c->OnTriggerEnter(oc);
+                    c->OnTriggerEnter(*oc);
                 else if (kind == kStay)
-                    c->OnTriggerStay(oc);
+                    c->OnTriggerStay(*oc);
                 else
-                    c->OnTriggerExit(oc);
+                    c->OnTriggerExit(*oc);
             } else {
                 if (kind == kEnter)
-                    c->OnCollisionEnter(view);
+                    c->OnCollisionEnter(*data);
                 else if (kind == kStay)
-                    c->OnCollisionStay(view);
+                    c->OnCollisionStay(*data);
                 else
-                    c->OnCollisionExit(view);
+                    c->OnCollisionExit(*data);
             }
         } catch (const std::exception& e) {
             Log::Error("Contact callback on '" + to.name + "' threw: " + e.what());
@@ -688,16 +728,11 @@ void PhysicsWorld::DeliverPendingExits() {
 
 void PhysicsWorld::Dispatch() {
     DeliverPendingExits();
-    struct Call {
-        PairKey key;
-        int kind;
-    };
-    std::vector<Call> calls;
-    calls.reserve(pairs_.size());
+    dispatching_ = true;
     for (auto it = pairs_.begin(); it != pairs_.end();) {
         Pair& p = it->second;
-        if (!p.touching) {
-            // Ended: the exit goes out now, from a copy, since the pair is gone.
+        if (!p.touching && !p.dead) {
+            // Ended: the exit goes out from a copy, since the pair is erased first.
             Pair ended = std::move(p);
             it = pairs_.erase(it);
             if (ended.delivered) {
@@ -706,20 +741,19 @@ void PhysicsWorld::Dispatch() {
             }
             continue;
         }
-        calls.push_back({it->first, p.delivered ? kStay : kEnter});
         ++it;
     }
-    for (const Call& call : calls) {
-        auto it = pairs_.find(call.key);
-        if (it == pairs_.end()) continue;  // dropped by an earlier callback
-        it->second.delivered = true;
-        // Copies: a callback may erase the pair.
-        const Side a = it->second.a, b = it->second.b;
-        const bool trigger = it->second.trigger;
-        const Collision forA = it->second.forA, forB = it->second.forB;
-        Deliver(a, b, &forA, call.kind, trigger);
-        Deliver(b, a, &forB, call.kind, trigger);
+    // Pairs are only marked dead while callbacks run (map nodes stay put), so references hold.
+    for (auto& [key, p] : pairs_) {
+        if (p.dead) continue;
+        const int kind = p.delivered ? kStay : kEnter;
+        p.delivered = true;
+        Deliver(p.a, p.b, &p.forA, kind, p.trigger, &p);
+        if (p.dead) continue;
+        Deliver(p.b, p.a, &p.forB, kind, p.trigger, &p);
     }
+    dispatching_ = false;
+    std::erase_if(pairs_, [](const auto& entry) { return entry.second.dead; });
     DeliverPendingExits();
 }
 

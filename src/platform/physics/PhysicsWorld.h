@@ -87,6 +87,7 @@ private:
         Handle<RigidBody> body;
         Handle<Collider> collider;  // the collider that touched
         std::uint64_t entityId = 0;
+        bool isBody = false;
         std::string tag, name;
     };
     struct Pair {
@@ -94,6 +95,7 @@ private:
         bool trigger = false;
         bool touching = false;   // seen this step
         bool delivered = false;  // enter has gone out
+        bool dead = false;       // dropped while callbacks ran; erased after them
         Collision forA, forB;    // last data, for stay/exit
     };
     using PairKey = std::pair<std::uint64_t, std::uint64_t>;
@@ -113,7 +115,9 @@ private:
     void Dispatch();
     void DropPairsOf(std::uint64_t entityId);
     void DeliverPendingExits();
-    static void Deliver(const Side& to, const Side& other, const Collision* c, int kind, bool trigger);
+    // `data` is filled in with the other side's pointers before the callbacks see it.
+    static void Deliver(const Side& to, const Side& other, Collision* data, int kind, bool trigger,
+                        const Pair* pair = nullptr);
 
     std::unique_ptr<btDefaultCollisionConfiguration> config_;
     std::unique_ptr<btCollisionDispatcher> dispatcher_;

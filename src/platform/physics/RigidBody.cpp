@@ -263,9 +263,11 @@ void RigidBody::ApplyMassProps() {
 
 void RigidBody::ApplyDamping() {
     // Bullet's damping d decays speed by (1 - d) per second; ours decays as exp(-drag·t).
-    const float linear = 1.f - std::exp(-(drag_ + surfaceDrag_));
-    const float angular = 1.f - std::exp(-angularDrag_);
-    body_->setDamping(linear, angular);
+    const float total = drag_ + surfaceDrag_;
+    if (total == appliedDrag_ && angularDrag_ == appliedAngularDrag_) return;
+    appliedDrag_ = total;
+    appliedAngularDrag_ = angularDrag_;
+    body_->setDamping(1.f - std::exp(-total), 1.f - std::exp(-angularDrag_));
 }
 
 void RigidBody::ApplyFlags() {

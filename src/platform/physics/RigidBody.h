@@ -26,8 +26,10 @@ enum class ForceMode {
 };
 
 // A moving body simulated by Bullet. Its shape is the compound of the colliders on its
-// object and on children that have no body of their own. After every physics step the
-// body writes its object's placement; placing the object from game code teleports it.
+// object and on children that have no body of their own, placed where they are when the
+// shape is built (adding, removing or resizing a collider rebuilds it; moving a child
+// collider relative to its body does not). After every physics step the body writes its
+// object's placement; placing the object from game code teleports it, keeping its velocity.
 class RigidBody final : public Component {
 public:
     RigidBody();
@@ -99,6 +101,7 @@ private:
     float drag_ = 0.f;
     float angularDrag_ = 0.05f;
     float surfaceDrag_ = 0.f;
+    float appliedDrag_ = -1.f, appliedAngularDrag_ = -1.f;  // what Bullet has, to skip repeats
     Vector3 centerOfMass_{0.f};
     Vector3 cachedVelocity_{0.f};
     Vector3 cachedAngularVelocity_{0.f};

@@ -42,20 +42,36 @@ public:
             bool needsCollision(btBroadphaseProxy* proxy) const override {
                 auto* obj = static_cast<const btCollisionObject*>(proxy->m_clientObject);
                 if (obj == chassis || !obj->hasContactResponse()) return false;
-                return ClosestRayResultCallback::needsCollision(proxy);
+                if (!ClosestRayResultCallback::needsCollision(proxy)) return false;
+                if (!bt::IsBox(*obj)) return true;
+                // Boxes get an exact test here, and Bullet's own is skipped.
+                btScalar f;
+                btVector3 n;
+                if (bt::RayBox(*obj, m_rayFromWorld, m_rayToWorld, f, n) && f < m_closestHitFraction) {
+                    auto* self = const_cast<Callback*>(this);
+                    self->m_closestHitFraction = f;
+                    self->m_collisionObject = obj;
+                    self->m_hitNormalWorld = n;
+                    self->m_hitPointWorld = m_rayFromWorld.lerp(m_rayToWorld, f);
+                }
+                return false;
             }
         } cb(from, to, &chassis_);
         // The default sub-simplex cast is centimetres off on large boxes; wheels feel that.
         cb.m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
         world_.rayTest(from, to, cb);
-        if (!cb.hasHit()) return nullptr;
-        const btRigidBody* body = btRigidBody::upcast(cb.m_collisionObject);
+        const btRigidBody* body = cb.hasHit() ? btRigidBody::upcast(cb.m_collisionObject) : nullptr;
+        // Bullet keeps only a stand-in ground body per wheel; remember the real one.
+        hits.push_back(body);
         if (!body) return nullptr;
         result.m_hitPointInWorld = cb.m_hitPointWorld;
         result.m_hitNormalInWorld = cb.m_hitNormalWorld.normalized();
         result.m_distFraction = cb.m_closestHitFraction;
         return const_cast<btRigidBody*>(body);
     }
+
+    // What each wheel stood on in the last vehicle update, in wheel order.
+    std::vector<const btCollisionObject*> hits;
 
 private:
     btDynamicsWorld& world_;
@@ -146,8 +162,10 @@ Vector3 VehicleController::WheelContactPoint(int index) const {
 }
 
 Collider* VehicleController::WheelGroundCollider(int index) const {
-    if (!WheelGrounded(index)) return nullptr;
-    return ColliderOfGround(vehicle_->getWheelInfo(index).m_raycastInfo.m_groundObject);
+    if (!WheelGrounded(index) || !raycaster_) return nullptr;
+    const auto& hits = static_cast<const ChassisIgnoringRaycaster&>(*raycaster_).hits;
+    if (index >= static_cast<int>(hits.size())) return nullptr;
+    return ColliderOfGround(hits[static_cast<std::size_t>(index)]);
 }
 
 Vector3 VehicleController::WheelPosition(int index) const {
@@ -161,6 +179,8 @@ Quaternion VehicleController::WheelRotation(int index) const {
     if (!vehicle_ || index < 0 || index >= vehicle_->getNumWheels()) return transform().rotation();
     return FromBt(vehicle_->getWheelInfo(index).m_worldTransform.getRotation());
 }
+
+bool VehicleController::hasRigid() const { return static_cast<bool>(rigid_); }
 
 RigidBody& VehicleController::rigid() const {
     if (RigidBody* b = rigid_.get()) return *b;
@@ -248,6 +268,7 @@ void VehicleController::FixedUpdate() {
     forwardSpeed_ = 3.6f * glm::dot(v, transform().forward());
 
     ApplyInputs(dt);
+    static_cast<ChassisIgnoringRaycaster&>(*raycaster_).hits.clear();
     vehicle_->updateVehicle(dt);
     Stabilise(dt);
     UpdateRighting(dt);
@@ -403,17 +424,24 @@ void VehicleController::Update() {
 }
 
 void VehicleController::SyncWheelObjects() {
-    if (!vehicle_) return;
+    if (!vehicle_ || !rigid_) return;
+    // Wheel objects directly under an unscaled truck get local placements from the chassis
+    // frame (cheap); anything else goes through world placement.
+    const bool unscaled = glm::length(transform().lossyScale() - Vector3(1.f)) < 1e-4f;
+    const btTransform chassisInv = rigid_->bulletBody().getWorldTransform().inverse();
+    const Vector3 com = rigid_->centerOfMass();
     for (int i = 0; i < wheelCount() && i < static_cast<int>(wheelObjects_.size()); ++i) {
         Transform* t = wheelObjects_[static_cast<std::size_t>(i)].get();
         if (!t) continue;
-        // Bullet's transform update forgets the ground contact; keep it for the read-outs.
-        btWheelInfo& info = vehicle_->getWheelInfo(i);
-        const bool contact = info.m_raycastInfo.m_isInContact;
-        vehicle_->updateWheelTransform(i, false);
-        info.m_raycastInfo.m_isInContact = contact;
+        // Placed by the last vehicle update; good enough for wheel meshes.
         const btTransform& xf = vehicle_->getWheelInfo(i).m_worldTransform;
-        t->SetPositionAndRotation(FromBt(xf.getOrigin()), FromBt(xf.getRotation()));
+        if (unscaled && t->parent() == &transform()) {
+            const btTransform local = chassisInv * xf;
+            t->localPosition(FromBt(local.getOrigin()) + com);
+            t->localRotation(FromBt(local.getRotation()));
+        } else {
+            t->SetPositionAndRotation(FromBt(xf.getOrigin()), FromBt(xf.getRotation()));
+        }
     }
 }
 

@@ -110,7 +110,7 @@ public:
     Quaternion WheelRotation(int index) const;
 
     RigidBody& rigid() const;
-    bool hasRigid() const { return static_cast<bool>(rigid_); }
+    bool hasRigid() const;
 
     // Puts the truck upright where it stands, a little higher, at rest.
     void ResetNow();

@@ -1,0 +1,283 @@
+// One fixed step of a derby arena: ground, four walls, a player truck, N opponents driven
+// with constant inputs and 50 loose props. The same world is also built from bare Bullet
+// objects, so the cost of our layer (components, placement sync, contact dispatch) shows.
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
+#include <benchmark/benchmark.h>
+#include <btBulletDynamicsCommon.h>
+
+#include <chrono>
+#include <memory>
+#include <vector>
+
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/BulletConvert.h"
+#include "platform/physics/CylinderCollider.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/RigidBody.h"
+#include "platform/vehicle/VehicleController.h"
+
+using namespace engine;
+
+namespace {
+
+constexpr float kArena = 40.f;  // half size of the walled square
+constexpr int kProps = 50;
+constexpr int kWarmUpSteps = 150;
+
+Vector3 TruckStart(int i, int count) {
+    const float a = 6.2831853f * static_cast<float>(i) / static_cast<float>(count);
+    return {std::cos(a) * 25.f, 1.f, std::sin(a) * 25.f};
+}
+Vector3 PropStart(int i) {
+    return {-20.f + static_cast<float>(i % 10) * 4.5f, 0.6f, -12.f + static_cast<float>(i / 10) * 6.f};
+}
+float TruckSteer(int i) { return (i % 3 == 0) ? 0.6f : ((i % 3 == 1) ? -0.4f : 0.2f); }
+
+// --- our layer -------------------------------------------------------------------------------------
+
+struct OurArena {
+    Engine engine;
+    explicit OurArena(int opponents) {
+        Log::SetMinimumLevel(LogLevel::Error);
+        GameObject& ground = GameObject::Create("Ground");
+        ground.transform().position({0.f, -0.5f, 0.f});
+        ground.AddComponent<BoxCollider>(Vector3(2 * kArena + 10.f, 1.f, 2 * kArena + 10.f));
+        const struct {
+            Vector3 at, size;
+        } walls[] = {{{kArena, 2.f, 0.f}, {1.f, 4.f, 2 * kArena}},
+                     {{-kArena, 2.f, 0.f}, {1.f, 4.f, 2 * kArena}},
+                     {{0.f, 2.f, kArena}, {2 * kArena, 4.f, 1.f}},
+                     {{0.f, 2.f, -kArena}, {2 * kArena, 4.f, 1.f}}};
+        for (auto& w : walls) {
+            GameObject& g = GameObject::Create("Wall");
+            g.transform().position(w.at);
+            g.AddComponent<BoxCollider>(w.size);
+        }
+        const int trucks = opponents + 1;
+        for (int i = 0; i < trucks; ++i) {
+            GameObject& root = GameObject::Create(i == 0 ? "Player" : "Enemy");
+            root.transform().position(TruckStart(i, trucks));
+            root.transform().rotation(math::Euler(0.f, 90.f * static_cast<float>(i), 0.f));
+            TruckSpec spec;
+            spec.tag = i == 0 ? "Player" : "Enemy";
+            VehicleController& vc = VehicleController::BuildTruck(root, spec);
+            vc.aiControlled(true);
+            vc.gasInput(0.8f);
+            vc.steerInput(TruckSteer(i));
+        }
+        for (int i = 0; i < kProps; ++i) {
+            GameObject& p = GameObject::Create(i % 2 ? "WoodBox" : "Drum");
+            p.tag(i % 2 ? "WoodBox" : "Drum");
+            p.transform().position(PropStart(i));
+            if (i % 2)
+                p.AddComponent<BoxCollider>(Vector3(1.2f));
+            else
+                p.AddComponent<CylinderCollider>(0.5f, 1.2f);
+            p.AddComponent<RigidBody>(20.f);
+        }
+        for (int i = 0; i < kWarmUpSteps; ++i) engine.Tick(0.02f);
+    }
+    void Step() { engine.Tick(0.02f); }
+};
+
+// --- bare Bullet -----------------------------------------------------------------------------------
+
+// The same wheel rays our controller casts: the own chassis and non-solid objects skipped.
+class ChassisIgnoringRaycaster final : public btVehicleRaycaster {
+public:
+    ChassisIgnoringRaycaster(btDynamicsWorld& world, const btCollisionObject& chassis)
+        : world_(world), chassis_(chassis) {}
+    void* castRay(const btVector3& from, const btVector3& to, btVehicleRaycasterResult& result) override {
+        struct Callback final : btCollisionWorld::ClosestRayResultCallback {
+            const btCollisionObject* chassis;
+            Callback(const btVector3& f, const btVector3& t, const btCollisionObject* c)
+                : ClosestRayResultCallback(f, t), chassis(c) {}
+            bool needsCollision(btBroadphaseProxy* proxy) const override {
+                auto* obj = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+                if (obj == chassis || !obj->hasContactResponse()) return false;
+                if (!ClosestRayResultCallback::needsCollision(proxy)) return false;
+                if (!bt::IsBox(*obj)) return true;
+                btScalar f;
+                btVector3 n;
+                if (bt::RayBox(*obj, m_rayFromWorld, m_rayToWorld, f, n) && f < m_closestHitFraction) {
+                    auto* self = const_cast<Callback*>(this);
+                    self->m_closestHitFraction = f;
+                    self->m_collisionObject = obj;
+                    self->m_hitNormalWorld = n;
+                    self->m_hitPointWorld = m_rayFromWorld.lerp(m_rayToWorld, f);
+                }
+                return false;
+            }
+        } cb(from, to, &chassis_);
+        cb.m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
+        world_.rayTest(from, to, cb);
+        const btRigidBody* body = cb.hasHit() ? btRigidBody::upcast(cb.m_collisionObject) : nullptr;
+        if (!body) return nullptr;
+        result.m_hitPointInWorld = cb.m_hitPointWorld;
+        result.m_hitNormalInWorld = cb.m_hitNormalWorld.normalized();
+        result.m_distFraction = cb.m_closestHitFraction;
+        return const_cast<btRigidBody*>(body);
+    }
+
+private:
+    btDynamicsWorld& world_;
+    const btCollisionObject& chassis_;
+};
+
+struct BareArena {
+    btDefaultCollisionConfiguration config;
+    btCollisionDispatcher dispatcher{&config};
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+    std::vector<std::unique_ptr<btCollisionShape>> shapes;
+    std::vector<std::unique_ptr<btRigidBody>> bodies;
+    std::vector<std::unique_ptr<ChassisIgnoringRaycaster>> raycasters;
+    std::vector<std::unique_ptr<btRaycastVehicle>> vehicles;
+
+    btRigidBody& Body(btCollisionShape* shape, float mass, const btTransform& at) {
+        btVector3 inertia(0, 0, 0);
+        if (mass > 0) shape->calculateLocalInertia(mass, inertia);
+        btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, shape, inertia);
+        info.m_startWorldTransform = at;
+        bodies.push_back(std::make_unique<btRigidBody>(info));
+        world.addRigidBody(bodies.back().get());
+        return *bodies.back();
+    }
+    btCollisionShape* Box(const btVector3& half) {
+        shapes.push_back(std::make_unique<btBoxShape>(half));
+        return shapes.back().get();
+    }
+
+    explicit BareArena(int opponents) {
+        world.setGravity(btVector3(0, -9.81f, 0));
+        Body(Box(btVector3(kArena + 5.f, 0.5f, kArena + 5.f)), 0,
+             btTransform(btQuaternion::getIdentity(), {0, -0.5f, 0}));
+        const btVector3 wallAt[] = {{kArena, 2, 0}, {-kArena, 2, 0}, {0, 2, kArena}, {0, 2, -kArena}};
+        const btVector3 wallHalf[] = {{0.5f, 2, kArena}, {0.5f, 2, kArena}, {kArena, 2, 0.5f}, {kArena, 2, 0.5f}};
+        for (int i = 0; i < 4; ++i) Body(Box(wallHalf[i]), 0, btTransform(btQuaternion::getIdentity(), wallAt[i]));
+
+        const TruckSpec spec;
+        const int trucks = opponents + 1;
+        for (int i = 0; i < trucks; ++i) {
+            auto compound = std::make_unique<btCompoundShape>();
+            compound->addChildShape(
+                btTransform(btQuaternion::getIdentity(), {0, spec.bodyCenter.y - spec.centerOfMass.y, 0}),
+                Box(btVector3(spec.bodySize.x, spec.bodySize.y, spec.bodySize.z) * 0.5f));
+            btCollisionShape* shape = compound.get();
+            shapes.push_back(std::move(compound));
+            const Vector3 at = TruckStart(i, trucks) + spec.centerOfMass;
+            btQuaternion q(btVector3(0, 1, 0), 1.5707963f * static_cast<float>(i));
+            btRigidBody& chassis = Body(shape, spec.mass, btTransform(q, {at.x, at.y, at.z}));
+            chassis.setActivationState(DISABLE_DEACTIVATION);
+            btRaycastVehicle::btVehicleTuning tuning;
+            raycasters.push_back(std::make_unique<ChassisIgnoringRaycaster>(world, chassis));
+            vehicles.push_back(std::make_unique<btRaycastVehicle>(tuning, &chassis, raycasters.back().get()));
+            btRaycastVehicle& v = *vehicles.back();
+            v.setCoordinateSystem(0, 1, 2);
+            for (const WheelSpec& w : spec.DefaultWheels()) {
+                const Vector3 c = w.position - spec.centerOfMass;
+                btWheelInfo& info = v.addWheel({c.x, c.y, c.z}, {0, -1, 0}, {-1, 0, 0}, w.suspensionRestLength,
+                                               w.radius, tuning, w.steerable);
+                info.m_suspensionStiffness = w.suspensionStiffness;
+                info.m_wheelsDampingCompression = w.dampingCompression;
+                info.m_wheelsDampingRelaxation = w.dampingRelaxation;
+                info.m_maxSuspensionTravelCm = w.maxSuspensionTravel * 100.f;
+                info.m_frictionSlip = w.frictionSlip;
+                info.m_rollInfluence = w.rollInfluence;
+                info.m_maxSuspensionForce = spec.mass * 9.81f * 3.f;
+            }
+            for (int k = 0; k < 4; ++k) {
+                v.applyEngineForce(0.8f * spec.engineTorque / (spec.wheelRadius * 4.f), k);
+                if (k < 2) v.setSteeringValue(TruckSteer(i) * 0.5f, k);
+            }
+            world.addAction(&v);
+        }
+        for (int i = 0; i < kProps; ++i) {
+            const Vector3 p = PropStart(i);
+            btCollisionShape* shape;
+            if (i % 2) {
+                shape = Box(btVector3(0.6f, 0.6f, 0.6f));
+            } else {
+                shapes.push_back(std::make_unique<btCylinderShape>(btVector3(0.5f, 0.6f, 0.5f)));
+                shape = shapes.back().get();
+            }
+            Body(shape, 20.f, btTransform(btQuaternion::getIdentity(), {p.x, p.y, p.z}));
+        }
+        for (int i = 0; i < kWarmUpSteps; ++i) Step();
+    }
+    ~BareArena() {
+        for (auto& v : vehicles) world.removeAction(v.get());
+        for (auto& b : bodies) world.removeRigidBody(b.get());
+    }
+    // The same per-step driving our controller does for constant inputs: steering that
+    // narrows with speed, drive force cut at the top speed, air drag.
+    void Step() {
+        const TruckSpec spec;
+        for (std::size_t i = 0; i < vehicles.size(); ++i) {
+            btRaycastVehicle& v = *vehicles[i];
+            btRigidBody* chassis = v.getRigidBody();
+            const btVector3 vel = chassis->getLinearVelocity();
+            const float kmh = 3.6f * vel.length();
+            const float angle = TruckSteer(static_cast<int>(i)) * spec.maxSteerAngle * 0.0174533f *
+                                (1.f - 0.55f * std::min(kmh / 120.f, 1.f));
+            const float force = kmh < spec.maxspeed ? 0.8f * spec.engineTorque / (spec.wheelRadius * 4.f) : 0.f;
+            for (int k = 0; k < 4; ++k) {
+                v.applyEngineForce(force, k);
+                if (k < 2) v.setSteeringValue(angle, k);
+            }
+            chassis->applyCentralForce(-vel * (vel.length() * 2.2f));
+        }
+        world.stepSimulation(0.02f, 0, 0.02f);
+    }
+};
+
+void BM_OurLayerStep(benchmark::State& state) {
+    OurArena arena(static_cast<int>(state.range(0)));
+    for (auto _ : state) arena.Step();
+    state.counters["bodies"] = PhysicsWorld::Get().objectCount();
+}
+void BM_BareBulletStep(benchmark::State& state) {
+    BareArena arena(static_cast<int>(state.range(0)));
+    for (auto _ : state) arena.Step();
+    state.counters["bodies"] = arena.world.getNumCollisionObjects();
+}
+// Both worlds stepped alternately, so the ratio compares like with like.
+void BM_LayerOverheadRatio(benchmark::State& state) {
+    OurArena ours(static_cast<int>(state.range(0)));
+    BareArena bare(static_cast<int>(state.range(0)));
+    using Clock = std::chrono::steady_clock;
+    double oursTime = 0, bareTime = 0;
+    for (auto _ : state) {
+        auto t0 = Clock::now();
+        ours.Step();
+        auto t1 = Clock::now();
+        bare.Step();
+        auto t2 = Clock::now();
+        oursTime += std::chrono::duration<double, std::micro>(t1 - t0).count();
+        bareTime += std::chrono::duration<double, std::micro>(t2 - t1).count();
+    }
+    const double n = static_cast<double>(state.iterations());
+    state.counters["ours_us"] = oursTime / n;
+    state.counters["bare_us"] = bareTime / n;
+    state.counters["ratio"] = bareTime > 0 ? oursTime / bareTime : 0;
+    auto active = [](btDiscreteDynamicsWorld& w) {
+        int n = 0;
+        for (int i = 0; i < w.getNumCollisionObjects(); ++i) n += w.getCollisionObjectArray()[i]->isActive() ? 1 : 0;
+        return n;
+    };
+    state.counters["ours_manifolds"] =
+        ours.engine.System<PhysicsWorld>().bulletWorld().getDispatcher()->getNumManifolds();
+    state.counters["bare_manifolds"] = bare.world.getDispatcher()->getNumManifolds();
+    state.counters["ours_active"] = active(ours.engine.System<PhysicsWorld>().bulletWorld());
+    state.counters["bare_active"] = active(bare.world);
+}
+
+}  // namespace
+
+BENCHMARK(BM_OurLayerStep)->Arg(4)->Arg(8)->Arg(16)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BareBulletStep)->Arg(4)->Arg(8)->Arg(16)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LayerOverheadRatio)->Arg(4)->Arg(8)->Arg(16)->Unit(benchmark::kMicrosecond);
+BENCHMARK_MAIN();

@@ -6,6 +6,7 @@
 #include <btBulletDynamicsCommon.h>
 
 #include <chrono>
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -142,6 +143,8 @@ struct BareArena {
         if (mass > 0) shape->calculateLocalInertia(mass, inertia);
         btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, shape, inertia);
         info.m_startWorldTransform = at;
+        info.m_friction = 0.6f;                          // our default surface
+        info.m_angularDamping = 1.f - std::exp(-0.05f);  // our default angular drag
         bodies.push_back(std::make_unique<btRigidBody>(info));
         world.addRigidBody(bodies.back().get());
         return *bodies.back();
@@ -172,6 +175,9 @@ struct BareArena {
             btQuaternion q(btVector3(0, 1, 0), 1.5707963f * static_cast<float>(i));
             btRigidBody& chassis = Body(shape, spec.mass, btTransform(q, {at.x, at.y, at.z}));
             chassis.setActivationState(DISABLE_DEACTIVATION);
+            // As BuildTruck sets them: a little linear drag, the preset's angular drag.
+            chassis.setDamping(1.f - std::exp(-0.02f),
+                               1.f - std::exp(-DrivingPreset::For(VehicleController::behaviorType).angularDrag));
             btRaycastVehicle::btVehicleTuning tuning;
             raycasters.push_back(std::make_unique<ChassisIgnoringRaycaster>(world, chassis));
             vehicles.push_back(std::make_unique<btRaycastVehicle>(tuning, &chassis, raycasters.back().get()));
@@ -185,7 +191,7 @@ struct BareArena {
                 info.m_wheelsDampingCompression = w.dampingCompression;
                 info.m_wheelsDampingRelaxation = w.dampingRelaxation;
                 info.m_maxSuspensionTravelCm = w.maxSuspensionTravel * 100.f;
-                info.m_frictionSlip = w.frictionSlip;
+                info.m_frictionSlip = w.frictionSlip * DrivingPreset::For(VehicleController::behaviorType).gripScale;
                 info.m_rollInfluence = w.rollInfluence;
                 info.m_maxSuspensionForce = spec.mass * 9.81f * 3.f;
             }

@@ -9,6 +9,7 @@
 #include "platform/core/Transform.h"
 #include "platform/physics/BulletConvert.h"
 #include "platform/physics/Collider.h"
+#include "platform/physics/ConstantForce.h"
 #include "platform/physics/RigidBody.h"
 
 namespace engine {
@@ -171,6 +172,7 @@ PhysicsWorld::PhysicsWorld() {
     world_ =
         std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(), config_.get());
     world_->setGravity(ToBt(gravity_));
+    pairs_.reserve(512);
 }
 
 PhysicsWorld::~PhysicsWorld() {
@@ -513,7 +515,6 @@ void PhysicsWorld::PostStep() {
 // --- contacts ------------------------------------------------------------------------------------
 
 void PhysicsWorld::CollectContacts() {
-    for (auto& [key, pair] : pairs_) pair.touching = false;
     for (auto& h : bodies_)
         if (RigidBody* b = h.get()) b->surfaceDrag_ = 0.f;
 
@@ -595,7 +596,13 @@ void PhysicsWorld::CollectContacts() {
             pair.forB.impulse(Vector3(0.f));
         }
         if (pair.trigger) continue;
+        // Nobody on either side to read the details: knowing they touch is enough.
+        GameObject* ga = pair.a.object.get();
+        GameObject* gb = pair.b.object.get();
+        if (!(ga && HasListeners(pair.a, *ga)) && !(gb && HasListeners(pair.b, *gb))) continue;
 
+        const bool compoundA = oa->getCollisionShape()->isCompound();
+        const bool compoundB = ob->getCollisionShape()->isCompound();
         RigidBody* ba = BodyOf(oa);
         RigidBody* bb = BodyOf(ob);
         Vector3 impulseA = pair.forA.impulse();
@@ -607,8 +614,8 @@ void PhysicsWorld::CollectContacts() {
             const Vector3 at = FromBt((pt.getPositionWorldOnA() + pt.getPositionWorldOnB()) * 0.5f);
             const int ia = swapped ? pt.m_index1 : pt.m_index0;
             const int ib = swapped ? pt.m_index0 : pt.m_index1;
-            Collider* pa = ColliderOf(oa, ia);
-            Collider* pb = ColliderOf(ob, ib);
+            Collider* pa = compoundA ? ColliderOf(oa, ia) : ca;
+            Collider* pb = compoundB ? ColliderOf(ob, ib) : cb;
             if (!pa) pa = ca;
             if (!pb) pb = cb;
             pair.forA.contacts().push_back({at, normalA, pt.getDistance(), pa, pb});
@@ -664,11 +671,32 @@ bool InWorld(const Handle<Component>& entity, bool isBody) {
 }
 }  // namespace
 
+bool PhysicsWorld::HasListeners(const Side& side, const GameObject& go) {
+    // Most touching objects carry only physics parts; a new component (always appended)
+    // changes the count or the last id, and the answer is worked out again.
+    const auto& list = go.components();
+    const std::uint64_t last = list.empty() ? 0 : list.back()->instanceId();
+    if (list.size() == side.seenCount && last == side.seenLast) return side.listeners;
+    side.seenCount = list.size();
+    side.seenLast = last;
+    side.listeners = false;
+    for (const auto& c : list) {
+        Component* p = c.get();
+        if (dynamic_cast<Transform*>(p) || dynamic_cast<Collider*>(p) || dynamic_cast<RigidBody*>(p) ||
+            dynamic_cast<ConstantForce*>(p))
+            continue;
+        side.listeners = true;
+        break;
+    }
+    return side.listeners;
+}
+
 void PhysicsWorld::Deliver(const Side& to, const Side& other, Collision* data, int kind, bool trigger,
                            const Pair* pair) {
     GameObject* go = to.object.get();
     if (!go || !InWorld(to.entity, to.isBody)) return;
     if (trigger && !other.collider) return;  // nothing to hand over
+    if (!HasListeners(to, *go)) return;
 
     if (!trigger) {
         data->rigidbody(other.body.get());
@@ -729,9 +757,15 @@ void PhysicsWorld::DeliverPendingExits() {
 void PhysicsWorld::Dispatch() {
     DeliverPendingExits();
     dispatching_ = true;
+    // Pairs dropped by callbacks are only marked dead until the pass ends (map nodes stay
+    // put), so the references below hold.
     for (auto it = pairs_.begin(); it != pairs_.end();) {
         Pair& p = it->second;
-        if (!p.touching && !p.dead) {
+        if (p.dead) {
+            ++it;
+            continue;
+        }
+        if (!p.touching) {
             // Ended: the exit goes out from a copy, since the pair is erased first.
             Pair ended = std::move(p);
             it = pairs_.erase(it);
@@ -741,16 +775,12 @@ void PhysicsWorld::Dispatch() {
             }
             continue;
         }
-        ++it;
-    }
-    // Pairs are only marked dead while callbacks run (map nodes stay put), so references hold.
-    for (auto& [key, p] : pairs_) {
-        if (p.dead) continue;
         const int kind = p.delivered ? kStay : kEnter;
         p.delivered = true;
         Deliver(p.a, p.b, &p.forA, kind, p.trigger, &p);
-        if (p.dead) continue;
-        Deliver(p.b, p.a, &p.forB, kind, p.trigger, &p);
+        if (!p.dead) Deliver(p.b, p.a, &p.forB, kind, p.trigger, &p);
+        p.touching = false;  // until the next step sees it again
+        ++it;
     }
     dispatching_ = false;
     std::erase_if(pairs_, [](const auto& entry) { return entry.second.dead; });

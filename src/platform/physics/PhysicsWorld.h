@@ -1,9 +1,9 @@
 #pragma once
 
 #include <cstdint>
-#include <map>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -89,6 +89,10 @@ private:
         std::uint64_t entityId = 0;
         bool isBody = false;
         std::string tag, name;
+        // Whether the object has anything but physics parts to call, and what it was judged on.
+        mutable bool listeners = true;
+        mutable std::size_t seenCount = ~std::size_t{0};
+        mutable std::uint64_t seenLast = 0;
     };
     struct Pair {
         Side a, b;
@@ -99,6 +103,13 @@ private:
         Collision forA, forB;    // last data, for stay/exit
     };
     using PairKey = std::pair<std::uint64_t, std::uint64_t>;
+    struct PairHash {
+        std::size_t operator()(const PairKey& k) const noexcept {
+            std::uint64_t h = k.first * 0x9E3779B97F4A7C15ull + k.second;
+            h ^= h >> 31;
+            return static_cast<std::size_t>(h * 0xBF58476D1CE4E5B9ull);
+        }
+    };
 
     void Register(Collider& c);
     void Unregister(Collider& c);
@@ -115,6 +126,7 @@ private:
     void Dispatch();
     void DropPairsOf(std::uint64_t entityId);
     void DeliverPendingExits();
+    static bool HasListeners(const Side& side, const GameObject& go);
     // `data` is filled in with the other side's pointers before the callbacks see it.
     static void Deliver(const Side& to, const Side& other, Collision* data, int kind, bool trigger,
                         const Pair* pair = nullptr);
@@ -131,7 +143,7 @@ private:
 
     std::vector<Handle<Collider>> colliders_;
     std::vector<Handle<RigidBody>> bodies_;
-    std::map<PairKey, Pair> pairs_;
+    std::unordered_map<PairKey, Pair, PairHash> pairs_;
     struct PendingExit {
         Side to, other;
         Collision data;

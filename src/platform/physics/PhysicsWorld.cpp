@@ -216,7 +216,7 @@ void PhysicsWorld::Register(Collider& c) {
     if (c.registered_) return;
     c.registered_ = true;
     colliders_.emplace_back(c);
-    dirty_ = true;
+    MarkDirty(c);
 }
 
 void PhysicsWorld::Unregister(Collider& c) {
@@ -234,7 +234,7 @@ void PhysicsWorld::Register(RigidBody& b) {
     b.registered_ = true;
     b.shapeDirty_ = true;
     bodies_.emplace_back(b);
-    dirty_ = true;
+    MarkSubtreeDirty(b);
 }
 
 void PhysicsWorld::Unregister(RigidBody& b) {
@@ -250,6 +250,18 @@ void PhysicsWorld::Unregister(RigidBody& b) {
     b.childColliders_.clear();
     b.primaryCollider_.Reset();
     std::erase_if(bodies_, [&](const Handle<RigidBody>& h) { return !h || h.get() == &b; });
+    MarkSubtreeDirty(b);
+}
+
+void PhysicsWorld::MarkDirty(Collider& c) {
+    pendingColliders_.emplace_back(c);
+    dirty_ = true;
+}
+
+void PhysicsWorld::MarkSubtreeDirty(RigidBody& b) {
+    // A body coming or going changes who owns the colliders below it.
+    for (Collider* c : b.gameObject().GetComponentsInChildren<Collider>(true))
+        if (c->registered_) pendingColliders_.emplace_back(*c);
     dirty_ = true;
 }
 
@@ -275,7 +287,11 @@ void PhysicsWorld::Resolve() {
     std::erase_if(colliders_, [](const Handle<Collider>& h) { return !h; });
     std::erase_if(bodies_, [](const Handle<RigidBody>& h) { return !h; });
 
-    for (auto& h : colliders_) {
+    // Only colliders whose owner may have changed are looked at again.
+    std::vector<Handle<Collider>> pending;
+    pending.swap(pendingColliders_);
+    for (auto& h : pending) {
+        if (!h || !h->registered_) continue;
         Collider& c = *h;
         RigidBody* body = nullptr;
         for (GameObject* g = &c.gameObject(); g && !body; g = g->parent())

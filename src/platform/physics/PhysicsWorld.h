@@ -116,6 +116,8 @@ private:
     void Register(RigidBody& b);
     void Unregister(RigidBody& b);
     void MarkDirty() { dirty_ = true; }
+    void MarkDirty(Collider& c);
+    void MarkSubtreeDirty(RigidBody& b);
     void Resolve();
     void RebuildBody(RigidBody& b);
     void BuildOwnObject(Collider& c);
@@ -142,6 +144,7 @@ private:
     bool dispatching_ = false;
 
     std::vector<Handle<Collider>> colliders_;
+    std::vector<Handle<Collider>> pendingColliders_;
     std::vector<Handle<RigidBody>> bodies_;
     std::unordered_map<PairKey, Pair, PairHash> pairs_;
     struct PendingExit {

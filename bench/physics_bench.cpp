@@ -1,6 +1,11 @@
 // One fixed step of a derby arena: ground, four walls, a player truck, N opponents driven
-// with constant inputs and 50 loose props. The same world is also built from bare Bullet
-// objects, so the cost of our layer (components, placement sync, contact dispatch) shows.
+// with constant inputs and 50 loose props.
+//  - BM_OurLayerStep: a whole engine frame of one fixed step, split into Bullet's own time
+//    (world step with the vehicles, measured through PhysicsWorld::stepProbe) and the rest,
+//    our layer: layer_share = layer_us / bullet_us on the very same world.
+//  - BM_BareBulletStep: the same scene built from bare Bullet objects.
+//  - BM_LayerOverheadRatio: both stepped alternately; their trajectories drift apart, so
+//    this ratio also carries differences of the simulated scene, not only of the layer.
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
@@ -240,10 +245,30 @@ struct BareArena {
     }
 };
 
+// Also splits each of our steps into the time Bullet spends inside it (world step with the
+// vehicles) and the rest, which is our layer: the same world, so like is compared with like.
 void BM_OurLayerStep(benchmark::State& state) {
     OurArena arena(static_cast<int>(state.range(0)));
-    for (auto _ : state) arena.Step();
+    using Clock = std::chrono::steady_clock;
+    Clock::time_point began;
+    double bullet = 0, total = 0;
+    PhysicsWorld::Get().stepProbe = [&](bool before) {
+        if (before)
+            began = Clock::now();
+        else
+            bullet += std::chrono::duration<double, std::micro>(Clock::now() - began).count();
+    };
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        arena.Step();
+        total += std::chrono::duration<double, std::micro>(Clock::now() - t0).count();
+    }
+    PhysicsWorld::Get().stepProbe = nullptr;
+    const double n = static_cast<double>(state.iterations());
     state.counters["bodies"] = PhysicsWorld::Get().objectCount();
+    state.counters["bullet_us"] = bullet / n;
+    state.counters["layer_us"] = (total - bullet) / n;
+    state.counters["layer_share"] = total > 0 ? (total - bullet) / bullet : 0;
 }
 void BM_BareBulletStep(benchmark::State& state) {
     BareArena arena(static_cast<int>(state.range(0)));

@@ -33,7 +33,14 @@ struct VehicleControllerTest : ::testing::Test {
 
 TEST_F(VehicleControllerTest, SettlesOnItsWheels) {
     VehicleController& vc = Truck();
+    // A wheel object with something on it (a mesh would be) follows its wheel.
+    Transform* wheel = vc.transform().Find("Wheel_0");
+    ASSERT_NE(wheel, nullptr);
+    wheel->gameObject().CreateChild("Tyre");
     Settle();
+    EXPECT_LT(glm::length(wheel->position() - vc.WheelPosition(0)), 0.05f);
+    EXPECT_LT(wheel->position().x, vc.transform().position().x);  // wheel 0 is front left
+    EXPECT_GT(wheel->position().z, vc.transform().position().z);
     EXPECT_EQ(vc.groundedWheelCount(), 4);
     EXPECT_TRUE(vc.frontLeftGrounded());
     EXPECT_NEAR(vc.speed(), 0.f, 0.3f);

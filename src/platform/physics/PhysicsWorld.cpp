@@ -172,6 +172,13 @@ PhysicsWorld::PhysicsWorld() {
     world_ =
         std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(), config_.get());
     world_->setGravity(ToBt(gravity_));
+    world_->setInternalTickCallback(
+        [](btDynamicsWorld* w, btScalar dt) {
+            auto* self = static_cast<PhysicsWorld*>(w->getWorldUserInfo());
+            for (std::size_t i = 0; i < self->preStepActions_.size(); ++i)
+                self->preStepActions_[i]->updateAction(w, dt);
+        },
+        this, true);
     pairs_.reserve(512);
 }
 
@@ -209,6 +216,11 @@ int PhysicsWorld::objectCount() const { return world_->getNumCollisionObjects();
 
 void PhysicsWorld::AddAction(btActionInterface& action) { world_->addAction(&action); }
 void PhysicsWorld::RemoveAction(btActionInterface& action) { world_->removeAction(&action); }
+void PhysicsWorld::AddPreStepAction(btActionInterface& action) {
+    if (std::find(preStepActions_.begin(), preStepActions_.end(), &action) == preStepActions_.end())
+        preStepActions_.push_back(&action);
+}
+void PhysicsWorld::RemovePreStepAction(btActionInterface& action) { std::erase(preStepActions_, &action); }
 
 // --- registration ------------------------------------------------------------------------------
 
@@ -507,7 +519,9 @@ void PhysicsWorld::FixedStep(float dt) {
         b->preStepVelocity_ = FromBt(b->body_->getLinearVelocity());
         b->preStepAngularVelocity_ = FromBt(b->body_->getAngularVelocity());
     }
+    if (stepProbe) stepProbe(true);
     world_->stepSimulation(dt, 0, dt);
+    if (stepProbe) stepProbe(false);
     ++stepCount_;
     PostStep();
     CollectContacts();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -72,9 +73,16 @@ public:
     // Brings shapes and placements up to date with the scene now (queries do this too).
     void SyncToBullet();
 
-    // Vehicles and other per-step Bullet actions (VehicleController uses this).
+    // Bullet actions run after integration, as Bullet does it.
     void AddAction(btActionInterface& action);
     void RemoveAction(btActionInterface& action);
+    // Actions run at the start of each step, before gravity and forces are integrated
+    // (vehicles: their springs then hold a resting truck still).
+    void AddPreStepAction(btActionInterface& action);
+    void RemovePreStepAction(btActionInterface& action);
+
+    // Profiling: called right before (true) and after (false) Bullet steps the world.
+    std::function<void(bool)> stepProbe;
 
 private:
     friend class Collider;
@@ -143,6 +151,7 @@ private:
     bool dirty_ = true;
     bool dispatching_ = false;
 
+    std::vector<btActionInterface*> preStepActions_;
     std::vector<Handle<Collider>> colliders_;
     std::vector<Handle<Collider>> pendingColliders_;
     std::vector<Handle<RigidBody>> bodies_;

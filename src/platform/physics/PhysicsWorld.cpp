@@ -589,8 +589,21 @@ void PhysicsWorld::CollectContacts() {
         }
 
         const PairKey key{ea->instanceId(), eb->instanceId()};
-        auto [it, isNew] = pairs_.try_emplace(key);
-        Pair& pair = it->second;
+        // Manifolds mostly keep their slot from step to step: try last step's pair first.
+        if (manifoldCache_.size() < static_cast<std::size_t>(count)) manifoldCache_.resize(count);
+        auto& cached = manifoldCache_[static_cast<std::size_t>(i)];
+        Pair* found = nullptr;
+        bool isNew = false;
+        if (cached.first == m && cached.second && cached.second->a.entityId == key.first &&
+            cached.second->b.entityId == key.second) {
+            found = cached.second;
+        } else {
+            auto [it, inserted] = pairs_.try_emplace(key);
+            found = &it->second;
+            isNew = inserted;
+            cached = {m, found};
+        }
+        Pair& pair = *found;
         if (isNew) {
             auto fill = [](Side& s, Component* e, Collider* c, const btCollisionObject* o) {
                 s.entity = Handle<Component>(e);
@@ -685,6 +698,7 @@ void PhysicsWorld::DropPairsOf(std::uint64_t entityId) {
                 ++it;
             } else {
                 it = pairs_.erase(it);
+                manifoldCache_.clear();
             }
         } else {
             ++it;
@@ -799,6 +813,7 @@ void PhysicsWorld::Dispatch() {
             // Ended: the exit goes out from a copy, since the pair is erased first.
             Pair ended = std::move(p);
             it = pairs_.erase(it);
+            manifoldCache_.clear();
             if (ended.delivered) {
                 Deliver(ended.a, ended.b, &ended.forA, kExit, ended.trigger);
                 Deliver(ended.b, ended.a, &ended.forB, kExit, ended.trigger);
@@ -813,7 +828,7 @@ void PhysicsWorld::Dispatch() {
         ++it;
     }
     dispatching_ = false;
-    std::erase_if(pairs_, [](const auto& entry) { return entry.second.dead; });
+    if (std::erase_if(pairs_, [](const auto& entry) { return entry.second.dead; }) > 0) manifoldCache_.clear();
     DeliverPendingExits();
 }
 

@@ -156,6 +156,8 @@ private:
     std::vector<Handle<Collider>> pendingColliders_;
     std::vector<Handle<RigidBody>> bodies_;
     std::unordered_map<PairKey, Pair, PairHash> pairs_;
+    // Per manifold slot: the pair it fed last step. Cleared whenever a pair is erased.
+    std::vector<std::pair<const void*, Pair*>> manifoldCache_;
     struct PendingExit {
         Side to, other;
         Collision data;

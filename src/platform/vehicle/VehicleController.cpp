@@ -412,7 +412,8 @@ void VehicleController::Stabilise(float dt) {
 
 void VehicleController::UpdateRighting(float dt) {
     const bool upsideDown = transform().up().y < 0.f;
-    if (!autoReset_ || !upsideDown || speed_ >= kRightingSpeed) {
+    const bool frozen = rigid_ && rigid_->isKinematic();
+    if (!autoReset_ || !upsideDown || frozen || speed_ >= kRightingSpeed) {
         upsideDownTime_ = 0.f;
         return;
     }

@@ -1,11 +1,17 @@
 // One fixed step of a derby arena: ground, four walls, a player truck, N opponents driven
-// with constant inputs and 50 loose props. The same world is also built from bare Bullet
-// objects, so the cost of our layer (components, placement sync, contact dispatch) shows.
+// with constant inputs and 50 loose props.
+//  - BM_OurLayerStep: a whole engine frame of one fixed step, split into Bullet's own time
+//    (world step with the vehicles, measured through PhysicsWorld::stepProbe) and the rest,
+//    our layer: layer_share = layer_us / bullet_us on the very same world.
+//  - BM_BareBulletStep: the same scene built from bare Bullet objects.
+//  - BM_LayerOverheadRatio: both stepped alternately; their trajectories drift apart, so
+//    this ratio also carries differences of the simulated scene, not only of the layer.
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
 
 #include <chrono>
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -142,6 +148,8 @@ struct BareArena {
         if (mass > 0) shape->calculateLocalInertia(mass, inertia);
         btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, shape, inertia);
         info.m_startWorldTransform = at;
+        info.m_friction = 0.6f;                          // our default surface
+        info.m_angularDamping = 1.f - std::exp(-0.05f);  // our default angular drag
         bodies.push_back(std::make_unique<btRigidBody>(info));
         world.addRigidBody(bodies.back().get());
         return *bodies.back();
@@ -172,6 +180,9 @@ struct BareArena {
             btQuaternion q(btVector3(0, 1, 0), 1.5707963f * static_cast<float>(i));
             btRigidBody& chassis = Body(shape, spec.mass, btTransform(q, {at.x, at.y, at.z}));
             chassis.setActivationState(DISABLE_DEACTIVATION);
+            // As BuildTruck sets them: a little linear drag, the preset's angular drag.
+            chassis.setDamping(1.f - std::exp(-0.02f),
+                               1.f - std::exp(-DrivingPreset::For(VehicleController::behaviorType).angularDrag));
             btRaycastVehicle::btVehicleTuning tuning;
             raycasters.push_back(std::make_unique<ChassisIgnoringRaycaster>(world, chassis));
             vehicles.push_back(std::make_unique<btRaycastVehicle>(tuning, &chassis, raycasters.back().get()));
@@ -185,7 +196,7 @@ struct BareArena {
                 info.m_wheelsDampingCompression = w.dampingCompression;
                 info.m_wheelsDampingRelaxation = w.dampingRelaxation;
                 info.m_maxSuspensionTravelCm = w.maxSuspensionTravel * 100.f;
-                info.m_frictionSlip = w.frictionSlip;
+                info.m_frictionSlip = w.frictionSlip * DrivingPreset::For(VehicleController::behaviorType).gripScale;
                 info.m_rollInfluence = w.rollInfluence;
                 info.m_maxSuspensionForce = spec.mass * 9.81f * 3.f;
             }
@@ -234,10 +245,30 @@ struct BareArena {
     }
 };
 
+// Also splits each of our steps into the time Bullet spends inside it (world step with the
+// vehicles) and the rest, which is our layer: the same world, so like is compared with like.
 void BM_OurLayerStep(benchmark::State& state) {
     OurArena arena(static_cast<int>(state.range(0)));
-    for (auto _ : state) arena.Step();
+    using Clock = std::chrono::steady_clock;
+    Clock::time_point began;
+    double bullet = 0, total = 0;
+    PhysicsWorld::Get().stepProbe = [&](bool before) {
+        if (before)
+            began = Clock::now();
+        else
+            bullet += std::chrono::duration<double, std::micro>(Clock::now() - began).count();
+    };
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        arena.Step();
+        total += std::chrono::duration<double, std::micro>(Clock::now() - t0).count();
+    }
+    PhysicsWorld::Get().stepProbe = nullptr;
+    const double n = static_cast<double>(state.iterations());
     state.counters["bodies"] = PhysicsWorld::Get().objectCount();
+    state.counters["bullet_us"] = bullet / n;
+    state.counters["layer_us"] = (total - bullet) / n;
+    state.counters["layer_share"] = total > 0 ? (total - bullet) / bullet : 0;
 }
 void BM_BareBulletStep(benchmark::State& state) {
     BareArena arena(static_cast<int>(state.range(0)));

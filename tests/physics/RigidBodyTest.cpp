@@ -209,6 +209,29 @@ TEST_F(RigidBodyTest, BadGeometryIsRefusedWithALogLine) {
     EXPECT_TRUE(lost.GetComponent<RigidBody>()->inWorld());
 }
 
+TEST_F(RigidBodyTest, CollidersFollowTheirBodyComingAndGoing) {
+    GameObject& crate = GameObject::Create("Crate");
+    crate.transform().position({0.f, 5.f, 0.f});
+    crate.AddComponent<BoxCollider>(Vector3(1.f));
+    Steps(engine, 5);  // a static box so far
+    EXPECT_FLOAT_EQ(crate.transform().position().y, 5.f);
+    EXPECT_EQ(crate.GetComponent<BoxCollider>()->attachedRigidbody(), nullptr);
+    auto& rb = crate.AddComponent<RigidBody>(2.f);
+    Steps(engine, 20);
+    EXPECT_LT(crate.transform().position().y, 4.5f);
+    EXPECT_EQ(crate.GetComponent<BoxCollider>()->attachedRigidbody(), &rb);
+    Object::Destroy(rb);
+    Steps(engine, 2);
+    const float y = crate.transform().position().y;
+    Steps(engine, 20);  // static again: stays put, and still blocks rays
+    EXPECT_FLOAT_EQ(crate.transform().position().y, y);
+    RaycastHit hit;
+    ASSERT_TRUE(PhysicsWorld::Get().Raycast({0.f, 20.f, 0.f}, {0.f, -1.f, 0.f}, hit));
+    EXPECT_EQ(hit.gameObject(), &crate);
+    EXPECT_EQ(hit.rigidbody, nullptr);
+    EXPECT_EQ(PhysicsWorld::Get().objectCount(), 1);
+}
+
 TEST_F(RigidBodyTest, RaysHitLongBoxesExactly) {
     // Bullet's iterative ray test drifts on long thin boxes; ground strips are exactly that.
     GameObject& strip = GameObject::Create("Strip");

@@ -33,7 +33,14 @@ struct VehicleControllerTest : ::testing::Test {
 
 TEST_F(VehicleControllerTest, SettlesOnItsWheels) {
     VehicleController& vc = Truck();
+    // A wheel object with something on it (a mesh would be) follows its wheel.
+    Transform* wheel = vc.transform().Find("Wheel_0");
+    ASSERT_NE(wheel, nullptr);
+    wheel->gameObject().CreateChild("Tyre");
     Settle();
+    EXPECT_LT(glm::length(wheel->position() - vc.WheelPosition(0)), 0.05f);
+    EXPECT_LT(wheel->position().x, vc.transform().position().x);  // wheel 0 is front left
+    EXPECT_GT(wheel->position().z, vc.transform().position().z);
     EXPECT_EQ(vc.groundedWheelCount(), 4);
     EXPECT_TRUE(vc.frontLeftGrounded());
     EXPECT_NEAR(vc.speed(), 0.f, 0.3f);
@@ -268,6 +275,68 @@ TEST(VehicleOnMudTest, MudSlowsATruckDown) {
     Steps(engine, 300);
     EXPECT_GT(dry.speed(), 35.f);
     EXPECT_LT(mud.speed(), 0.6f * dry.speed());
+}
+
+}  // namespace
+
+namespace {
+
+TEST(TruckCollisionTest, RammingTrucksEachSeeTheOtherOnceWithTheClosingSpeed) {
+    Engine engine;
+    MakeGround("Ground", 500.f);
+    auto truck = [](const std::string& tag, const Vector3& at, float yaw) -> VehicleController& {
+        GameObject& root = GameObject::Create(tag + "Truck");
+        root.transform().SetPositionAndRotation(at, math::Euler(0.f, yaw, 0.f));
+        TruckSpec spec;
+        spec.tag = tag;
+        return VehicleController::BuildTruck(root, spec);
+    };
+    VehicleController& player = truck("Player", {0.f, 1.f, 0.f}, 0.f);
+    VehicleController& enemy = truck("Enemy", {0.f, 1.f, 30.f}, 180.f);
+    struct Seen {
+        int enters = 0, exits = 0;
+        std::string tag;
+        float closing = 0.f;
+    } bySide[2];
+    int k = 0;
+    for (VehicleController* vc : {&player, &enemy}) {
+        Seen& s = bySide[k++];
+        vc->onCollisionEnter.Subscribe([&s](VehicleController&, const Collision& c) {
+            if (c.CompareTag("Untagged")) return;  // the ground, should the chassis touch it
+            ++s.enters;
+            s.tag = c.tag();
+            s.closing = glm::length(c.relativeVelocity());
+        });
+        vc->onCollisionExit.Subscribe([&s](VehicleController&, const Collision& c) {
+            if (!c.CompareTag("Untagged")) ++s.exits;
+        });
+    }
+    Steps(engine, 100);
+    player.gasInput(1.f);
+    enemy.gasInput(1.f);
+    float closingBefore = 0.f;
+    for (int i = 0; i < 400 && bySide[0].enters == 0; ++i) {
+        closingBefore = glm::length(player.rigid().velocity() - enemy.rigid().velocity());
+        Steps(engine, 1);
+    }
+    ASSERT_EQ(bySide[0].enters, 1);
+    EXPECT_EQ(bySide[1].enters, 1);
+    EXPECT_EQ(bySide[0].tag, "Enemy");
+    EXPECT_EQ(bySide[1].tag, "Player");
+    EXPECT_NEAR(bySide[0].closing, closingBefore, 0.2f * closingBefore);
+    EXPECT_FLOAT_EQ(bySide[0].closing, bySide[1].closing);
+    // Backing off separates them: one exit each.
+    player.gasInput(0.f);
+    enemy.gasInput(0.f);
+    player.aiControlled(true);
+    enemy.aiControlled(true);
+    player.direction(-1);
+    enemy.direction(-1);
+    player.brakeInput(1.f);
+    enemy.brakeInput(1.f);
+    Steps(engine, 150);
+    EXPECT_EQ(bySide[0].exits, 1);
+    EXPECT_EQ(bySide[1].exits, 1);
 }
 
 }  // namespace

@@ -64,7 +64,7 @@ void Collider::GeometryChanged() {
     if (PhysicsWorld* w = FindWorld()) {
         if (ownObject_) w->ReleaseOwnObject(*this);
         if (RigidBody* b = attached_.get()) b->shapeDirty_ = true;
-        w->MarkDirty();
+        w->MarkDirty(*this);
     }
 }
 

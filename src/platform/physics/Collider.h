@@ -19,7 +19,8 @@ class PhysicsWorld;
 // Base of every collider. A collider under a RigidBody (on its object or on a child
 // without a body of its own) joins that body's compound shape; a collider without a body
 // above it is a static body. A trigger reports overlaps instead of pushing back and is
-// always an object of its own that follows its transform.
+// always an object of its own that follows its transform. A body's surface (friction,
+// bounciness) is that of its first collider.
 class Collider : public Component {
 public:
     Collider();

@@ -9,6 +9,7 @@
 #include "platform/core/Transform.h"
 #include "platform/physics/BulletConvert.h"
 #include "platform/physics/Collider.h"
+#include "platform/physics/ConstantForce.h"
 #include "platform/physics/RigidBody.h"
 
 namespace engine {
@@ -171,6 +172,14 @@ PhysicsWorld::PhysicsWorld() {
     world_ =
         std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(), config_.get());
     world_->setGravity(ToBt(gravity_));
+    world_->setInternalTickCallback(
+        [](btDynamicsWorld* w, btScalar dt) {
+            auto* self = static_cast<PhysicsWorld*>(w->getWorldUserInfo());
+            for (std::size_t i = 0; i < self->preStepActions_.size(); ++i)
+                self->preStepActions_[i]->updateAction(w, dt);
+        },
+        this, true);
+    pairs_.reserve(512);
 }
 
 PhysicsWorld::~PhysicsWorld() {
@@ -207,6 +216,11 @@ int PhysicsWorld::objectCount() const { return world_->getNumCollisionObjects();
 
 void PhysicsWorld::AddAction(btActionInterface& action) { world_->addAction(&action); }
 void PhysicsWorld::RemoveAction(btActionInterface& action) { world_->removeAction(&action); }
+void PhysicsWorld::AddPreStepAction(btActionInterface& action) {
+    if (std::find(preStepActions_.begin(), preStepActions_.end(), &action) == preStepActions_.end())
+        preStepActions_.push_back(&action);
+}
+void PhysicsWorld::RemovePreStepAction(btActionInterface& action) { std::erase(preStepActions_, &action); }
 
 // --- registration ------------------------------------------------------------------------------
 
@@ -214,7 +228,7 @@ void PhysicsWorld::Register(Collider& c) {
     if (c.registered_) return;
     c.registered_ = true;
     colliders_.emplace_back(c);
-    dirty_ = true;
+    MarkDirty(c);
 }
 
 void PhysicsWorld::Unregister(Collider& c) {
@@ -232,7 +246,7 @@ void PhysicsWorld::Register(RigidBody& b) {
     b.registered_ = true;
     b.shapeDirty_ = true;
     bodies_.emplace_back(b);
-    dirty_ = true;
+    MarkSubtreeDirty(b);
 }
 
 void PhysicsWorld::Unregister(RigidBody& b) {
@@ -248,6 +262,18 @@ void PhysicsWorld::Unregister(RigidBody& b) {
     b.childColliders_.clear();
     b.primaryCollider_.Reset();
     std::erase_if(bodies_, [&](const Handle<RigidBody>& h) { return !h || h.get() == &b; });
+    MarkSubtreeDirty(b);
+}
+
+void PhysicsWorld::MarkDirty(Collider& c) {
+    pendingColliders_.emplace_back(c);
+    dirty_ = true;
+}
+
+void PhysicsWorld::MarkSubtreeDirty(RigidBody& b) {
+    // A body coming or going changes who owns the colliders below it.
+    for (Collider* c : b.gameObject().GetComponentsInChildren<Collider>(true))
+        if (c->registered_) pendingColliders_.emplace_back(*c);
     dirty_ = true;
 }
 
@@ -273,7 +299,11 @@ void PhysicsWorld::Resolve() {
     std::erase_if(colliders_, [](const Handle<Collider>& h) { return !h; });
     std::erase_if(bodies_, [](const Handle<RigidBody>& h) { return !h; });
 
-    for (auto& h : colliders_) {
+    // Only colliders whose owner may have changed are looked at again.
+    std::vector<Handle<Collider>> pending;
+    pending.swap(pendingColliders_);
+    for (auto& h : pending) {
+        if (!h || !h->registered_) continue;
         Collider& c = *h;
         RigidBody* body = nullptr;
         for (GameObject* g = &c.gameObject(); g && !body; g = g->parent())
@@ -489,7 +519,9 @@ void PhysicsWorld::FixedStep(float dt) {
         b->preStepVelocity_ = FromBt(b->body_->getLinearVelocity());
         b->preStepAngularVelocity_ = FromBt(b->body_->getAngularVelocity());
     }
+    if (stepProbe) stepProbe(true);
     world_->stepSimulation(dt, 0, dt);
+    if (stepProbe) stepProbe(false);
     ++stepCount_;
     PostStep();
     CollectContacts();
@@ -513,7 +545,6 @@ void PhysicsWorld::PostStep() {
 // --- contacts ------------------------------------------------------------------------------------
 
 void PhysicsWorld::CollectContacts() {
-    for (auto& [key, pair] : pairs_) pair.touching = false;
     for (auto& h : bodies_)
         if (RigidBody* b = h.get()) b->surfaceDrag_ = 0.f;
 
@@ -558,8 +589,21 @@ void PhysicsWorld::CollectContacts() {
         }
 
         const PairKey key{ea->instanceId(), eb->instanceId()};
-        auto [it, isNew] = pairs_.try_emplace(key);
-        Pair& pair = it->second;
+        // Manifolds mostly keep their slot from step to step: try last step's pair first.
+        if (manifoldCache_.size() < static_cast<std::size_t>(count)) manifoldCache_.resize(count);
+        auto& cached = manifoldCache_[static_cast<std::size_t>(i)];
+        Pair* found = nullptr;
+        bool isNew = false;
+        if (cached.first == m && cached.second && cached.second->a.entityId == key.first &&
+            cached.second->b.entityId == key.second) {
+            found = cached.second;
+        } else {
+            auto [it, inserted] = pairs_.try_emplace(key);
+            found = &it->second;
+            isNew = inserted;
+            cached = {m, found};
+        }
+        Pair& pair = *found;
         if (isNew) {
             auto fill = [](Side& s, Component* e, Collider* c, const btCollisionObject* o) {
                 s.entity = Handle<Component>(e);
@@ -595,7 +639,13 @@ void PhysicsWorld::CollectContacts() {
             pair.forB.impulse(Vector3(0.f));
         }
         if (pair.trigger) continue;
+        // Nobody on either side to read the details: knowing they touch is enough.
+        GameObject* ga = pair.a.object.get();
+        GameObject* gb = pair.b.object.get();
+        if (!(ga && HasListeners(pair.a, *ga)) && !(gb && HasListeners(pair.b, *gb))) continue;
 
+        const bool compoundA = oa->getCollisionShape()->isCompound();
+        const bool compoundB = ob->getCollisionShape()->isCompound();
         RigidBody* ba = BodyOf(oa);
         RigidBody* bb = BodyOf(ob);
         Vector3 impulseA = pair.forA.impulse();
@@ -607,8 +657,8 @@ void PhysicsWorld::CollectContacts() {
             const Vector3 at = FromBt((pt.getPositionWorldOnA() + pt.getPositionWorldOnB()) * 0.5f);
             const int ia = swapped ? pt.m_index1 : pt.m_index0;
             const int ib = swapped ? pt.m_index0 : pt.m_index1;
-            Collider* pa = ColliderOf(oa, ia);
-            Collider* pb = ColliderOf(ob, ib);
+            Collider* pa = compoundA ? ColliderOf(oa, ia) : ca;
+            Collider* pb = compoundB ? ColliderOf(ob, ib) : cb;
             if (!pa) pa = ca;
             if (!pb) pb = cb;
             pair.forA.contacts().push_back({at, normalA, pt.getDistance(), pa, pb});
@@ -648,6 +698,7 @@ void PhysicsWorld::DropPairsOf(std::uint64_t entityId) {
                 ++it;
             } else {
                 it = pairs_.erase(it);
+                manifoldCache_.clear();
             }
         } else {
             ++it;
@@ -664,11 +715,32 @@ bool InWorld(const Handle<Component>& entity, bool isBody) {
 }
 }  // namespace
 
+bool PhysicsWorld::HasListeners(const Side& side, const GameObject& go) {
+    // Most touching objects carry only physics parts; a new component (always appended)
+    // changes the count or the last id, and the answer is worked out again.
+    const auto& list = go.components();
+    const std::uint64_t last = list.empty() ? 0 : list.back()->instanceId();
+    if (list.size() == side.seenCount && last == side.seenLast) return side.listeners;
+    side.seenCount = list.size();
+    side.seenLast = last;
+    side.listeners = false;
+    for (const auto& c : list) {
+        Component* p = c.get();
+        if (dynamic_cast<Transform*>(p) || dynamic_cast<Collider*>(p) || dynamic_cast<RigidBody*>(p) ||
+            dynamic_cast<ConstantForce*>(p))
+            continue;
+        side.listeners = true;
+        break;
+    }
+    return side.listeners;
+}
+
 void PhysicsWorld::Deliver(const Side& to, const Side& other, Collision* data, int kind, bool trigger,
                            const Pair* pair) {
     GameObject* go = to.object.get();
     if (!go || !InWorld(to.entity, to.isBody)) return;
     if (trigger && !other.collider) return;  // nothing to hand over
+    if (!HasListeners(to, *go)) return;
 
     if (!trigger) {
         data->rigidbody(other.body.get());
@@ -729,31 +801,34 @@ void PhysicsWorld::DeliverPendingExits() {
 void PhysicsWorld::Dispatch() {
     DeliverPendingExits();
     dispatching_ = true;
+    // Pairs dropped by callbacks are only marked dead until the pass ends (map nodes stay
+    // put), so the references below hold.
     for (auto it = pairs_.begin(); it != pairs_.end();) {
         Pair& p = it->second;
-        if (!p.touching && !p.dead) {
+        if (p.dead) {
+            ++it;
+            continue;
+        }
+        if (!p.touching) {
             // Ended: the exit goes out from a copy, since the pair is erased first.
             Pair ended = std::move(p);
             it = pairs_.erase(it);
+            manifoldCache_.clear();
             if (ended.delivered) {
                 Deliver(ended.a, ended.b, &ended.forA, kExit, ended.trigger);
                 Deliver(ended.b, ended.a, &ended.forB, kExit, ended.trigger);
             }
             continue;
         }
-        ++it;
-    }
-    // Pairs are only marked dead while callbacks run (map nodes stay put), so references hold.
-    for (auto& [key, p] : pairs_) {
-        if (p.dead) continue;
         const int kind = p.delivered ? kStay : kEnter;
         p.delivered = true;
         Deliver(p.a, p.b, &p.forA, kind, p.trigger, &p);
-        if (p.dead) continue;
-        Deliver(p.b, p.a, &p.forB, kind, p.trigger, &p);
+        if (!p.dead) Deliver(p.b, p.a, &p.forB, kind, p.trigger, &p);
+        p.touching = false;  // until the next step sees it again
+        ++it;
     }
     dispatching_ = false;
-    std::erase_if(pairs_, [](const auto& entry) { return entry.second.dead; });
+    if (std::erase_if(pairs_, [](const auto& entry) { return entry.second.dead; }) > 0) manifoldCache_.clear();
     DeliverPendingExits();
 }
 

@@ -1,9 +1,10 @@
 #pragma once
 
 #include <cstdint>
-#include <map>
+#include <functional>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -72,9 +73,16 @@ public:
     // Brings shapes and placements up to date with the scene now (queries do this too).
     void SyncToBullet();
 
-    // Vehicles and other per-step Bullet actions (VehicleController uses this).
+    // Bullet actions run after integration, as Bullet does it.
     void AddAction(btActionInterface& action);
     void RemoveAction(btActionInterface& action);
+    // Actions run at the start of each step, before gravity and forces are integrated
+    // (vehicles: their springs then hold a resting truck still).
+    void AddPreStepAction(btActionInterface& action);
+    void RemovePreStepAction(btActionInterface& action);
+
+    // Profiling: called right before (true) and after (false) Bullet steps the world.
+    std::function<void(bool)> stepProbe;
 
 private:
     friend class Collider;
@@ -89,6 +97,10 @@ private:
         std::uint64_t entityId = 0;
         bool isBody = false;
         std::string tag, name;
+        // Whether the object has anything but physics parts to call, and what it was judged on.
+        mutable bool listeners = true;
+        mutable std::size_t seenCount = ~std::size_t{0};
+        mutable std::uint64_t seenLast = 0;
     };
     struct Pair {
         Side a, b;
@@ -99,12 +111,21 @@ private:
         Collision forA, forB;    // last data, for stay/exit
     };
     using PairKey = std::pair<std::uint64_t, std::uint64_t>;
+    struct PairHash {
+        std::size_t operator()(const PairKey& k) const noexcept {
+            std::uint64_t h = k.first * 0x9E3779B97F4A7C15ull + k.second;
+            h ^= h >> 31;
+            return static_cast<std::size_t>(h * 0xBF58476D1CE4E5B9ull);
+        }
+    };
 
     void Register(Collider& c);
     void Unregister(Collider& c);
     void Register(RigidBody& b);
     void Unregister(RigidBody& b);
     void MarkDirty() { dirty_ = true; }
+    void MarkDirty(Collider& c);
+    void MarkSubtreeDirty(RigidBody& b);
     void Resolve();
     void RebuildBody(RigidBody& b);
     void BuildOwnObject(Collider& c);
@@ -115,6 +136,7 @@ private:
     void Dispatch();
     void DropPairsOf(std::uint64_t entityId);
     void DeliverPendingExits();
+    static bool HasListeners(const Side& side, const GameObject& go);
     // `data` is filled in with the other side's pointers before the callbacks see it.
     static void Deliver(const Side& to, const Side& other, Collision* data, int kind, bool trigger,
                         const Pair* pair = nullptr);
@@ -129,9 +151,13 @@ private:
     bool dirty_ = true;
     bool dispatching_ = false;
 
+    std::vector<btActionInterface*> preStepActions_;
     std::vector<Handle<Collider>> colliders_;
+    std::vector<Handle<Collider>> pendingColliders_;
     std::vector<Handle<RigidBody>> bodies_;
-    std::map<PairKey, Pair> pairs_;
+    std::unordered_map<PairKey, Pair, PairHash> pairs_;
+    // Per manifold slot: the pair it fed last step. Cleared whenever a pair is erased.
+    std::vector<std::pair<const void*, Pair*>> manifoldCache_;
     struct PendingExit {
         Side to, other;
         Collision data;

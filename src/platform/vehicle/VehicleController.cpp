@@ -78,6 +78,22 @@ private:
     const btCollisionObject& chassis_;
 };
 
+// The raycast vehicle, stepped by the world at the start of each step; it stands down if
+// its chassis body has gone.
+class TruckVehicle final : public btRaycastVehicle {
+public:
+    TruckVehicle(const btVehicleTuning& tuning, RigidBody& chassis, ChassisIgnoringRaycaster& rays)
+        : btRaycastVehicle(tuning, &chassis.bulletBody(), &rays), chassis_(chassis), rays_(rays) {}
+    void updateAction(btCollisionWorld*, btScalar step) override {
+        rays_.hits.clear();
+        if (chassis_) updateVehicle(step);
+    }
+
+private:
+    Handle<RigidBody> chassis_;
+    ChassisIgnoringRaycaster& rays_;
+};
+
 Collider* ColliderOfGround(const void* ground) {
     if (!ground) return nullptr;
     auto* obj = static_cast<const btCollisionObject*>(ground);
@@ -217,8 +233,9 @@ bool VehicleController::EnsureVehicle() {
     if (!body->inWorld()) return false;
 
     btRaycastVehicle::btVehicleTuning tuning;
-    raycaster_ = std::make_unique<ChassisIgnoringRaycaster>(world.bulletWorld(), body->bulletBody());
-    vehicle_ = std::make_unique<btRaycastVehicle>(tuning, &body->bulletBody(), raycaster_.get());
+    auto rays = std::make_unique<ChassisIgnoringRaycaster>(world.bulletWorld(), body->bulletBody());
+    vehicle_ = std::make_unique<TruckVehicle>(tuning, *body, *rays);
+    raycaster_ = std::move(rays);
     vehicle_->setCoordinateSystem(0, 1, 2);
     const float weight = body->mass() * 9.81f;
     for (const WheelSpec& w : wheels_) {
@@ -235,9 +252,10 @@ bool VehicleController::EnsureVehicle() {
         // Enough for a hard landing from a jump.
         info.m_maxSuspensionForce = weight * 3.f;
     }
-    // Stepped by FixedUpdate rather than as a world action, so the suspension pushes before
-    // gravity and integration: velocities read after the step are then those of a truck at
-    // rest, not of one being lifted by its springs.
+    // Stepped before gravity and integration rather than after: velocities read after the
+    // step are then those of a truck at rest, not of one being lifted by its springs.
+    world.AddPreStepAction(*vehicle_);
+    actionAdded_ = true;
 
     wheelObjects_.clear();
     for (int i = 0; i < wheelCount(); ++i) {
@@ -250,7 +268,7 @@ bool VehicleController::EnsureVehicle() {
 void VehicleController::ReleaseVehicle() {
     if (vehicle_ && actionAdded_) {
         Engine* e = Engine::TryCurrent();
-        if (PhysicsWorld* w = e ? e->FindSystem<PhysicsWorld>() : nullptr) w->RemoveAction(*vehicle_);
+        if (PhysicsWorld* w = e ? e->FindSystem<PhysicsWorld>() : nullptr) w->RemovePreStepAction(*vehicle_);
     }
     actionAdded_ = false;
     vehicle_.reset();
@@ -268,8 +286,6 @@ void VehicleController::FixedUpdate() {
     forwardSpeed_ = 3.6f * glm::dot(v, transform().forward());
 
     ApplyInputs(dt);
-    static_cast<ChassisIgnoringRaycaster&>(*raycaster_).hits.clear();
-    vehicle_->updateVehicle(dt);
     Stabilise(dt);
     UpdateRighting(dt);
     if (repairNow_) onRepair.Raise(*this);
@@ -396,7 +412,8 @@ void VehicleController::Stabilise(float dt) {
 
 void VehicleController::UpdateRighting(float dt) {
     const bool upsideDown = transform().up().y < 0.f;
-    if (!autoReset_ || !upsideDown || speed_ >= kRightingSpeed) {
+    const bool frozen = rigid_ && rigid_->isKinematic();
+    if (!autoReset_ || !upsideDown || frozen || speed_ >= kRightingSpeed) {
         upsideDownTime_ = 0.f;
         return;
     }
@@ -433,6 +450,8 @@ void VehicleController::SyncWheelObjects() {
     for (int i = 0; i < wheelCount() && i < static_cast<int>(wheelObjects_.size()); ++i) {
         Transform* t = wheelObjects_[static_cast<std::size_t>(i)].get();
         if (!t) continue;
+        // An empty wheel object shows nothing; placing it would only cost.
+        if (t->childCount() == 0 && t->gameObject().components().size() <= 1) continue;
         // Placed by the last vehicle update; good enough for wheel meshes.
         const btTransform& xf = vehicle_->getWheelInfo(i).m_worldTransform;
         if (unscaled && t->parent() == &transform()) {

@@ -138,8 +138,6 @@ SandboxHud& SandboxHud::Build(GameObject& truck, DrivingControls& controls) {
         Widget(panel.gameObject(), "ColorPicker", {0.5f, 0.f}, {0.5f, 0.f}, {0.f, 24.f}, {500.f, 500.f});
     ImageOn(pickerRt, SpriteFactory::WhitePixel()).material(ColorPickerShader::CreateMaterial(0.4f, 0.3f));
     auto& picker = pickerRt.gameObject().AddComponent<ColorPicker>();
-    if (auto material = TruckFactory::PaintMaterial(truck)) picker.color(material->color());
-    panel.gameObject().SetActive(false);
 
     auto& hud = canvasObject.AddComponent<SandboxHud>();
     hud.player = truck;
@@ -162,12 +160,19 @@ DriveButton* SandboxHud::driveButton(DrivingControls::Button button) const {
     return nullptr;
 }
 
-void SandboxHud::Awake() {
+void SandboxHud::Start() {
+    // The picker wakes up on pure red; it is put on the truck's paint before the truck
+    // listens, and the panel hides only now so the picker has woken while it was shown.
+    ColorPicker* p = picker.get();
+    GameObject* truck = player.get();
+    if (p && truck)
+        if (auto material = TruckFactory::PaintMaterial(*truck)) p->color(material->color());
     colorSubscription_ = ColorPicker::onColorChanged.Subscribe([self = Handle<SandboxHud>(this)](Vector4 color) {
         SandboxHud* hud = self.get();
-        if (GameObject* truck = hud ? hud->player.get() : nullptr) TruckFactory::Paint(*truck, color);
+        if (GameObject* target = hud ? hud->player.get() : nullptr) TruckFactory::Paint(*target, color);
     });
     subscribed_ = true;
+    if (GameObject* panel = paintPanel.get()) panel->SetActive(false);
 }
 
 void SandboxHud::OnDestroy() {

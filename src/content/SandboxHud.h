@@ -37,7 +37,7 @@ public:
     DriveButton* driveButton(engine::DrivingControls::Button button) const;
     static std::string SpeedLabel(float kmh);
 
-    void Awake() override;
+    void Start() override;
     void Update() override;
     void OnDestroy() override;
 

@@ -254,13 +254,15 @@ void SandboxScene::BuildOpponents() {
 }
 
 void SandboxScene::BuildSoundPlayer() {
-    if (!SoundManager_Script::_instance) {
+    SoundManager_Script* sound = SoundManager_Script::_instance.get();
+    if (!sound) {
         GameObject& root = GameObject::Create("SoundManager");
         SoundManager_Script::BuildChannels(root);
-        root.AddComponent<SoundManager_Script>().AssignLibraryClips();
+        // Scene builders wake their components after they return, so the instance is set
+        // later; the music starts on this one now.
+        sound = &root.AddComponent<SoundManager_Script>();
+        sound->AssignLibraryClips();
     }
-    SoundManager_Script* sound = SoundManager_Script::_instance.get();
-    if (!sound) return;
     // Coming back to the screen keeps the music going rather than restarting it.
     AudioSource* music = sound->GetChannel(SoundManager_Script::kMusicChannel);
     if (music && music->isPlaying() && music->clip() == sound->gpSound) return;

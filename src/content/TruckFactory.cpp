@@ -26,6 +26,8 @@ TruckSpec TruckFactory::Spec(const char* tag) {
     spec.bodyCenter = {0.f, 1.6f, 0.f};
     spec.centerOfMass = {0.f, 0.7f, 0.f};
     spec.wheelRadius = kWheelRadius;
+    // Twice the stock pull: the sandbox truck should leap when the gas goes down.
+    spec.engineTorque = 7000.f;
     spec.wheels = spec.DefaultWheels();
     // Wheels stand out past the body, as on a monster truck, so the tyres clear the panels.
     for (WheelSpec& w : spec.wheels) w.position.x = w.position.x < 0.f ? -1.35f : 1.35f;

@@ -130,12 +130,13 @@ SandboxHud& SandboxHud::Build(GameObject& truck, DrivingControls& controls) {
     Label(toggleRt.gameObject(), "Caption", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.f, 0.f}, {260.f, 96.f}, "PAINT", 40,
           TextAnchor::MiddleCenter);
 
-    RectTransform& panel = Widget(canvasObject, "PaintPanel", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.f, 40.f}, {560.f, 600.f});
+    // On the left, between the plate and the steering pads, so the truck stays in view.
+    RectTransform& panel = Widget(canvasObject, "PaintPanel", {0.f, 0.5f}, {0.f, 0.5f}, {24.f, 10.f}, {480.f, 540.f});
     Panel(panel, {0.06f, 0.07f, 0.09f, 0.85f});
-    Label(panel.gameObject(), "Caption", {0.5f, 1.f}, {0.5f, 1.f}, {0.f, -14.f}, {520.f, 60.f}, "Paint your truck", 36,
+    Label(panel.gameObject(), "Caption", {0.5f, 1.f}, {0.5f, 1.f}, {0.f, -12.f}, {460.f, 56.f}, "Paint your truck", 34,
           TextAnchor::UpperCenter);
     RectTransform& pickerRt =
-        Widget(panel.gameObject(), "ColorPicker", {0.5f, 0.f}, {0.5f, 0.f}, {0.f, 24.f}, {500.f, 500.f});
+        Widget(panel.gameObject(), "ColorPicker", {0.5f, 0.f}, {0.5f, 0.f}, {0.f, 22.f}, {440.f, 440.f});
     ImageOn(pickerRt, SpriteFactory::WhitePixel()).material(ColorPickerShader::CreateMaterial(0.4f, 0.3f));
     auto& picker = pickerRt.gameObject().AddComponent<ColorPicker>();
 

@@ -279,5 +279,10 @@ void SandboxScene::Build(Scene&) {
     BuildOpponents();
     GameObject& camera = BuildCamera({-4.6f, 3.4f, -8.2f}, {0.f, 1.4f, 0.f});
     camera.AddComponent<AudioListener>();
-    camera.AddComponent<CarCamera>().SetPlayerCar(player);
+    auto& follow = camera.AddComponent<CarCamera>();
+    // A little higher and further back than the stock rig, so the arena ahead shows.
+    follow.distance = 9.5f;
+    follow.height = 4.2f;
+    follow.lookAtHeight = 1.8f;
+    follow.SetPlayerCar(player);
 }

@@ -55,6 +55,12 @@ GameObject& TruckFactory::Build(const char* name, const char* tag, const Vector3
                                  root);
     SandboxScene::MakeMeshObject("Headlights", MeshFactory::Box({1.7f, 0.18f, 0.06f}), Lit({1.f, 0.95f, 0.7f, 1.f}),
                                  {0.f, 1.65f, 2.11f}, root);
+    auto tail = Lit({0.85f, 0.08f, 0.06f, 1.f});
+    for (float x : {-0.8f, 0.8f})
+        SandboxScene::MakeMeshObject("TailLight", MeshFactory::Box({0.4f, 0.16f, 0.06f}), tail, {x, 1.7f, -2.11f},
+                                     root);
+    SandboxScene::MakeMeshObject("RearWindow", MeshFactory::Box({1.6f, 0.45f, 0.05f}), glass, {0.f, 2.3f, -0.76f},
+                                 root);
     SandboxScene::MakeMeshObject("Chassis", MeshFactory::Box({1.4f, 0.35f, 3.6f}), dark, {0.f, 1.05f, 0.f}, root);
     SandboxScene::MakeMeshObject("Axles", MeshFactory::Box({2.5f, 0.16f, 0.16f}), dark, {0.f, 0.9f, 1.3f}, root);
     SandboxScene::MakeMeshObject("RearAxle", MeshFactory::Box({2.5f, 0.16f, 0.16f}), dark, {0.f, 0.9f, -1.3f}, root);

@@ -141,46 +141,6 @@ GameObject& SandboxScene::BuildProps() {
     return props;
 }
 
-GameObject& SandboxScene::BuildTruck(const Vector3& position, float yawDegrees, const Vector4& paint) {
-    GameObject& truck = GameObject::Create("Truck");
-    truck.tag("Truck");
-    truck.transform().localPosition(position);
-    truck.transform().localEulerAngles({0.f, yawDegrees, 0.f});
-    auto body = Lit(paint);
-    auto dark = Lit({0.1f, 0.1f, 0.11f, 1.f});
-    auto glass = Lit({0.25f, 0.35f, 0.45f, 1.f});
-    auto chrome = Lit({0.75f, 0.75f, 0.78f, 1.f});
-    Transform* root = &truck.transform();
-    MakeMeshObject("Body", MeshFactory::SubdividedBox({2.2f, 0.7f, 4.2f}, 6), body, {0.f, 1.55f, 0.f}, root);
-    MakeMeshObject("Cab", MeshFactory::SubdividedBox({1.9f, 0.75f, 1.9f}, 4), body, {0.f, 2.25f, 0.2f}, root);
-    MakeMeshObject("Windscreen", MeshFactory::Box({1.75f, 0.55f, 0.05f}), glass, {0.f, 2.27f, 1.16f}, root);
-    MakeMeshObject("Headlights", MeshFactory::Box({1.7f, 0.18f, 0.06f}), Lit({1.f, 0.95f, 0.7f, 1.f}),
-                   {0.f, 1.65f, 2.11f}, root);
-    MakeMeshObject("Chassis", MeshFactory::Box({1.4f, 0.35f, 3.6f}), dark, {0.f, 1.05f, 0.f}, root);
-    MakeMeshObject("Bumper", MeshFactory::Box({2.3f, 0.25f, 0.25f}), chrome, {0.f, 1.25f, 2.15f}, root);
-    MakeMeshObject("Exhaust", MeshFactory::Cylinder(0.08f, 0.9f, 10), chrome, {0.85f, 2.4f, -1.45f}, root);
-    const float wx = 1.35f, wz = 1.45f, radius = 0.85f;
-    const char* names[] = {"FrontLeftWheel", "FrontRightWheel", "RearLeftWheel", "RearRightWheel"};
-    for (int i = 0; i < 4; ++i) {
-        const Vector3 p(i % 2 ? wx : -wx, radius, i < 2 ? wz : -wz);
-        MakeMeshObject(names[i], MeshFactory::Wheel(radius, 0.7f, 28), Lit(Vector4(1.f)), p, root);
-    }
-    // A wisp of exhaust smoke.
-    GameObject& smoke = GameObject::Create("ExhaustSmoke", root);
-    smoke.transform().localPosition({0.85f, 2.9f, -1.45f});
-    auto& ps = smoke.AddComponent<ParticleSystem>();
-    ps.emissionRate = 14.f;
-    ps.startLifetime = 1.6f;
-    ps.startSpeed = 1.2f;
-    ps.startSize = 0.35f;
-    ps.endSizeFactor = 3.f;
-    ps.coneAngle = 12.f;
-    ps.gravityModifier = -0.05f;
-    ps.startColor = {0.55f, 0.55f, 0.55f, 0.55f};
-    ps.endColor = {0.7f, 0.7f, 0.7f, 0.f};
-    return truck;
-}
-
 GameObject& SandboxScene::BuildCamera(const Vector3& position, const Vector3& lookAt) {
     GameObject& go = GameObject::Create("Main Camera");
     go.tag("MainCamera");

@@ -25,9 +25,6 @@ public:
     static constexpr float kArenaSize = 80.f;
     static engine::GameObject& BuildArena(float size);
     static engine::GameObject& BuildProps();
-    // A truck made of procedural meshes only (no physics), for show.
-    static engine::GameObject& BuildTruck(const engine::Vector3& position, float yawDegrees,
-                                          const engine::Vector4& paint);
     static engine::GameObject& BuildCamera(const engine::Vector3& position, const engine::Vector3& lookAt);
     static engine::GameObject& BuildLighting();
     // The drivable truck tagged "Player", with its engine sound, radar and driving controls

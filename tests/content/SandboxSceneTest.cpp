@@ -67,8 +67,12 @@ TEST(SandboxScene, GasThroughTheDrivingControlsDrivesForward) {
     const Vector3 start = scene.player().transform().position();
     const Vector3 forward = scene.player().transform().forward();
     const float idlePitch = scene.player().GetComponent<EngineSound>()->source()->pitch();
+    Transform& rearWheel = *scene.player().transform().Find("Wheel_2");
+    const Quaternion restingSpin = rearWheel.localRotation();
     scene.controls().Press(Pad::Gas);
     scene.Run(2.f);
+    // The tyres roll with the simulated wheels.
+    EXPECT_LT(std::abs(glm::dot(rearWheel.localRotation(), restingSpin)), 0.999f);
     const Vector3 moved = scene.player().transform().position() - start;
     EXPECT_GT(glm::dot(moved, forward), 4.f);
     EXPECT_GT(scene.truck().forwardSpeed(), 15.f);
@@ -104,6 +108,14 @@ TEST(SandboxScene, OnScreenButtonsHoldTheirDrivingButtonWhilePressed) {
         scene.Run(0.05f);
         EXPECT_FALSE(scene.controls().IsPressed(pad)) << static_cast<int>(pad);
     }
+    // Held steering turns the front wheels, and their meshes with them.
+    EventSystem::InjectPointerDown(SandboxTestScene::Centre(scene.hud().driveButton(Pad::Left)->gameObject()));
+    scene.Run(0.5f);
+    EXPECT_LT(scene.truck().steerAngle(), -5.f);
+    const Vector3 tyreAxle = scene.player().transform().Find("Wheel_0/Tyre")->right();
+    const Vector3 bodyAxle = scene.player().transform().right();
+    EXPECT_LT(std::abs(glm::dot(tyreAxle, bodyAxle)), 0.996f);
+    EventSystem::InjectPointerUp(SandboxTestScene::Centre(scene.hud().driveButton(Pad::Left)->gameObject()));
     // Held gas from the screen moves the truck.
     const Vector3 start = scene.player().transform().position();
     EventSystem::InjectPointerDown(SandboxTestScene::Centre(scene.hud().driveButton(Pad::Gas)->gameObject()));

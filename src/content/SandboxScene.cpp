@@ -2,7 +2,18 @@
 
 #include <cmath>
 
+#include "audio/SoundManager_Script.h"
+#include "combat/RadarSystem.h"
+#include "content/EngineSound.h"
+#include "content/KeyboardDriving.h"
+#include "content/SandboxHud.h"
+#include "content/TruckFactory.h"
+#include "platform/audio/AudioListener.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/core/Transform.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/CylinderCollider.h"
+#include "platform/physics/MeshCollider.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
 #include "platform/render/MeshFactory.h"
@@ -11,6 +22,10 @@
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/render/Texture.h"
+#include "platform/ui/SpriteFactory.h"
+#include "platform/vehicle/CarCamera.h"
+#include "platform/vehicle/DrivingControls.h"
+#include "platform/vehicle/VehicleController.h"
 
 using namespace engine;
 
@@ -64,6 +79,8 @@ GameObject& SandboxScene::BuildArena(float size) {
     auto& floor = MakeMeshObject("Floor", MeshFactory::PlaneGrid(size, size, cells, cells), floorMat, Vector3(0.f),
                                  &arena.transform());
     floor.GetComponent<MeshRenderer>()->shadowCasting(false);
+    auto& ground = floor.AddComponent<BoxCollider>(Vector3(size + 8.f, 1.f, size + 8.f));
+    ground.center({0.f, -0.5f, 0.f});
 
     // Walls in alternating safety colours, like crash barriers.
     const float half = size * 0.5f, height = 2.5f, thick = 1.f;
@@ -79,7 +96,8 @@ GameObject& SandboxScene::BuildArena(float size) {
             const float across = (side % 2 ? 1.f : -1.f) * (half + thick * 0.5f);
             const Vector3 pos = alongX ? Vector3(along, height * 0.5f, across) : Vector3(across, height * 0.5f, along);
             const Vector3 dim = alongX ? Vector3(seg, height, thick) : Vector3(thick, height, seg);
-            MakeMeshObject("Wall", MeshFactory::Box(dim), (n++ % 2) ? red : white, pos, &arena.transform());
+            MakeMeshObject("Wall", MeshFactory::Box(dim), (n++ % 2) ? red : white, pos, &arena.transform())
+                .AddComponent<BoxCollider>(dim);
         }
     return arena;
 }
@@ -87,9 +105,10 @@ GameObject& SandboxScene::BuildArena(float size) {
 GameObject& SandboxScene::BuildProps() {
     GameObject& props = GameObject::Create("Props");
     auto rampMat = Lit({0.35f, 0.38f, 0.42f, 1.f});
-    auto& ramp =
-        MakeMeshObject("Ramp", MeshFactory::Ramp({6.f, 2.2f, 9.f}), rampMat, {15.f, 0.f, -8.f}, &props.transform());
+    auto rampMesh = MeshFactory::Ramp({6.f, 2.2f, 9.f});
+    auto& ramp = MakeMeshObject("Ramp", rampMesh, rampMat, {15.f, 0.f, -8.f}, &props.transform());
     ramp.transform().localEulerAngles({0.f, 215.f, 0.f});
+    ramp.AddComponent<MeshCollider>(rampMesh);
 
     const Vector4 drumColors[] = {{0.85f, 0.2f, 0.12f, 1.f}, {0.95f, 0.7f, 0.1f, 1.f}, {0.15f, 0.4f, 0.75f, 1.f}};
     const Vector3 drumSpots[] = {{-9.f, 0.6f, 1.f},   {-10.3f, 0.6f, 1.6f}, {-9.6f, 0.6f, 2.8f},
@@ -99,6 +118,7 @@ GameObject& SandboxScene::BuildProps() {
         auto& drum =
             MakeMeshObject("Drum", MeshFactory::Drum(0.55f, 1.2f), Lit(drumColors[i % 3]), spot, &props.transform());
         drum.tag("Drum");
+        drum.AddComponent<CylinderCollider>(0.55f, 1.2f);
         ++i;
     }
     auto wood = Lit(Vector4(1.f));
@@ -107,6 +127,7 @@ GameObject& SandboxScene::BuildProps() {
     for (const Vector3& spot : boxSpots) {
         auto& box = MakeMeshObject("WoodBox", MeshFactory::Box(Vector3(1.2f)), wood, spot, &props.transform());
         box.tag("WoodBox");
+        box.AddComponent<BoxCollider>(Vector3(1.2f));
         box.transform().localEulerAngles({0.f, spot.x * 7.f, 0.f});
     }
     // A stunt ring and a flag by the start line.
@@ -118,46 +139,6 @@ GameObject& SandboxScene::BuildProps() {
     MakeMeshObject("Flag", MeshFactory::Flag(1.6f, 1.f), Lit({0.1f, 0.6f, 0.25f, 1.f}), {4.f, 3.4f, 3.f},
                    &props.transform());
     return props;
-}
-
-GameObject& SandboxScene::BuildTruck(const Vector3& position, float yawDegrees, const Vector4& paint) {
-    GameObject& truck = GameObject::Create("Truck");
-    truck.tag("Truck");
-    truck.transform().localPosition(position);
-    truck.transform().localEulerAngles({0.f, yawDegrees, 0.f});
-    auto body = Lit(paint);
-    auto dark = Lit({0.1f, 0.1f, 0.11f, 1.f});
-    auto glass = Lit({0.25f, 0.35f, 0.45f, 1.f});
-    auto chrome = Lit({0.75f, 0.75f, 0.78f, 1.f});
-    Transform* root = &truck.transform();
-    MakeMeshObject("Body", MeshFactory::SubdividedBox({2.2f, 0.7f, 4.2f}, 6), body, {0.f, 1.55f, 0.f}, root);
-    MakeMeshObject("Cab", MeshFactory::SubdividedBox({1.9f, 0.75f, 1.9f}, 4), body, {0.f, 2.25f, 0.2f}, root);
-    MakeMeshObject("Windscreen", MeshFactory::Box({1.75f, 0.55f, 0.05f}), glass, {0.f, 2.27f, 1.16f}, root);
-    MakeMeshObject("Headlights", MeshFactory::Box({1.7f, 0.18f, 0.06f}), Lit({1.f, 0.95f, 0.7f, 1.f}),
-                   {0.f, 1.65f, 2.11f}, root);
-    MakeMeshObject("Chassis", MeshFactory::Box({1.4f, 0.35f, 3.6f}), dark, {0.f, 1.05f, 0.f}, root);
-    MakeMeshObject("Bumper", MeshFactory::Box({2.3f, 0.25f, 0.25f}), chrome, {0.f, 1.25f, 2.15f}, root);
-    MakeMeshObject("Exhaust", MeshFactory::Cylinder(0.08f, 0.9f, 10), chrome, {0.85f, 2.4f, -1.45f}, root);
-    const float wx = 1.35f, wz = 1.45f, radius = 0.85f;
-    const char* names[] = {"FrontLeftWheel", "FrontRightWheel", "RearLeftWheel", "RearRightWheel"};
-    for (int i = 0; i < 4; ++i) {
-        const Vector3 p(i % 2 ? wx : -wx, radius, i < 2 ? wz : -wz);
-        MakeMeshObject(names[i], MeshFactory::Wheel(radius, 0.7f, 28), Lit(Vector4(1.f)), p, root);
-    }
-    // A wisp of exhaust smoke.
-    GameObject& smoke = GameObject::Create("ExhaustSmoke", root);
-    smoke.transform().localPosition({0.85f, 2.9f, -1.45f});
-    auto& ps = smoke.AddComponent<ParticleSystem>();
-    ps.emissionRate = 14.f;
-    ps.startLifetime = 1.6f;
-    ps.startSpeed = 1.2f;
-    ps.startSize = 0.35f;
-    ps.endSizeFactor = 3.f;
-    ps.coneAngle = 12.f;
-    ps.gravityModifier = -0.05f;
-    ps.startColor = {0.55f, 0.55f, 0.55f, 0.55f};
-    ps.endColor = {0.7f, 0.7f, 0.7f, 0.f};
-    return truck;
 }
 
 GameObject& SandboxScene::BuildCamera(const Vector3& position, const Vector3& lookAt) {
@@ -194,11 +175,74 @@ GameObject& SandboxScene::BuildLighting() {
     return sun;
 }
 
+GameObject& SandboxScene::BuildPlayer(const Vector3& position, float yawDegrees) {
+    GameObject& truck = TruckFactory::Build("PlayerTruck", kPlayerTag, position, yawDegrees, kPlayerPaint);
+    truck.AddComponent<EngineSound>();
+    BuildRadar(truck);
+    GameObject& controlsObject = GameObject::Create("DrivingControls");
+    auto& controls = controlsObject.AddComponent<DrivingControls>();
+    controls.Bind(*truck.GetComponent<VehicleController>());
+    controlsObject.AddComponent<KeyboardDriving>(controls);
+    SandboxHud::Build(truck, controls);
+    return truck;
+}
+
+RadarSystem& SandboxScene::BuildRadar(GameObject& player) {
+    auto& radar = player.AddComponent<RadarSystem>();
+    radar.Size = kRadarSize;
+    radar.Distance = 100.f;
+    radar.EnemyTag = {kEnemyTag};
+    radar.Navtexture = {SpriteFactory::RadarBlip(20, {1.f, 0.25f, 0.2f, 1.f})};
+    radar.NavBG = SpriteFactory::RadarDisc(256);
+    // Drawn at its own size scaled to the screen, so it matches the disc at this side.
+    radar.NavCompass = SpriteFactory::RadarCompass(static_cast<int>(kRadarSize));
+    radar.radarRotate = SpriteFactory::RadarSweep(256);
+    radar.PositionAlignment = AlignmentOfRadar::RightTop;
+    radar.Player = player;
+    return radar;
+}
+
+void SandboxScene::BuildOpponents() {
+    const struct {
+        const char* name;
+        Vector3 position;
+        float yaw;
+        Vector4 paint;
+    } parked[] = {{"Opponent1", {-8.f, 0.3f, 16.f}, 150.f, {0.2f, 0.45f, 0.85f, 1.f}},
+                  {"Opponent2", {9.f, 0.3f, 22.f}, 215.f, {0.45f, 0.75f, 0.2f, 1.f}}};
+    for (const auto& p : parked) TruckFactory::Park(TruckFactory::Build(p.name, kEnemyTag, p.position, p.yaw, p.paint));
+}
+
+void SandboxScene::BuildSoundPlayer() {
+    SoundManager_Script* sound = SoundManager_Script::_instance.get();
+    if (!sound) {
+        GameObject& root = GameObject::Create("SoundManager");
+        SoundManager_Script::BuildChannels(root);
+        // Scene builders wake their components after they return, so the instance is set
+        // later; the music starts on this one now.
+        sound = &root.AddComponent<SoundManager_Script>();
+        sound->AssignLibraryClips();
+    }
+    // Coming back to the screen keeps the music going rather than restarting it.
+    AudioSource* music = sound->GetChannel(SoundManager_Script::kMusicChannel);
+    if (music && music->isPlaying() && music->clip() == sound->gpSound) return;
+    sound->playMusic_Sound(sound->gpSound, kMusicVolume);
+}
+
 void SandboxScene::Build(Scene&) {
     RenderSettings::Reset();
     BuildLighting();
     BuildArena(kArenaSize);
     BuildProps();
-    BuildTruck({0.f, 0.f, 0.f}, 25.f, {0.9f, 0.45f, 0.08f, 1.f});
-    BuildCamera({-4.6f, 3.4f, 8.2f}, {0.6f, 1.4f, 0.f});
+    BuildSoundPlayer();
+    GameObject& player = BuildPlayer({0.f, 0.3f, 0.f}, 0.f);
+    BuildOpponents();
+    GameObject& camera = BuildCamera({-4.6f, 3.4f, -8.2f}, {0.f, 1.4f, 0.f});
+    camera.AddComponent<AudioListener>();
+    auto& follow = camera.AddComponent<CarCamera>();
+    // A little higher and further back than the stock rig, so the arena ahead shows.
+    follow.distance = 9.5f;
+    follow.height = 4.2f;
+    follow.lookAtHeight = 1.8f;
+    follow.SetPlayerCar(player);
 }

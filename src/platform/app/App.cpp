@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <iostream>
 
+#include "platform/app/AppServices.h"
 #include "platform/app/Input.h"
 #include "platform/app/Window.h"
 #include "platform/core/Engine.h"
@@ -18,6 +19,7 @@
 #include "platform/render/PngWriter.h"
 #include "platform/render/Renderer.h"
 #include "platform/services/Device.h"
+#include "platform/services/DeviceActions.h"
 
 namespace engine {
 
@@ -67,16 +69,13 @@ int App::Run(const std::vector<std::string>& args, const std::function<void()>& 
     std::signal(SIGTERM, OnSignal);
 
     if (options.deviceMemory) Device::systemMemoryOverride(*options.deviceMemory);
-    if (!options.dataDir.empty()) {
-        std::error_code ec;
-        std::filesystem::create_directories(options.dataDir, ec);
-        if (ec) {
-            Log::Error("App: cannot create the data directory '" + options.dataDir + "': " + ec.message());
-            return 1;
-        }
-    }
-    return options.headless ? RunHeadless() : RunWindowed();
+    DeviceActions::ResetCounters();
+    AppServices services;
+    services.InstallStores(options);
+    return options.headless ? RunHeadless(services) : RunWindowed(services);
 }
+
+bool App::ShouldQuit() { return quit_ || gSignalled || DeviceActions::quitRequested(); }
 
 bool App::OpenFirstScene(Engine& engine) {
     Random::InitState(options_.seed.value_or(1u));
@@ -89,23 +88,29 @@ bool App::OpenFirstScene(Engine& engine) {
     return engine.LoadScene(options_.scene);
 }
 
-int App::RunHeadless() {
+int App::RunHeadless(AppServices& services) {
     Device::SetScreen(options_.width, options_.height, 96.f);
     Engine engine;
-    if (!OpenFirstScene(engine)) return 2;
+    services.Attach(engine, true);
+    if (!OpenFirstScene(engine)) {
+        services.Detach();
+        return 2;
+    }
     Log::Info("App: headless, scene '" + options_.scene + "'");
     // Headless frames are fixed, so a run is the same on every machine.
     for (int frame = 0;; ++frame) {
         if (options_.frames >= 0 && frame >= options_.frames) break;
         if (options_.after >= 0.f && Time::timeAsDouble() >= options_.after) break;
-        if (quit_ || gSignalled) break;
+        if (ShouldQuit()) break;
         Input::BeginFrame();
+        services.BeginFrame(options_.width, options_.height, 96.f);
         engine.Tick(kFixedFrameSeconds);
     }
+    services.Detach();
     return 0;
 }
 
-int App::RunWindowed() {
+int App::RunWindowed(AppServices& services) {
     if (!std::filesystem::exists(fontPath())) {
         Log::Error("App: the interface font '" + fontPath() +
                    "' is missing (install fonts-dejavu-core or set KT_FONT)");
@@ -129,7 +134,11 @@ int App::RunWindowed() {
         }
         Device::SetScreen(window.drawableWidth(), window.drawableHeight(), window.dpi());
         Engine engine;
-        if (!OpenFirstScene(engine)) return 2;
+        services.Attach(engine, false);
+        if (!OpenFirstScene(engine)) {
+            services.Detach();
+            return 2;
+        }
         Log::Info("App: window " + std::to_string(window.drawableWidth()) + "x" +
                   std::to_string(window.drawableHeight()) + ", scene '" + options_.scene + "'");
 
@@ -148,7 +157,7 @@ int App::RunWindowed() {
                     window.ToggleFullscreen();
                 Input::ProcessEvent(event, window.pixelScale(), drawable);
             }
-            if (quit_ || gSignalled) running = false;
+            if (ShouldQuit()) running = false;
             if (!running) break;
 
             const Uint64 now = SDL_GetPerformanceCounter();
@@ -160,6 +169,7 @@ int App::RunWindowed() {
 
             const int w = window.drawableWidth(), h = window.drawableHeight();
             Device::SetScreen(w, h, window.dpi());
+            services.BeginFrame(w, h, window.dpi());
             engine.Tick(dt);
             renderer.Render(w, h);
             if (screenshot && Time::timeAsDouble() >= after) {
@@ -168,6 +178,7 @@ int App::RunWindowed() {
             }
             window.Swap();
         }
+        services.Detach();
     }
     Input::CloseGamepads();
     window.Close();

@@ -8,6 +8,7 @@
 
 namespace engine {
 
+class AppServices;
 class Engine;
 
 // The program: parses the command line, makes the engine, opens the window (or not,
@@ -35,8 +36,10 @@ public:
     static constexpr float kFixedFrameSeconds = 1.f / 60.f;
 
 private:
-    static int RunHeadless();
-    static int RunWindowed();
+    static int RunHeadless(AppServices& services);
+    static int RunWindowed(AppServices& services);
+    // Leaving was asked for: by the game, by the device layer or by a signal.
+    static bool ShouldQuit();
     // Makes the scenes known and opens the first one; false (logged) when it is unknown.
     static bool OpenFirstScene(Engine& engine);
     static inline AppOptions options_;

@@ -1,0 +1,83 @@
+#include "platform/app/AppServices.h"
+
+#include "platform/app/CommandLine.h"
+#include "platform/app/Input.h"
+#include "platform/audio/AudioMixer.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/render/Overlay2D.h"
+#include "platform/services/AdsSdk.h"
+#include "platform/services/AnalyticsFileSink.h"
+#include "platform/services/DataDirectory.h"
+#include "platform/services/NotificationScheduler.h"
+#include "platform/services/PrefStore.h"
+#include "platform/ui/UISystem.h"
+
+namespace engine {
+
+AppServices::~AppServices() {
+    Detach();
+    if (installed_) {
+        NotificationScheduler::Install(nullptr);
+        AnalyticsSink::Install(nullptr);
+        PrefStore::Install(nullptr);
+    }
+}
+
+bool AppServices::InstallStores(const AppOptions& options) {
+    dataDir_ = DataDirectory::Prepare(options.dataDir);
+    if (!dataDir_) {
+        Log::Warning("App: no data directory; progress, analytics and notifications stay in memory");
+        return false;
+    }
+    PrefStore::Install(PrefStore::Open(*dataDir_ / PrefStore::kFileName));
+    AnalyticsSink::Install(AnalyticsFileSink::InDataDirectory(*dataDir_));
+    NotificationScheduler::Install(NotificationScheduler::InDataDirectory(*dataDir_));
+    installed_ = true;
+    Log::Info("App: data directory '" + dataDir_->string() + "'");
+    return true;
+}
+
+void AppServices::Attach(Engine& engine, bool headless) {
+    engine_ = &engine;
+    engine.System<AudioMixer>().OpenDevice(headless);
+    // The interface adds its layer when it is made; making it first keeps the ads above it.
+    engine.System<UISystem>();
+    engine.System<AdsSdk>();
+    overlayId_ = Overlay2D::AddSource([this]() -> const DrawList2D* {
+        if (!engine_) return nullptr;
+        adsList_.Clear();
+        engine_->System<AdsSdk>().Draw(adsList_);
+        return &adsList_;
+    });
+}
+
+bool AppServices::BeginFrame(int width, int height, float dpi) {
+    if (!engine_) return false;
+    AdsSdk& ads = engine_->System<AdsSdk>();
+    const AdScreen& screen = ads.screen();
+    if (screen.widthPixels != width || screen.heightPixels != height || screen.dpi != dpi)
+        ads.screen({width, height, dpi});
+    bool took = false;
+    if (Input::pointerDown()) {
+        const Vector2 p = Input::pointerPosition();
+        took = ads.Tap(static_cast<int>(p.x), static_cast<int>(p.y));
+    }
+    // While an ad covers the screen the game's buttons must not react underneath it, but a
+    // finger lifted over the ad still releases a button held before it appeared.
+    UISystem& ui = engine_->System<UISystem>();
+    ui.pollInput = !ads.showing() && !took;
+    if (!ui.pollInput && Input::pointerUp()) ui.eventSystem().PointerUp(Input::pointerPosition(), 0);
+    return took;
+}
+
+bool AppServices::adShowing() const { return engine_ && engine_->System<AdsSdk>().showing(); }
+
+void AppServices::Detach() {
+    if (overlayId_) Overlay2D::RemoveSource(overlayId_);
+    overlayId_ = 0;
+    if (engine_) engine_->System<AudioMixer>().CloseDevice();
+    engine_ = nullptr;
+}
+
+}  // namespace engine

@@ -623,14 +623,14 @@ void PhysicsWorld::CollectContacts() {
         auto resting = [](const btCollisionObject* o) {
             return !o->isActive() || (o->getCollisionFlags() & btCollisionObject::CF_STATIC_OBJECT) != 0;
         };
-        if (!isNew && !pair.touching && pair.delivered && resting(oa) && resting(ob)) {
-            pair.touching = true;
-            pair.forA.relativeVelocity(Vector3(0.f));
-            pair.forB.relativeVelocity(Vector3(0.f));
-            continue;
-        }
         if (!pair.touching) {
             pair.touching = true;
+            pair.heldAtRest = !isNew && pair.delivered && resting(oa) && resting(ob);
+            if (pair.heldAtRest) {
+                pair.forA.relativeVelocity(Vector3(0.f));
+                pair.forB.relativeVelocity(Vector3(0.f));
+                continue;
+            }
             pair.a.collider = Handle<Collider>(ca);
             pair.b.collider = Handle<Collider>(cb);
             pair.forA.contacts().clear();
@@ -638,7 +638,8 @@ void PhysicsWorld::CollectContacts() {
             pair.forA.impulse(Vector3(0.f));
             pair.forB.impulse(Vector3(0.f));
         }
-        if (pair.trigger) continue;
+        // The pair's other manifolds (one per child shape of a compound) add nothing then.
+        if (pair.trigger || pair.heldAtRest) continue;
         // Nobody on either side to read the details: knowing they touch is enough.
         GameObject* ga = pair.a.object.get();
         GameObject* gb = pair.b.object.get();

@@ -105,10 +105,11 @@ private:
     struct Pair {
         Side a, b;
         bool trigger = false;
-        bool touching = false;   // seen this step
-        bool delivered = false;  // enter has gone out
-        bool dead = false;       // dropped while callbacks ran; erased after them
-        Collision forA, forB;    // last data, for stay/exit
+        bool touching = false;    // seen this step
+        bool delivered = false;   // enter has gone out
+        bool dead = false;        // dropped while callbacks ran; erased after them
+        bool heldAtRest = false;  // this step kept last step's data: both sides at rest
+        Collision forA, forB;     // last data, for stay/exit
     };
     using PairKey = std::pair<std::uint64_t, std::uint64_t>;
     struct PairHash {

@@ -2,7 +2,6 @@
 
 #include <btBulletDynamicsCommon.h>
 
-#include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/physics/PhysicsWorld.h"
@@ -10,19 +9,12 @@
 
 namespace engine {
 
-namespace {
-PhysicsWorld* FindWorld() {
-    Engine* e = Engine::TryCurrent();
-    return e ? e->FindSystem<PhysicsWorld>() : nullptr;
-}
-}  // namespace
-
 Collider::Collider() = default;
 
 Collider::~Collider() {
     // Normally gone in OnDisable; this covers a collider that never got disabled.
     if (registered_)
-        if (PhysicsWorld* w = FindWorld()) w->Unregister(*this);
+        if (PhysicsWorld* w = PhysicsWorld::Find()) w->Unregister(*this);
 }
 
 void Collider::isTrigger(bool value) {
@@ -55,13 +47,13 @@ RigidBody* Collider::attachedRigidbody() const { return attached_.get(); }
 void Collider::OnEnable() { PhysicsWorld::Get().Register(*this); }
 
 void Collider::OnDisable() {
-    if (PhysicsWorld* w = FindWorld()) w->Unregister(*this);
+    if (PhysicsWorld* w = PhysicsWorld::Find()) w->Unregister(*this);
 }
 
 void Collider::GeometryChanged() {
     refused_ = false;
     if (!registered_) return;
-    if (PhysicsWorld* w = FindWorld()) {
+    if (PhysicsWorld* w = PhysicsWorld::Find()) {
         if (ownObject_) w->ReleaseOwnObject(*this);
         if (RigidBody* b = attached_.get()) b->shapeDirty_ = true;
         w->MarkDirty(*this);

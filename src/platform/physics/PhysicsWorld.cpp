@@ -201,6 +201,11 @@ PhysicsWorld::~PhysicsWorld() {
 
 PhysicsWorld& PhysicsWorld::Get() { return Engine::Current().System<PhysicsWorld>(); }
 
+PhysicsWorld* PhysicsWorld::Find() {
+    Engine* e = Engine::TryCurrent();
+    return e ? e->FindSystem<PhysicsWorld>() : nullptr;
+}
+
 void PhysicsWorld::gravity(const Vector3& value) {
     if (!bt::Finite(value)) {
         Log::Error("Refused non-finite gravity");

@@ -41,6 +41,8 @@ public:
 
     // The current engine's world (created on first use).
     static PhysicsWorld& Get();
+    // The current engine's world if it has one; never creates it (safe during teardown).
+    static PhysicsWorld* Find();
 
     int order() const override { return -100; }
     void FixedStep(float dt) override;

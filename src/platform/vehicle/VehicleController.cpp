@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
@@ -266,10 +265,8 @@ bool VehicleController::EnsureVehicle() {
 }
 
 void VehicleController::ReleaseVehicle() {
-    if (vehicle_ && actionAdded_) {
-        Engine* e = Engine::TryCurrent();
-        if (PhysicsWorld* w = e ? e->FindSystem<PhysicsWorld>() : nullptr) w->RemovePreStepAction(*vehicle_);
-    }
+    if (vehicle_ && actionAdded_)
+        if (PhysicsWorld* w = PhysicsWorld::Find()) w->RemovePreStepAction(*vehicle_);
     actionAdded_ = false;
     vehicle_.reset();
     raycaster_.reset();

@@ -12,7 +12,6 @@
 #include "platform/vehicle/WheelSpec.h"
 
 class btRaycastVehicle;
-class btVehicleRaycaster;
 
 namespace engine {
 
@@ -20,6 +19,7 @@ class Collision;
 class Collider;
 class RigidBody;
 class Transform;
+class WheelRaycaster;
 
 // A drivable truck on Bullet's raycast vehicle. Needs a RigidBody on the same object
 // (added by BuildTruck, or before this component). Inputs are read every physics step:
@@ -185,7 +185,7 @@ private:
     float steerInput_ = 0.f;
     float handbrakeInput_ = 0.f;
 
-    std::unique_ptr<btVehicleRaycaster> raycaster_;
+    std::unique_ptr<WheelRaycaster> raycaster_;
     std::unique_ptr<btRaycastVehicle> vehicle_;
     bool actionAdded_ = false;
 };

@@ -564,9 +564,8 @@ void PhysicsWorld::CollectContacts() {
         const bool trigger = oa->getUserIndex() == bt::kTriggerOwner || ob->getUserIndex() == bt::kTriggerOwner;
 
         auto entityOf = [](const btCollisionObject* o) -> Component* {
-            return static_cast<Component*>(o->getUserIndex() == bt::kBodyOwner
-                                               ? static_cast<Component*>(static_cast<RigidBody*>(o->getUserPointer()))
-                                               : static_cast<Component*>(static_cast<Collider*>(o->getUserPointer())));
+            if (o->getUserIndex() == bt::kBodyOwner) return static_cast<RigidBody*>(o->getUserPointer());
+            return static_cast<Collider*>(o->getUserPointer());
         };
         Component* ea = entityOf(oa);
         Component* eb = entityOf(ob);
@@ -610,7 +609,7 @@ void PhysicsWorld::CollectContacts() {
         }
         Pair& pair = *found;
         if (isNew) {
-            auto fill = [](Side& s, Component* e, Collider* c, const btCollisionObject* o) {
+            auto fill = [](Side& s, Component* e, const btCollisionObject* o) {
                 s.entity = Handle<Component>(e);
                 s.entityId = e->instanceId();
                 s.object = Handle<GameObject>(&e->gameObject());
@@ -618,10 +617,9 @@ void PhysicsWorld::CollectContacts() {
                 s.isBody = o->getUserIndex() == bt::kBodyOwner;
                 s.tag = e->gameObject().tag();
                 s.name = e->gameObject().name();
-                (void)c;
             };
-            fill(pair.a, ea, ca, oa);
-            fill(pair.b, eb, cb, ob);
+            fill(pair.a, ea, oa);
+            fill(pair.b, eb, ob);
             pair.trigger = trigger;
         }
         // A pair at rest (asleep against asleep or static) keeps last step's data.

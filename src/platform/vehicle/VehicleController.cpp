@@ -153,8 +153,6 @@ void VehicleController::Awake() {
     }
 }
 
-void VehicleController::OnEnable() {}
-
 void VehicleController::OnDisable() { ReleaseVehicle(); }
 
 bool VehicleController::EnsureVehicle() {
@@ -221,7 +219,7 @@ void VehicleController::FixedUpdate() {
     forwardSpeed_ = 3.6f * glm::dot(v, transform().forward());
 
     ApplyInputs(dt);
-    Stabilise(dt);
+    Stabilise();
     UpdateRighting(dt);
     if (repairNow_) onRepair.Raise(*this);
     onPhysicsStep.Raise(*this);
@@ -328,21 +326,15 @@ void VehicleController::ApplyInputs(float dt) {
     }
 }
 
-void VehicleController::Stabilise(float dt) {
+void VehicleController::Stabilise() {
     RigidBody& body = *rigid_;
-    if (body.isKinematic()) return;
-    const DrivingPreset& preset = DrivingPreset::For(behaviorType);
-    const Vector3 up = transform().up();
-    if (groundedWheelCount() == 0) {
-        // In the air: ease pitch and roll towards level so jumps end on the wheels.
-        const Vector3 axis = glm::cross(up, math::Up());
-        const Vector3 w = body.angularVelocity();
-        const Vector3 yaw = math::Up() * glm::dot(w, math::Up());
-        const Vector3 tilt = w - yaw;
-        const float k = preset.stability;
-        body.AddTorque(axis * (k * 4.f) - tilt * (k * 1.5f), ForceMode::Acceleration);
-        (void)dt;
-    }
+    // In the air only: ease pitch and roll towards level so jumps end on the wheels.
+    if (body.isKinematic() || groundedWheelCount() > 0) return;
+    const float k = DrivingPreset::For(behaviorType).stability;
+    const Vector3 axis = glm::cross(transform().up(), math::Up());
+    const Vector3 w = body.angularVelocity();
+    const Vector3 tilt = w - math::Up() * glm::dot(w, math::Up());
+    body.AddTorque(axis * (k * 4.f) - tilt * (k * 1.5f), ForceMode::Acceleration);
 }
 
 void VehicleController::UpdateRighting(float dt) {

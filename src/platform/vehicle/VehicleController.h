@@ -133,7 +133,6 @@ public:
     Event<VehicleController&> onReset;
 
     void Awake() override;
-    void OnEnable() override;
     void OnDisable() override;
     void FixedUpdate() override;
     void Update() override;
@@ -146,7 +145,7 @@ private:
     void ApplyInputs(float dt);
     void UpdateGearbox(float dt);
     void UpdateRighting(float dt);
-    void Stabilise(float dt);
+    void Stabilise();
     void SyncWheelObjects();
 
     std::vector<WheelSpec> wheels_;

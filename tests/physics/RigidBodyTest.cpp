@@ -69,6 +69,26 @@ TEST_F(RigidBodyTest, MovedTransformTeleportsTheBody) {
     EXPECT_NEAR(hit.point.y, 1.f, 0.05f);
 }
 
+TEST_F(RigidBodyTest, QueriesSeeObjectsWhereGameCodeJustPutThem) {
+    // No step between moving and asking: a teleported truck looks around at once.
+    GameObject& wall = GameObject::Create("Wall");
+    wall.AddComponent<BoxCollider>(Vector3(1.f));
+    GameObject& crate = MakeCrate("Crate", {0.f, 10.f, 0.f}, Vector3(1.f), 5.f);
+    crate.GetComponent<RigidBody>()->isKinematic(true);
+    auto& world = PhysicsWorld::Get();
+    Steps(engine, 2);
+    wall.transform().position({30.f, 0.f, 0.f});
+    crate.transform().position({-30.f, 0.f, 0.f});
+    RaycastHit hit;
+    ASSERT_TRUE(world.Raycast({30.f, 10.f, 0.f}, {0.f, -1.f, 0.f}, hit));
+    EXPECT_EQ(hit.gameObject(), &wall);
+    ASSERT_TRUE(world.SphereCast({-30.f, 10.f, 0.f}, 0.2f, {0.f, -1.f, 0.f}, hit));
+    EXPECT_EQ(hit.gameObject(), &crate);
+    EXPECT_FALSE(world.Raycast({0.f, 20.f, 0.f}, {0.f, -1.f, 0.f}));
+    EXPECT_EQ(world.OverlapSphere({30.f, 0.f, 0.f}, 1.f).size(), 1u);
+    EXPECT_EQ(world.RaycastAll({-30.f, 10.f, 0.f}, {0.f, -1.f, 0.f}).size(), 1u);
+}
+
 TEST_F(RigidBodyTest, KinematicBodyStaysUntilReleasedAndMassChangesAtRunTime) {
     GameObject& crate = MakeCrate("Crate", {0.f, 5.f, 0.f}, Vector3(1.f), 5.f);
     auto& rb = *crate.GetComponent<RigidBody>();

@@ -843,7 +843,7 @@ void PhysicsWorld::EndOfFrame() { DeliverPendingExits(); }
 bool PhysicsWorld::Raycast(const Vector3& origin, const Vector3& direction, RaycastHit& hit, float maxDistance,
                            int layerMask, QueryTriggerInteraction triggers) {
     if (!Usable(origin, direction, maxDistance)) return false;
-    Resolve();
+    SyncToBullet();
     const btVector3 from = ToBt(origin), to = ToBt(origin + glm::normalize(direction) * maxDistance);
     RayCollector cb(from, to, layerMask, triggers == QueryTriggerInteraction::Collide, false);
     world_->rayTest(from, to, cb);
@@ -861,7 +861,7 @@ bool PhysicsWorld::Raycast(const Vector3& origin, const Vector3& direction, floa
 std::vector<RaycastHit> PhysicsWorld::RaycastAll(const Vector3& origin, const Vector3& direction, float maxDistance,
                                                  int layerMask, QueryTriggerInteraction triggers) {
     if (!Usable(origin, direction, maxDistance)) return {};
-    Resolve();
+    SyncToBullet();
     const btVector3 from = ToBt(origin), to = ToBt(origin + glm::normalize(direction) * maxDistance);
     RayCollector cb(from, to, layerMask, triggers == QueryTriggerInteraction::Collide, true);
     world_->rayTest(from, to, cb);
@@ -873,7 +873,7 @@ std::vector<RaycastHit> PhysicsWorld::RaycastAll(const Vector3& origin, const Ve
 bool PhysicsWorld::SphereCast(const Vector3& origin, float radius, const Vector3& direction, RaycastHit& hit,
                               float maxDistance, int layerMask, QueryTriggerInteraction triggers) {
     if (!Usable(origin, direction, maxDistance) || !std::isfinite(radius) || radius <= 0.f) return false;
-    Resolve();
+    SyncToBullet();
     btSphereShape sphere(radius);
     const btVector3 from = ToBt(origin), to = ToBt(origin + glm::normalize(direction) * maxDistance);
     SweepCollector cb(from, to, layerMask, triggers == QueryTriggerInteraction::Collide);
@@ -887,7 +887,7 @@ bool PhysicsWorld::SphereCast(const Vector3& origin, float radius, const Vector3
 std::vector<Collider*> PhysicsWorld::OverlapSphere(const Vector3& center, float radius, int layerMask,
                                                    QueryTriggerInteraction triggers) {
     if (!bt::Finite(center) || !std::isfinite(radius) || radius <= 0.f) return {};
-    Resolve();
+    SyncToBullet();
     btSphereShape sphere(radius);
     btCollisionObject probe;
     probe.setCollisionShape(&sphere);

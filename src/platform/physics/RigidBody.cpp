@@ -72,8 +72,8 @@ void RigidBody::useGravity(bool value) {
 }
 
 Vector3 RigidBody::velocity() const {
-    if (!body_ || isKinematic_) return isKinematic_ ? Vector3(0.f) : cachedVelocity_;
-    return bt::FromBt(body_->getLinearVelocity());
+    if (isKinematic_) return Vector3(0.f);
+    return body_ ? bt::FromBt(body_->getLinearVelocity()) : cachedVelocity_;
 }
 
 void RigidBody::velocity(const Vector3& value) {
@@ -89,8 +89,8 @@ void RigidBody::velocity(const Vector3& value) {
 }
 
 Vector3 RigidBody::angularVelocity() const {
-    if (!body_ || isKinematic_) return isKinematic_ ? Vector3(0.f) : cachedAngularVelocity_;
-    return bt::FromBt(body_->getAngularVelocity());
+    if (isKinematic_) return Vector3(0.f);
+    return body_ ? bt::FromBt(body_->getAngularVelocity()) : cachedAngularVelocity_;
 }
 
 void RigidBody::angularVelocity(const Vector3& value) {
@@ -263,18 +263,15 @@ void RigidBody::ApplyDamping() {
 }
 
 void RigidBody::ApplyFlags() {
-    int flags = body_->getCollisionFlags();
+    const int flags = body_->getCollisionFlags();
+    body_->setCollisionFlags(isKinematic_ ? flags | btCollisionObject::CF_KINEMATIC_OBJECT
+                                          : flags & ~btCollisionObject::CF_KINEMATIC_OBJECT);
+    ApplyMassProps();
     if (isKinematic_) {
-        flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
-        body_->setCollisionFlags(flags);
-        ApplyMassProps();
         body_->setLinearVelocity(btVector3(0, 0, 0));
         body_->setAngularVelocity(btVector3(0, 0, 0));
         body_->forceActivationState(DISABLE_DEACTIVATION);
     } else {
-        flags &= ~btCollisionObject::CF_KINEMATIC_OBJECT;
-        body_->setCollisionFlags(flags);
-        ApplyMassProps();
         body_->forceActivationState(ACTIVE_TAG);
         body_->activate(true);
     }

@@ -180,6 +180,24 @@ TEST_F(NavFixture, WithoutMeshOrOffMeshTheAgentReportsNoVelocity) {
     EXPECT_TRUE(stray.isOnNavMesh());
 }
 
+TEST_F(NavFixture, AnOffMeshDestinationAskedForEveryStepIsReportedOnce) {
+    // AI drivers hand over their target every physics step; one bad waypoint must not
+    // flood the log.
+    crowd.navMesh(FloorWithWall(false));
+    NavAgent& agent = MakeAgent(Vector3(1.f, 0.f, 1.f));
+    engine.Tick(0.02f);
+    LogCapture cap;
+    for (int i = 0; i < 20; ++i) {
+        EXPECT_FALSE(agent.SetDestination(Vector3(200.f, 0.f, 0.f)));
+        engine.Tick(0.02f);
+    }
+    EXPECT_EQ(cap.Count("off the navigation mesh", LogLevel::Warning), 1);
+    // After a good destination, a bad one is news again.
+    EXPECT_TRUE(agent.SetDestination(Vector3(5.f, 0.f, 5.f)));
+    EXPECT_FALSE(agent.SetDestination(Vector3(200.f, 0.f, 0.f)));
+    EXPECT_EQ(cap.Count("off the navigation mesh", LogLevel::Warning), 2);
+}
+
 TEST_F(NavFixture, DisablingAndDestroyingAgentsLeavesTheCrowd) {
     crowd.navMesh(FloorWithWall(false));
     NavAgent& a = MakeAgent(Vector3(1.f, 0.f, 1.f));

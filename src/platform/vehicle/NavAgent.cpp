@@ -60,10 +60,13 @@ bool NavAgent::SetDestination(const Vector3& target) {
         NavMesh& mesh = *crowd_->navMesh();
         Vector3 onMesh;
         if (!mesh.SamplePosition(target, mesh.searchExtents, onMesh)) {
-            Log::Warning("NavAgent on '" + name() + "': destination is off the navigation mesh");
+            if (!warnedOffMeshDestination_)
+                Log::Warning("NavAgent on '" + name() + "': destination is off the navigation mesh");
+            warnedOffMeshDestination_ = true;
             return false;
         }
     }
+    warnedOffMeshDestination_ = false;
     destination_ = target;
     hasDestination_ = true;
     if (crowd_) crowd_->RequestTarget(*this, false);

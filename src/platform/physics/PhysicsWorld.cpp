@@ -27,19 +27,6 @@ bool PlacementOk(const Transform& t) {
 
 Vector3 AbsScale(const Transform& t) { return glm::abs(t.lossyScale()); }
 
-// The collider a Bullet object stands for, given the compound child index of a hit.
-Collider* ColliderOf(const btCollisionObject* obj, int childIndex) {
-    switch (obj->getUserIndex()) {
-        case bt::kStaticOwner:
-        case bt::kTriggerOwner: return static_cast<Collider*>(obj->getUserPointer());
-        case bt::kBodyOwner: {
-            auto* body = static_cast<RigidBody*>(obj->getUserPointer());
-            return body->ColliderForChild(childIndex);
-        }
-        default: return nullptr;
-    }
-}
-
 RigidBody* BodyOf(const btCollisionObject* obj) {
     switch (obj->getUserIndex()) {
         case bt::kBodyOwner: return static_cast<RigidBody*>(obj->getUserPointer());
@@ -91,7 +78,7 @@ struct RayCollector : btCollisionWorld::RayResultCallback {
         return m_closestHitFraction;
     }
     void Add(const btCollisionObject* obj, int child, btScalar fraction, const btVector3& n) {
-        Collider* c = ColliderOf(obj, child);
+        Collider* c = PhysicsWorld::ColliderOf(obj, child);
         if (!c || !LayerOk(c, mask)) return;
         if (!all && fraction >= m_closestHitFraction) return;
         RaycastHit hit;
@@ -125,7 +112,7 @@ struct SweepCollector : btCollisionWorld::ClosestConvexResultCallback {
     }
     btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
         const int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
-        Collider* c = ColliderOf(r.m_hitCollisionObject, child);
+        Collider* c = PhysicsWorld::ColliderOf(r.m_hitCollisionObject, child);
         if (!c || !LayerOk(c, mask) || r.m_hitFraction >= m_closestHitFraction) return m_closestHitFraction;
         ClosestConvexResultCallback::addSingleResult(r, normalInWorldSpace);
         best.point = FromBt(m_hitPointWorld);
@@ -153,8 +140,8 @@ struct OverlapCollector : btCollisionWorld::ContactResultCallback {
                              const btCollisionObjectWrapper* w1, int, int index1) override {
         if (cp.getDistance() > 0.f) return 0;
         const bool firstIsProbe = w0->getCollisionObject() == probe;
-        Collider* c =
-            firstIsProbe ? ColliderOf(w1->getCollisionObject(), index1) : ColliderOf(w0->getCollisionObject(), index0);
+        Collider* c = firstIsProbe ? PhysicsWorld::ColliderOf(w1->getCollisionObject(), index1)
+                                   : PhysicsWorld::ColliderOf(w0->getCollisionObject(), index0);
         if (c && LayerOk(c, mask) && std::find(found.begin(), found.end(), c) == found.end()) found.push_back(c);
         return 0;
     }
@@ -200,6 +187,16 @@ PhysicsWorld::~PhysicsWorld() {
 }
 
 PhysicsWorld& PhysicsWorld::Get() { return Engine::Current().System<PhysicsWorld>(); }
+
+Collider* PhysicsWorld::ColliderOf(const btCollisionObject* obj, int childIndex) {
+    if (!obj) return nullptr;
+    switch (obj->getUserIndex()) {
+        case bt::kStaticOwner:
+        case bt::kTriggerOwner: return static_cast<Collider*>(obj->getUserPointer());
+        case bt::kBodyOwner: return static_cast<RigidBody*>(obj->getUserPointer())->ColliderForChild(childIndex);
+        default: return nullptr;
+    }
+}
 
 PhysicsWorld* PhysicsWorld::Find() {
     Engine* e = Engine::TryCurrent();

@@ -43,6 +43,9 @@ public:
     static PhysicsWorld& Get();
     // The current engine's world if it has one; never creates it (safe during teardown).
     static PhysicsWorld* Find();
+    // The collider a Bullet object stands for, given the compound child index of a hit
+    // (-1: the body's first collider); null for objects that are not ours.
+    static Collider* ColliderOf(const btCollisionObject* obj, int childIndex = -1);
 
     int order() const override { return -100; }
     void FixedStep(float dt) override;

@@ -2,7 +2,7 @@
 
 #include "platform/physics/BulletConvert.h"
 #include "platform/physics/Collider.h"
-#include "platform/physics/RigidBody.h"
+#include "platform/physics/PhysicsWorld.h"
 
 namespace engine {
 
@@ -32,15 +32,6 @@ struct WheelRayCallback final : btCollisionWorld::ClosestRayResultCallback {
         return false;
     }
 };
-Collider* ColliderOfGround(const btCollisionObject* obj) {
-    if (!obj) return nullptr;
-    switch (obj->getUserIndex()) {
-        case bt::kStaticOwner:
-        case bt::kTriggerOwner: return static_cast<Collider*>(obj->getUserPointer());
-        case bt::kBodyOwner: return static_cast<RigidBody*>(obj->getUserPointer())->ColliderForChild(-1);
-        default: return nullptr;
-    }
-}
 }  // namespace
 
 Collider* WheelRaycaster::Hit(int index) const {
@@ -52,7 +43,7 @@ void* WheelRaycaster::castRay(const btVector3& from, const btVector3& to, btVehi
     WheelRayCallback cb(from, to, &chassis_);
     world_.rayTest(from, to, cb);
     const btRigidBody* body = cb.hasHit() ? btRigidBody::upcast(cb.m_collisionObject) : nullptr;
-    hits_.emplace_back(ColliderOfGround(body));
+    hits_.emplace_back(PhysicsWorld::ColliderOf(body));
     if (!body) return nullptr;
     result.m_hitPointInWorld = cb.m_hitPointWorld;
     result.m_hitNormalInWorld = cb.m_hitNormalWorld.normalized();

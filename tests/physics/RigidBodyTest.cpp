@@ -229,6 +229,39 @@ TEST_F(RigidBodyTest, BadGeometryIsRefusedWithALogLine) {
     EXPECT_TRUE(lost.GetComponent<RigidBody>()->inWorld());
 }
 
+TEST_F(RigidBodyTest, ABadMaterialOrCentreIsRefusedAndTheColliderKeepsWorking) {
+    // Refusing a value keeps the old one; it must not drop the collider from physics later.
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    MakeGround();
+    GameObject& crate = MakeCrate("Crate", {0.f, 0.5f, 0.f}, Vector3(1.f), 5.f);
+    auto& box = *crate.GetComponent<BoxCollider>();
+    GameObject& wall = GameObject::Create("Wall");
+    wall.transform().position({10.f, 1.f, 0.f});
+    auto& wallBox = wall.AddComponent<BoxCollider>(Vector3(1.f));
+    Steps(engine, 10);
+
+    LogCapture cap;
+    box.material({nan, 0.f, 0.f});
+    box.center({0.f, nan, 0.f});
+    wallBox.material({0.5f, -1.f, 0.f});
+    EXPECT_EQ(cap.Count("Crate", LogLevel::Error), 2);
+    EXPECT_EQ(cap.Count("Wall", LogLevel::Error), 1);
+    EXPECT_FLOAT_EQ(box.material().friction, PhysicMaterial{}.friction);
+    EXPECT_EQ(box.center(), Vector3(0.f));
+    EXPECT_FLOAT_EQ(wallBox.material().bounciness, 0.f);
+
+    // Rebuild the crate's shape and take the wall out and back in.
+    crate.GetComponent<RigidBody>()->centerOfMass({0.f, -0.1f, 0.f});
+    wall.SetActive(false);
+    Steps(engine, 1);
+    wall.SetActive(true);
+    Steps(engine, 30);
+    EXPECT_NEAR(crate.transform().position().y, 0.5f, 0.05f);
+    RaycastHit hit;
+    ASSERT_TRUE(PhysicsWorld::Get().Raycast({10.f, 10.f, 0.f}, {0.f, -1.f, 0.f}, hit));
+    EXPECT_EQ(hit.gameObject(), &wall);
+}
+
 TEST_F(RigidBodyTest, CollidersFollowTheirBodyComingAndGoing) {
     GameObject& crate = GameObject::Create("Crate");
     crate.transform().position({0.f, 5.f, 0.f});

@@ -26,7 +26,9 @@ void Collider::isTrigger(bool value) {
 void Collider::material(const PhysicMaterial& value) {
     if (!std::isfinite(value.friction) || !std::isfinite(value.bounciness) || !std::isfinite(value.extraDrag) ||
         value.friction < 0.f || value.bounciness < 0.f || value.extraDrag < 0.f) {
-        Refuse("Bad surface material (negative or non-finite)");
+        // Only the value is refused: the collider stays in physics with the surface it had.
+        Log::Error("Refused a negative or non-finite surface material on '" + gameObject().name() +
+                   "'; it keeps the one it had");
         return;
     }
     material_ = value;
@@ -35,7 +37,7 @@ void Collider::material(const PhysicMaterial& value) {
 
 void Collider::center(const Vector3& value) {
     if (!std::isfinite(value.x) || !std::isfinite(value.y) || !std::isfinite(value.z)) {
-        Refuse("Non-finite collider centre");
+        Log::Error("Refused a non-finite collider centre on '" + gameObject().name() + "'; it keeps the one it had");
         return;
     }
     center_ = value;

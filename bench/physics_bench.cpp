@@ -6,7 +6,6 @@
 //  - BM_BareBulletStep: the same scene built from bare Bullet objects.
 //  - BM_LayerOverheadRatio: both stepped alternately; their trajectories drift apart, so
 //    this ratio also carries differences of the simulated scene, not only of the layer.
-#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
 
@@ -18,11 +17,11 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/physics/BoxCollider.h"
-#include "platform/physics/BulletConvert.h"
 #include "platform/physics/CylinderCollider.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/vehicle/VehicleController.h"
+#include "platform/vehicle/WheelRaycaster.h"
 
 using namespace engine;
 
@@ -90,48 +89,6 @@ struct OurArena {
 
 // --- bare Bullet -----------------------------------------------------------------------------------
 
-// The same wheel rays our controller casts: the own chassis and non-solid objects skipped.
-class ChassisIgnoringRaycaster final : public btVehicleRaycaster {
-public:
-    ChassisIgnoringRaycaster(btDynamicsWorld& world, const btCollisionObject& chassis)
-        : world_(world), chassis_(chassis) {}
-    void* castRay(const btVector3& from, const btVector3& to, btVehicleRaycasterResult& result) override {
-        struct Callback final : btCollisionWorld::ClosestRayResultCallback {
-            const btCollisionObject* chassis;
-            Callback(const btVector3& f, const btVector3& t, const btCollisionObject* c)
-                : ClosestRayResultCallback(f, t), chassis(c) {}
-            bool needsCollision(btBroadphaseProxy* proxy) const override {
-                auto* obj = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-                if (obj == chassis || !obj->hasContactResponse()) return false;
-                if (!ClosestRayResultCallback::needsCollision(proxy)) return false;
-                if (!bt::IsBox(*obj)) return true;
-                btScalar f;
-                btVector3 n;
-                if (bt::RayBox(*obj, m_rayFromWorld, m_rayToWorld, f, n) && f < m_closestHitFraction) {
-                    auto* self = const_cast<Callback*>(this);
-                    self->m_closestHitFraction = f;
-                    self->m_collisionObject = obj;
-                    self->m_hitNormalWorld = n;
-                    self->m_hitPointWorld = m_rayFromWorld.lerp(m_rayToWorld, f);
-                }
-                return false;
-            }
-        } cb(from, to, &chassis_);
-        cb.m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
-        world_.rayTest(from, to, cb);
-        const btRigidBody* body = cb.hasHit() ? btRigidBody::upcast(cb.m_collisionObject) : nullptr;
-        if (!body) return nullptr;
-        result.m_hitPointInWorld = cb.m_hitPointWorld;
-        result.m_hitNormalInWorld = cb.m_hitNormalWorld.normalized();
-        result.m_distFraction = cb.m_closestHitFraction;
-        return const_cast<btRigidBody*>(body);
-    }
-
-private:
-    btDynamicsWorld& world_;
-    const btCollisionObject& chassis_;
-};
-
 struct BareArena {
     btDefaultCollisionConfiguration config;
     btCollisionDispatcher dispatcher{&config};
@@ -140,7 +97,7 @@ struct BareArena {
     btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
     std::vector<std::unique_ptr<btCollisionShape>> shapes;
     std::vector<std::unique_ptr<btRigidBody>> bodies;
-    std::vector<std::unique_ptr<ChassisIgnoringRaycaster>> raycasters;
+    std::vector<std::unique_ptr<WheelRaycaster>> raycasters;
     std::vector<std::unique_ptr<btRaycastVehicle>> vehicles;
 
     btRigidBody& Body(btCollisionShape* shape, float mass, const btTransform& at) {
@@ -184,7 +141,7 @@ struct BareArena {
             chassis.setDamping(1.f - std::exp(-0.02f),
                                1.f - std::exp(-DrivingPreset::For(VehicleController::behaviorType).angularDrag));
             btRaycastVehicle::btVehicleTuning tuning;
-            raycasters.push_back(std::make_unique<ChassisIgnoringRaycaster>(world, chassis));
+            raycasters.push_back(std::make_unique<WheelRaycaster>(world, chassis));
             vehicles.push_back(std::make_unique<btRaycastVehicle>(tuning, &chassis, raycasters.back().get()));
             btRaycastVehicle& v = *vehicles.back();
             v.setCoordinateSystem(0, 1, 2);
@@ -241,6 +198,7 @@ struct BareArena {
             }
             chassis->applyCentralForce(-vel * (vel.length() * 2.2f));
         }
+        for (auto& rays : raycasters) rays->ClearHits();
         world.stepSimulation(0.02f, 0, 0.02f);
     }
 };

@@ -215,3 +215,33 @@ TEST_F(ContactTest, ObjectDestroyedImmediatelyInsideItsCallbackIsSafe) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ContactTest, SleepingCompoundBodyKeepsItsContactsSteady) {
+    // Each child shape of a compound body has its own manifold with the ground; once the
+    // body sleeps, the pair must keep one step's contacts, not gather more every step.
+    GameObject& ground = MakeGround();
+    GameObject& root = GameObject::Create("Dumbbell");
+    root.transform().position({0.f, 0.6f, 0.f});
+    for (float x : {-2.f, 2.f}) {
+        GameObject& end = root.CreateChild(x < 0 ? "L" : "R");
+        end.transform().localPosition({x, 0.f, 0.f});
+        end.AddComponent<BoxCollider>(Vector3(1.f));
+    }
+    auto& body = root.AddComponent<RigidBody>(4.f);
+    auto& rootLog = root.AddComponent<ContactRecorder>();
+    Record(ground);
+    Steps(engine, 200);
+    ASSERT_TRUE(body.IsSleeping());
+    ASSERT_FALSE(rootLog.own.empty());
+    const int asleep = rootLog.own.back().contacts;
+    EXPECT_GE(asleep, 2);
+    EXPECT_LE(asleep, 8);
+    Steps(engine, 50);
+    EXPECT_EQ(rootLog.own.back().kind, "stay");
+    EXPECT_EQ(rootLog.own.back().contacts, asleep);
+    EXPECT_EQ(log.back().contacts, asleep);
+}
+
+}  // namespace

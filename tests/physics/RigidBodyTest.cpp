@@ -69,6 +69,26 @@ TEST_F(RigidBodyTest, MovedTransformTeleportsTheBody) {
     EXPECT_NEAR(hit.point.y, 1.f, 0.05f);
 }
 
+TEST_F(RigidBodyTest, QueriesSeeObjectsWhereGameCodeJustPutThem) {
+    // No step between moving and asking: a teleported truck looks around at once.
+    GameObject& wall = GameObject::Create("Wall");
+    wall.AddComponent<BoxCollider>(Vector3(1.f));
+    GameObject& crate = MakeCrate("Crate", {0.f, 10.f, 0.f}, Vector3(1.f), 5.f);
+    crate.GetComponent<RigidBody>()->isKinematic(true);
+    auto& world = PhysicsWorld::Get();
+    Steps(engine, 2);
+    wall.transform().position({30.f, 0.f, 0.f});
+    crate.transform().position({-30.f, 0.f, 0.f});
+    RaycastHit hit;
+    ASSERT_TRUE(world.Raycast({30.f, 10.f, 0.f}, {0.f, -1.f, 0.f}, hit));
+    EXPECT_EQ(hit.gameObject(), &wall);
+    ASSERT_TRUE(world.SphereCast({-30.f, 10.f, 0.f}, 0.2f, {0.f, -1.f, 0.f}, hit));
+    EXPECT_EQ(hit.gameObject(), &crate);
+    EXPECT_FALSE(world.Raycast({0.f, 20.f, 0.f}, {0.f, -1.f, 0.f}));
+    EXPECT_EQ(world.OverlapSphere({30.f, 0.f, 0.f}, 1.f).size(), 1u);
+    EXPECT_EQ(world.RaycastAll({-30.f, 10.f, 0.f}, {0.f, -1.f, 0.f}).size(), 1u);
+}
+
 TEST_F(RigidBodyTest, KinematicBodyStaysUntilReleasedAndMassChangesAtRunTime) {
     GameObject& crate = MakeCrate("Crate", {0.f, 5.f, 0.f}, Vector3(1.f), 5.f);
     auto& rb = *crate.GetComponent<RigidBody>();
@@ -207,6 +227,39 @@ TEST_F(RigidBodyTest, BadGeometryIsRefusedWithALogLine) {
     lost.transform().position({5.f, 1.f, 0.f});
     Steps(engine, 2);
     EXPECT_TRUE(lost.GetComponent<RigidBody>()->inWorld());
+}
+
+TEST_F(RigidBodyTest, ABadMaterialOrCentreIsRefusedAndTheColliderKeepsWorking) {
+    // Refusing a value keeps the old one; it must not drop the collider from physics later.
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    MakeGround();
+    GameObject& crate = MakeCrate("Crate", {0.f, 0.5f, 0.f}, Vector3(1.f), 5.f);
+    auto& box = *crate.GetComponent<BoxCollider>();
+    GameObject& wall = GameObject::Create("Wall");
+    wall.transform().position({10.f, 1.f, 0.f});
+    auto& wallBox = wall.AddComponent<BoxCollider>(Vector3(1.f));
+    Steps(engine, 10);
+
+    LogCapture cap;
+    box.material({nan, 0.f, 0.f});
+    box.center({0.f, nan, 0.f});
+    wallBox.material({0.5f, -1.f, 0.f});
+    EXPECT_EQ(cap.Count("Crate", LogLevel::Error), 2);
+    EXPECT_EQ(cap.Count("Wall", LogLevel::Error), 1);
+    EXPECT_FLOAT_EQ(box.material().friction, PhysicMaterial{}.friction);
+    EXPECT_EQ(box.center(), Vector3(0.f));
+    EXPECT_FLOAT_EQ(wallBox.material().bounciness, 0.f);
+
+    // Rebuild the crate's shape and take the wall out and back in.
+    crate.GetComponent<RigidBody>()->centerOfMass({0.f, -0.1f, 0.f});
+    wall.SetActive(false);
+    Steps(engine, 1);
+    wall.SetActive(true);
+    Steps(engine, 30);
+    EXPECT_NEAR(crate.transform().position().y, 0.5f, 0.05f);
+    RaycastHit hit;
+    ASSERT_TRUE(PhysicsWorld::Get().Raycast({10.f, 10.f, 0.f}, {0.f, -1.f, 0.f}, hit));
+    EXPECT_EQ(hit.gameObject(), &wall);
 }
 
 TEST_F(RigidBodyTest, CollidersFollowTheirBodyComingAndGoing) {

@@ -246,6 +246,36 @@ TEST_F(VehicleControllerTest, CannotBeDrivenWhileCanControlIsOff) {
     EXPECT_GT(vc.speed(), 10.f);
 }
 
+TEST_F(VehicleControllerTest, GroundThatGoesAwayUnderTheWheelsIsNotReadAgain) {
+    // A pad the truck stands on is destroyed, another disabled: what the wheels stood on in
+    // the last step must read as gone, not as freed memory.
+    auto pad = [](const std::string& name, float x) -> GameObject& {
+        GameObject& g = GameObject::Create(name);
+        g.transform().position({x, 0.25f, 0.f});
+        g.AddComponent<BoxCollider>(Vector3(6.f, 0.5f, 8.f));
+        return g;
+    };
+    GameObject& doomed = pad("Doomed", 0.f);
+    GameObject& hidden = pad("Hidden", 20.f);
+    VehicleController& a = Truck({0.f, 1.5f, 0.f});
+    VehicleController& b = Truck({20.f, 1.5f, 0.f});
+    Settle();
+    ASSERT_NE(a.WheelGroundCollider(0), nullptr);
+    ASSERT_EQ(a.WheelGroundCollider(0)->gameObject().name(), "Doomed");
+    ASSERT_EQ(b.WheelGroundCollider(0)->gameObject().name(), "Hidden");
+
+    Object::Destroy(doomed);
+    hidden.SetActive(false);
+    engine.Tick(0.02f);
+    EXPECT_EQ(a.WheelGroundCollider(0), nullptr);
+    Steps(engine, 100);
+    for (VehicleController* vc : {&a, &b}) {
+        ASSERT_NE(vc->WheelGroundCollider(0), nullptr);
+        EXPECT_EQ(vc->WheelGroundCollider(0)->gameObject().name(), "Ground");
+        EXPECT_EQ(vc->groundedWheelCount(), 4);
+    }
+}
+
 }  // namespace
 
 namespace {

@@ -106,6 +106,17 @@ TEST_F(ControlsFixture, MissingOrDestroyedTrucksAreSkippedWithALogLine) {
     EXPECT_EQ(controls.vehicle(), nullptr);
 }
 
+TEST_F(ControlsFixture, UnknownButtonsAreIgnoredEverywhere) {
+    // Buttons come from widget set-up data; a bad value must be read as "not held".
+    const auto bogus = static_cast<Button>(DrivingControls::kButtonCount + 3);
+    LogCapture cap;
+    controls.Press(bogus);
+    controls.Release(bogus);
+    EXPECT_FALSE(controls.IsPressed(bogus));
+    EXPECT_FALSE(controls.IsPressed(static_cast<Button>(-1)));
+    EXPECT_EQ(cap.Count("unknown button", LogLevel::Warning), 2);
+}
+
 TEST_F(ControlsFixture, HidingTheControlsLetsGoOfEverything) {
     Frames(1);
     int presses = 0;

@@ -180,6 +180,42 @@ TEST_F(NavFixture, WithoutMeshOrOffMeshTheAgentReportsNoVelocity) {
     EXPECT_TRUE(stray.isOnNavMesh());
 }
 
+TEST_F(NavFixture, BadAgentSizesAreRefusedWithAWarning) {
+    NavAgent& agent = MakeAgent(Vector3(0.f));
+    const float nan = std::nanf("");
+    LogCapture cap;
+    agent.radius(-1.f);
+    agent.speed(nan);
+    agent.acceleration(-0.5f);
+    agent.height(0.f);
+    agent.height(INFINITY);
+    EXPECT_EQ(cap.Count("NavAgent: ignoring a", LogLevel::Warning), 5);
+    EXPECT_EQ(agent.radius(), 1.f);
+    EXPECT_EQ(agent.speed(), 1.f);
+    EXPECT_EQ(agent.acceleration(), 8.f);
+    EXPECT_EQ(agent.height(), 2.f);
+    agent.radius(0.f);  // a point agent is fine
+    EXPECT_EQ(agent.radius(), 0.f);
+}
+
+TEST_F(NavFixture, AnOffMeshDestinationAskedForEveryStepIsReportedOnce) {
+    // AI drivers hand over their target every physics step; one bad waypoint must not
+    // flood the log.
+    crowd.navMesh(FloorWithWall(false));
+    NavAgent& agent = MakeAgent(Vector3(1.f, 0.f, 1.f));
+    engine.Tick(0.02f);
+    LogCapture cap;
+    for (int i = 0; i < 20; ++i) {
+        EXPECT_FALSE(agent.SetDestination(Vector3(200.f, 0.f, 0.f)));
+        engine.Tick(0.02f);
+    }
+    EXPECT_EQ(cap.Count("off the navigation mesh", LogLevel::Warning), 1);
+    // After a good destination, a bad one is news again.
+    EXPECT_TRUE(agent.SetDestination(Vector3(5.f, 0.f, 5.f)));
+    EXPECT_FALSE(agent.SetDestination(Vector3(200.f, 0.f, 0.f)));
+    EXPECT_EQ(cap.Count("off the navigation mesh", LogLevel::Warning), 2);
+}
+
 TEST_F(NavFixture, DisablingAndDestroyingAgentsLeavesTheCrowd) {
     crowd.navMesh(FloorWithWall(false));
     NavAgent& a = MakeAgent(Vector3(1.f, 0.f, 1.f));

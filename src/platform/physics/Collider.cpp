@@ -2,7 +2,6 @@
 
 #include <btBulletDynamicsCommon.h>
 
-#include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/physics/PhysicsWorld.h"
@@ -10,19 +9,12 @@
 
 namespace engine {
 
-namespace {
-PhysicsWorld* FindWorld() {
-    Engine* e = Engine::TryCurrent();
-    return e ? e->FindSystem<PhysicsWorld>() : nullptr;
-}
-}  // namespace
-
 Collider::Collider() = default;
 
 Collider::~Collider() {
     // Normally gone in OnDisable; this covers a collider that never got disabled.
     if (registered_)
-        if (PhysicsWorld* w = FindWorld()) w->Unregister(*this);
+        if (PhysicsWorld* w = PhysicsWorld::Find()) w->Unregister(*this);
 }
 
 void Collider::isTrigger(bool value) {
@@ -34,7 +26,9 @@ void Collider::isTrigger(bool value) {
 void Collider::material(const PhysicMaterial& value) {
     if (!std::isfinite(value.friction) || !std::isfinite(value.bounciness) || !std::isfinite(value.extraDrag) ||
         value.friction < 0.f || value.bounciness < 0.f || value.extraDrag < 0.f) {
-        Refuse("Bad surface material (negative or non-finite)");
+        // Only the value is refused: the collider stays in physics with the surface it had.
+        Log::Error("Refused a negative or non-finite surface material on '" + gameObject().name() +
+                   "'; it keeps the one it had");
         return;
     }
     material_ = value;
@@ -43,7 +37,7 @@ void Collider::material(const PhysicMaterial& value) {
 
 void Collider::center(const Vector3& value) {
     if (!std::isfinite(value.x) || !std::isfinite(value.y) || !std::isfinite(value.z)) {
-        Refuse("Non-finite collider centre");
+        Log::Error("Refused a non-finite collider centre on '" + gameObject().name() + "'; it keeps the one it had");
         return;
     }
     center_ = value;
@@ -55,13 +49,13 @@ RigidBody* Collider::attachedRigidbody() const { return attached_.get(); }
 void Collider::OnEnable() { PhysicsWorld::Get().Register(*this); }
 
 void Collider::OnDisable() {
-    if (PhysicsWorld* w = FindWorld()) w->Unregister(*this);
+    if (PhysicsWorld* w = PhysicsWorld::Find()) w->Unregister(*this);
 }
 
 void Collider::GeometryChanged() {
     refused_ = false;
     if (!registered_) return;
-    if (PhysicsWorld* w = FindWorld()) {
+    if (PhysicsWorld* w = PhysicsWorld::Find()) {
         if (ownObject_) w->ReleaseOwnObject(*this);
         if (RigidBody* b = attached_.get()) b->shapeDirty_ = true;
         w->MarkDirty(*this);

@@ -7,7 +7,7 @@ namespace engine {
 namespace {
 // Bullet's mesh shape only points at its triangles; this one keeps them.
 struct TriangleStore {
-    std::unique_ptr<btTriangleMesh> triangles = std::make_unique<btTriangleMesh>();
+    std::unique_ptr<btTriangleMesh> triangles;
 };
 class OwningMeshShape final : private TriangleStore, public btBvhTriangleMeshShape {
 public:

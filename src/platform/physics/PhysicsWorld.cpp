@@ -27,19 +27,6 @@ bool PlacementOk(const Transform& t) {
 
 Vector3 AbsScale(const Transform& t) { return glm::abs(t.lossyScale()); }
 
-// The collider a Bullet object stands for, given the compound child index of a hit.
-Collider* ColliderOf(const btCollisionObject* obj, int childIndex) {
-    switch (obj->getUserIndex()) {
-        case bt::kStaticOwner:
-        case bt::kTriggerOwner: return static_cast<Collider*>(obj->getUserPointer());
-        case bt::kBodyOwner: {
-            auto* body = static_cast<RigidBody*>(obj->getUserPointer());
-            return body->ColliderForChild(childIndex);
-        }
-        default: return nullptr;
-    }
-}
-
 RigidBody* BodyOf(const btCollisionObject* obj) {
     switch (obj->getUserIndex()) {
         case bt::kBodyOwner: return static_cast<RigidBody*>(obj->getUserPointer());
@@ -91,7 +78,7 @@ struct RayCollector : btCollisionWorld::RayResultCallback {
         return m_closestHitFraction;
     }
     void Add(const btCollisionObject* obj, int child, btScalar fraction, const btVector3& n) {
-        Collider* c = ColliderOf(obj, child);
+        Collider* c = PhysicsWorld::ColliderOf(obj, child);
         if (!c || !LayerOk(c, mask)) return;
         if (!all && fraction >= m_closestHitFraction) return;
         RaycastHit hit;
@@ -125,7 +112,7 @@ struct SweepCollector : btCollisionWorld::ClosestConvexResultCallback {
     }
     btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
         const int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
-        Collider* c = ColliderOf(r.m_hitCollisionObject, child);
+        Collider* c = PhysicsWorld::ColliderOf(r.m_hitCollisionObject, child);
         if (!c || !LayerOk(c, mask) || r.m_hitFraction >= m_closestHitFraction) return m_closestHitFraction;
         ClosestConvexResultCallback::addSingleResult(r, normalInWorldSpace);
         best.point = FromBt(m_hitPointWorld);
@@ -153,8 +140,8 @@ struct OverlapCollector : btCollisionWorld::ContactResultCallback {
                              const btCollisionObjectWrapper* w1, int, int index1) override {
         if (cp.getDistance() > 0.f) return 0;
         const bool firstIsProbe = w0->getCollisionObject() == probe;
-        Collider* c =
-            firstIsProbe ? ColliderOf(w1->getCollisionObject(), index1) : ColliderOf(w0->getCollisionObject(), index0);
+        Collider* c = firstIsProbe ? PhysicsWorld::ColliderOf(w1->getCollisionObject(), index1)
+                                   : PhysicsWorld::ColliderOf(w0->getCollisionObject(), index0);
         if (c && LayerOk(c, mask) && std::find(found.begin(), found.end(), c) == found.end()) found.push_back(c);
         return 0;
     }
@@ -200,6 +187,21 @@ PhysicsWorld::~PhysicsWorld() {
 }
 
 PhysicsWorld& PhysicsWorld::Get() { return Engine::Current().System<PhysicsWorld>(); }
+
+Collider* PhysicsWorld::ColliderOf(const btCollisionObject* obj, int childIndex) {
+    if (!obj) return nullptr;
+    switch (obj->getUserIndex()) {
+        case bt::kStaticOwner:
+        case bt::kTriggerOwner: return static_cast<Collider*>(obj->getUserPointer());
+        case bt::kBodyOwner: return static_cast<RigidBody*>(obj->getUserPointer())->ColliderForChild(childIndex);
+        default: return nullptr;
+    }
+}
+
+PhysicsWorld* PhysicsWorld::Find() {
+    Engine* e = Engine::TryCurrent();
+    return e ? e->FindSystem<PhysicsWorld>() : nullptr;
+}
 
 void PhysicsWorld::gravity(const Vector3& value) {
     if (!bt::Finite(value)) {
@@ -559,9 +561,8 @@ void PhysicsWorld::CollectContacts() {
         const bool trigger = oa->getUserIndex() == bt::kTriggerOwner || ob->getUserIndex() == bt::kTriggerOwner;
 
         auto entityOf = [](const btCollisionObject* o) -> Component* {
-            return static_cast<Component*>(o->getUserIndex() == bt::kBodyOwner
-                                               ? static_cast<Component*>(static_cast<RigidBody*>(o->getUserPointer()))
-                                               : static_cast<Component*>(static_cast<Collider*>(o->getUserPointer())));
+            if (o->getUserIndex() == bt::kBodyOwner) return static_cast<RigidBody*>(o->getUserPointer());
+            return static_cast<Collider*>(o->getUserPointer());
         };
         Component* ea = entityOf(oa);
         Component* eb = entityOf(ob);
@@ -605,7 +606,7 @@ void PhysicsWorld::CollectContacts() {
         }
         Pair& pair = *found;
         if (isNew) {
-            auto fill = [](Side& s, Component* e, Collider* c, const btCollisionObject* o) {
+            auto fill = [](Side& s, Component* e, const btCollisionObject* o) {
                 s.entity = Handle<Component>(e);
                 s.entityId = e->instanceId();
                 s.object = Handle<GameObject>(&e->gameObject());
@@ -613,24 +614,23 @@ void PhysicsWorld::CollectContacts() {
                 s.isBody = o->getUserIndex() == bt::kBodyOwner;
                 s.tag = e->gameObject().tag();
                 s.name = e->gameObject().name();
-                (void)c;
             };
-            fill(pair.a, ea, ca, oa);
-            fill(pair.b, eb, cb, ob);
+            fill(pair.a, ea, oa);
+            fill(pair.b, eb, ob);
             pair.trigger = trigger;
         }
         // A pair at rest (asleep against asleep or static) keeps last step's data.
         auto resting = [](const btCollisionObject* o) {
             return !o->isActive() || (o->getCollisionFlags() & btCollisionObject::CF_STATIC_OBJECT) != 0;
         };
-        if (!isNew && !pair.touching && pair.delivered && resting(oa) && resting(ob)) {
-            pair.touching = true;
-            pair.forA.relativeVelocity(Vector3(0.f));
-            pair.forB.relativeVelocity(Vector3(0.f));
-            continue;
-        }
         if (!pair.touching) {
             pair.touching = true;
+            pair.heldAtRest = !isNew && pair.delivered && resting(oa) && resting(ob);
+            if (pair.heldAtRest) {
+                pair.forA.relativeVelocity(Vector3(0.f));
+                pair.forB.relativeVelocity(Vector3(0.f));
+                continue;
+            }
             pair.a.collider = Handle<Collider>(ca);
             pair.b.collider = Handle<Collider>(cb);
             pair.forA.contacts().clear();
@@ -638,7 +638,8 @@ void PhysicsWorld::CollectContacts() {
             pair.forA.impulse(Vector3(0.f));
             pair.forB.impulse(Vector3(0.f));
         }
-        if (pair.trigger) continue;
+        // The pair's other manifolds (one per child shape of a compound) add nothing then.
+        if (pair.trigger || pair.heldAtRest) continue;
         // Nobody on either side to read the details: knowing they touch is enough.
         GameObject* ga = pair.a.object.get();
         GameObject* gb = pair.b.object.get();
@@ -839,7 +840,7 @@ void PhysicsWorld::EndOfFrame() { DeliverPendingExits(); }
 bool PhysicsWorld::Raycast(const Vector3& origin, const Vector3& direction, RaycastHit& hit, float maxDistance,
                            int layerMask, QueryTriggerInteraction triggers) {
     if (!Usable(origin, direction, maxDistance)) return false;
-    Resolve();
+    SyncToBullet();
     const btVector3 from = ToBt(origin), to = ToBt(origin + glm::normalize(direction) * maxDistance);
     RayCollector cb(from, to, layerMask, triggers == QueryTriggerInteraction::Collide, false);
     world_->rayTest(from, to, cb);
@@ -857,7 +858,7 @@ bool PhysicsWorld::Raycast(const Vector3& origin, const Vector3& direction, floa
 std::vector<RaycastHit> PhysicsWorld::RaycastAll(const Vector3& origin, const Vector3& direction, float maxDistance,
                                                  int layerMask, QueryTriggerInteraction triggers) {
     if (!Usable(origin, direction, maxDistance)) return {};
-    Resolve();
+    SyncToBullet();
     const btVector3 from = ToBt(origin), to = ToBt(origin + glm::normalize(direction) * maxDistance);
     RayCollector cb(from, to, layerMask, triggers == QueryTriggerInteraction::Collide, true);
     world_->rayTest(from, to, cb);
@@ -869,7 +870,7 @@ std::vector<RaycastHit> PhysicsWorld::RaycastAll(const Vector3& origin, const Ve
 bool PhysicsWorld::SphereCast(const Vector3& origin, float radius, const Vector3& direction, RaycastHit& hit,
                               float maxDistance, int layerMask, QueryTriggerInteraction triggers) {
     if (!Usable(origin, direction, maxDistance) || !std::isfinite(radius) || radius <= 0.f) return false;
-    Resolve();
+    SyncToBullet();
     btSphereShape sphere(radius);
     const btVector3 from = ToBt(origin), to = ToBt(origin + glm::normalize(direction) * maxDistance);
     SweepCollector cb(from, to, layerMask, triggers == QueryTriggerInteraction::Collide);
@@ -883,7 +884,7 @@ bool PhysicsWorld::SphereCast(const Vector3& origin, float radius, const Vector3
 std::vector<Collider*> PhysicsWorld::OverlapSphere(const Vector3& center, float radius, int layerMask,
                                                    QueryTriggerInteraction triggers) {
     if (!bt::Finite(center) || !std::isfinite(radius) || radius <= 0.f) return {};
-    Resolve();
+    SyncToBullet();
     btSphereShape sphere(radius);
     btCollisionObject probe;
     probe.setCollisionShape(&sphere);

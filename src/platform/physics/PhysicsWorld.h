@@ -41,6 +41,11 @@ public:
 
     // The current engine's world (created on first use).
     static PhysicsWorld& Get();
+    // The current engine's world if it has one; never creates it (safe during teardown).
+    static PhysicsWorld* Find();
+    // The collider a Bullet object stands for, given the compound child index of a hit
+    // (-1: the body's first collider); null for objects that are not ours.
+    static Collider* ColliderOf(const btCollisionObject* obj, int childIndex = -1);
 
     int order() const override { return -100; }
     void FixedStep(float dt) override;
@@ -105,10 +110,11 @@ private:
     struct Pair {
         Side a, b;
         bool trigger = false;
-        bool touching = false;   // seen this step
-        bool delivered = false;  // enter has gone out
-        bool dead = false;       // dropped while callbacks ran; erased after them
-        Collision forA, forB;    // last data, for stay/exit
+        bool touching = false;    // seen this step
+        bool delivered = false;   // enter has gone out
+        bool dead = false;        // dropped while callbacks ran; erased after them
+        bool heldAtRest = false;  // this step kept last step's data: both sides at rest
+        Collision forA, forB;     // last data, for stay/exit
     };
     using PairKey = std::pair<std::uint64_t, std::uint64_t>;
     struct PairHash {

@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Transform.h"
@@ -11,13 +10,6 @@
 #include "platform/physics/PhysicsWorld.h"
 
 namespace engine {
-
-namespace {
-PhysicsWorld* FindWorld() {
-    Engine* e = Engine::TryCurrent();
-    return e ? e->FindSystem<PhysicsWorld>() : nullptr;
-}
-}  // namespace
 
 RigidBody::RigidBody() = default;
 RigidBody::RigidBody(float mass) : mass_(mass) {
@@ -29,7 +21,7 @@ RigidBody::RigidBody(float mass) : mass_(mass) {
 
 RigidBody::~RigidBody() {
     if (registered_)
-        if (PhysicsWorld* w = FindWorld()) w->Unregister(*this);
+        if (PhysicsWorld* w = PhysicsWorld::Find()) w->Unregister(*this);
 }
 
 void RigidBody::Awake() {
@@ -47,7 +39,7 @@ void RigidBody::Awake() {
 void RigidBody::OnEnable() { PhysicsWorld::Get().Register(*this); }
 
 void RigidBody::OnDisable() {
-    if (PhysicsWorld* w = FindWorld()) w->Unregister(*this);
+    if (PhysicsWorld* w = PhysicsWorld::Find()) w->Unregister(*this);
 }
 
 void RigidBody::mass(float value) {
@@ -64,7 +56,7 @@ void RigidBody::isKinematic(bool value) {
     if (value == isKinematic_) return;
     isKinematic_ = value;
     if (!body_) return;
-    PhysicsWorld* w = FindWorld();
+    PhysicsWorld* w = PhysicsWorld::Find();
     // The broadphase groups of kinematic and dynamic bodies differ: re-insert.
     if (inWorld_ && w) w->bulletWorld().removeRigidBody(body_.get());
     ApplyFlags();
@@ -80,8 +72,8 @@ void RigidBody::useGravity(bool value) {
 }
 
 Vector3 RigidBody::velocity() const {
-    if (!body_ || isKinematic_) return isKinematic_ ? Vector3(0.f) : cachedVelocity_;
-    return bt::FromBt(body_->getLinearVelocity());
+    if (isKinematic_) return Vector3(0.f);
+    return body_ ? bt::FromBt(body_->getLinearVelocity()) : cachedVelocity_;
 }
 
 void RigidBody::velocity(const Vector3& value) {
@@ -97,8 +89,8 @@ void RigidBody::velocity(const Vector3& value) {
 }
 
 Vector3 RigidBody::angularVelocity() const {
-    if (!body_ || isKinematic_) return isKinematic_ ? Vector3(0.f) : cachedAngularVelocity_;
-    return bt::FromBt(body_->getAngularVelocity());
+    if (isKinematic_) return Vector3(0.f);
+    return body_ ? bt::FromBt(body_->getAngularVelocity()) : cachedAngularVelocity_;
 }
 
 void RigidBody::angularVelocity(const Vector3& value) {
@@ -138,7 +130,7 @@ void RigidBody::centerOfMass(const Vector3& value) {
     }
     centerOfMass_ = value;
     shapeDirty_ = true;
-    if (PhysicsWorld* w = FindWorld()) w->MarkDirty();
+    if (PhysicsWorld* w = PhysicsWorld::Find()) w->MarkDirty();
 }
 
 Vector3 RigidBody::worldCenterOfMass() const {
@@ -220,7 +212,7 @@ void RigidBody::MovePosition(const Vector3& position) {
         return;
     }
     transform().position(position);
-    if (PhysicsWorld* w = FindWorld()) w->SyncToBullet();
+    if (PhysicsWorld* w = PhysicsWorld::Find()) w->SyncToBullet();
 }
 
 void RigidBody::MoveRotation(const Quaternion& rotation) {
@@ -229,7 +221,7 @@ void RigidBody::MoveRotation(const Quaternion& rotation) {
         return;
     }
     transform().rotation(rotation);
-    if (PhysicsWorld* w = FindWorld()) w->SyncToBullet();
+    if (PhysicsWorld* w = PhysicsWorld::Find()) w->SyncToBullet();
 }
 
 Collider* RigidBody::ColliderForChild(int index) const {
@@ -271,22 +263,19 @@ void RigidBody::ApplyDamping() {
 }
 
 void RigidBody::ApplyFlags() {
-    int flags = body_->getCollisionFlags();
+    const int flags = body_->getCollisionFlags();
+    body_->setCollisionFlags(isKinematic_ ? flags | btCollisionObject::CF_KINEMATIC_OBJECT
+                                          : flags & ~btCollisionObject::CF_KINEMATIC_OBJECT);
+    ApplyMassProps();
     if (isKinematic_) {
-        flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
-        body_->setCollisionFlags(flags);
-        ApplyMassProps();
         body_->setLinearVelocity(btVector3(0, 0, 0));
         body_->setAngularVelocity(btVector3(0, 0, 0));
         body_->forceActivationState(DISABLE_DEACTIVATION);
     } else {
-        flags &= ~btCollisionObject::CF_KINEMATIC_OBJECT;
-        body_->setCollisionFlags(flags);
-        ApplyMassProps();
         body_->forceActivationState(ACTIVE_TAG);
         body_->activate(true);
     }
-    PhysicsWorld* w = FindWorld();
+    PhysicsWorld* w = PhysicsWorld::Find();
     const Vector3 g = w ? w->gravity() : Vector3(0.f, -9.81f, 0.f);
     if (useGravity_) {
         body_->setFlags(body_->getFlags() & ~BT_DISABLE_WORLD_GRAVITY);

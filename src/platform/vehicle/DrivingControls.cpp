@@ -11,22 +11,20 @@
 namespace engine {
 
 void DrivingControls::Press(Button button) {
-    const int i = Index(button);
-    if (i < 0 || i >= kButtonCount) {
+    if (!Known(button)) {
         Log::Warning("DrivingControls: ignoring a press of an unknown button");
         return;
     }
-    pressed_[i] = true;
+    pressed_[Index(button)] = true;
     onPress.Raise(button);
 }
 
 void DrivingControls::Release(Button button) {
-    const int i = Index(button);
-    if (i < 0 || i >= kButtonCount) {
+    if (!Known(button)) {
         Log::Warning("DrivingControls: ignoring a release of an unknown button");
         return;
     }
-    pressed_[i] = false;
+    pressed_[Index(button)] = false;
 }
 
 void DrivingControls::ReleaseAll() { pressed_.fill(false); }

@@ -24,7 +24,8 @@ public:
     void Release(Button button);
     // Lets go of every button (a hidden control can never see its finger lift).
     void ReleaseAll();
-    bool IsPressed(Button button) const { return pressed_[Index(button)]; }
+    // False for a button that is not one of ours.
+    bool IsPressed(Button button) const { return Known(button) && pressed_[Index(button)]; }
 
     // Drives this controller from now on; the previous one gets its inputs cleared.
     void Bind(VehicleController& controller);
@@ -51,6 +52,7 @@ public:
 
 private:
     static int Index(Button b) { return static_cast<int>(b); }
+    static bool Known(Button b) { return Index(b) >= 0 && Index(b) < kButtonCount; }
     void Feed(float dt);
     static void ClearInputs(VehicleController& controller);
 

@@ -11,7 +11,7 @@ struct DrivingPreset {
     float rearGripScale = 1.f;          // extra factor on non-steerable wheels (drift < 1)
     float steerSpeed = 4.f;             // how fast the wheels turn towards the input, per second
     float highSpeedSteerLimit = 0.45f;  // share of the steering angle left at top speed
-    float stability = 0.5f;             // 0..1: torque that levels the truck in the air and on the ground
+    float stability = 0.5f;             // 0..1: torque that levels the truck in the air
     float angularDrag = 0.3f;           // set on the rigid body
 
     static const DrivingPreset& For(BehaviorType type);

@@ -11,33 +11,34 @@
 namespace engine {
 
 namespace {
-float NonNegative(float value, const char* what) {
-    if (std::isfinite(value) && value >= 0.f) return value;
-    Log::Warning(std::string("NavAgent: ignoring a ") + what + " that is negative or not a number");
-    return -1.f;
+bool Accepted(float value, const char* what, bool zeroOk = true) {
+    if (std::isfinite(value) && (value > 0.f || (zeroOk && value == 0.f))) return true;
+    Log::Warning(std::string("NavAgent: ignoring a ") + what +
+                 (zeroOk ? " that is negative or not a number" : " that is not above zero"));
+    return false;
 }
 }  // namespace
 
 void NavAgent::radius(float value) {
-    if ((value = NonNegative(value, "radius")) < 0.f) return;
+    if (!Accepted(value, "radius")) return;
     radius_ = value;
     ParametersChanged();
 }
 
 void NavAgent::height(float value) {
-    if ((value = NonNegative(value, "height")) <= 0.f) return;
+    if (!Accepted(value, "height", false)) return;
     height_ = value;
     ParametersChanged();
 }
 
 void NavAgent::speed(float value) {
-    if ((value = NonNegative(value, "speed")) < 0.f) return;
+    if (!Accepted(value, "speed")) return;
     speed_ = value;
     ParametersChanged();
 }
 
 void NavAgent::acceleration(float value) {
-    if ((value = NonNegative(value, "acceleration")) < 0.f) return;
+    if (!Accepted(value, "acceleration")) return;
     acceleration_ = value;
     ParametersChanged();
 }
@@ -60,10 +61,13 @@ bool NavAgent::SetDestination(const Vector3& target) {
         NavMesh& mesh = *crowd_->navMesh();
         Vector3 onMesh;
         if (!mesh.SamplePosition(target, mesh.searchExtents, onMesh)) {
-            Log::Warning("NavAgent on '" + name() + "': destination is off the navigation mesh");
+            if (!warnedOffMeshDestination_)
+                Log::Warning("NavAgent on '" + name() + "': destination is off the navigation mesh");
+            warnedOffMeshDestination_ = true;
             return false;
         }
     }
+    warnedOffMeshDestination_ = false;
     destination_ = target;
     hasDestination_ = true;
     if (crowd_) crowd_->RequestTarget(*this, false);

@@ -57,6 +57,7 @@ private:
     bool hasDestination_ = false;
     bool targetSent_ = false;
     bool warnedOffMesh_ = false;
+    bool warnedOffMeshDestination_ = false;  // until a destination is accepted again
     Vector3 desiredVelocity_{0.f};
     Vector3 nextPosition_{0.f};
 

@@ -176,13 +176,14 @@ void NavCrowd::Sync(NavAgent& agent) {
 
 void NavCrowd::FixedStep(float dt) {
     if (!mesh_ || !crowd_ || agents_.empty()) return;
-    // Components may enable or disable others meanwhile; walk a snapshot.
-    const std::vector<NavAgent*> agents = agents_;
-    for (NavAgent* a : agents) {
-        if (a->index_ < 0)
-            Place(*a);
+    // By index, without a per-step copy: nothing here runs game code, and a list that
+    // changed anyway is never read out of bounds.
+    for (std::size_t i = 0; i < agents_.size(); ++i) {
+        NavAgent& a = *agents_[i];
+        if (a.index_ < 0)
+            Place(a);
         else
-            Sync(*a);
+            Sync(a);
     }
     crowd_->update(dt, nullptr);
     for (NavAgent* a : agents_) {

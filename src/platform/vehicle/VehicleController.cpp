@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
@@ -14,6 +13,7 @@
 #include "platform/physics/Collision.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/RigidBody.h"
+#include "platform/vehicle/WheelRaycaster.h"
 
 namespace engine {
 
@@ -28,82 +28,21 @@ constexpr float kGearShiftTime = 0.25f;
 constexpr float kReverseSpeedLimit = 40.f;  // km/h
 constexpr float kAutoReverseSpeed = 3.f;    // km/h
 
-// Wheel rays that ignore the truck itself and anything that does not push back (triggers).
-class ChassisIgnoringRaycaster final : public btVehicleRaycaster {
-public:
-    ChassisIgnoringRaycaster(btDynamicsWorld& world, const btCollisionObject& chassis)
-        : world_(world), chassis_(chassis) {}
-
-    void* castRay(const btVector3& from, const btVector3& to, btVehicleRaycasterResult& result) override {
-        struct Callback final : btCollisionWorld::ClosestRayResultCallback {
-            const btCollisionObject* chassis;
-            Callback(const btVector3& f, const btVector3& t, const btCollisionObject* c)
-                : ClosestRayResultCallback(f, t), chassis(c) {}
-            bool needsCollision(btBroadphaseProxy* proxy) const override {
-                auto* obj = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-                if (obj == chassis || !obj->hasContactResponse()) return false;
-                if (!ClosestRayResultCallback::needsCollision(proxy)) return false;
-                if (!bt::IsBox(*obj)) return true;
-                // Boxes get an exact test here, and Bullet's own is skipped.
-                btScalar f;
-                btVector3 n;
-                if (bt::RayBox(*obj, m_rayFromWorld, m_rayToWorld, f, n) && f < m_closestHitFraction) {
-                    auto* self = const_cast<Callback*>(this);
-                    self->m_closestHitFraction = f;
-                    self->m_collisionObject = obj;
-                    self->m_hitNormalWorld = n;
-                    self->m_hitPointWorld = m_rayFromWorld.lerp(m_rayToWorld, f);
-                }
-                return false;
-            }
-        } cb(from, to, &chassis_);
-        // The default sub-simplex cast is centimetres off on large boxes; wheels feel that.
-        cb.m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
-        world_.rayTest(from, to, cb);
-        const btRigidBody* body = cb.hasHit() ? btRigidBody::upcast(cb.m_collisionObject) : nullptr;
-        // Bullet keeps only a stand-in ground body per wheel; remember the real one.
-        hits.push_back(body);
-        if (!body) return nullptr;
-        result.m_hitPointInWorld = cb.m_hitPointWorld;
-        result.m_hitNormalInWorld = cb.m_hitNormalWorld.normalized();
-        result.m_distFraction = cb.m_closestHitFraction;
-        return const_cast<btRigidBody*>(body);
-    }
-
-    // What each wheel stood on in the last vehicle update, in wheel order.
-    std::vector<const btCollisionObject*> hits;
-
-private:
-    btDynamicsWorld& world_;
-    const btCollisionObject& chassis_;
-};
-
 // The raycast vehicle, stepped by the world at the start of each step; it stands down if
 // its chassis body has gone.
 class TruckVehicle final : public btRaycastVehicle {
 public:
-    TruckVehicle(const btVehicleTuning& tuning, RigidBody& chassis, ChassisIgnoringRaycaster& rays)
+    TruckVehicle(const btVehicleTuning& tuning, RigidBody& chassis, WheelRaycaster& rays)
         : btRaycastVehicle(tuning, &chassis.bulletBody(), &rays), chassis_(chassis), rays_(rays) {}
     void updateAction(btCollisionWorld*, btScalar step) override {
-        rays_.hits.clear();
+        rays_.ClearHits();
         if (chassis_) updateVehicle(step);
     }
 
 private:
     Handle<RigidBody> chassis_;
-    ChassisIgnoringRaycaster& rays_;
+    WheelRaycaster& rays_;
 };
-
-Collider* ColliderOfGround(const void* ground) {
-    if (!ground) return nullptr;
-    auto* obj = static_cast<const btCollisionObject*>(ground);
-    switch (obj->getUserIndex()) {
-        case bt::kStaticOwner:
-        case bt::kTriggerOwner: return static_cast<Collider*>(obj->getUserPointer());
-        case bt::kBodyOwner: return static_cast<RigidBody*>(obj->getUserPointer())->ColliderForChild(-1);
-        default: return nullptr;
-    }
-}
 
 float ClampInput(float v, float lo, float hi) { return std::isfinite(v) ? std::clamp(v, lo, hi) : 0.f; }
 
@@ -179,9 +118,7 @@ Vector3 VehicleController::WheelContactPoint(int index) const {
 
 Collider* VehicleController::WheelGroundCollider(int index) const {
     if (!WheelGrounded(index) || !raycaster_) return nullptr;
-    const auto& hits = static_cast<const ChassisIgnoringRaycaster&>(*raycaster_).hits;
-    if (index >= static_cast<int>(hits.size())) return nullptr;
-    return ColliderOfGround(hits[static_cast<std::size_t>(index)]);
+    return raycaster_->Hit(index);
 }
 
 Vector3 VehicleController::WheelPosition(int index) const {
@@ -216,8 +153,6 @@ void VehicleController::Awake() {
     }
 }
 
-void VehicleController::OnEnable() {}
-
 void VehicleController::OnDisable() { ReleaseVehicle(); }
 
 bool VehicleController::EnsureVehicle() {
@@ -233,7 +168,7 @@ bool VehicleController::EnsureVehicle() {
     if (!body->inWorld()) return false;
 
     btRaycastVehicle::btVehicleTuning tuning;
-    auto rays = std::make_unique<ChassisIgnoringRaycaster>(world.bulletWorld(), body->bulletBody());
+    auto rays = std::make_unique<WheelRaycaster>(world.bulletWorld(), body->bulletBody());
     vehicle_ = std::make_unique<TruckVehicle>(tuning, *body, *rays);
     raycaster_ = std::move(rays);
     vehicle_->setCoordinateSystem(0, 1, 2);
@@ -266,10 +201,8 @@ bool VehicleController::EnsureVehicle() {
 }
 
 void VehicleController::ReleaseVehicle() {
-    if (vehicle_ && actionAdded_) {
-        Engine* e = Engine::TryCurrent();
-        if (PhysicsWorld* w = e ? e->FindSystem<PhysicsWorld>() : nullptr) w->RemovePreStepAction(*vehicle_);
-    }
+    if (vehicle_ && actionAdded_)
+        if (PhysicsWorld* w = PhysicsWorld::Find()) w->RemovePreStepAction(*vehicle_);
     actionAdded_ = false;
     vehicle_.reset();
     raycaster_.reset();
@@ -286,7 +219,7 @@ void VehicleController::FixedUpdate() {
     forwardSpeed_ = 3.6f * glm::dot(v, transform().forward());
 
     ApplyInputs(dt);
-    Stabilise(dt);
+    Stabilise();
     UpdateRighting(dt);
     if (repairNow_) onRepair.Raise(*this);
     onPhysicsStep.Raise(*this);
@@ -393,21 +326,15 @@ void VehicleController::ApplyInputs(float dt) {
     }
 }
 
-void VehicleController::Stabilise(float dt) {
+void VehicleController::Stabilise() {
     RigidBody& body = *rigid_;
-    if (body.isKinematic()) return;
-    const DrivingPreset& preset = DrivingPreset::For(behaviorType);
-    const Vector3 up = transform().up();
-    if (groundedWheelCount() == 0) {
-        // In the air: ease pitch and roll towards level so jumps end on the wheels.
-        const Vector3 axis = glm::cross(up, math::Up());
-        const Vector3 w = body.angularVelocity();
-        const Vector3 yaw = math::Up() * glm::dot(w, math::Up());
-        const Vector3 tilt = w - yaw;
-        const float k = preset.stability;
-        body.AddTorque(axis * (k * 4.f) - tilt * (k * 1.5f), ForceMode::Acceleration);
-        (void)dt;
-    }
+    // In the air only: ease pitch and roll towards level so jumps end on the wheels.
+    if (body.isKinematic() || groundedWheelCount() > 0) return;
+    const float k = DrivingPreset::For(behaviorType).stability;
+    const Vector3 axis = glm::cross(transform().up(), math::Up());
+    const Vector3 w = body.angularVelocity();
+    const Vector3 tilt = w - math::Up() * glm::dot(w, math::Up());
+    body.AddTorque(axis * (k * 4.f) - tilt * (k * 1.5f), ForceMode::Acceleration);
 }
 
 void VehicleController::UpdateRighting(float dt) {

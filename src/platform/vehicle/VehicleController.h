@@ -12,7 +12,6 @@
 #include "platform/vehicle/WheelSpec.h"
 
 class btRaycastVehicle;
-class btVehicleRaycaster;
 
 namespace engine {
 
@@ -20,6 +19,7 @@ class Collision;
 class Collider;
 class RigidBody;
 class Transform;
+class WheelRaycaster;
 
 // A drivable truck on Bullet's raycast vehicle. Needs a RigidBody on the same object
 // (added by BuildTruck, or before this component). Inputs are read every physics step:
@@ -133,7 +133,6 @@ public:
     Event<VehicleController&> onReset;
 
     void Awake() override;
-    void OnEnable() override;
     void OnDisable() override;
     void FixedUpdate() override;
     void Update() override;
@@ -146,7 +145,7 @@ private:
     void ApplyInputs(float dt);
     void UpdateGearbox(float dt);
     void UpdateRighting(float dt);
-    void Stabilise(float dt);
+    void Stabilise();
     void SyncWheelObjects();
 
     std::vector<WheelSpec> wheels_;
@@ -185,7 +184,7 @@ private:
     float steerInput_ = 0.f;
     float handbrakeInput_ = 0.f;
 
-    std::unique_ptr<btVehicleRaycaster> raycaster_;
+    std::unique_ptr<WheelRaycaster> raycaster_;
     std::unique_ptr<btRaycastVehicle> vehicle_;
     bool actionAdded_ = false;
 };

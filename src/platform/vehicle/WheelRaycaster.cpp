@@ -1,0 +1,54 @@
+#include "platform/vehicle/WheelRaycaster.h"
+
+#include "platform/physics/BulletConvert.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/PhysicsWorld.h"
+
+namespace engine {
+
+namespace {
+struct WheelRayCallback final : btCollisionWorld::ClosestRayResultCallback {
+    const btCollisionObject* chassis;
+    WheelRayCallback(const btVector3& f, const btVector3& t, const btCollisionObject* c)
+        : ClosestRayResultCallback(f, t), chassis(c) {
+        // The default sub-simplex cast is centimetres off on large boxes; wheels feel that.
+        m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
+    }
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        auto* obj = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        if (obj == chassis || !obj->hasContactResponse()) return false;
+        if (!ClosestRayResultCallback::needsCollision(proxy)) return false;
+        if (!bt::IsBox(*obj)) return true;
+        // Boxes get an exact test here, and Bullet's own is skipped.
+        btScalar f;
+        btVector3 n;
+        if (bt::RayBox(*obj, m_rayFromWorld, m_rayToWorld, f, n) && f < m_closestHitFraction) {
+            auto* self = const_cast<WheelRayCallback*>(this);
+            self->m_closestHitFraction = f;
+            self->m_collisionObject = obj;
+            self->m_hitNormalWorld = n;
+            self->m_hitPointWorld = m_rayFromWorld.lerp(m_rayToWorld, f);
+        }
+        return false;
+    }
+};
+}  // namespace
+
+Collider* WheelRaycaster::Hit(int index) const {
+    if (index < 0 || index >= static_cast<int>(hits_.size())) return nullptr;
+    return hits_[static_cast<std::size_t>(index)].get();
+}
+
+void* WheelRaycaster::castRay(const btVector3& from, const btVector3& to, btVehicleRaycasterResult& result) {
+    WheelRayCallback cb(from, to, &chassis_);
+    world_.rayTest(from, to, cb);
+    const btRigidBody* body = cb.hasHit() ? btRigidBody::upcast(cb.m_collisionObject) : nullptr;
+    hits_.emplace_back(PhysicsWorld::ColliderOf(body));
+    if (!body) return nullptr;
+    result.m_hitPointInWorld = cb.m_hitPointWorld;
+    result.m_hitNormalInWorld = cb.m_hitNormalWorld.normalized();
+    result.m_distFraction = cb.m_closestHitFraction;
+    return const_cast<btRigidBody*>(body);
+}
+
+}  // namespace engine

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <BulletDynamics/Vehicle/btVehicleRaycaster.h>
+
+#include <vector>
+
+#include "platform/core/Handle.h"
+
+class btCollisionObject;
+class btDynamicsWorld;
+
+namespace engine {
+
+class Collider;
+
+// A truck's wheel rays: they skip the truck's own chassis and anything that does not push
+// back (triggers), and remember the collider each wheel stood on, since Bullet keeps only a
+// stand-in ground body per wheel. Handles, because the ground may be destroyed or
+// disabled before the hits are read.
+class WheelRaycaster final : public btVehicleRaycaster {
+public:
+    WheelRaycaster(btDynamicsWorld& world, const btCollisionObject& chassis) : world_(world), chassis_(chassis) {}
+
+    void* castRay(const btVector3& from, const btVector3& to, btVehicleRaycasterResult& result) override;
+
+    // The collider ray `index` hit since the last ClearHits (rays are cast in wheel order);
+    // null for a miss, a ground that has gone, or one that is not ours.
+    Collider* Hit(int index) const;
+    void ClearHits() { hits_.clear(); }
+
+private:
+    btDynamicsWorld& world_;
+    const btCollisionObject& chassis_;
+    std::vector<Handle<Collider>> hits_;
+};
+
+}  // namespace engine

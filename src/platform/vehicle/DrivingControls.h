@@ -30,7 +30,7 @@ public:
     // Drives this controller from now on; the previous one gets its inputs cleared.
     void Bind(VehicleController& controller);
     void Unbind();
-    VehicleController* vehicle() const { return vehicle_.get(); }
+    VehicleController* vehicle() const;
     // Re-binds to the controller of the player's truck; false (and a log line) when there is
     // none to bind.
     bool GetVehicles();

@@ -3,7 +3,6 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
 #include "platform/physics/Collision.h"
-#include "platform/physics/RigidBody.h"  // VehicleController.h needs it complete
 #include "platform/vehicle/VehicleController.h"
 #include "progress/Constant.h"
 

@@ -7,7 +7,6 @@
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
-#include "platform/physics/RigidBody.h"  // VehicleController.h needs it complete
 #include "platform/vehicle/BrakeZone.h"
 #include "platform/vehicle/NavAgent.h"
 #include "platform/vehicle/VehicleController.h"

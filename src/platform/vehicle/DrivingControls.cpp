@@ -5,7 +5,6 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
-#include "platform/physics/RigidBody.h"  // VehicleController.h needs it complete
 #include "platform/vehicle/VehicleController.h"
 
 namespace engine {

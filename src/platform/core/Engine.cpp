@@ -61,6 +61,8 @@ void Engine::RunPhase(std::uint8_t bit, Fn&& fn) {
             fn(*c);
         } catch (const std::exception& e) {
             Log::Error("A frame callback of a component on '" + c->gameObject().name() + "' threw: " + e.what());
+        } catch (...) {
+            Log::Error("A frame callback of a component on '" + c->gameObject().name() + "' threw");
         }
     }
 }
@@ -111,11 +113,10 @@ void Engine::Tick(float seconds) {
 }
 
 // A system created inside another's step re-sorts the list; step over a copy.
-std::vector<EngineSystem*> Engine::SystemSnapshot() const {
-    std::vector<EngineSystem*> out;
-    out.reserve(systems_.size());
-    for (auto& entry : systems_) out.push_back(entry.second.get());
-    return out;
+const std::vector<EngineSystem*>& Engine::SystemSnapshot() {
+    systemSnapshot_.clear();
+    for (auto& entry : systems_) systemSnapshot_.push_back(entry.second.get());
+    return systemSnapshot_;
 }
 
 void Engine::Run(int frames, float seconds) {
@@ -316,14 +317,19 @@ void Engine::DestroyGameObject(GameObject& go) {
     std::vector<GameObject*> tree;
     go.ForEachInTree([&](GameObject& g) { tree.push_back(&g); });
     for (GameObject* g : tree) g->destroyed_ = true;
+    // By index: OnDisable and OnDestroy may add components, which moves the list. Those never
+    // wake, as the object is no longer active.
     for (GameObject* g : tree)
-        for (auto& c : g->components_) c->RefreshLive();  // OnDisable where it was live
+        for (std::size_t i = 0; i < g->components_.size(); ++i)
+            g->components_[i]->RefreshLive();  // OnDisable where it was live
     for (GameObject* g : tree)
-        for (auto& c : g->components_)
+        for (std::size_t i = 0; i < g->components_.size(); ++i) {
+            Component* c = g->components_[i].get();
             if (c->awoken_ && !c->destroyed_) {
                 c->destroyed_ = true;
                 Guarded(*c, "OnDestroy", [&] { c->OnDestroy(); });
             }
+        }
     for (GameObject* g : tree)
         for (auto& c : g->components_) ForgetComponent(*c);
     auto owned = go.DetachFromOwner();

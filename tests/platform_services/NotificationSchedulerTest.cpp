@@ -144,4 +144,29 @@ TEST_F(NotificationSchedulerTest, DueNotificationsAreTakenAndRepeatingOnesComeBa
     EXPECT_EQ(scheduler.pending()[0].dueUtc, start + TimeSpan(0, 3, 0, 0));
 }
 
+TEST_F(NotificationSchedulerTest, ARepeatAfterALongAbsenceLandsOnTheNextIntervalAtOnce) {
+    NotificationScheduler scheduler;
+    auto often = Sample(3);
+    often.repeatInterval = TimeSpan::FromTicks(7);  // a damaged file can hold any interval
+    scheduler.Schedule(often, TimeSpan(0, 0, 0, 1));
+    clock->Advance(TimeSpan(30, 0, 0, 0));
+    ASSERT_EQ(scheduler.TakeDue().size(), 1u);
+    ASSERT_EQ(scheduler.pending().size(), 1u);
+    const DateTime next = scheduler.pending()[0].dueUtc;
+    const DateTime now = clock->UtcNow();
+    EXPECT_GT(next, now);
+    EXPECT_LE(next - now, TimeSpan::FromTicks(7));
+    EXPECT_EQ((next - (start + TimeSpan(0, 0, 0, 1))).ticks() % 7, 0) << "still on the interval's beat";
+
+    // Near the end of the calendar the repeat stops at the last moment rather than wrapping.
+    scheduler.Cancel(3);
+    auto yearly = Sample(4);
+    yearly.repeatInterval = TimeSpan(400, 0, 0, 0);
+    clock->SetUtc(*DateTime::FromParts(9999, 6, 1));
+    scheduler.Schedule(yearly, TimeSpan::Zero());
+    LogCapture log;
+    ASSERT_EQ(scheduler.TakeDue().size(), 1u);
+    EXPECT_EQ(scheduler.Find(4)->dueUtc, DateTime::MaxValue());
+}
+
 }  // namespace

@@ -225,8 +225,11 @@ std::vector<PendingNotification> NotificationScheduler::TakeDue() {
         }
         due.push_back(p);
         if (const auto& every = p.notification.repeatInterval) {
+            // The first repeat after now, in one step: a short interval after a long absence
+            // would take billions of additions.
+            const std::int64_t missed = (now - p.dueUtc).ticks() / every->ticks() + 1;
             PendingNotification next = p;
-            while (next.dueUtc <= now && next.dueUtc < DateTime::MaxValue()) next.dueUtc += *every;
+            next.dueUtc += TimeSpan(TimeSpan::Mul(missed, every->ticks()));
             keep.push_back(next);
         }
     }

@@ -128,6 +128,29 @@ TEST_F(NotificationSchedulerTest, AnUnreadableFileIsMovedAsideAndTheSchedulerSta
     }
 }
 
+TEST_F(NotificationSchedulerTest, NumbersThatDoNotFitTheirFieldMakeTheFileUnreadable) {
+    NotificationScheduler(file()).Schedule(Sample(3), TimeSpan(0, 1, 0, 0));
+    const std::string good = test::ReadBytes(file());
+    const std::pair<std::string, std::string> damage[] = {
+        {"\"identifier\": 3", "\"identifier\": 1e20"},
+        {"\"identifier\": 3", "\"identifier\": 3.5"},
+        {"\"lightOnMs\": 1000", "\"lightOnMs\": 4294967296"},
+        {"\"version\": 1", "\"version\": 1.9"},
+        {"1.0,", "1e300,"},  // a colour part
+    };
+    for (const auto& [from, to] : damage) {
+        std::string text = good;
+        const auto at = text.find(from);
+        ASSERT_NE(at, std::string::npos) << from;
+        text.replace(at, from.size(), to);
+        test::WriteBytes(file(), text);
+        LogCapture log;
+        NotificationScheduler scheduler(file());
+        EXPECT_TRUE(scheduler.pending().empty()) << to;
+        EXPECT_EQ(log.Count("is not a list of notifications", LogLevel::Error), 1) << to;
+    }
+}
+
 TEST_F(NotificationSchedulerTest, DueNotificationsAreTakenAndRepeatingOnesComeBack) {
     NotificationScheduler scheduler(file());
     scheduler.Schedule(Sample(1), TimeSpan(0, 2, 0, 0));

@@ -12,10 +12,13 @@ namespace {
 // A store file in a fresh folder under /tmp, removed afterwards.
 class TempStore {
 public:
+    // Without a folder the store stays in memory (the committed-write figures then skip),
+    // rather than leaving a file in the working directory.
     TempStore() {
         std::string pattern = "/tmp/kt-store-bench-XXXXXX";
-        dir_ = mkdtemp(pattern.data()) ? pattern : std::string();
-        store = engine::PrefStore::Open(dir_ / engine::PrefStore::kFileName);
+        if (mkdtemp(pattern.data())) dir_ = pattern;
+        store = dir_.empty() ? engine::PrefStore::OpenInMemory()
+                             : engine::PrefStore::Open(dir_ / engine::PrefStore::kFileName);
     }
     ~TempStore() {
         store.reset();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <climits>
+#include <string_view>
 
 #include "platform/core/Log.h"
 #include "platform/services/PrefStore.h"
@@ -11,11 +12,17 @@ namespace {
 
 engine::PrefStore& Store() { return engine::PrefStore::Instance(); }
 
-// Counters only grow: the adder is added to what is stored.
-void AddToCounter(const std::string& key, int adder) {
-    const long long sum = static_cast<long long>(Store().GetInt(key, 1)) + adder;
+constexpr std::string_view kCoinsKey = "Coins";
+
+// Stores the key's value moved by `delta`. Saturates rather than wraps: a wrapped balance
+// would turn a fortune into a debt.
+void AddToStored(std::string_view key, int defaultValue, long long delta) {
+    const long long sum = static_cast<long long>(Store().GetInt(key, defaultValue)) + delta;
     Store().SetInt(key, static_cast<int>(std::clamp<long long>(sum, INT_MIN, INT_MAX)));
 }
+
+// The adder is added to what is stored, not stored in its place.
+void AddToCounter(const std::string& key, int adder) { AddToStored(key, 1, adder); }
 
 int ModeIndex(int mode, const char* what) {
     if (Constant::IsValidMode(mode)) return mode;
@@ -42,18 +49,9 @@ void Constant::SetSoundStatus(int state) { Store().SetInt(Sound, state); }
 bool Constant::GetSoundStatus() { return Store().GetInt(Sound, 0) == 1; }
 void Constant::SetRateUsStatus(int state) { Store().SetInt(RateUs, state); }
 
-int Constant::GetCoins() { return Store().GetInt("Coins", defaultPlayerCoins); }
-
-void Constant::AddCoins(int amount) {
-    // Saturate rather than wrap: a wrapped balance would turn a fortune into a debt.
-    const long long sum = static_cast<long long>(GetCoins()) + amount;
-    Store().SetInt("Coins", static_cast<int>(std::clamp<long long>(sum, INT_MIN, INT_MAX)));
-}
-
-void Constant::SpendCoins(int price) {
-    const long long rest = static_cast<long long>(GetCoins()) - price;
-    Store().SetInt("Coins", static_cast<int>(std::clamp<long long>(rest, INT_MIN, INT_MAX)));
-}
+int Constant::GetCoins() { return Store().GetInt(kCoinsKey, defaultPlayerCoins); }
+void Constant::AddCoins(int amount) { AddToStored(kCoinsKey, defaultPlayerCoins, amount); }
+void Constant::SpendCoins(int price) { AddToStored(kCoinsKey, defaultPlayerCoins, -static_cast<long long>(price)); }
 
 std::string Constant::StarsKey(int mode, int levelNumber) {
     return "STARS_" + std::to_string(mode + 1) + "_" + std::to_string(levelNumber);

@@ -6,11 +6,7 @@
 #include "platform/core/Transform.h"
 #include "platform/render/QualitySettings.h"
 #include "platform/services/Device.h"
-
-#if __has_include("progress/Constant.h")
 #include "progress/Constant.h"
-#define KT_HAS_CONSTANT 1
-#endif
 
 using namespace engine;
 
@@ -30,14 +26,7 @@ Tier TierFor(int memoryMb) {
     return {2, LightShadows::Hard, 400.f, true, false};
 }
 
-int CurrentMode() {
-    if (QualityHandler::modeSource) return QualityHandler::modeSource();
-#ifdef KT_HAS_CONSTANT
-    return Constant::modeID;
-#else
-    return 0;
-#endif
-}
+int CurrentMode() { return QualityHandler::modeSource ? QualityHandler::modeSource() : Constant::modeID; }
 
 }  // namespace
 

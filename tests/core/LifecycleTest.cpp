@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -158,13 +159,44 @@ TEST_F(LifecycleTest, CallbackExceptionsAreLoggedAndTheFrameGoesOn) {
     struct Thrower : Component {
         void Update() override { throw std::runtime_error("boom"); }
     };
+    struct OddThrower : Component {
+        void LateUpdate() override { throw 42; }
+    };
     LogCapture cap;
     GameObject::Create("t").AddComponent<Thrower>();
+    GameObject::Create("odd").AddComponent<OddThrower>();
     auto& ok = GameObject::Create("ok").AddComponent<Recorder>("ok");
     (void)ok;
-    engine.Tick(0.016f);
+    EXPECT_NO_THROW(engine.Tick(0.016f));
     EXPECT_EQ(cap.Count("boom", LogLevel::Error), 1);
+    EXPECT_EQ(cap.Count("component on 'odd' threw", LogLevel::Error), 1);
     EXPECT_NE(std::find(log.begin(), log.end(), "ok.Update"), log.end());
+    EXPECT_NE(std::find(log.begin(), log.end(), "ok.LateUpdate"), log.end());
+}
+
+TEST_F(LifecycleTest, ComponentsAddedWhileTheirObjectIsDestroyedNeverWake) {
+    // Teardown callbacks that add to their own object move its component list underneath
+    // the destruction pass.
+    struct Spawner : Component {
+        void OnDisable() override {
+            for (int i = 0; i < 8; ++i) gameObject().AddComponent<Recorder>("disable" + std::to_string(i));
+        }
+        void OnDestroy() override {
+            for (int i = 0; i < 8; ++i) gameObject().AddComponent<Recorder>("destroy" + std::to_string(i));
+        }
+    };
+    auto& go = GameObject::Create("dying");
+    go.AddComponent<Spawner>();
+    go.AddComponent<Recorder>("kept");
+    Handle<GameObject> h(go);
+    Object::Destroy(go);
+    engine.Tick(0.0f);
+    EXPECT_FALSE(h);
+    EXPECT_TRUE(std::all_of(log.begin(), log.end(), [](const std::string& line) { return line.starts_with("kept."); }))
+        << "the added components never woke";
+    ASSERT_GE(log.size(), 2u);
+    EXPECT_EQ(log[log.size() - 2], "kept.OnDisable");
+    EXPECT_EQ(log.back(), "kept.OnDestroy");
 }
 
 }  // namespace

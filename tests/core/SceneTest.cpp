@@ -102,6 +102,16 @@ TEST(EventTest, SubscribersMayUnsubscribeWhileRaised) {
     EXPECT_EQ(ev.subscriberCount(), 2);
 }
 
+TEST(EventTest, AListenerKeepsWhatItCapturedFromOneRaiseToTheNext) {
+    Event<> ev;
+    std::vector<int> seen;
+    ev.Subscribe([&seen, n = 0]() mutable { seen.push_back(++n); });
+    ev.Raise();
+    ev.Raise();
+    ev.Raise();
+    EXPECT_EQ(seen, (std::vector<int>{1, 2, 3}));
+}
+
 TEST(RandomTest, SeededRangesKeepTheirBounds) {
     Random::InitState(42);
     const int first = Random::Range(0, 1000);

@@ -154,6 +154,22 @@ TEST_F(AdsSdkTest, ARewardedVideoPaysOnceAfterPlayingAndNothingIfClosedEarly) {
     EXPECT_EQ(earlyRewards, 0);
 }
 
+TEST_F(AdsSdkTest, ARewardedVideoLoadedAgainPaysAgain) {
+    sdk.rewardedDuration = 2.0f;
+    auto ad = sdk.CreateRewardedAd("rv");
+    int rewards = 0;
+    ad->onUserEarnedReward.Subscribe([&](const AdReward&) { ++rewards; });
+    for (int round = 1; round <= 2; ++round) {
+        ad->LoadAd({});
+        sdk.CompleteLoads();
+        ad->Show();
+        engine.Tick(2.5f);
+        EXPECT_EQ(rewards, round);
+        sdk.CloseShowing();
+    }
+    EXPECT_EQ(ad->loadCount(), 2);
+}
+
 TEST_F(AdsSdkTest, TheRewardCanArriveOnAnotherThread) {
     auto ad = sdk.CreateRewardedAd("rv");
     std::thread::id caller;

@@ -128,6 +128,29 @@ TEST_F(NotificationSchedulerTest, AnUnreadableFileIsMovedAsideAndTheSchedulerSta
     }
 }
 
+TEST_F(NotificationSchedulerTest, NumbersThatDoNotFitTheirFieldMakeTheFileUnreadable) {
+    NotificationScheduler(file()).Schedule(Sample(3), TimeSpan(0, 1, 0, 0));
+    const std::string good = test::ReadBytes(file());
+    const std::pair<std::string, std::string> damage[] = {
+        {"\"identifier\": 3", "\"identifier\": 1e20"},
+        {"\"identifier\": 3", "\"identifier\": 3.5"},
+        {"\"lightOnMs\": 1000", "\"lightOnMs\": 4294967296"},
+        {"\"version\": 1", "\"version\": 1.9"},
+        {"1.0,", "1e300,"},  // a colour part
+    };
+    for (const auto& [from, to] : damage) {
+        std::string text = good;
+        const auto at = text.find(from);
+        ASSERT_NE(at, std::string::npos) << from;
+        text.replace(at, from.size(), to);
+        test::WriteBytes(file(), text);
+        LogCapture log;
+        NotificationScheduler scheduler(file());
+        EXPECT_TRUE(scheduler.pending().empty()) << to;
+        EXPECT_EQ(log.Count("is not a list of notifications", LogLevel::Error), 1) << to;
+    }
+}
+
 TEST_F(NotificationSchedulerTest, DueNotificationsAreTakenAndRepeatingOnesComeBack) {
     NotificationScheduler scheduler(file());
     scheduler.Schedule(Sample(1), TimeSpan(0, 2, 0, 0));
@@ -142,6 +165,31 @@ TEST_F(NotificationSchedulerTest, DueNotificationsAreTakenAndRepeatingOnesComeBa
     ASSERT_EQ(scheduler.pending().size(), 1u);
     EXPECT_EQ(scheduler.pending()[0].notification.identifier, 2);
     EXPECT_EQ(scheduler.pending()[0].dueUtc, start + TimeSpan(0, 3, 0, 0));
+}
+
+TEST_F(NotificationSchedulerTest, ARepeatAfterALongAbsenceLandsOnTheNextIntervalAtOnce) {
+    NotificationScheduler scheduler;
+    auto often = Sample(3);
+    often.repeatInterval = TimeSpan::FromTicks(7);  // a damaged file can hold any interval
+    scheduler.Schedule(often, TimeSpan(0, 0, 0, 1));
+    clock->Advance(TimeSpan(30, 0, 0, 0));
+    ASSERT_EQ(scheduler.TakeDue().size(), 1u);
+    ASSERT_EQ(scheduler.pending().size(), 1u);
+    const DateTime next = scheduler.pending()[0].dueUtc;
+    const DateTime now = clock->UtcNow();
+    EXPECT_GT(next, now);
+    EXPECT_LE(next - now, TimeSpan::FromTicks(7));
+    EXPECT_EQ((next - (start + TimeSpan(0, 0, 0, 1))).ticks() % 7, 0) << "still on the interval's beat";
+
+    // Near the end of the calendar the repeat stops at the last moment rather than wrapping.
+    scheduler.Cancel(3);
+    auto yearly = Sample(4);
+    yearly.repeatInterval = TimeSpan(400, 0, 0, 0);
+    clock->SetUtc(*DateTime::FromParts(9999, 6, 1));
+    scheduler.Schedule(yearly, TimeSpan::Zero());
+    LogCapture log;
+    ASSERT_EQ(scheduler.TakeDue().size(), 1u);
+    EXPECT_EQ(scheduler.Find(4)->dueUtc, DateTime::MaxValue());
 }
 
 }  // namespace

@@ -14,6 +14,22 @@ namespace {
 // Frames over which a change of gain is spread, so a volume slider does not click.
 constexpr int kGainRampFrames = 128;
 
+// Moves a voice on by `frames` output frames. Returns false when a non-looping voice ended.
+bool AdvanceVoice(const AudioClip& c, double& position, double step, bool loop, int frames) {
+    const int length = c.samples();
+    if (length <= 0) return false;
+    double end = position + step * frames;
+    if (end >= length) {
+        if (!loop) {
+            position = 0.0;
+            return false;
+        }
+        end = std::fmod(end, static_cast<double>(length));
+    }
+    position = end;
+    return true;
+}
+
 // Adds one voice to `out`. Returns false when a non-looping voice reached its end.
 // Positions are computed as start + step × i so mixing and Advance agree exactly.
 bool MixVoice(const AudioClip& c, double& position, double step, bool loop, float gainFrom, float gainTo,
@@ -55,32 +71,7 @@ bool MixVoice(const AudioClip& c, double& position, double step, bool loop, floa
             out[2 * i + 1] += v;
         }
     }
-    double end = start + step * frames;
-    if (end >= length) {
-        if (!loop) {
-            position = 0.0;
-            return false;
-        }
-        end = std::fmod(end, static_cast<double>(length));
-    }
-    position = end;
-    return true;
-}
-
-// Moves a voice on by `frames` output frames. Returns false when a non-looping voice ended.
-bool AdvanceVoice(const AudioClip& c, double& position, double step, bool loop, int frames) {
-    const int length = c.samples();
-    if (length <= 0) return false;
-    double end = position + step * frames;
-    if (end >= length) {
-        if (!loop) {
-            position = 0.0;
-            return false;
-        }
-        end = std::fmod(end, static_cast<double>(length));
-    }
-    position = end;
-    return true;
+    return AdvanceVoice(c, position, step, loop, frames);
 }
 
 }  // namespace

@@ -70,7 +70,6 @@ public:
 private:
     friend class Engine;
     friend class GameObject;
-    friend class RoutineScheduler;
 
     static constexpr std::uint8_t kUpdateBit = 1, kFixedUpdateBit = 2, kLateUpdateBit = 4, kOnGUIBit = 8;
 

@@ -41,16 +41,25 @@ Engine& Engine::Current() {
     return *current_;
 }
 
+namespace {
+void ReportThrow(const Component& c, const char* what, const char* reason) {
+    std::string line = std::string(what) + " of a component on '" + c.gameObject().name() + "' threw";
+    if (reason) line += std::string(": ") + reason;
+    Log::Error(line);
+}
+}  // namespace
+
 void Engine::Guarded(Component& c, const char* what, const std::function<void()>& fn) {
     try {
         fn();
     } catch (const std::exception& e) {
-        Log::Error(std::string(what) + " of a component on '" + c.gameObject().name() + "' threw: " + e.what());
+        ReportThrow(c, what, e.what());
     } catch (...) {
-        Log::Error(std::string(what) + " of a component on '" + c.gameObject().name() + "' threw");
+        ReportThrow(c, what, nullptr);
     }
 }
 
+// Not through Guarded: the frame phases are the hot path and call straight into the component.
 template <class Fn>
 void Engine::RunPhase(std::uint8_t bit, Fn&& fn) {
     const std::size_t count = live_.size();
@@ -60,7 +69,9 @@ void Engine::RunPhase(std::uint8_t bit, Fn&& fn) {
         try {
             fn(*c);
         } catch (const std::exception& e) {
-            Log::Error("A frame callback of a component on '" + c->gameObject().name() + "' threw: " + e.what());
+            ReportThrow(*c, "A frame callback", e.what());
+        } catch (...) {
+            ReportThrow(*c, "A frame callback", nullptr);
         }
     }
 }
@@ -111,11 +122,10 @@ void Engine::Tick(float seconds) {
 }
 
 // A system created inside another's step re-sorts the list; step over a copy.
-std::vector<EngineSystem*> Engine::SystemSnapshot() const {
-    std::vector<EngineSystem*> out;
-    out.reserve(systems_.size());
-    for (auto& entry : systems_) out.push_back(entry.second.get());
-    return out;
+const std::vector<EngineSystem*>& Engine::SystemSnapshot() {
+    systemSnapshot_.clear();
+    for (auto& entry : systems_) systemSnapshot_.push_back(entry.second.get());
+    return systemSnapshot_;
 }
 
 void Engine::Run(int frames, float seconds) {
@@ -293,11 +303,13 @@ void Engine::QueueDestroy(Object& object, float delay) {
 
 void Engine::FlushDestroyQueue() {
     // Destruction may queue more destruction; keep going until the queue settles.
-    for (int round = 0; round < 8 && !destroyQueue_.empty(); ++round) {
+    const auto isDue = [](const QueuedDestroy& q) { return q.due <= Time::gameTime_ + 1e-9; };
+    for (int round = 0; round < 8; ++round) {
+        // Delayed destroys wait here for many frames; only split the queue when one is due.
+        if (std::none_of(destroyQueue_.begin(), destroyQueue_.end(), isDue)) break;
         std::vector<QueuedDestroy> due, later;
-        for (auto& q : destroyQueue_) (q.due <= Time::gameTime_ + 1e-9 ? due : later).push_back(std::move(q));
+        for (auto& q : destroyQueue_) (isDue(q) ? due : later).push_back(std::move(q));
         destroyQueue_ = std::move(later);
-        if (due.empty()) break;
         for (auto& q : due)
             if (Object* o = q.target.get()) DestroyImmediate(*o);
     }
@@ -316,14 +328,19 @@ void Engine::DestroyGameObject(GameObject& go) {
     std::vector<GameObject*> tree;
     go.ForEachInTree([&](GameObject& g) { tree.push_back(&g); });
     for (GameObject* g : tree) g->destroyed_ = true;
+    // By index: OnDisable and OnDestroy may add components, which moves the list. Those never
+    // wake, as the object is no longer active.
     for (GameObject* g : tree)
-        for (auto& c : g->components_) c->RefreshLive();  // OnDisable where it was live
+        for (std::size_t i = 0; i < g->components_.size(); ++i)
+            g->components_[i]->RefreshLive();  // OnDisable where it was live
     for (GameObject* g : tree)
-        for (auto& c : g->components_)
+        for (std::size_t i = 0; i < g->components_.size(); ++i) {
+            Component* c = g->components_[i].get();
             if (c->awoken_ && !c->destroyed_) {
                 c->destroyed_ = true;
                 Guarded(*c, "OnDestroy", [&] { c->OnDestroy(); });
             }
+        }
     for (GameObject* g : tree)
         for (auto& c : g->components_) ForgetComponent(*c);
     auto owned = go.DetachFromOwner();

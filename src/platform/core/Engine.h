@@ -94,7 +94,7 @@ private:
     void NoteConstructed(GameObject& go);
     void EndConstruction();
     void Compact();
-    std::vector<EngineSystem*> SystemSnapshot() const;
+    const std::vector<EngineSystem*>& SystemSnapshot();
     // Runs a callback; an exception is logged and does not stop the frame.
     void Guarded(Component& c, const char* what, const std::function<void()>& fn);
 
@@ -126,6 +126,7 @@ private:
     std::vector<Handle<GameObject>> constructed_;
 
     std::vector<std::pair<std::type_index, std::unique_ptr<EngineSystem>>> systems_;
+    std::vector<EngineSystem*> systemSnapshot_;  // reused every phase, so a frame allocates nothing
     bool inFrame_ = false;
 };
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace engine {
@@ -18,7 +19,7 @@ public:
 
     Id Subscribe(Listener listener) {
         const Id id = nextId_++;
-        entries_.push_back({id, std::move(listener), false});
+        entries_.push_back({id, std::make_shared<const Listener>(std::move(listener)), false});
         return id;
     }
 
@@ -33,9 +34,9 @@ public:
         const std::size_t count = entries_.size();
         for (std::size_t i = 0; i < count; ++i) {
             if (entries_[i].removed) continue;
-            // A copy, because a subscriber may add listeners and move the vector.
-            Listener listener = entries_[i].listener;
-            listener(args...);
+            // Held by a reference of our own: a subscriber may add listeners and move the vector.
+            const std::shared_ptr<const Listener> listener = entries_[i].listener;
+            (*listener)(args...);
         }
         if (--raising_ == 0) Compact();
     }
@@ -52,7 +53,8 @@ public:
 private:
     struct Entry {
         Id id;
-        Listener listener;
+        // Shared so a raise keeps the listener alive without copying it (and what it captured).
+        std::shared_ptr<const Listener> listener;
         bool removed;
     };
     void Compact() {

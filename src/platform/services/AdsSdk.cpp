@@ -138,6 +138,8 @@ bool AdsSdk::Tap(int x, int y) {
 }
 
 void AdsSdk::NoteLoad(AdsSdkAd& ad) {
+    // A reloaded rewarded video is a fresh video: it may pay again.
+    if (ad.kind() == Kind::Rewarded) static_cast<AdsSdkRewardedAd&>(ad).rewardEarned_ = false;
     loads_.push_back({ad.kind(), ad.adUnitId(), *ad.request()});
     Log::Debug(std::string("Ads: loading ") + ad.KindName() + " '" + ad.adUnitId() + "'");
 }

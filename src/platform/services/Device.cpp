@@ -33,9 +33,7 @@ int Device::ParseMemInfo(std::string_view text) {
     if (digits == std::string_view::npos) return 0;
     rest = rest.substr(digits);
     long long kb = 0;
-    const auto [end, ec] = std::from_chars(rest.data(), rest.data() + rest.size(), kb);
-    if (ec != std::errc() || kb <= 0) return 0;
-    (void)end;
+    if (std::from_chars(rest.data(), rest.data() + rest.size(), kb).ec != std::errc() || kb <= 0) return 0;
     return static_cast<int>(kb / 1024);
 }
 

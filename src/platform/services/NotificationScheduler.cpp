@@ -1,7 +1,10 @@
 #include "platform/services/NotificationScheduler.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <fstream>
+#include <limits>
 #include <nlohmann/json.hpp>
 #include <system_error>
 #include <utility>
@@ -17,11 +20,35 @@ using nlohmann::json;
 
 constexpr int kFormatVersion = 1;
 
+// Numbers are checked before they are converted: casting one that does not fit (1e20 to an
+// int) is undefined, and a damaged file may hold anything.
+template <class T>
+T IntegerFrom(const json& j, const char* what) {
+    if (j.is_number_unsigned()) {
+        if (const auto v = j.get<std::uint64_t>(); std::in_range<T>(v)) return static_cast<T>(v);
+    } else if (j.is_number_integer()) {
+        if (const auto v = j.get<std::int64_t>(); std::in_range<T>(v)) return static_cast<T>(v);
+    }
+    throw std::runtime_error(std::string("\"") + what + "\" is not a whole number in range");
+}
+
+template <class T>
+T IntegerField(const json& j, const char* key) {
+    return IntegerFrom<T>(j.at(key), key);
+}
+
 json ColorToJson(const NotificationColor& c) { return json::array({c.r, c.g, c.b, c.a}); }
 
 NotificationColor ColorFromJson(const json& j) {
     if (!j.is_array() || j.size() != 4) throw std::runtime_error("a colour is not four numbers");
-    return {j.at(0).get<float>(), j.at(1).get<float>(), j.at(2).get<float>(), j.at(3).get<float>()};
+    float parts[4];
+    for (std::size_t i = 0; i < 4; ++i) {
+        const json& part = j.at(i);
+        if (!part.is_number() || !(std::abs(part.get<double>()) <= std::numeric_limits<float>::max()))
+            throw std::runtime_error("a colour part is not a usable number");
+        parts[i] = static_cast<float>(part.get<double>());
+    }
+    return {parts[0], parts[1], parts[2], parts[3]};
 }
 
 const char* DeliveryName(NotificationDelivery d) {
@@ -88,7 +115,7 @@ json ToJson(const PendingNotification& p) {
 }
 
 DateTime TicksField(const json& j, const char* key) {
-    auto value = DateTime::FromTicks(j.at(key).get<std::int64_t>());
+    auto value = DateTime::FromTicks(IntegerField<std::int64_t>(j, key));
     if (!value) throw std::runtime_error(std::string("\"") + key + "\" is out of range");
     return *value;
 }
@@ -96,7 +123,7 @@ DateTime TicksField(const json& j, const char* key) {
 PendingNotification FromJson(const json& j) {
     PendingNotification p;
     LocalNotification& n = p.notification;
-    n.identifier = j.at("identifier").get<int>();
+    n.identifier = IntegerField<int>(j, "identifier");
     p.scheduledUtc = TicksField(j, "scheduledUtcTicks");
     p.dueUtc = TicksField(j, "dueUtcTicks");
     n.title = j.at("title").get<std::string>();
@@ -104,10 +131,12 @@ PendingNotification FromJson(const json& j) {
     n.tickerText = j.at("tickerText").get<std::string>();
     n.sound = j.at("sound").get<bool>();
     n.vibrate = j.at("vibrate").get<bool>();
-    n.vibrationPatternMs = j.at("vibrationPatternMs").get<std::vector<int>>();
+    const json& pattern = j.at("vibrationPatternMs");
+    if (!pattern.is_array()) throw std::runtime_error("\"vibrationPatternMs\" is not a list");
+    for (const json& ms : pattern) n.vibrationPatternMs.push_back(IntegerFrom<int>(ms, "vibrationPatternMs"));
     n.lights = j.at("lights").get<bool>();
-    n.lightOnMs = j.at("lightOnMs").get<int>();
-    n.lightOffMs = j.at("lightOffMs").get<int>();
+    n.lightOnMs = IntegerField<int>(j, "lightOnMs");
+    n.lightOffMs = IntegerField<int>(j, "lightOffMs");
     n.lightColor = ColorFromJson(j.at("lightColor"));
     n.smallIcon = j.at("smallIcon").get<std::string>();
     n.smallIconColor = ColorFromJson(j.at("smallIconColor"));
@@ -116,7 +145,7 @@ PendingNotification FromJson(const json& j) {
     n.importance = ImportanceFromName(j.at("importance").get<std::string>());
     n.callbackData = j.at("callbackData").get<std::string>();
     if (const json& r = j.at("repeatIntervalTicks"); !r.is_null()) {
-        const auto ticks = r.get<std::int64_t>();
+        const auto ticks = IntegerFrom<std::int64_t>(r, "repeatIntervalTicks");
         if (ticks <= 0) throw std::runtime_error("\"repeatIntervalTicks\" is not positive");
         n.repeatInterval = TimeSpan(ticks);
     }
@@ -147,7 +176,7 @@ void NotificationScheduler::Load() {
         if (!in) throw std::runtime_error("cannot be opened");
         const json doc = json::parse(in);
         if (!doc.is_object()) throw std::runtime_error("is not a JSON object");
-        if (doc.at("version").get<int>() != kFormatVersion) throw std::runtime_error("has an unknown version");
+        if (IntegerField<int>(doc, "version") != kFormatVersion) throw std::runtime_error("has an unknown version");
         for (const json& entry : doc.at("notifications")) loaded.push_back(FromJson(entry));
     } catch (const std::exception& e) {
         const std::filesystem::path aside = path_.string() + ".unreadable";
@@ -225,8 +254,11 @@ std::vector<PendingNotification> NotificationScheduler::TakeDue() {
         }
         due.push_back(p);
         if (const auto& every = p.notification.repeatInterval) {
+            // The first repeat after now, in one step: a short interval after a long absence
+            // would take billions of additions.
+            const std::int64_t missed = (now - p.dueUtc).ticks() / every->ticks() + 1;
             PendingNotification next = p;
-            while (next.dueUtc <= now && next.dueUtc < DateTime::MaxValue()) next.dueUtc += *every;
+            next.dueUtc += TimeSpan(TimeSpan::Mul(missed, every->ticks()));
             keep.push_back(next);
         }
     }

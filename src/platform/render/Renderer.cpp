@@ -410,8 +410,6 @@ std::uint32_t Renderer::TextureFor(const std::shared_ptr<Texture>& texture) {
         const GLint wrap = texture->repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
-        texture->gpuId = entry.gpu;
-        texture->gpuVersion = texture->version();
         decltype(textures_)::Uploaded(entry, *texture);
         stats_.textureUploads = textures_.uploadCount();
     }

@@ -839,8 +839,8 @@ void Renderer::Draw2D(const DrawList2D& list, int width, int height) {
 }
 
 std::vector<std::uint8_t> Renderer::ReadPixels(int width, int height) const {
-    std::vector<std::uint8_t> rows(static_cast<std::size_t>(width) * height * 4);
-    if (width <= 0 || height <= 0) return rows;
+    if (width <= 0 || height <= 0) return {};
+    std::vector<std::uint8_t> rows(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rows.data());
     // GL reads from the bottom; images start at the top.

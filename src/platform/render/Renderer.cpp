@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <iterator>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
@@ -567,22 +568,26 @@ void Renderer::RenderCamera(Camera& camera, int width, int height) {
     SetMat4(lit_.Uniform("uViewProj"), viewProj);
     SetMat4(lit_.Uniform("uLightVP"), lightVP);
     SetVec3(lit_.Uniform("uCamPos"), camPos);
+    // The lit shader takes up to four point lights.
+    static constexpr const char* kPointPos[] = {"uPointPos[0]", "uPointPos[1]", "uPointPos[2]", "uPointPos[3]"};
+    static constexpr const char* kPointColor[] = {"uPointColor[0]", "uPointColor[1]", "uPointColor[2]",
+                                                  "uPointColor[3]"};
+    constexpr std::size_t kMaxPoints = std::size(kPointPos);
     const Light* sun = nullptr;
-    std::vector<const Light*> points;
+    const Light* points[kMaxPoints] = {};
+    std::size_t pointCount = 0;
     for (const Light* l : Light::active()) {
         if (l->type() == LightType::Directional && !sun) sun = l;
-        if (l->type() == LightType::Point && points.size() < 4) points.push_back(l);
+        if (l->type() == LightType::Point && pointCount < kMaxPoints) points[pointCount++] = l;
     }
     const Vector3 sunColor = sun ? Vector3(sun->color()) * sun->intensity() : Vector3(0.f);
     SetVec3(lit_.Uniform("uLightDir"), lightDir);
     SetVec3(lit_.Uniform("uLightColor"), sunColor);
     SetVec3(lit_.Uniform("uAmbient"), Vector3(RenderSettings::ambientLight));
-    glUniform1i(lit_.Uniform("uPointCount"), static_cast<int>(points.size()));
-    for (std::size_t i = 0; i < points.size(); ++i) {
-        const std::string idx = "[" + std::to_string(i) + "]";
-        SetVec4(lit_.Uniform(("uPointPos" + idx).c_str()),
-                Vector4(points[i]->transform().position(), points[i]->range()));
-        SetVec4(lit_.Uniform(("uPointColor" + idx).c_str()), points[i]->color() * points[i]->intensity());
+    glUniform1i(lit_.Uniform("uPointCount"), static_cast<int>(pointCount));
+    for (std::size_t i = 0; i < pointCount; ++i) {
+        SetVec4(lit_.Uniform(kPointPos[i]), Vector4(points[i]->transform().position(), points[i]->range()));
+        SetVec4(lit_.Uniform(kPointColor[i]), points[i]->color() * points[i]->intensity());
     }
     glUniform1i(lit_.Uniform("uFog"), RenderSettings::fog ? 1 : 0);
     SetVec3(lit_.Uniform("uFogColor"), Vector3(RenderSettings::fogColor));
@@ -599,11 +604,8 @@ void Renderer::RenderCamera(Camera& camera, int width, int height) {
     const int colorLoc = lit_.Uniform("uColor"), stLoc = lit_.Uniform("uUVST"), unlitLoc = lit_.Uniform("uUnlit");
     const int shadowLoc = lit_.Uniform("uShadowOn");
 
-    struct Item {
-        MeshRenderer* renderer;
-        float distance;
-    };
-    std::vector<Item> transparent;
+    std::vector<TransparentItem>& transparent = transparent_;
+    transparent.clear();
     auto draw = [&](MeshRenderer& mr, GpuMesh& g) {
         const auto& mat = mr.sharedMaterial();
         const Matrix4& model = mr.transform().localToWorldMatrix();
@@ -636,7 +638,7 @@ void Renderer::RenderCamera(Camera& camera, int width, int height) {
     }
     if (!transparent.empty()) {
         std::sort(transparent.begin(), transparent.end(),
-                  [](const Item& a, const Item& b) { return a.distance > b.distance; });
+                  [](const TransparentItem& a, const TransparentItem& b) { return a.distance > b.distance; });
         glEnable(GL_BLEND);
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
         glDepthMask(GL_FALSE);
@@ -684,17 +686,13 @@ void Renderer::DrawParticles(const Matrix4& view, const Matrix4& viewProj, const
     const Vector3 right(view[0][0], view[1][0], view[2][0]);
     const Vector3 up(view[0][1], view[1][1], view[2][1]);
     scratch_.clear();
-    struct Sorted {
-        const Particle* p;
-        const ParticleSystem* s;
-        float d;
-    };
-    std::vector<Sorted> all;
+    std::vector<SortedParticle>& all = particleOrder_;
+    all.clear();
     for (const ParticleSystem* s : systems)
         for (const Particle& p : s->particles())
             all.push_back({&p, s, glm::dot(p.position - camPos, p.position - camPos)});
     if (all.empty()) return;
-    std::sort(all.begin(), all.end(), [](const Sorted& a, const Sorted& b) { return a.d > b.d; });
+    std::sort(all.begin(), all.end(), [](const SortedParticle& a, const SortedParticle& b) { return a.d > b.d; });
     const Vector2 corners[6] = {{0, 0}, {0, 1}, {1, 1}, {0, 0}, {1, 1}, {1, 0}};
     for (const auto& item : all) {
         const Vector4 c = item.s->ColorAt(*item.p);

@@ -5,9 +5,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <iterator>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
+#include <iterator>
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -373,7 +373,19 @@ Renderer::GpuMesh* Renderer::MeshFor(const std::shared_ptr<Mesh>& mesh) {
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(scratch_.size() * sizeof(float)), scratch_.data(),
                  GL_DYNAMIC_DRAW);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ebo);
-    const auto& idx = mesh->triangles();
+    // Triangles naming vertices that are no longer there (the vertices were replaced by
+    // fewer) would make the GPU read past the buffer: those are left out.
+    const std::vector<std::uint32_t>* indices = &mesh->triangles();
+    if (std::any_of(indices->begin(), indices->end(), [&](std::uint32_t i) { return i >= v.size(); })) {
+        indexScratch_.clear();
+        for (std::size_t i = 0; i + 2 < indices->size(); i += 3) {
+            const std::uint32_t* tri = &(*indices)[i];
+            if (tri[0] < v.size() && tri[1] < v.size() && tri[2] < v.size())
+                indexScratch_.insert(indexScratch_.end(), tri, tri + 3);
+        }
+        indices = &indexScratch_;
+    }
+    const auto& idx = *indices;
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(idx.size() * sizeof(std::uint32_t)), idx.data(),
                  GL_DYNAMIC_DRAW);
     const GLsizei stride = 12 * sizeof(float);

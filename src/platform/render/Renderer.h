@@ -80,6 +80,7 @@ private:
     std::uint32_t shadowFbo_ = 0, shadowTex_ = 0;
     int shadowSize_ = 0;
     std::vector<float> scratch_;
+    std::vector<std::uint32_t> indexScratch_;
     // Per-frame lists, kept so their storage is reused.
     struct TransparentItem {
         MeshRenderer* renderer;

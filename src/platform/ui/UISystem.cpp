@@ -157,7 +157,7 @@ std::vector<UISystem::RaycastHit> UISystem::RaycastAll(Vector2 pixels) {
 
 void UISystem::BeforeGUI() {
     PaintCanvases();
-    GUI::BeginFrame(drawList_);
+    GUI::BeginFrame();
 }
 
 }  // namespace engine

@@ -2,6 +2,7 @@
 
 #include "platform/audio/AudioListener.h"
 #include "platform/core/Engine.h"
+#include "platform/core/LogCapture.h"
 #include "platform/core/Time.h"
 #include "presentation/AudienceController.h"
 #include "presentation/OnDisablePosition.h"
@@ -97,6 +98,25 @@ TEST(AudienceControllerTest, TwoTexturesAlternateEveryHalfSecondStartingWithTheS
         if (seen.empty() || seen.back() != now[0]) seen += now;
     }
     EXPECT_EQ(seen, "baba");
+}
+
+TEST(AudienceControllerTest, EmptyingTheCrowdWhileItFlickersStopsItWithOneWarning) {
+    for (const bool dropMaterial : {false, true}) {
+        SCOPED_TRACE(dropMaterial ? "material dropped" : "textures cleared");
+        Engine engine;
+        auto material = std::make_shared<Material>();
+        auto& crowd = GameObject::Create("crowd").AddComponent<AudienceController>();
+        crowd.mAudienceTextures = {std::make_shared<Texture>(1, 1, "a"), std::make_shared<Texture>(1, 1, "b")};
+        crowd.mAudienceMaterial = material;
+        engine.Run(30, 0.02f);
+        LogCapture log;
+        if (dropMaterial)
+            crowd.mAudienceMaterial.reset();
+        else
+            crowd.mAudienceTextures.clear();
+        engine.Run(100, 0.02f);
+        EXPECT_EQ(log.Count("AudienceController", LogLevel::Warning), 1);
+    }
 }
 
 TEST(TextureOffSetTest, ScrollsTheRenderersOwnMaterialBackwards) {

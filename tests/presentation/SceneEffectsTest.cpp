@@ -52,6 +52,22 @@ TEST(OnDisablePositionTest, PlaysClipsInTurnWithTheSecondLoopingAndCleansUpOnHid
     EXPECT_TRUE(go.GetComponents<AudioSource>().empty());
 }
 
+TEST(OnDisablePositionTest, ClipsClearedMidTurnLeaveTheRemainingSourcesPlayingAtOnce) {
+    Engine engine;
+    GameObject::Create("listener").AddComponent<AudioListener>();
+    auto& go = GameObject::Create("prop");
+    go.SetActive(false);
+    auto& effect = go.AddComponent<OnDisablePosition>();
+    effect.audioClips = {Clip("a", 1.0f), Clip("b", 0.5f), Clip("c", 2.0f)};
+    go.SetActive(true);
+    engine.Run(5, 0.02f);
+    ASSERT_EQ(effect.sources().size(), 3u);
+    effect.audioClips.clear();
+    engine.Run(60, 0.02f);
+    // With no clip lengths to wait for, the rest start straight after the turn in progress.
+    EXPECT_TRUE(effect.sources()[2] && effect.sources()[2]->isPlaying());
+}
+
 TEST(OnDisablePositionTest, WithoutClipsOrBodyNothingHappens) {
     Engine engine;
     auto& effect = GameObject::Create("bare").AddComponent<OnDisablePosition>();

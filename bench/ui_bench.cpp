@@ -77,6 +77,14 @@ void BM_RaycastOn200Widgets(benchmark::State& state) {
 }
 BENCHMARK(BM_RaycastOn200Widgets)->Unit(benchmark::kMicrosecond);
 
+// Every sprite is drawn at load time; a screen's icon set at menu size.
+void BM_DrawTheIconSet(benchmark::State& state) {
+    for (auto _ : state)
+        for (int i = 0; i <= static_cast<int>(SpriteFactory::Icon::Settings); ++i)
+            benchmark::DoNotOptimize(SpriteFactory::MakeIcon(static_cast<SpriteFactory::Icon>(i), 128));
+}
+BENCHMARK(BM_DrawTheIconSet)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
 BENCHMARK_MAIN();

@@ -24,7 +24,7 @@ class ColorPicker : public engine::Component,
                     public engine::IDragHandler,
                     public engine::IPointerUpHandler {
 public:
-    // The shader name the editor would have looked up; empty means none was assigned.
+    // The picker's shader by name; empty means none was assigned.
     explicit ColorPicker(std::string shader = colorPickerShaderName) : colorPickerShader(std::move(shader)) {}
 
     float h = 1.f, s = 1.f, v = 1.f;

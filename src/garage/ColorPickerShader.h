@@ -18,9 +18,9 @@ public:
     static constexpr float kDefaultHueCircleInner = 0.4f;
     static constexpr float kDefaultSVSquareSize = 0.25f;
 
-    // A material for the picker with the default ring and square sizes.
     // Makes the shader known to the renderer (done by CreateMaterial as well).
     static void Register();
+    // A material for the picker, by default with the default ring and square sizes.
     static std::shared_ptr<engine::UIMaterial> CreateMaterial(float hueCircleInner = kDefaultHueCircleInner,
                                                               float svSquareSize = kDefaultSVSquareSize);
 

@@ -14,6 +14,11 @@ void AudienceController::Start() {
 
 engine::Routine AudienceController::Flicker() {
     for (;;) {
+        // The lists are public and may be emptied while the crowd plays.
+        if (mAudienceTextures.empty() || !mAudienceMaterial) {
+            engine::Log::Warning("AudienceController on '" + name() + "' lost its textures or material; stopped");
+            co_return;
+        }
         currentAudienceIndex = (currentAudienceIndex + 1) % static_cast<int>(mAudienceTextures.size());
         mAudienceMaterial->mainTexture(mAudienceTextures[static_cast<std::size_t>(currentAudienceIndex)]);
         co_await engine::WaitSeconds(0.5f);

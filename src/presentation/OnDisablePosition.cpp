@@ -21,8 +21,11 @@ engine::Routine OnDisablePosition::PlaySounds() {
         engine::AudioSource* source = audioSources[i].get();
         if (!source) continue;
         source->Play();
-        if (i + 1 < audioSources.size())
-            co_await engine::WaitRealSeconds(audioClips[i] ? audioClips[i]->length() : 0.f);
+        if (i + 1 < audioSources.size()) {
+            // The clip list may have been edited during an earlier wait.
+            const engine::AudioClipPtr clip = i < audioClips.size() ? audioClips[i] : nullptr;
+            co_await engine::WaitRealSeconds(clip ? clip->length() : 0.f);
+        }
     }
 }
 

@@ -14,6 +14,9 @@ Routine SpriteAnimationManager::Animate() {
     std::size_t frame = 0;
     if (sprites.empty()) co_return;
     for (;;) {
+        // The frame list is public and may be replaced while it plays.
+        if (sprites.empty()) co_return;
+        frame %= sprites.size();
         if (targetImage) targetImage->sprite(sprites[frame]);
         frame = (frame + 1) % sprites.size();
         co_await WaitRealSeconds(Time::unscaledDeltaTime() * timeDelay);

@@ -2,6 +2,7 @@
 
 #include "platform/audio/AudioListener.h"
 #include "platform/core/Engine.h"
+#include "platform/core/LogCapture.h"
 #include "platform/core/Time.h"
 #include "presentation/AudienceController.h"
 #include "presentation/OnDisablePosition.h"
@@ -51,6 +52,22 @@ TEST(OnDisablePositionTest, PlaysClipsInTurnWithTheSecondLoopingAndCleansUpOnHid
     EXPECT_TRUE(go.GetComponents<AudioSource>().empty());
 }
 
+TEST(OnDisablePositionTest, ClipsClearedMidTurnLeaveTheRemainingSourcesPlayingAtOnce) {
+    Engine engine;
+    GameObject::Create("listener").AddComponent<AudioListener>();
+    auto& go = GameObject::Create("prop");
+    go.SetActive(false);
+    auto& effect = go.AddComponent<OnDisablePosition>();
+    effect.audioClips = {Clip("a", 1.0f), Clip("b", 0.5f), Clip("c", 2.0f)};
+    go.SetActive(true);
+    engine.Run(5, 0.02f);
+    ASSERT_EQ(effect.sources().size(), 3u);
+    effect.audioClips.clear();
+    engine.Run(60, 0.02f);
+    // With no clip lengths to wait for, the rest start straight after the turn in progress.
+    EXPECT_TRUE(effect.sources()[2] && effect.sources()[2]->isPlaying());
+}
+
 TEST(OnDisablePositionTest, WithoutClipsOrBodyNothingHappens) {
     Engine engine;
     auto& effect = GameObject::Create("bare").AddComponent<OnDisablePosition>();
@@ -97,6 +114,25 @@ TEST(AudienceControllerTest, TwoTexturesAlternateEveryHalfSecondStartingWithTheS
         if (seen.empty() || seen.back() != now[0]) seen += now;
     }
     EXPECT_EQ(seen, "baba");
+}
+
+TEST(AudienceControllerTest, EmptyingTheCrowdWhileItFlickersStopsItWithOneWarning) {
+    for (const bool dropMaterial : {false, true}) {
+        SCOPED_TRACE(dropMaterial ? "material dropped" : "textures cleared");
+        Engine engine;
+        auto material = std::make_shared<Material>();
+        auto& crowd = GameObject::Create("crowd").AddComponent<AudienceController>();
+        crowd.mAudienceTextures = {std::make_shared<Texture>(1, 1, "a"), std::make_shared<Texture>(1, 1, "b")};
+        crowd.mAudienceMaterial = material;
+        engine.Run(30, 0.02f);
+        LogCapture log;
+        if (dropMaterial)
+            crowd.mAudienceMaterial.reset();
+        else
+            crowd.mAudienceTextures.clear();
+        engine.Run(100, 0.02f);
+        EXPECT_EQ(log.Count("AudienceController", LogLevel::Warning), 1);
+    }
 }
 
 TEST(TextureOffSetTest, ScrollsTheRenderersOwnMaterialBackwards) {

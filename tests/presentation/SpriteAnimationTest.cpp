@@ -85,6 +85,26 @@ TEST(SpriteAnimationManager, WithoutFramesShowsNothingAndEndsAtOnce) {
     EXPECT_FALSE(img.sprite());
 }
 
+TEST(SpriteAnimationManager, FramesReplacedWhilePlayingLoopWithinTheNewListOrEndIt) {
+    UiTestScene scene;
+    Image& img = scene.ImageWidget("spinner", {0.f, 0.f}, {64.f, 64.f});
+    auto& anim = img.gameObject().AddComponent<SpriteAnimationManager>();
+    anim.sprites = Frames(3);
+    anim.enabled(false);
+    anim.enabled(true);
+    for (int i = 0; i < 5; ++i) scene.engine.Tick(1.f / 60.f);
+    anim.sprites = Frames(1);
+    // The picture on show is kept until the next change is due.
+    for (int i = 0; i < 3; ++i) scene.engine.Tick(1.f / 60.f);
+    for (int i = 0; i < 8; ++i) {
+        scene.engine.Tick(1.f / 60.f);
+        EXPECT_EQ(Shown(img, anim.sprites), 0) << i;
+    }
+    anim.sprites.clear();
+    for (int i = 0; i < 4; ++i) scene.engine.Tick(1.f / 60.f);
+    EXPECT_EQ(anim.runningRoutineCount(), 0);
+}
+
 struct VideoScene : UiTestScene {
     VideoPlayer* vp = nullptr;
     RawImage* raw = nullptr;

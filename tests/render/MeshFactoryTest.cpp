@@ -129,4 +129,16 @@ TEST(MeshFactoryTest, RecalculatedNormalsAgreeWithTheWinding) {
     EXPECT_GT(tri.normals()[0].y, 0.99f);
 }
 
+// A dent pass may replace the vertices with fewer than the triangles name; the stale
+// triangles must be left out rather than written through.
+TEST(MeshFactoryTest, NormalsIgnoreTrianglesPastAShrunkVertexArray) {
+    engine::Mesh quad;
+    quad.vertices({{0.f, 0.f, 0.f}, {0.f, 0.f, 1.f}, {1.f, 0.f, 0.f}, {1.f, 0.f, 1.f}});
+    quad.triangles({0, 1, 2, 2, 1, 3});
+    quad.vertices({{0.f, 0.f, 0.f}, {0.f, 0.f, 1.f}, {1.f, 0.f, 0.f}});
+    quad.RecalculateNormals();
+    ASSERT_EQ(quad.normals().size(), 3u);
+    for (const auto& n : quad.normals()) EXPECT_GT(n.y, 0.99f);
+}
+
 }  // namespace

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "platform/core/Engine.h"
 #include "platform/core/Random.h"
 #include "platform/core/Time.h"
@@ -64,6 +66,16 @@ TEST_F(ParticleSystemTest, NonLoopingStopsAfterItsDurationAndCapIsKept) {
     capped.maxParticles = 50;
     Run(1.f);
     EXPECT_EQ(capped.particleCount(), 50);
+}
+
+TEST_F(ParticleSystemTest, AnAbsurdRateStillFillsUpToTheCap) {
+    for (const float rate : {1e12f, std::numeric_limits<float>::infinity()}) {
+        SCOPED_TRACE(rate);
+        auto& ps = Make(rate, 100.f);
+        ps.maxParticles = 40;
+        engine.Tick(0.02f);
+        EXPECT_EQ(ps.particleCount(), 40);
+    }
 }
 
 TEST_F(ParticleSystemTest, MovesUnderGravityAndFadesToEndColour) {

@@ -321,6 +321,18 @@ TEST_F(TweenTest, RelativeTweensAddToTheStartValue) {
 
 // ---- shakes ----
 
+TEST_F(TweenTest, AnEnormouslyLongShakeStartsAndCompletesHome) {
+    tr.localPosition({3.f, 4.f, 5.f});
+    Tween& shake = Tween::ShakeLocalPosition(tr, 1e9f, Vector3(1.f), 1000);
+    Handle<Tween> handle(shake);
+    engine.Tick(0.01f);
+    ASSERT_TRUE(shake.hasStarted());
+    EXPECT_LE(glm::length(tr.localPosition() - Vector3(3.f, 4.f, 5.f)), 1.f + 1e-3f);
+    shake.Complete();
+    EXPECT_VEC3_NEAR(tr.localPosition(), Vector3(3.f, 4.f, 5.f), 1e-4f);
+    EXPECT_FALSE(handle && handle->IsActive());
+}
+
 TEST_F(TweenTest, ShakeStaysWithinItsStrengthReturnsHomeAndRepeatsFromASeed) {
     auto run = [](bool snapping, bool fadeOut) {
         Engine local;

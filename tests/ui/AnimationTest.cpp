@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "platform/core/LogCapture.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
@@ -101,6 +103,38 @@ TEST(Animation, EventsFireOnceAndLoopsWrap) {
     scene.engine.Tick(0.25f);
     EXPECT_NEAR(anim.time(), 0.75f, 1e-4f);
     Time::timeScale(1.f);
+}
+
+TEST(Animation, AnEventMayReshapeTheClipListWhileItFires) {
+    UiTestScene scene;
+    GameObject& go = scene.Widget("truck", {0.f, 0.f}, {10.f, 10.f}).gameObject();
+    auto& anim = go.AddComponent<Animation>();
+    anim.playAutomatically = false;
+    int early = 0, late = 0;
+    AnimationClip grow;
+    grow.name = "grow";
+    grow.Add(P::LocalPositionZ, {{0.f, 0.f}, {1.f, 10.f}});
+    // The first event adds enough clips to move the list, and gives the playing clip a new event.
+    grow.AddEvent(0.2f, [&](GameObject&) {
+        ++early;
+        for (int i = 0; i < 16; ++i) {
+            AnimationClip extra;
+            extra.name = "extra" + std::to_string(i);
+            anim.AddClip(std::move(extra));
+        }
+    });
+    grow.AddEvent(0.3f, [&](GameObject&) { ++late; });
+    anim.AddClip(grow);
+    anim.Play("grow");
+    scene.engine.Tick(0.5f);
+    EXPECT_EQ(early, 1);
+    EXPECT_EQ(late, 1);
+    EXPECT_NEAR(go.transform().localPosition().z, 5.f, 1e-4f);
+    scene.engine.Tick(1.f);
+    EXPECT_FALSE(anim.isPlaying());
+    EXPECT_NEAR(go.transform().localPosition().z, 10.f, 1e-4f);
+    EXPECT_EQ(early, 1);
+    EXPECT_EQ(late, 1);
 }
 
 }  // namespace

@@ -37,9 +37,12 @@ void Mesh::triangles(std::vector<std::uint32_t> indices) {
 }
 
 void Mesh::RecalculateNormals() {
-    normals_.assign(vertices_.size(), Vector3(0.f));
+    const std::size_t n = vertices_.size();
+    normals_.assign(n, Vector3(0.f));
     for (std::size_t i = 0; i + 2 < triangles_.size(); i += 3) {
         const auto a = triangles_[i], b = triangles_[i + 1], c = triangles_[i + 2];
+        // The vertices may have been replaced by fewer since the triangles were set.
+        if (a >= n || b >= n || c >= n) continue;
         // Clockwise triangles face the viewer in a left-handed world.
         const Vector3 n = glm::cross(vertices_[b] - vertices_[a], vertices_[c] - vertices_[a]);
         normals_[a] += n;

@@ -83,10 +83,14 @@ void ParticleSystem::Simulate(float dt) {
     }
     const float budget = followQuality ? QualitySettings::particleBudget() : 1.f;
     emitCarry_ += std::max(0.f, emissionRate) * budget * emitTime;
+    // More than the cap can never be emitted; clamping first also keeps an absurd rate from
+    // overflowing the conversion to int (which would emit nothing at all).
+    const float room = static_cast<float>(std::max(0, maxParticles - static_cast<int>(particles_.size())));
     // The small allowance keeps 50 × 0.2 from coming out as 9.999 and losing a particle.
-    const int whole = static_cast<int>(emitCarry_ + 1e-4f);
-    emitCarry_ = std::max(0.f, emitCarry_ - static_cast<float>(whole));
-    Emit(whole);
+    const float whole = std::floor(emitCarry_ + 1e-4f);
+    // What does not fit under the cap is lost; an infinite rate leaves NaN here, hence max.
+    emitCarry_ = std::max(0.f, emitCarry_ - whole);
+    Emit(static_cast<int>(std::min(whole, room)));
 }
 
 void ParticleSystem::Update() { Simulate(Time::deltaTime()); }

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
+#include <iterator>
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -372,7 +373,19 @@ Renderer::GpuMesh* Renderer::MeshFor(const std::shared_ptr<Mesh>& mesh) {
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(scratch_.size() * sizeof(float)), scratch_.data(),
                  GL_DYNAMIC_DRAW);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ebo);
-    const auto& idx = mesh->triangles();
+    // Triangles naming vertices that are no longer there (the vertices were replaced by
+    // fewer) would make the GPU read past the buffer: those are left out.
+    const std::vector<std::uint32_t>* indices = &mesh->triangles();
+    if (std::any_of(indices->begin(), indices->end(), [&](std::uint32_t i) { return i >= v.size(); })) {
+        indexScratch_.clear();
+        for (std::size_t i = 0; i + 2 < indices->size(); i += 3) {
+            const std::uint32_t* tri = &(*indices)[i];
+            if (tri[0] < v.size() && tri[1] < v.size() && tri[2] < v.size())
+                indexScratch_.insert(indexScratch_.end(), tri, tri + 3);
+        }
+        indices = &indexScratch_;
+    }
+    const auto& idx = *indices;
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(idx.size() * sizeof(std::uint32_t)), idx.data(),
                  GL_DYNAMIC_DRAW);
     const GLsizei stride = 12 * sizeof(float);
@@ -410,8 +423,6 @@ std::uint32_t Renderer::TextureFor(const std::shared_ptr<Texture>& texture) {
         const GLint wrap = texture->repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
-        texture->gpuId = entry.gpu;
-        texture->gpuVersion = texture->version();
         decltype(textures_)::Uploaded(entry, *texture);
         stats_.textureUploads = textures_.uploadCount();
     }
@@ -569,22 +580,26 @@ void Renderer::RenderCamera(Camera& camera, int width, int height) {
     SetMat4(lit_.Uniform("uViewProj"), viewProj);
     SetMat4(lit_.Uniform("uLightVP"), lightVP);
     SetVec3(lit_.Uniform("uCamPos"), camPos);
+    // The lit shader takes up to four point lights.
+    static constexpr const char* kPointPos[] = {"uPointPos[0]", "uPointPos[1]", "uPointPos[2]", "uPointPos[3]"};
+    static constexpr const char* kPointColor[] = {"uPointColor[0]", "uPointColor[1]", "uPointColor[2]",
+                                                  "uPointColor[3]"};
+    constexpr std::size_t kMaxPoints = std::size(kPointPos);
     const Light* sun = nullptr;
-    std::vector<const Light*> points;
+    const Light* points[kMaxPoints] = {};
+    std::size_t pointCount = 0;
     for (const Light* l : Light::active()) {
         if (l->type() == LightType::Directional && !sun) sun = l;
-        if (l->type() == LightType::Point && points.size() < 4) points.push_back(l);
+        if (l->type() == LightType::Point && pointCount < kMaxPoints) points[pointCount++] = l;
     }
     const Vector3 sunColor = sun ? Vector3(sun->color()) * sun->intensity() : Vector3(0.f);
     SetVec3(lit_.Uniform("uLightDir"), lightDir);
     SetVec3(lit_.Uniform("uLightColor"), sunColor);
     SetVec3(lit_.Uniform("uAmbient"), Vector3(RenderSettings::ambientLight));
-    glUniform1i(lit_.Uniform("uPointCount"), static_cast<int>(points.size()));
-    for (std::size_t i = 0; i < points.size(); ++i) {
-        const std::string idx = "[" + std::to_string(i) + "]";
-        SetVec4(lit_.Uniform(("uPointPos" + idx).c_str()),
-                Vector4(points[i]->transform().position(), points[i]->range()));
-        SetVec4(lit_.Uniform(("uPointColor" + idx).c_str()), points[i]->color() * points[i]->intensity());
+    glUniform1i(lit_.Uniform("uPointCount"), static_cast<int>(pointCount));
+    for (std::size_t i = 0; i < pointCount; ++i) {
+        SetVec4(lit_.Uniform(kPointPos[i]), Vector4(points[i]->transform().position(), points[i]->range()));
+        SetVec4(lit_.Uniform(kPointColor[i]), points[i]->color() * points[i]->intensity());
     }
     glUniform1i(lit_.Uniform("uFog"), RenderSettings::fog ? 1 : 0);
     SetVec3(lit_.Uniform("uFogColor"), Vector3(RenderSettings::fogColor));
@@ -601,11 +616,8 @@ void Renderer::RenderCamera(Camera& camera, int width, int height) {
     const int colorLoc = lit_.Uniform("uColor"), stLoc = lit_.Uniform("uUVST"), unlitLoc = lit_.Uniform("uUnlit");
     const int shadowLoc = lit_.Uniform("uShadowOn");
 
-    struct Item {
-        MeshRenderer* renderer;
-        float distance;
-    };
-    std::vector<Item> transparent;
+    std::vector<TransparentItem>& transparent = transparent_;
+    transparent.clear();
     auto draw = [&](MeshRenderer& mr, GpuMesh& g) {
         const auto& mat = mr.sharedMaterial();
         const Matrix4& model = mr.transform().localToWorldMatrix();
@@ -638,7 +650,7 @@ void Renderer::RenderCamera(Camera& camera, int width, int height) {
     }
     if (!transparent.empty()) {
         std::sort(transparent.begin(), transparent.end(),
-                  [](const Item& a, const Item& b) { return a.distance > b.distance; });
+                  [](const TransparentItem& a, const TransparentItem& b) { return a.distance > b.distance; });
         glEnable(GL_BLEND);
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
         glDepthMask(GL_FALSE);
@@ -686,17 +698,13 @@ void Renderer::DrawParticles(const Matrix4& view, const Matrix4& viewProj, const
     const Vector3 right(view[0][0], view[1][0], view[2][0]);
     const Vector3 up(view[0][1], view[1][1], view[2][1]);
     scratch_.clear();
-    struct Sorted {
-        const Particle* p;
-        const ParticleSystem* s;
-        float d;
-    };
-    std::vector<Sorted> all;
+    std::vector<SortedParticle>& all = particleOrder_;
+    all.clear();
     for (const ParticleSystem* s : systems)
         for (const Particle& p : s->particles())
             all.push_back({&p, s, glm::dot(p.position - camPos, p.position - camPos)});
     if (all.empty()) return;
-    std::sort(all.begin(), all.end(), [](const Sorted& a, const Sorted& b) { return a.d > b.d; });
+    std::sort(all.begin(), all.end(), [](const SortedParticle& a, const SortedParticle& b) { return a.d > b.d; });
     const Vector2 corners[6] = {{0, 0}, {0, 1}, {1, 1}, {0, 0}, {1, 1}, {1, 0}};
     for (const auto& item : all) {
         const Vector4 c = item.s->ColorAt(*item.p);
@@ -841,8 +849,8 @@ void Renderer::Draw2D(const DrawList2D& list, int width, int height) {
 }
 
 std::vector<std::uint8_t> Renderer::ReadPixels(int width, int height) const {
-    std::vector<std::uint8_t> rows(static_cast<std::size_t>(width) * height * 4);
-    if (width <= 0 || height <= 0) return rows;
+    if (width <= 0 || height <= 0) return {};
+    std::vector<std::uint8_t> rows(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rows.data());
     // GL reads from the bottom; images start at the top.

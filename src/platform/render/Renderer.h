@@ -16,6 +16,9 @@ namespace engine {
 
 class Camera;
 class Material;
+class MeshRenderer;
+class ParticleSystem;
+struct Particle;
 
 // The OpenGL 3.3 backend. Needs a current context for its whole life (the app's window).
 // Each frame: every enabled camera in depth order draws the sky, the opaque renderers, the
@@ -77,6 +80,19 @@ private:
     std::uint32_t shadowFbo_ = 0, shadowTex_ = 0;
     int shadowSize_ = 0;
     std::vector<float> scratch_;
+    std::vector<std::uint32_t> indexScratch_;
+    // Per-frame lists, kept so their storage is reused.
+    struct TransparentItem {
+        MeshRenderer* renderer;
+        float distance;
+    };
+    struct SortedParticle {
+        const Particle* p;
+        const ParticleSystem* s;
+        float d;
+    };
+    std::vector<TransparentItem> transparent_;
+    std::vector<SortedParticle> particleOrder_;
     Stats stats_;
 };
 

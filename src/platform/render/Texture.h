@@ -31,10 +31,6 @@ public:
     bool linearFiltering = true;
     bool repeat = false;
 
-    // Slot for the renderer's own object id; 0 = not uploaded.
-    mutable std::uint32_t gpuId = 0;
-    mutable std::uint64_t gpuVersion = 0;
-
 private:
     int width_ = 0;
     int height_ = 0;

@@ -10,6 +10,8 @@ namespace engine {
 
 namespace {
 
+constexpr int kMaxSegments = 1 << 16;
+
 Vector3 RandomUnitVector() {
     for (int i = 0; i < 16; ++i) {
         const Vector3 v(Random::Range(-1.f, 1.f), Random::Range(-1.f, 1.f), Random::Range(-1.f, 1.f));
@@ -45,7 +47,10 @@ ShakeTweener::ShakeTweener(Getter getter, Setter setter, float duration, const V
 
 void ShakeTweener::Startup() {
     start_ = getter_ ? getter_() : Vector3(0.f);
-    const int segments = std::max(2, static_cast<int>(std::lround(static_cast<float>(vibrato_) * duration_)));
+    // Capped so a very long shake keeps a bounded path instead of one point per swing.
+    const double swings = std::clamp(static_cast<double>(static_cast<float>(vibrato_) * duration_), 2.0,
+                                     static_cast<double>(kMaxSegments));
+    const int segments = static_cast<int>(std::lround(swings));
     points_.assign(static_cast<std::size_t>(segments) + 1, Vector3(0.f));
     float angle = Random::Range(0.f, 360.f);
     Vector3 dir = RandomUnitVector();

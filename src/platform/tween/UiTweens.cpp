@@ -16,28 +16,32 @@ Tween& UiTweens::AnchorPos(RectTransform& rect, const Vector2& to, float duratio
         .SetLink(rect);  // the functions read the rectangle itself
 }
 
-Tween& UiTweens::AnchorPosX(RectTransform& rect, float to, float duration, bool snapping) {
+namespace {
+
+// One coordinate of the anchored position; the other is read afresh on every write, so it
+// stays wherever something else puts it.
+Tween& AnchorAxis(RectTransform& rect, int axis, float to, float duration, bool snapping) {
     RectTransform* r = &rect;
     return Tween::ToFloat(
-               rect.transform(), [r] { return r->anchoredPosition().x; },
-               [r](float v) {
-                   r->anchoredPosition({v, r->anchoredPosition().y});
+               rect.transform(), [r, axis] { return r->anchoredPosition()[axis]; },
+               [r, axis](float v) {
+                   Vector2 p = r->anchoredPosition();
+                   p[axis] = v;
+                   r->anchoredPosition(p);
                },
                to, duration)
         .SetSnapping(snapping)
         .SetLink(rect);  // the functions read the rectangle itself
 }
 
+}  // namespace
+
+Tween& UiTweens::AnchorPosX(RectTransform& rect, float to, float duration, bool snapping) {
+    return AnchorAxis(rect, 0, to, duration, snapping);
+}
+
 Tween& UiTweens::AnchorPosY(RectTransform& rect, float to, float duration, bool snapping) {
-    RectTransform* r = &rect;
-    return Tween::ToFloat(
-               rect.transform(), [r] { return r->anchoredPosition().y; },
-               [r](float v) {
-                   r->anchoredPosition({r->anchoredPosition().x, v});
-               },
-               to, duration)
-        .SetSnapping(snapping)
-        .SetLink(rect);  // the functions read the rectangle itself
+    return AnchorAxis(rect, 1, to, duration, snapping);
 }
 
 Tween& UiTweens::AnchorPos3D(RectTransform& rect, const Vector3& to, float duration, bool snapping) {

@@ -68,29 +68,40 @@ void Animation::Advance(float dt) {
         playing_ = false;
         return;
     }
-    const float len = c->length();
+    float len = c->length();
     const float before = time_;
     time_ += dt;
     // Events between the previous time and now, once each (per loop for looping clips).
+    // An event may play another clip, add clips or edit this one, so after each the clip
+    // is looked up again instead of trusting what we held.
     Handle<Animation> self(this);
     const std::string playingName = current_;
-    auto fire = [&](float from, float to) {
-        for (const auto& e : c->events)
-            if (e.time > from && e.time <= to && e.action) {
-                e.action(gameObject());
-                if (!self || !playing_ || current_ != playingName) return false;
-            }
+    auto stillPlaying = [&] {
+        if (!self || !playing_ || current_ != playingName) return false;
+        c = GetClip(playingName);
+        if (!c) {
+            playing_ = false;
+            return false;
+        }
+        len = c->length();
         return true;
     };
-    if (before == 0.f && dt > 0.f)
-        for (const auto& e : c->events)
-            if (e.time == 0.f && e.action) e.action(gameObject());
-    if (!self || !playing_ || current_ != playingName) return;
+    auto fire = [&](auto&& due) {
+        for (std::size_t i = 0; i < c->events.size(); ++i) {
+            if (!due(c->events[i].time) || !c->events[i].action) continue;
+            const auto action = c->events[i].action;  // the event list may change under the call
+            action(gameObject());
+            if (!stillPlaying()) return false;
+        }
+        return true;
+    };
+    auto between = [&](float from, float to) { return fire([=](float t) { return t > from && t <= to; }); };
+    if (before == 0.f && dt > 0.f && !fire([](float t) { return t == 0.f; })) return;
 
     switch (c->wrapMode) {
         case AnimationClip::WrapMode::Once:
         case AnimationClip::WrapMode::ClampForever:
-            if (!fire(before, std::min(time_, len))) return;
+            if (!between(before, std::min(time_, len))) return;
             if (time_ >= len) {
                 c->Sample(gameObject(), len);
                 if (c->wrapMode == AnimationClip::WrapMode::Once) playing_ = false;
@@ -104,10 +115,10 @@ void Animation::Advance(float dt) {
                 c->Sample(gameObject(), 0.f);
                 return;
             }
-            if (!fire(before, std::min(time_, len))) return;
+            if (!between(before, std::min(time_, len))) return;
             if (time_ >= len) {
                 time_ = std::fmod(time_, len);
-                if (!fire(-1.f, time_)) return;
+                if (!between(-1.f, time_)) return;
             }
             c->Sample(gameObject(), time_);
             break;

@@ -31,9 +31,14 @@ Vector2 Apply(const glm::mat3& m, Vector2 p) {
 GroupState CurrentGroup() { return S().groups.empty() ? GroupState{} : S().groups.back(); }
 }  // namespace
 
-void GUI::BeginFrame(DrawList2D&) {
-    if (!S().groups.empty()) Log::Warning("GUI: a group was left open in the last frame");
-    S() = State{};
+void GUI::BeginFrame() {
+    State& s = S();
+    if (!s.groups.empty()) Log::Warning("GUI: a group was left open in the last frame");
+    // Cleared rather than replaced, so the stacks keep their storage from frame to frame.
+    s.color = Vector4(1.f);
+    s.matrix = glm::mat3(1.f);
+    s.matrixStack.clear();
+    s.groups.clear();
 }
 
 DrawList2D& GUI::list() { return Engine::Current().System<UISystem>().drawList(); }

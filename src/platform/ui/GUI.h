@@ -17,7 +17,7 @@ namespace engine {
 class GUI {
 public:
     // Resets colour, matrix and groups; the UI system calls it before each OnGUI pass.
-    static void BeginFrame(DrawList2D& list);
+    static void BeginFrame();
 
     static Vector4 color();
     static void color(const Vector4& c);

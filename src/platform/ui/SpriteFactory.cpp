@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <functional>
+#include <initializer_list>
 #include <vector>
 
 namespace engine {
@@ -16,7 +16,8 @@ class Raster {
 public:
     Raster(int w, int h, const char* name) : tex_(std::make_shared<Texture>(std::max(1, w), std::max(1, h), name)) {}
 
-    void Shape(const std::function<bool(Vector2)>& inside, const Vector4& color) {
+    template <class Inside>
+    void Shape(const Inside& inside, const Vector4& color) {
         const int w = tex_->width(), h = tex_->height();
         const float aspect = float(w) / float(h);
         for (int y = 0; y < h; ++y)
@@ -67,14 +68,18 @@ bool InRoundedRect(Vector2 p, float x0, float y0, float x1, float y1, float r) {
     const Vector2 q{std::clamp(p.x, x0 + r, x1 - r), std::clamp(p.y, y0 + r, y1 - r)};
     return glm::length(p - q) <= r;
 }
-bool InPolygon(Vector2 p, const std::vector<Vector2>& poly) {
+bool InPolygon(Vector2 p, const Vector2* poly, std::size_t n) {
     bool in = false;
-    for (std::size_t i = 0, j = poly.size() - 1; i < poly.size(); j = i++) {
+    for (std::size_t i = 0, j = n - 1; i < n; j = i++) {
         const Vector2 a = poly[i], b = poly[j];
         if ((a.y > p.y) != (b.y > p.y) && p.x < (b.x - a.x) * (p.y - a.y) / (b.y - a.y) + a.x) in = !in;
     }
     return in;
 }
+bool InPolygon(Vector2 p, const std::vector<Vector2>& poly) { return InPolygon(p, poly.data(), poly.size()); }
+// Shapes test every sample against literal corner lists: taking them as an initializer list
+// keeps each test from building a vector.
+bool InPolygon(Vector2 p, std::initializer_list<Vector2> poly) { return InPolygon(p, poly.begin(), poly.size()); }
 bool NearSegment(Vector2 p, Vector2 a, Vector2 b, float halfWidth) {
     const Vector2 ab = b - a;
     const float t = std::clamp(glm::dot(p - a, ab) / std::max(1e-6f, glm::dot(ab, ab)), 0.f, 1.f);

@@ -62,7 +62,7 @@ struct UISystem::Walker {
                 layout.ContainsScreenPoint(point) && graphic->HitTest(layout, point))
                 hits->push_back({Handle<GameObject>(go), Handle<Graphic>(graphic), camera});
         }
-        if (go.GetComponent<RectMask2D>() && go.GetComponent<RectMask2D>()->enabled())
+        if (const auto* mask = go.GetComponent<RectMask2D>(); mask && mask->enabled())
             clip = IntersectClip(clip, layout.screenRect());
         for (const auto& child : go.children()) Walk(*child, layout, false, alpha, blocks, clip);
     }
@@ -157,7 +157,7 @@ std::vector<UISystem::RaycastHit> UISystem::RaycastAll(Vector2 pixels) {
 
 void UISystem::BeforeGUI() {
     PaintCanvases();
-    GUI::BeginFrame(drawList_);
+    GUI::BeginFrame();
 }
 
 }  // namespace engine

@@ -56,6 +56,12 @@ void VideoPlayer::Update() {
         return;
     }
     if (!playing_) return;
+    if (frameCount <= 0 || frameRate <= 0.f) {
+        // The clip was emptied while playing: nothing left to show or divide time by.
+        Log::Error("VideoPlayer on '" + gameObject().name() + "': the clip lost its frames or rate; stopped");
+        Stop();
+        return;
+    }
     time_ += Time::deltaTime();
     int f = static_cast<int>(std::floor(time_ * frameRate));
     if (f >= frameCount) {
@@ -75,17 +81,19 @@ void VideoPlayer::Update() {
 
 void VideoPlayer::RenderFrame(int f) {
     frame_ = f;
-    if (!texture_) return;
+    if (!texture_ || frameCount <= 0) return;
     if (generator) {
         generator(*texture_, f, frameCount);
     } else {
-        // A diagonal colour sweep that moves with the frame number.
+        // A diagonal colour sweep that moves with the frame number, over the picture made at
+        // preparation (the size fields may have been edited since).
         const float phase = static_cast<float>(f) / static_cast<float>(frameCount);
+        const int w = texture_->width(), h = texture_->height();
         auto& px = texture_->mutablePixels();
-        for (int y = 0; y < height; ++y)
-            for (int x = 0; x < width; ++x) {
-                const float t = std::fmod((x + y) / float(width + height) + phase, 1.f);
-                const std::size_t i = (static_cast<std::size_t>(y) * width + x) * 4;
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                const float t = std::fmod((x + y) / float(w + h) + phase, 1.f);
+                const std::size_t i = (static_cast<std::size_t>(y) * w + x) * 4;
                 px[i + 0] = static_cast<std::uint8_t>(255 * t);
                 px[i + 1] = static_cast<std::uint8_t>(255 * (1.f - t));
                 px[i + 2] = static_cast<std::uint8_t>(128 + 127 * std::sin(t * 6.2831853f));

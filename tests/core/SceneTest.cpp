@@ -132,3 +132,24 @@ TEST(RandomTest, SeededRangesKeepTheirBounds) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(EngineTest, EnginesMayEndInAnyOrder) {
+    struct Alive : Component {
+        void Update() override { ++frames; }
+        int frames = 0;
+    };
+    auto older = std::make_unique<Engine>();
+    GameObject::Create("old").AddComponent<Alive>();
+    auto newer = std::make_unique<Engine>();
+    auto& alive = GameObject::Create("new").AddComponent<Alive>();
+    older.reset();
+    EXPECT_EQ(Engine::TryCurrent(), newer.get());
+    newer->Tick(0.016f);
+    EXPECT_EQ(alive.frames, 1) << "the newer engine's lists were not touched by the older one's end";
+    newer.reset();
+    EXPECT_EQ(Engine::TryCurrent(), nullptr);
+}
+
+}  // namespace

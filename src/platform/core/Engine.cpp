@@ -12,10 +12,9 @@
 namespace engine {
 
 Engine::Engine()
-    : previous_(current_),
-      persistent_(std::make_unique<Scene>("DontDestroyOnLoad")),
-      active_(std::make_unique<Scene>("Untitled")) {
+    : persistent_(std::make_unique<Scene>("DontDestroyOnLoad")), active_(std::make_unique<Scene>("Untitled")) {
     if (current_) Log::Warning("A second engine was created; it replaces the current one until destroyed");
+    liveEngines_.push_back(this);
     current_ = this;
     persistent_->activated_ = true;
     active_->activated_ = true;
@@ -23,6 +22,8 @@ Engine::Engine()
 }
 
 Engine::~Engine() {
+    // This engine's objects unregister from this engine, even when another one is current.
+    current_ = this;
     // Objects go first: their components may still talk to systems while being destroyed.
     staged_.clear();
     for (Scene* scene : {active_.get(), persistent_.get()}) {
@@ -30,7 +31,8 @@ Engine::~Engine() {
     }
     routines_.clear();
     systems_.clear();
-    current_ = previous_;
+    std::erase(liveEngines_, this);
+    current_ = liveEngines_.empty() ? nullptr : liveEngines_.back();
 }
 
 Engine& Engine::Current() {

@@ -99,7 +99,8 @@ private:
     void Guarded(Component& c, const char* what, const std::function<void()>& fn);
 
     static inline Engine* current_ = nullptr;
-    Engine* previous_ = nullptr;
+    // Every live engine, newest last: the newest is current, whatever order they die in.
+    static inline std::vector<Engine*> liveEngines_;
 
     std::unique_ptr<Scene> persistent_;
     std::unique_ptr<Scene> active_;

@@ -1,5 +1,8 @@
 #include "platform/audio/AudioDevice.h"
 
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <vector>
 
 namespace engine {
@@ -14,8 +17,29 @@ AudioDevice::AudioDevice(int rate, int channels)
 
 AudioDevice::~AudioDevice() { Close(); }
 
+bool AudioDevice::MayHaveOutput() {
+#ifdef __linux__
+    if (const char* driver = std::getenv("SDL_AUDIODRIVER"); driver && *driver) return true;
+    if (std::getenv("PULSE_SERVER")) return true;
+    if (const char* runtime = std::getenv("XDG_RUNTIME_DIR")) {
+        std::error_code ec;
+        for (const char* socket : {"/pulse/native", "/pipewire-0"})
+            if (std::filesystem::exists(std::string(runtime) + socket, ec)) return true;
+    }
+    std::ifstream cards("/proc/asound/cards");
+    std::string first;
+    return cards && std::getline(cards, first) && first.find("no soundcards") == std::string::npos;
+#else
+    return true;
+#endif
+}
+
 bool AudioDevice::Open(std::string& error) {
     if (id_) return true;
+    if (!MayHaveOutput()) {
+        error = "no sound card or sound server on this machine";
+        return false;
+    }
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         error = SDL_GetError();
         return false;

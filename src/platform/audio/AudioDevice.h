@@ -20,6 +20,9 @@ public:
 
     // False with `error` filled when SDL has no device to give.
     bool Open(std::string& error);
+    // False on a Linux machine with no sound card and no sound server, where probing the
+    // drivers would only print the sound library's own complaints on the terminal.
+    static bool MayHaveOutput();
     void Close();
     bool isOpen() const { return id_ != 0; }
     void Push(const float* interleaved, int frames);

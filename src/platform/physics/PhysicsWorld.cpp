@@ -292,7 +292,7 @@ void PhysicsWorld::ReleaseOwnObject(Collider& c) {
 
 void PhysicsWorld::SyncToBullet() {
     Resolve();
-    PreStep();
+    PreStep(false);
 }
 
 void PhysicsWorld::Resolve() {
@@ -463,36 +463,50 @@ void PhysicsWorld::RebuildBody(RigidBody& b) {
 
 // --- stepping ----------------------------------------------------------------------------------
 
-void PhysicsWorld::PreStep() {
+void PhysicsWorld::SyncBody(RigidBody& b) {
+    const Transform& t = b.transform();
+    if (t.version() == b.syncedVersion_) return;
+    b.syncedVersion_ = t.version();
+    if (!PlacementOk(t)) {
+        Log::Error("Refused non-finite placement of '" + b.gameObject().name() + "'; the body stays where it was");
+        return;
+    }
+    if (!b.inWorld_) {
+        if (b.placementRefused_) RebuildBody(b);
+        return;
+    }
+    const btTransform xf = bt::ToBt(t.TransformPoint(b.centerOfMass_), t.rotation());
+    b.body_->setWorldTransform(xf);
+    b.body_->setInterpolationWorldTransform(xf);
+    b.body_->activate(true);
+    world_->updateSingleAabb(b.body_.get());
+}
+
+void PhysicsWorld::PreStep(bool stepping) {
     for (auto& h : bodies_) {
         RigidBody* b = h.get();
         if (!b) continue;
-        const Transform& t = b->transform();
-        if (t.version() == b->syncedVersion_) continue;
-        b->syncedVersion_ = t.version();
-        if (!PlacementOk(t)) {
-            Log::Error("Refused non-finite placement of '" + b->gameObject().name() + "'; the body stays where it was");
-            continue;
+        SyncBody(*b);
+        // Before a step, damping and the velocities contacts are measured against are set in
+        // the same walk over the bodies (they do not depend on the colliders synced below).
+        if (stepping && b->inWorld_) {
+            b->ApplyDamping();
+            b->preStepVelocity_ = FromBt(b->body_->getLinearVelocity());
+            b->preStepAngularVelocity_ = FromBt(b->body_->getAngularVelocity());
         }
-        if (!b->inWorld_) {
-            if (b->placementRefused_) RebuildBody(*b);
-            continue;
-        }
-        const btTransform xf = bt::ToBt(t.TransformPoint(b->centerOfMass_), t.rotation());
-        b->body_->setWorldTransform(xf);
-        b->body_->setInterpolationWorldTransform(xf);
-        b->body_->activate(true);
-        world_->updateSingleAabb(b->body_.get());
     }
     for (auto& h : colliders_) {
         Collider* c = h.get();
         if (!c) continue;
+        // Colliders that are part of a body (most of them) follow it and have nothing to sync:
+        // skipped before their transform is even read.
+        const bool wantsOwn = c->ownObject_ || (!c->refused_ && (c->isTrigger_ || !c->attached_));
+        if (!wantsOwn) continue;
         const Transform& t = c->transform();
         if (t.version() == c->ownSyncedVersion_) continue;
         if (!c->ownObject_) {
             // A static or trigger collider that waited for a valid placement.
-            const bool wantsOwn = !c->refused_ && (c->isTrigger_ || !c->attached_);
-            if (wantsOwn) BuildOwnObject(*c);
+            BuildOwnObject(*c);
             continue;
         }
         c->ownSyncedVersion_ = t.version();
@@ -513,14 +527,7 @@ void PhysicsWorld::PreStep() {
 
 void PhysicsWorld::FixedStep(float dt) {
     Resolve();
-    PreStep();
-    for (auto& h : bodies_) {
-        RigidBody* b = h.get();
-        if (!b || !b->inWorld_) continue;
-        b->ApplyDamping();
-        b->preStepVelocity_ = FromBt(b->body_->getLinearVelocity());
-        b->preStepAngularVelocity_ = FromBt(b->body_->getAngularVelocity());
-    }
+    PreStep(true);
     if (stepProbe) stepProbe(true);
     world_->stepSimulation(dt, 0, dt);
     if (stepProbe) stepProbe(false);
@@ -533,7 +540,9 @@ void PhysicsWorld::FixedStep(float dt) {
 void PhysicsWorld::PostStep() {
     for (auto& h : bodies_) {
         RigidBody* b = h.get();
-        if (!b || !b->inWorld_ || b->isKinematic_ || !b->body_->isActive()) continue;
+        if (!b) continue;
+        b->surfaceDrag_ = 0.f;  // gathered again from this step's contacts
+        if (!b->inWorld_ || b->isKinematic_ || !b->body_->isActive()) continue;
         const btTransform& xf = b->body_->getWorldTransform();
         const Quaternion rot = FromBt(xf.getRotation());
         Transform& t = b->transform();
@@ -547,9 +556,7 @@ void PhysicsWorld::PostStep() {
 // --- contacts ------------------------------------------------------------------------------------
 
 void PhysicsWorld::CollectContacts() {
-    for (auto& h : bodies_)
-        if (RigidBody* b = h.get()) b->surfaceDrag_ = 0.f;
-
+    // Bodies' surface drag was cleared in PostStep (one walk over the bodies less).
     const int count = dispatcher_->getNumManifolds();
     for (int i = 0; i < count; ++i) {
         btPersistentManifold* m = dispatcher_->getManifoldByIndexInternal(i);
@@ -631,8 +638,9 @@ void PhysicsWorld::CollectContacts() {
                 pair.forB.relativeVelocity(Vector3(0.f));
                 continue;
             }
-            pair.a.collider = Handle<Collider>(ca);
-            pair.b.collider = Handle<Collider>(cb);
+            // Mostly the same colliders as last step: keep the handles (no reference counting).
+            if (pair.a.collider.get() != ca) pair.a.collider = Handle<Collider>(ca);
+            if (pair.b.collider.get() != cb) pair.b.collider = Handle<Collider>(cb);
             pair.forA.contacts().clear();
             pair.forB.contacts().clear();
             pair.forA.impulse(Vector3(0.f));
@@ -739,9 +747,10 @@ bool PhysicsWorld::HasListeners(const Side& side, const GameObject& go) {
 void PhysicsWorld::Deliver(const Side& to, const Side& other, Collision* data, int kind, bool trigger,
                            const Pair* pair) {
     GameObject* go = to.object.get();
-    if (!go || !InWorld(to.entity, to.isBody)) return;
+    // Most sides have nobody to call: that answer is cached, so it is asked first.
+    if (!go || !HasListeners(to, *go)) return;
+    if (!InWorld(to.entity, to.isBody)) return;
     if (trigger && !other.collider) return;  // nothing to hand over
-    if (!HasListeners(to, *go)) return;
 
     if (!trigger) {
         data->rigidbody(other.body.get());

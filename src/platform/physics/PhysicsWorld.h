@@ -136,7 +136,9 @@ private:
     void RebuildBody(RigidBody& b);
     void BuildOwnObject(Collider& c);
     void ReleaseOwnObject(Collider& c);
-    void PreStep();
+    void SyncBody(RigidBody& b);
+    // Brings placements over; `stepping`: a step follows, so damping and pre-step velocities too.
+    void PreStep(bool stepping);
     void PostStep();
     void CollectContacts();
     void Dispatch();

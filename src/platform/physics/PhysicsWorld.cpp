@@ -464,7 +464,7 @@ void PhysicsWorld::RebuildBody(RigidBody& b) {
 // --- stepping ----------------------------------------------------------------------------------
 
 void PhysicsWorld::SyncBody(RigidBody& b) {
-    const Transform& t = b.transform();
+    const Transform& t = b.stepTransform();
     if (t.version() == b.syncedVersion_) return;
     b.syncedVersion_ = t.version();
     if (!PlacementOk(t)) {
@@ -545,7 +545,7 @@ void PhysicsWorld::PostStep() {
         if (!b->inWorld_ || b->isKinematic_ || !b->body_->isActive()) continue;
         const btTransform& xf = b->body_->getWorldTransform();
         const Quaternion rot = FromBt(xf.getRotation());
-        Transform& t = b->transform();
+        Transform& t = b->stepTransform();
         // The body's origin is the centre of mass; the object sits that far back from it.
         const Vector3 scaledCom = rot * (b->centerOfMass_ * t.lossyScale());
         t.SetPositionAndRotation(FromBt(xf.getOrigin()) - scaledCom, rot);

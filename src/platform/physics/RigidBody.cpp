@@ -25,6 +25,7 @@ RigidBody::~RigidBody() {
 }
 
 void RigidBody::Awake() {
+    ownTransform_ = &transform();
     // The Bullet body exists from the start so forces and velocities set before the first
     // step are kept; it joins the world once its shape is known.
     emptyShape_ = std::make_unique<btEmptyShape>();

@@ -94,6 +94,7 @@ private:
     void ApplyMassProps();
     void ApplyDamping();
     void ApplyFlags();
+    Transform& stepTransform() const { return ownTransform_ ? *ownTransform_ : transform(); }
 
     float mass_ = 1.f;
     bool isKinematic_ = false;
@@ -111,6 +112,9 @@ private:
     bool shapeDirty_ = true;
     bool placementRefused_ = false;
     std::uint64_t syncedVersion_ = ~0ull;
+    // This object's transform, set on Awake: each step reads it for every body, and going
+    // through the game object costs a cache miss (a component never changes object).
+    Transform* ownTransform_ = nullptr;
     Vector3 preStepVelocity_{0.f};
     Vector3 preStepAngularVelocity_{0.f};
 

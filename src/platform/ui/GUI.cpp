@@ -160,31 +160,18 @@ void GUI::Label(const Vector4& rect, std::string_view text, int fontSize, TextAn
             start = i + 1;
         }
     const float size = static_cast<float>(fontSize);
-    const float lineH = font->lineHeight() * size;
     const int a = static_cast<int>(alignment);
-    const int col = a % 3, row = a / 3;
-    const float total = lines.size() * lineH;
-    const float top = row == 0 ? 0.f : row == 1 ? (rect.w - total) * 0.5f : rect.w - total;
-    const float k = size / font->bakePixelHeight();
-    for (std::size_t li = 0; li < lines.size(); ++li) {
-        const float w = font->MeasureWidth(lines[li], size);
-        float x = rect.x + (col == 0 ? 0.f : col == 1 ? (rect.z - w) * 0.5f : rect.z - w);
-        const float y = rect.y + top + li * lineH;
-        for (std::uint32_t cp : Font::DecodeUtf8(lines[li])) {
-            const Font::Glyph& g = font->GetGlyph(cp);
-            if (g.size.x > 0.f && g.size.y > 0.f) {
-                Quad2D q;
-                q.texture = font->atlas();
-                q.uvMin = g.uvMin;
-                q.uvMax = g.uvMax;
-                q.color = S().color;
-                q.position = {x + g.offset.x * k, y + g.offset.y * k};
-                q.size = g.size * k;
-                Emit(q);
-            }
-            x += g.advance * k;
-        }
-    }
+    font->PlaceGlyphs(lines, size, font->lineHeight() * size, Vector2(rect.z, rect.w), a % 3, a / 3, lines.size(),
+                      [&](const Font::Glyph& g, Vector2 topLeft, Vector2 glyphSize) {
+                          Quad2D q;
+                          q.texture = font->atlas();
+                          q.uvMin = g.uvMin;
+                          q.uvMax = g.uvMax;
+                          q.color = S().color;
+                          q.position = Vector2(rect.x, rect.y) + topLeft;
+                          q.size = glyphSize;
+                          Emit(q);
+                      });
 }
 
 }  // namespace engine

@@ -99,35 +99,33 @@ void Text::Paint(const RectTransform::Layout& layout, PaintContext& ctx) {
     const auto lines = WrapLines(rectSize.x, size);
     const float lineH = font->lineHeight() * size * lineSpacing;
     const int a = static_cast<int>(alignment);
-    const int col = a % 3, row = a / 3;
-
-    const float total = lines.size() * lineH;
-    float top = row == 0 ? 0.f : row == 1 ? (rectSize.y - total) * 0.5f : rectSize.y - total;
+    const int row = a / 3;
+    // Truncation drops the lines that would end below the box (the first one always shows).
+    std::size_t shown = lines.size();
+    if (verticalOverflow == VerticalOverflow::Truncate) {
+        const float total = lines.size() * lineH;
+        const float top = row == 0 ? 0.f : row == 1 ? (rectSize.y - total) * 0.5f : rectSize.y - total;
+        for (std::size_t li = 1; li < lines.size(); ++li)
+            if (top + li * lineH + lineH > rectSize.y + 0.01f) {
+                shown = li;
+                break;
+            }
+    }
     // Screen pixels per local unit, along each axis.
     const Vector2 k = layout.scale * layout.pixelsPerUnit;
     const Vector4 sr = layout.screenRect();
-    const float glyphScale = size / font->bakePixelHeight();
-    for (std::size_t li = 0; li < lines.size(); ++li) {
-        const float y = top + li * lineH;
-        if (verticalOverflow == VerticalOverflow::Truncate && y + lineH > rectSize.y + 0.01f && li > 0) break;
-        const float w = font->MeasureWidth(lines[li], size);
-        float x = col == 0 ? 0.f : col == 1 ? (rectSize.x - w) * 0.5f : rectSize.x - w;
-        for (std::uint32_t cp : Font::DecodeUtf8(lines[li])) {
-            const Font::Glyph& g = font->GetGlyph(cp);
-            if (g.size.x > 0.f && g.size.y > 0.f) {
-                Quad2D q;
-                q.texture = font->atlas();
-                q.uvMin = g.uvMin;
-                q.uvMax = g.uvMax;
-                q.color = color;
-                q.position = {sr.x + (x + g.offset.x * glyphScale) * k.x, sr.y + (y + g.offset.y * glyphScale) * k.y};
-                q.size = {g.size.x * glyphScale * k.x, g.size.y * glyphScale * k.y};
-                Decorate(q, ctx);
-                ctx.list->Add(q);
-            }
-            x += g.advance * glyphScale;
-        }
-    }
+    font->PlaceGlyphs(lines, size, lineH, rectSize, a % 3, row, shown,
+                      [&](const Font::Glyph& g, Vector2 topLeft, Vector2 glyphSize) {
+                          Quad2D q;
+                          q.texture = font->atlas();
+                          q.uvMin = g.uvMin;
+                          q.uvMax = g.uvMax;
+                          q.color = color;
+                          q.position = Vector2(sr.x, sr.y) + topLeft * k;
+                          q.size = glyphSize * k;
+                          Decorate(q, ctx);
+                          ctx.list->Add(q);
+                      });
 }
 
 }  // namespace engine

@@ -332,12 +332,13 @@ OpponentSet BuildOpponents(const LevelData& level, const TruckCatalogue& trucks,
         GameObject& truck = BuildOpponent(level, trucks, o, index++, loop, waves[wave]->transform(), o.position, o.yaw);
         (wave == 0 ? set.initial : wave == 1 ? set.wave2 : set.wave3).emplace_back(truck);
     }
-    // The task switches these on: the first wave when the run starts, later waves after
-    // their cut-scene. In the stunt race and free style nobody does, so they stay.
+    // The task switches the trucks themselves on (their groups stay active): the first wave
+    // when the run starts, later waves after their cut-scene. In the stunt race and free
+    // style nothing switches the first wave on, so it starts active.
     const bool waitForStart = level.mode != 3 && level.mode != 5;
-    if (waitForStart) initial.SetActive(false);
-    for (int k = 1; k < 3; ++k)
-        if (waves[k]) waves[k]->SetActive(false);
+    for (const Handles* wave : {&set.initial, &set.wave2, &set.wave3})
+        for (const Handle<GameObject>& truck : *wave)
+            if (wave != &set.initial || waitForStart) truck->SetActive(false);
     return set;
 }
 

@@ -267,6 +267,10 @@ private:
                             "asks for " + std::to_string(level_.waves[k]) + " opponents but the level has " +
                                 std::to_string(count) + " in that wave");
             }
+        // Levels 1 to 5 release only the second wave's trucks at every transition: a third
+        // wave there would never come and the level could not be won.
+        if (IsArena(mode) && level_.number <= 5 && level_.waves.size() > 2)
+            r_.Fail("waves", "must have at most 2 entries in levels 1 to 5");
         if (level_.waves.size() > 1 && !level_.garage)
             r_.Fail("garage", "is required when the level has more than one wave");
         if (!level_.opponents.empty() && level_.waypoints.size() < 2)

@@ -11,6 +11,8 @@
 #include "levelplay/TruckCatalogue.h"
 #include "platform/core/Engine.h"
 #include "platform/core/LogCapture.h"
+#include "platform/core/SceneManager.h"
+#include "progress/Constant.h"
 #include "platform/core/Transform.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Collider.h"
@@ -179,6 +181,41 @@ TEST(LevelBuilder, TheSecondWaveDrivesOutOfTheGarage) {
     EXPECT_NE(task->GarageCamera->GetComponent<Camera>(), nullptr);
     ASSERT_TRUE(task->GarageDoorAnimation);
     EXPECT_FALSE(task->GarageDoorAnimation->enabled());
+}
+
+TEST(LevelBuilder, TheTaskReleasesTheFirstWaveThenTheGarageTruckAndTheSecondWave) {
+    LogCapture log{LogLevel::Warning};
+    Engine engine;
+    const int savedLevel = Constant::Selected_Level, savedCounter = Constant::EnemyTaskLevelBase;
+    SceneManager::RegisterScene(Constant::GameplayScreen, [](Scene&) {
+        std::string error;
+        auto data = LevelFile::Load(LevelFile::Path(0, 2), 0, error);
+        ASSERT_TRUE(data) << error;
+        LevelBuilder::Build(*data, TruckCatalogue::Shipped());
+    });
+    Constant::Selected_Level = 2;
+    ASSERT_TRUE(SceneManager::LoadScene(Constant::GameplayScreen));
+    engine.Tick(0.02f);
+    auto* task = GameObject::FindObjectOfType<LevelBaseTask>();
+    ASSERT_NE(task, nullptr);
+    EXPECT_EQ(Constant::EnemyTaskLevelBase, 2);
+    task->EnableAllInitailEnemies();
+    ASSERT_EQ(task->EnemyObject.size(), 2u);
+    for (const auto& e : task->EnemyObject) EXPECT_TRUE(e->activeInHierarchy()) << e->name();
+
+    // The first wave is wrecked: the cut-scene plays and the second wave comes out.
+    Constant::EnemyTaskLevelBase = 0;
+    for (int i = 0; i < 400; ++i) engine.Tick(0.02f);
+    EXPECT_EQ(Constant::EnemyTaskLevelBase, 2);
+    ASSERT_EQ(task->CarAnimation.size(), 1u);
+    Transform& cut = task->CarAnimation[0]->transform();
+    EXPECT_TRUE(cut.GetChild(0)->gameObject().activeInHierarchy());
+    EXPECT_FALSE(cut.GetChild(1)->gameObject().activeSelf());
+    for (const auto& e : task->carsWave2) EXPECT_TRUE(e->activeInHierarchy()) << e->name();
+    EXPECT_FALSE(task->GarageCamera->activeSelf());
+    EXPECT_EQ(log.Count("", LogLevel::Error), 0) << log.Dump();
+    Constant::Selected_Level = savedLevel;
+    Constant::EnemyTaskLevelBase = savedCounter;
 }
 
 TEST(LevelBuilder, ATemplateFillsTheRootItIsGiven) {

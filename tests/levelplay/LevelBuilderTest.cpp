@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <set>
 
 #include "combat/LevelBaseTask.h"
@@ -32,7 +33,15 @@ namespace {
 struct ShippedLevel {
     int mode, number;
 };
-const ShippedLevel kShipped[] = {{0, 1}, {0, 2}, {1, 1}, {2, 1}, {3, 1}, {4, 1}, {5, 1}};
+
+// Every level file the game ships, by mode and number.
+std::vector<ShippedLevel> Shipped() {
+    std::vector<ShippedLevel> levels;
+    for (int mode = 0; mode < 6; ++mode)
+        for (int n = 1; n <= LevelFile::kLevelsPerMode; ++n)
+            if (std::filesystem::exists(LevelFile::Path(mode, n))) levels.push_back({mode, n});
+    return levels;
+}
 
 struct LevelScene {
     LogCapture log{LogLevel::Warning};
@@ -68,7 +77,7 @@ struct LevelScene {
 std::string Describe(ShippedLevel l) { return std::string(LevelFile::ModeFolder(l.mode)) + "/" + std::to_string(l.number); }
 
 TEST(LevelBuilder, EveryShippedLevelBuildsWithItsParts) {
-    for (ShippedLevel which : kShipped) {
+    for (ShippedLevel which : Shipped()) {
         SCOPED_TRACE(Describe(which));
         LevelScene scene(which);
         const LevelData& d = scene.data;
@@ -151,7 +160,7 @@ TEST(LevelBuilder, EveryShippedLevelBuildsWithItsParts) {
 }
 
 TEST(LevelBuilder, ATruckAtTheSpawnPointStandsOnTheFloor) {
-    for (ShippedLevel which : kShipped) {
+    for (ShippedLevel which : Shipped()) {
         SCOPED_TRACE(Describe(which));
         LevelScene scene(which);
         const LevelData::Placement spawn = *scene.data.spawn;
@@ -161,6 +170,29 @@ TEST(LevelBuilder, ATruckAtTheSpawnPointStandsOnTheFloor) {
         auto* vc = truck.GetComponent<VehicleController>();
         EXPECT_EQ(vc->groundedWheelCount(), 4);
         EXPECT_NEAR(truck.transform().position().y, spawn.position.y, 0.6f);
+    }
+}
+
+TEST(LevelBuilder, EveryOpponentStartsOnFreeFloor) {
+    for (ShippedLevel which : Shipped()) {
+        SCOPED_TRACE(Describe(which));
+        LevelScene scene(which);
+        std::vector<std::pair<GameObject*, Vector3>> trucks;
+        for (GameObject* e : scene.Tagged("Enemy")) {
+            // The third wave's garage truck waits where the second wave's did: they never
+            // stand there together.
+            if (e->parent()->name() == "CarAnimation2") continue;
+            // Wake every wave at once, each truck parked where the level put it.
+            for (GameObject* g = e; g && g != scene.level; g = g->parent()) g->SetActive(true);
+            e->GetComponent<RigidBody>()->isKinematic(false);
+            e->GetComponent<OpponentDriver>()->enabled(false);
+            trucks.emplace_back(e, e->transform().position());
+        }
+        scene.Run(2.f);
+        for (auto& [truck, start] : trucks) {
+            EXPECT_EQ(truck->GetComponent<VehicleController>()->groundedWheelCount(), 4) << truck->name();
+            EXPECT_LT(glm::distance(truck->transform().position(), start), 1.f) << truck->name();
+        }
     }
 }
 

@@ -263,8 +263,8 @@ Handles BuildStartCameras(const LevelData& level, Transform& root) {
     Handles cams;
     for (size_t i = 0; i < level.startCameras.size(); ++i) {
         GameObject& cam = GameObject::Create("StartCam" + std::to_string(i), &root);
-        cam.transform().position(level.startCameras[i].position);
-        cam.transform().LookAt(level.startCameras[i].lookAt);
+        cam.transform().localPosition(level.startCameras[i].position);
+        cam.transform().LookAt(root.TransformPoint(level.startCameras[i].lookAt));
         cam.AddComponent<Camera>().fieldOfView(55.f);
         cam.SetActive(false);
         cams.emplace_back(cam);
@@ -367,7 +367,8 @@ OpponentSet BuildOpponents(const LevelData& level, const TruckCatalogue& trucks,
             set.carAnimation.emplace_back(anim);
             continue;
         }
-        GameObject& truck = BuildOpponent(level, trucks, o, index++, loop, waves[wave]->transform(), o.position, o.yaw);
+        GameObject& truck = BuildOpponent(level, trucks, o, index++, loop, waves[wave]->transform(),
+                                          root.TransformPoint(o.position), root.eulerAngles().y + o.yaw);
         (wave == 0 ? set.initial : wave == 1 ? set.wave2 : set.wave3).emplace_back(truck);
     }
     // The task switches the trucks themselves on (their groups stay active): the first wave
@@ -428,7 +429,7 @@ void Fill(GameObject& root, const LevelData& level, const TruckCatalogue& trucks
 
     GameObject& waypoints = Group("Waypoints", t);
     auto& loop = waypoints.AddComponent<WaypointContainer>();
-    for (const Vector3& p : level.waypoints) loop.AddWaypoint(p);
+    for (const Vector3& p : level.waypoints) loop.AddWaypoint(t.TransformPoint(p));
 
     GarageParts garage;
     if (level.garage) {

@@ -59,11 +59,10 @@ public:
         });
         r_.Array(root, "", "opponents", false, [&](const Json& j, const std::string& at) { ReadOpponent(j, at); });
         r_.Array(root, "", "waves", true, [&](const Json& j, const std::string& at) {
-            double count = 0;
-            if (!j.is_number_integer() || (count = j.get<double>()) < 1 || count > 50)
+            if (!j.is_number_integer() || j.get<double>() < 1 || j.get<double>() > 50)
                 r_.Fail(at, "must be an integer from 1 to 50");
             else
-                level_.waves.push_back(static_cast<int>(count));
+                level_.waves.push_back(j.get<int>());
         });
         if (r_.Has(root, "garage")) {
             const LevelData::Placement p = ReadPlacement(root["garage"], "garage");

@@ -263,6 +263,25 @@ TEST(LevelBuilder, ATemplateFillsTheRootItIsGiven) {
     EXPECT_NE(b.transform().Find("SpawnPoint"), nullptr);
 }
 
+TEST(LevelBuilder, ALevelBuiltUnderAMovedParentMovesWhole) {
+    Engine engine;
+    std::string error;
+    auto data = LevelFile::Load(LevelFile::Path(2, 1), 2, error);
+    ASSERT_TRUE(data) << error;
+    const Vector3 offset{100.f, 0.f, -50.f};
+    GameObject& holder = GameObject::Create("Holder");
+    holder.transform().position(offset);
+    GameObject& level = LevelBuilder::Build(*data, TruckCatalogue::Shipped(), &holder.transform());
+    auto near = [](const Vector3& a, const Vector3& b) { return glm::distance(a, b) < 1e-3f; };
+    EXPECT_TRUE(near(level.transform().Find("SpawnPoint")->position(), data->spawn->position + offset));
+    EXPECT_TRUE(near(level.transform().Find("StartCam0")->position(), data->startCameras[0].position + offset));
+    EXPECT_TRUE(near(level.transform().Find("Waypoints")->GetComponent<WaypointContainer>()->Point(1),
+                     data->waypoints[1] + offset));
+    auto* rival = GameObject::FindObjectOfType<OpponentDriver>(true);
+    ASSERT_NE(rival, nullptr);
+    EXPECT_TRUE(near(rival->transform().position(), data->opponents[0].position + offset));
+}
+
 std::set<std::string> PartNames(GameObject& truck) {
     std::set<std::string> names;
     truck.ForEachInTree([&](GameObject& g) {

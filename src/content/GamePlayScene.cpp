@@ -11,6 +11,7 @@
 #include "content/GamePlayHudBuilder.h"
 #include "content/KeyboardDriving.h"
 #include "content/LevelBuilder.h"
+#include "content/LongLivedServices.h"
 #include "content/SandboxScene.h"
 #include "content/TruckBuilder.h"
 #include "content/TruckCombat.h"
@@ -105,7 +106,7 @@ void GamePlayScene::Build(Scene&, int mode) {
         Constant::modeID = mode;
     }
     const TruckCatalogue& trucks = TruckCatalogue::Shipped();
-    SandboxScene::BuildSoundPlayer();
+    LongLivedServices::Ensure();
 
     // The follow camera's rig holds the camera two levels down, so the closing shot can
     // take the camera away from the rig.

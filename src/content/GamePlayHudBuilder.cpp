@@ -70,25 +70,25 @@ void BuildControls(GamePlayHud& hud, GameObject& canvas, DrivingControls& contro
     MakePad(root, controls, Pad::Handbrake, "Handbrake", {1.f, 0.f}, -265.f, 330.f, s * 0.75f,
             {0.95f, 0.62f, 0.1f, 0.9f}, nullptr, "HAND\nBRAKE");
     // The mirror and the reset sit with the controls: they belong to driving.
-    hud.BackMirrorButton = UiKit::IconButton(root, "BackMirrorButton", {1.f, 1.f}, {-460.f, -80.f}, 110.f,
+    hud.BackMirrorButton = UiKit::IconButton(root, "BackMirrorButton", {1.f, 1.f}, {-460.f, -170.f}, 110.f,
                                              SpriteFactory::Arrow(64, SpriteFactory::Direction::Down),
                                              {0.3f, 0.3f, 0.35f, 0.9f}, OnHud(&GamePlayHud::OnBackCameraPressed))
                                .gameObject();
     hud.BackMirrorButtonTransparent =
-        Hidden(UiKit::IconButton(root, "BackMirrorButtonTransparent", {1.f, 1.f}, {-460.f, -80.f}, 110.f,
+        Hidden(UiKit::IconButton(root, "BackMirrorButtonTransparent", {1.f, 1.f}, {-460.f, -170.f}, 110.f,
                                  SpriteFactory::Arrow(64, SpriteFactory::Direction::Up), {0.3f, 0.3f, 0.35f, 0.45f},
                                  OnHud(&GamePlayHud::OnBackCameraPressed))
                    .gameObject());
-    UiKit::TextButton(root, "ResetButton", {0.f, 1.f}, {330.f, -80.f}, {200.f, 90.f}, "RESET",
+    UiKit::TextButton(root, "ResetButton", {0.f, 1.f}, {300.f, -170.f}, {200.f, 90.f}, "RESET",
                       {0.3f, 0.3f, 0.35f, 0.85f}, OnHud(&GamePlayHud::Reset), 36);
     hud.gpControls = Hidden(root);
 }
 
 void BuildTopBar(GamePlayHud& hud, GameObject& canvas) {
-    UiKit::IconButton(canvas, "PauseButton", {0.f, 1.f}, {90.f, -80.f}, 110.f,
+    UiKit::IconButton(canvas, "PauseButton", {0.f, 1.f}, {90.f, -170.f}, 110.f,
                       SpriteFactory::MakeIcon(SpriteFactory::Icon::Pause, 64), {0.15f, 0.15f, 0.2f, 0.85f},
                       OnHud(&GamePlayHud::OnPausePressed));
-    RectTransform& frame = UiKit::Widget(canvas, "HealthFrame", {0.5f, 1.f}, {0.5f, 1.f}, {0.f, -28.f}, {620.f, 56.f});
+    RectTransform& frame = UiKit::Widget(canvas, "HealthFrame", {0.5f, 1.f}, {0.5f, 1.f}, {0.f, -110.f}, {620.f, 56.f});
     UiKit::Plate(frame, {0.f, 0.f, 0.f, 0.55f}, 14).raycastTarget = false;
     RectTransform& barRt =
         UiKit::Widget(frame.gameObject(), "HealthBar", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.f, 0.f}, {600.f, 38.f});
@@ -98,17 +98,17 @@ void BuildTopBar(GamePlayHud& hud, GameObject& canvas) {
     hud.HealthBar = bar;
     UiKit::Label(frame.gameObject(), "Caption", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.f, 0.f}, {600.f, 38.f}, "HEALTH", 28);
     hud.boostEffectImage =
-        Hidden(UiKit::Label(canvas, "BoostEffect", {0.5f, 1.f}, {0.5f, 1.f}, {0.f, -110.f}, {600.f, 70.f}, "BOOST!",
+        Hidden(UiKit::Label(canvas, "BoostEffect", {0.5f, 1.f}, {0.5f, 1.f}, {0.f, -270.f}, {600.f, 70.f}, "BOOST!",
                             60, TextAnchor::MiddleCenter, UiKit::kOrange)
                    .gameObject());
     hud.extraPoints = Hidden(UiKit::Label(canvas, "ExtraPoints", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.f, 220.f},
                                           {600.f, 80.f}, "HIT!  +50", 64, TextAnchor::MiddleCenter, UiKit::kGold)
                                  .gameObject());
-    RectTransform& score = UiKit::Widget(canvas, "CurrentScore", {0.f, 1.f}, {0.f, 1.f}, {170.f, -30.f}, {300.f, 60.f});
+    RectTransform& score = UiKit::Widget(canvas, "CurrentScore", {0.f, 1.f}, {0.f, 1.f}, {170.f, -120.f}, {300.f, 60.f});
     hud.CUrrentScore = UiKit::Label(score.gameObject(), "Value", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.f, 0.f},
                                     {300.f, 60.f}, "0", 40);
     hud.CurrentScore = Hidden(score.gameObject());
-    hud.HighestScore = Hidden(UiKit::Label(canvas, "HighestScore", {0.f, 1.f}, {0.f, 1.f}, {170.f, -90.f},
+    hud.HighestScore = Hidden(UiKit::Label(canvas, "HighestScore", {0.f, 1.f}, {0.f, 1.f}, {170.f, -180.f},
                                            {300.f, 50.f}, "BEST", 30)
                                   .gameObject());
 }
@@ -132,7 +132,7 @@ void BuildObjective(GamePlayHud& hud, GameObject& canvas) {
     UiKit::TextButton(plate, "PlayButton", {0.5f, 0.f}, {0.f, 90.f}, {360.f, 110.f}, "PLAY", UiKit::kGreen,
                       OnHud(&GamePlayHud::CloseObjectiveDialog), 56);
     // The try-a-truck offer rides on the objective dialog.
-    RectTransform& card = UiKit::Widget(plate, "TryFreeTruckCard", {1.f, 0.f}, {0.f, 0.f}, {30.f, 0.f}, {330.f, 300.f});
+    RectTransform& card = UiKit::Widget(plate, "TryFreeTruckCard", {0.f, 0.f}, {1.f, 0.f}, {-30.f, 0.f}, {330.f, 300.f});
     UiKit::Plate(card, {0.12f, 0.16f, 0.24f, 0.95f});
     UiKit::Label(card.gameObject(), "Caption", {0.5f, 1.f}, {0.5f, 1.f}, {0.f, -20.f}, {300.f, 110.f},
                  "TRY A\nLOCKED TRUCK", 36, TextAnchor::MiddleCenter, UiKit::kGold);
@@ -233,7 +233,7 @@ void BuildStuntPanels(GamePlayHud& hud, GameObject& canvas) {
         }
         hud.FreeStyleStats.push_back(Hidden(rt.gameObject()));
     }
-    RectTransform& points = UiKit::Widget(canvas, "PointsPlate", {0.5f, 1.f}, {0.5f, 1.f}, {0.f, -100.f}, {480.f, 70.f});
+    RectTransform& points = UiKit::Widget(canvas, "PointsPlate", {0.5f, 1.f}, {0.5f, 1.f}, {0.f, -180.f}, {480.f, 70.f});
     UiKit::Plate(points, {0.f, 0.f, 0.f, 0.55f}, 14).raycastTarget = false;
     hud.PointsText = UiKit::Label(points.gameObject(), "PointsText", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.f, 0.f},
                                   {460.f, 64.f}, "0 / 0", 40);

@@ -477,9 +477,14 @@ Routine MainMenuScript::SceneLoader() {
 
 void MainMenuScript::OpenModeButton(const Handle<GameObject>& overlay) {
     if (!overlay) return;
-    if (GameObject* parent = overlay->parent())
+    GameObject* parent = overlay->parent();
+    if (parent)
         if (Button* button = parent->GetComponent<Button>()) button->interactable(true);
     overlay->SetActive(false);
+    // A mode with two locks (progress and time) opens on whichever opens first.
+    if (parent)
+        for (const auto& sibling : parent->children())
+            if (sibling->CompareTag(kModeLockTag)) sibling->SetActive(false);
 }
 
 void MainMenuScript::CheckModeUnlock(const Handle<GameObject>& overlay, const std::string& visibleKey,

@@ -22,6 +22,9 @@ using Pad = DrivingControls::Button;
 
 namespace {
 
+// The pause and result dialogs share the screen with the large banner on the right.
+constexpr Vector2 kBesideBigBanner{-470.f, 0.f};
+
 // Calls a HUD operation on the live HUD, whatever happened to the one that was built.
 std::function<void()> OnHud(void (GamePlayHud::*op)()) {
     return [op]() {
@@ -144,7 +147,7 @@ void BuildObjective(GamePlayHud& hud, GameObject& canvas) {
 }
 
 void BuildPause(GamePlayHud& hud, GameObject& canvas) {
-    GameObject& plate = UiKit::Dialog(canvas, "PauseDialog", {760.f, 640.f});
+    GameObject& plate = UiKit::Dialog(canvas, "PauseDialog", {760.f, 640.f}, kBesideBigBanner);
     UiKit::Label(plate, "Title", {0.5f, 1.f}, {0.5f, 1.f}, {0.f, -40.f}, {700.f, 100.f}, "PAUSED", 80,
                  TextAnchor::MiddleCenter, UiKit::kGold);
     UiKit::TextButton(plate, "Resume", {0.5f, 1.f}, {0.f, -230.f}, {440.f, 110.f}, "RESUME", UiKit::kGreen,
@@ -165,8 +168,8 @@ Text& ReadOutLine(GameObject& plate, const std::string& name, float y, const std
 }
 
 void BuildResult(GamePlayHud& hud, GameObject& canvas, int mode) {
-    GameObject& plate = UiKit::Dialog(canvas, "LevelComplete", {1100.f, 860.f});
-    UiKit::Label(plate, "Title", {0.5f, 1.f}, {0.5f, 1.f}, {0.f, -30.f}, {1000.f, 100.f}, "LEVEL COMPLETE", 80,
+    GameObject& plate = UiKit::Dialog(canvas, "LevelComplete", {900.f, 860.f}, kBesideBigBanner);
+    UiKit::Label(plate, "Title", {0.5f, 1.f}, {0.5f, 1.f}, {0.f, -30.f}, {860.f, 100.f}, "LEVEL COMPLETE", 80,
                  TextAnchor::MiddleCenter, UiKit::kGold);
     auto& stars = plate.AddComponent<ResultStars>();
     for (int i = 0; i < 3; ++i) {
@@ -185,11 +188,11 @@ void BuildResult(GamePlayHud& hud, GameObject& canvas, int mode) {
     hud.totalHits = ReadOutLine(plate, "totalHits", mode == 5 ? -500.f : -380.f, mode == 5 ? "FLIPS" : "HITS");
     hud.totalCash = ReadOutLine(plate, "totalCash", mode == 5 ? -560.f : -440.f, "COINS");
     hud.totalCash->color(UiKit::kGold);
-    UiKit::TextButton(plate, "Restart", {0.5f, 0.f}, {-340.f, 90.f}, {280.f, 110.f}, "RESTART", UiKit::kOrange,
+    UiKit::TextButton(plate, "Restart", {0.5f, 0.f}, {-290.f, 90.f}, {260.f, 110.f}, "RESTART", UiKit::kOrange,
                       OnHud(&GamePlayHud::OnRestartPressed), 44);
-    UiKit::TextButton(plate, "Home", {0.5f, 0.f}, {0.f, 90.f}, {280.f, 110.f}, "MENU", UiKit::kBlue,
+    UiKit::TextButton(plate, "Home", {0.5f, 0.f}, {0.f, 90.f}, {260.f, 110.f}, "MENU", UiKit::kBlue,
                       OnHud(&GamePlayHud::OnHomePressed), 44);
-    hud.NextButton = UiKit::TextButton(plate, "Next", {0.5f, 0.f}, {340.f, 90.f}, {280.f, 110.f}, "NEXT",
+    hud.NextButton = UiKit::TextButton(plate, "Next", {0.5f, 0.f}, {290.f, 90.f}, {260.f, 110.f}, "NEXT",
                                        UiKit::kGreen, OnHud(&GamePlayHud::OnNextPressed), 44)
                          .gameObject();
     hud.WatchVideoButton = UiKit::TextButton(plate, "WatchVideo", {0.5f, 0.f}, {0.f, 230.f}, {560.f, 90.f},
@@ -199,10 +202,10 @@ void BuildResult(GamePlayHud& hud, GameObject& canvas, int mode) {
 }
 
 void BuildFail(GamePlayHud& hud, GameObject& canvas) {
-    GameObject& plate = UiKit::Dialog(canvas, "LevelFail", {1000.f, 640.f});
-    UiKit::Label(plate, "Title", {0.5f, 1.f}, {0.5f, 1.f}, {0.f, -40.f}, {900.f, 100.f}, "LEVEL FAILED", 80,
+    GameObject& plate = UiKit::Dialog(canvas, "LevelFail", {900.f, 640.f}, kBesideBigBanner);
+    UiKit::Label(plate, "Title", {0.5f, 1.f}, {0.5f, 1.f}, {0.f, -40.f}, {860.f, 100.f}, "LEVEL FAILED", 80,
                  TextAnchor::MiddleCenter, UiKit::kRed);
-    UiKit::Label(plate, "Hint", {0.5f, 1.f}, {0.5f, 1.f}, {0.f, -160.f}, {900.f, 60.f},
+    UiKit::Label(plate, "Hint", {0.5f, 1.f}, {0.5f, 1.f}, {0.f, -160.f}, {860.f, 60.f},
                  "Your truck is wrecked. Try again!", 40);
     UiKit::TextButton(plate, "Revive", {0.5f, 1.f}, {0.f, -290.f}, {560.f, 100.f}, "WATCH A VIDEO: REVIVE",
                       {0.55f, 0.25f, 0.75f, 1.f}, OnHud(&GamePlayHud::ReviveVideoPressed), 38);

@@ -8,6 +8,7 @@
 #include "combat/RadarSystem.h"
 #include "platform/audio/AudioSource.h"
 #include "content/EngineSound.h"
+#include "content/GameCommandLine.h"
 #include "content/GamePlayHudBuilder.h"
 #include "content/KeyboardDriving.h"
 #include "content/LevelBuilder.h"
@@ -18,6 +19,7 @@
 #include "levelplay/GamePlayHud.h"
 #include "levelplay/LevelFile.h"
 #include "levelplay/LevelLoader.h"
+#include "levelplay/OutcomeReport.h"
 #include "levelplay/TruckCatalogue.h"
 #include "platform/audio/AudioListener.h"
 #include "platform/core/Log.h"
@@ -156,6 +158,12 @@ void GamePlayScene::Build(Scene&, int mode) {
     auto* hud = hudObject.GetComponent<GamePlayHud>();
     hud->farControl = far;
     hud->followCamera = rig;
+    const GameOptions& options = GameCommandLine::current();
+    if (options.report != GameOptions::Report::None) {
+        auto& report = GameObject::Create("OutcomeReport").AddComponent<OutcomeReport>();
+        report.win = options.report == GameOptions::Report::Win;
+        report.after = options.reportAfter;
+    }
     // Day levels keep the sky of their own data; night levels darken it.
     hud->NightSkyBox = SkyMaterial({0.02f, 0.03f, 0.10f, 1.f}, {0.18f, 0.16f, 0.30f, 1.f}, {0.08f, 0.07f, 0.09f, 1.f});
 }

@@ -80,11 +80,11 @@ Button& UiKit::IconButton(GameObject& parent, const std::string& name, Vector2 a
     return button;
 }
 
-GameObject& UiKit::Dialog(GameObject& parent, const std::string& name, Vector2 size, Vector4 color) {
+GameObject& UiKit::Dialog(GameObject& parent, const std::string& name, Vector2 size, Vector2 offset, Vector4 color) {
     RectTransform& backdrop = Fill(parent, name);
     // The backdrop takes the touches meant for what lies under the dialog.
     ImageOn(backdrop, SpriteFactory::WhitePixel(), {0.f, 0.f, 0.f, 0.55f});
-    RectTransform& plate = Widget(backdrop.gameObject(), "Plate", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.f, 0.f}, size);
+    RectTransform& plate = Widget(backdrop.gameObject(), "Plate", {0.5f, 0.5f}, {0.5f, 0.5f}, offset, size);
     Plate(plate, color, 28);
     return plate.gameObject();
 }

@@ -216,6 +216,29 @@ void BuildFail(GamePlayHud& hud, GameObject& canvas) {
     hud.LevelFail = Hidden(Backdrop(plate));
 }
 
+// The two prompts a won run may bring up on the right of the screen, under the banner's
+// place: the level-up note and the rating question.
+void BuildPrompts(GamePlayHud& hud, GameObject& canvas) {
+    RectTransform& up = UiKit::Widget(canvas, "LevelupDialog", {0.5f, 0.f}, {0.5f, 0.f}, {470.f, 40.f}, {760.f, 130.f});
+    UiKit::Plate(up, {0.1f, 0.35f, 0.15f, 0.95f});
+    UiKit::Label(up.gameObject(), "Caption", {0.f, 0.5f}, {0.f, 0.5f}, {30.f, 0.f}, {560.f, 110.f},
+                 "LEVEL UP! A NEW LEVEL IS OPEN", 38, TextAnchor::MiddleLeft, UiKit::kGold);
+    UiKit::IconButton(up.gameObject(), "Close", {1.f, 0.5f}, {-70.f, 0.f}, 90.f,
+                      SpriteFactory::MakeIcon(SpriteFactory::Icon::Close, 64), UiKit::kRed,
+                      OnHud(&GamePlayHud::CloseLevelUpDialog));
+    hud.LevelupDialog = Hidden(up.gameObject());
+
+    RectTransform& rate = UiKit::Widget(canvas, "rateUs", {0.5f, 0.f}, {0.5f, 0.f}, {470.f, 180.f}, {760.f, 180.f});
+    UiKit::Plate(rate, {0.12f, 0.16f, 0.3f, 0.96f});
+    UiKit::Label(rate.gameObject(), "Question", {0.5f, 1.f}, {0.5f, 1.f}, {0.f, -10.f}, {720.f, 60.f},
+                 "Enjoying Kestrel Trucks? Rate us!", 40, TextAnchor::MiddleCenter, UiKit::kGold);
+    UiKit::TextButton(rate.gameObject(), "Yes", {0.5f, 0.f}, {-170.f, 55.f}, {300.f, 90.f}, "RATE NOW", UiKit::kGreen,
+                      OnHud(&GamePlayHud::RateUs), 38);
+    UiKit::TextButton(rate.gameObject(), "Later", {0.5f, 0.f}, {170.f, 55.f}, {300.f, 90.f}, "LATER", UiKit::kBlue,
+                      OnHud(&GamePlayHud::RateUsLater), 38);
+    hud.rateUs = Hidden(rate.gameObject());
+}
+
 // The free-style panels: flip, air time (its second child marks the landing), long jump,
 // destruction; each counts its points up when it opens.
 void BuildStuntPanels(GamePlayHud& hud, GameObject& canvas) {
@@ -260,6 +283,7 @@ GameObject& GamePlayHudBuilder::Build(int mode, DrivingControls& controls) {
     BuildPause(hud, canvasObject);
     BuildResult(hud, canvasObject, mode);
     BuildFail(hud, canvasObject);
+    BuildPrompts(hud, canvasObject);
     for (int i = 0; i < 4; ++i) {
         GameObject& beep = hudObject.CreateChild("Countdown" + std::to_string(i));
         auto& source = beep.AddComponent<AudioSource>();

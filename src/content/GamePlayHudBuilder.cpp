@@ -4,6 +4,7 @@
 
 #include "content/CountdownSprites.h"
 #include "content/DriveButton.h"
+#include "content/SpriteCache.h"
 #include "content/UiKit.h"
 #include "levelplay/GamePlayHud.h"
 #include "levelplay/HudInputRelay.h"
@@ -44,7 +45,7 @@ Handle<GameObject> Hidden(GameObject& go) {
 void MakePad(GameObject& parent, DrivingControls& controls, Pad which, const char* name, Vector2 anchor, float x,
              float y, float size, Vector4 color, std::shared_ptr<Texture> icon, const char* caption) {
     RectTransform& rt = UiKit::Widget(parent, name, anchor, {0.5f, 0.5f}, {x, y}, {size, size});
-    UiKit::ImageOn(rt, SpriteFactory::RoundButton(128, color));
+    UiKit::ImageOn(rt, SpriteCache::Get("pad." + std::string(name), [&] { return SpriteFactory::RoundButton(128, color); }));
     rt.gameObject().AddComponent<Button>();
     rt.gameObject().AddComponent<DriveButton>(controls, which);
     rt.gameObject().AddComponent<HudInputRelay>();
@@ -118,10 +119,12 @@ void BuildTopBar(GamePlayHud& hud, GameObject& canvas) {
 
 void BuildCountdown(GamePlayHud& hud, GameObject& canvas) {
     RectTransform& rt = UiKit::Widget(canvas, "ReadyRace", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.f, 80.f}, {300.f, 300.f});
-    Image& image = UiKit::ImageOn(rt, CountdownSprites::Ready(256));
+    Image& image = UiKit::ImageOn(rt, SpriteCache::Get("countdown.ready", [] { return CountdownSprites::Ready(256); }));
     image.raycastTarget = false;
     hud.readyRaceImage = image;
-    for (int i = 0; i < 4; ++i) hud.readyRaceSprite.push_back(Sprite(CountdownSprites::Step(i, 256)));
+    for (int i = 0; i < 4; ++i)
+        hud.readyRaceSprite.push_back(Sprite(SpriteCache::Get("countdown." + std::to_string(i),
+                                                              [i] { return CountdownSprites::Step(i, 256); })));
     rt.gameObject().SetActive(false);
 }
 
@@ -176,7 +179,7 @@ void BuildResult(GamePlayHud& hud, GameObject& canvas, int mode) {
         RectTransform& rt = UiKit::Widget(plate, "Star" + std::to_string(i), {0.5f, 1.f}, {0.5f, 0.5f},
                                           {(static_cast<float>(i) - 1.f) * 150.f, i == 1 ? -210.f : -190.f},
                                           {130.f, 130.f});
-        stars.stars.push_back(UiKit::ImageOn(rt, SpriteFactory::Star(128, true)));
+        stars.stars.push_back(UiKit::ImageOn(rt, SpriteCache::Get("star", [] { return SpriteFactory::Star(128, true); })));
     }
     const bool race = mode == 2 || mode == 3 || mode == 4;
     hud.LevelEmimies = ReadOutLine(plate, "LevelEmimies", -320.f, race ? "TIME" : mode == 5 ? "AIR TIME" : "OPPONENTS");

@@ -265,7 +265,11 @@ Handles BuildStartCameras(const LevelData& level, Transform& root) {
         GameObject& cam = GameObject::Create("StartCam" + std::to_string(i), &root);
         cam.transform().localPosition(level.startCameras[i].position);
         cam.transform().LookAt(root.TransformPoint(level.startCameras[i].lookAt));
-        cam.AddComponent<Camera>().fieldOfView(55.f);
+        // A rig with its camera on the first child, as the quality tier expects; drawn over
+        // the follow camera while it is shown.
+        auto& camera = cam.CreateChild("Camera").AddComponent<Camera>();
+        camera.fieldOfView(55.f);
+        camera.depth(1.f);
         cam.SetActive(false);
         cams.emplace_back(cam);
     }

@@ -96,7 +96,7 @@ TEST(LevelBuilder, EveryShippedLevelBuildsWithItsParts) {
         for (int i = 0; i < 3; ++i) {
             Transform* cam = scene.Find("StartCam" + std::to_string(i));
             ASSERT_NE(cam, nullptr) << i;
-            EXPECT_NE(cam->GetComponent<Camera>(), nullptr);
+            EXPECT_NE(cam->GetComponentInChildren<Camera>(true), nullptr);
             EXPECT_FALSE(cam->gameObject().activeSelf());
         }
         auto* loop = scene.Find("Waypoints")->GetComponent<WaypointContainer>();

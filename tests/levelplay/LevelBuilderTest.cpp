@@ -282,6 +282,25 @@ TEST(LevelBuilder, ALevelBuiltUnderAMovedParentMovesWhole) {
     EXPECT_TRUE(near(rival->transform().position(), data->opponents[0].position + offset));
 }
 
+TEST(LevelBuilder, MudHoldsATruckBackWhereDryFloorDoesNot) {
+    Engine engine;
+    LevelData level;
+    level.mode = 4;
+    level.ground.size = {120.f, 120.f};
+    level.mud.push_back({{0.f, 0.f, 20.f}, {60.f, 20.f}});
+    level.waves = {1};
+    LevelBuilder::Build(level, TruckCatalogue::Shipped());
+    const TruckEntry& entry = TruckCatalogue::Shipped().At(0);
+    GameObject& muddy = TruckBuilder::Build(entry, "Muddy", "Player", {-25.f, 0.3f, 20.f}, 90.f);
+    GameObject& dry = TruckBuilder::Build(entry, "Dry", "Player", {-25.f, 0.3f, -20.f}, 90.f);
+    for (int i = 0; i < 50; ++i) engine.Tick(0.02f);
+    for (GameObject* t : {&muddy, &dry}) t->GetComponent<VehicleController>()->gasInput(1.f);
+    for (int i = 0; i < 100; ++i) engine.Tick(0.02f);
+    const float muddyRun = muddy.transform().position().x + 25.f, dryRun = dry.transform().position().x + 25.f;
+    EXPECT_GT(dryRun, 5.f);
+    EXPECT_LT(muddyRun, dryRun * 0.8f) << muddyRun << " against " << dryRun;
+}
+
 std::set<std::string> PartNames(GameObject& truck) {
     std::set<std::string> names;
     truck.ForEachInTree([&](GameObject& g) {

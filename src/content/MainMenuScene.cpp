@@ -92,19 +92,21 @@ GameObject& MeshObject(const char* name, std::shared_ptr<Mesh> mesh, const Vecto
     return go;
 }
 
-// Whatever lives for the whole run: made on the first visit only.
-void BuildLongLivedServices() {
+// Whatever lives for the whole run: made on the first visit only. Returns the sound
+// player, new or kept from an earlier screen.
+SoundManager_Script& BuildLongLivedServices() {
     if (!GoogleAdMobController::AdUtility) {
         GameObject& ads = GameObject::Create("Ads");
         ads.AddComponent<AdmobBigBannerAd>();
         ads.AddComponent<GoogleAdMobController>();
     }
-    if (!SoundManager_Script::_instance) {
-        GameObject& root = GameObject::Create("SoundManager");
-        SoundManager_Script::BuildChannels(root);
-        root.AddComponent<SoundManager_Script>().AssignLibraryClips();
-    }
     if (!Kestrel::TimeManagement::instance) GameObject::Create("TimeManagement").AddComponent<Kestrel::TimeManagement>();
+    if (SoundManager_Script* kept = SoundManager_Script::_instance.get()) return *kept;
+    GameObject& root = GameObject::Create("SoundManager");
+    SoundManager_Script::BuildChannels(root);
+    auto& sound = root.AddComponent<SoundManager_Script>();
+    sound.AssignLibraryClips();
+    return sound;
 }
 
 // The backdrop behind the title: an arena floor under an evening sky with the player's
@@ -611,17 +613,15 @@ GameObject& BuildConsent(const MenuData& data, GameObject& canvas, GameObject& d
 void MainMenuScene::Build(Scene&) {
     const MenuData data = MenuData::Load(MenuData::DefaultPath());
     Built built;
-    BuildLongLivedServices();
+    SoundManager_Script& sound = BuildLongLivedServices();
 
     GameObject& root = GameObject::Create("MainMenu");
     auto& menu = root.AddComponent<MainMenuScript>();
     menu.moreGamesUrl = data.moreGamesUrl;
     menu.socialPageUrl = data.socialUrl;
     root.AddComponent<DailyNotification>();
-    if (SoundManager_Script* sound = SoundManager_Script::_instance.get())
-        menu.MenuMusic = &sound->transform().GetChild(SoundManager_Script::kMusicChannel)->gameObject();
-    else if (GameObject* soundObject = GameObject::Find("SoundManager"))
-        menu.MenuMusic = &soundObject->transform().GetChild(SoundManager_Script::kMusicChannel)->gameObject();
+    // The music switch acts on the sound player's music channel.
+    menu.MenuMusic = &sound.transform().GetChild(SoundManager_Script::kMusicChannel)->gameObject();
     GameObject& crowd = GameObject::Create("crowdSound");
     auto& crowdSource = crowd.AddComponent<AudioSource>();
     crowdSource.clip(ClipLibrary::Get(ClipLibrary::kCrowd));

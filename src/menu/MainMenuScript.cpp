@@ -468,7 +468,10 @@ Routine MainMenuScript::SceneLoader() {
     auto load = SceneManager::LoadSceneAsync(Constant::LoadingScreen);
     if (!load) co_return;
     load->allowSceneActivation(false);
-    co_await WaitUntil([load] { return load->progress() >= 0.85f; });
+    // The predicate captures a plain pointer: the frame keeps `load` alive, and a captured
+    // shared pointer in a co_await temporary is released twice by this compiler.
+    const AsyncOperation* op = load.get();
+    co_await WaitUntil([op] { return op->progress() >= 0.85f; });
     co_await WaitRealSeconds(0.5f);
     load->allowSceneActivation(true);
 }

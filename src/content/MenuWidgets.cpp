@@ -1,6 +1,7 @@
 #include "content/MenuWidgets.h"
 
 #include <cmath>
+#include <map>
 
 #include "platform/core/GameObject.h"
 #include "platform/render/Texture.h"
@@ -39,6 +40,14 @@ RectTransform& MenuWidgets::Fill(GameObject& parent, const char* name) {
     auto& rt = go.AddComponent<RectTransform>();
     rt.Stretch();
     return rt;
+}
+
+std::shared_ptr<Texture> MenuWidgets::Once(const std::string& key,
+                                           const std::function<std::shared_ptr<Texture>()>& make) {
+    static std::map<std::string, std::shared_ptr<Texture>> made;
+    auto& slot = made[key];
+    if (!slot) slot = make();
+    return slot;
 }
 
 std::shared_ptr<Texture> MenuWidgets::RoundedWhite() {

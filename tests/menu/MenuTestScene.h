@@ -12,6 +12,7 @@
 #include "menu/MainMenuScript.h"
 #include "platform/app/Input.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/audio/ClipLibrary.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/LogCapture.h"
@@ -59,6 +60,8 @@ struct MenuTestScene {
         });
         Constant::ResetRunState();
         engine::Input::Reset();
+        // With every clip made beforehand the menu's sound starts on its first frame.
+        engine::ClipLibrary::Preload();
         engine::Device::SetScreen(1280, 720, 96.f);
     }
     ~MenuTestScene() {

@@ -28,6 +28,7 @@
 #include "platform/services/WallClock.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/UISystem.h"
+#include "presentation/SpriteAnimation.h"
 #include "progress/Constant.h"
 #include "services/ConsentScript.h"
 #include "services/GoogleAdMobController.h"

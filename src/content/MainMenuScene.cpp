@@ -59,6 +59,7 @@ struct Built {
     Handle<GameObject> firstMode;
     Handle<GameObject> stayButton;
     Handle<GameObject> unlockDialog;
+    Handle<Button> rateButton;
     std::vector<Handle<Kestrel::DayUnlock>> timeLocks;
 };
 
@@ -239,7 +240,9 @@ void BuildTitle(MainMenuScript& menu, const MenuData& data, GameObject& canvas, 
     };
     float x = 100.f;
     for (const Small& s : smalls) {
-        W::IconButton(canvas, s.name, {0.f, 0.f}, {x, 100.f}, 120.f, W::kPanelLight, s.icon, Call(menu, s.handler));
+        Button& small = W::IconButton(canvas, s.name, {0.f, 0.f}, {x, 100.f}, 120.f, W::kPanelLight, s.icon,
+                                      Call(menu, s.handler));
+        if (s.handler == &MainMenuScript::RateUsPressed) built.rateButton = &small;
         x += 145.f;
     }
 
@@ -501,7 +504,7 @@ void Switch(MainMenuScript& menu, GameObject& panel, const char* name, float y, 
     off = &offRt.gameObject();
 }
 
-void BuildSettingsAndRating(MainMenuScript& menu, const MenuData& data, GameObject& canvas) {
+void BuildSettingsAndRating(MainMenuScript& menu, const MenuData& data, GameObject& canvas, const Built& built) {
     RectTransform& bg = W::Fill(canvas, "SettingBG");
     auto& dim = bg.gameObject().AddComponent<Image>();
     dim.sprite(Sprite(SpriteFactory::WhitePixel()));
@@ -533,6 +536,8 @@ void BuildSettingsAndRating(MainMenuScript& menu, const MenuData& data, GameObje
     W::Plate(rate, W::kPanel);
     auto& rating = rate.gameObject().AddComponent<handleRateUs>();
     rating.RateUsDialog = &rate.gameObject();
+    rating.RateUsButton = built.rateButton;
+    handleRateUs::ApplyStoredRating(built.rateButton.get());
     rating.ClickedStar = Sprite(W::Once("SpriteFactory::Star(96, true)", [&] { return SpriteFactory::Star(96, true); }));
     rating.UnclickedStar = Sprite(W::Once("SpriteFactory::Star(96, false, {1.f, 1.f, 1.f, 0.7f})", [&] { return SpriteFactory::Star(96, false, {1.f, 1.f, 1.f, 0.7f}); }));
     RectTransform& box = W::Fill(rate.gameObject(), "RateUsBox");
@@ -672,7 +677,7 @@ void MainMenuScene::Build(Scene&) {
 
     GameObject& dialogs = W::RootCanvas("Dialogs", 20);
     BuildStore(menu, dialogs);
-    BuildSettingsAndRating(menu, data, dialogs);
+    BuildSettingsAndRating(menu, data, dialogs, built);
     GameObject& bonusLayer = W::RootCanvas("BonusDialogs", 25);
     GameObject& dailyReward = W::Fill(bonusLayer, "DailyReward").gameObject();
     dailyReward.SetActive(false);

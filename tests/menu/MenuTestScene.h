@@ -9,6 +9,7 @@
 #include "audio/SoundManager_Script.h"
 #include "content/MainMenuScene.h"
 #include "menu/LevelButtonBase.h"
+#include "menu/LevelCardStarsManager.h"
 #include "menu/MainMenuScript.h"
 #include "platform/app/Input.h"
 #include "platform/audio/AudioSource.h"

@@ -191,12 +191,13 @@ GameObject& Toast(GameObject& parent, const char* name, const std::string& text)
 }
 
 void BuildTitle(MainMenuScript& menu, const MenuData& data, GameObject& canvas, Built& built) {
-    W::Label(canvas, "Title", {0.f, 1.f}, {560.f, -100.f}, {1000.f, 120.f}, data.title, 104, TextAnchor::MiddleLeft,
-             W::kGold);
-    W::Label(canvas, "Tagline", {0.f, 1.f}, {560.f, -185.f}, {1000.f, 50.f}, data.tagline, 38, TextAnchor::MiddleLeft);
+    W::Label(canvas, "Title", {0.f, 1.f}, {560.f, -kHeaderDrop - 20.f}, {1000.f, 120.f}, data.title, 104,
+             TextAnchor::MiddleLeft, W::kGold);
+    W::Label(canvas, "Tagline", {0.f, 1.f}, {560.f, -kHeaderDrop - 105.f}, {1000.f, 50.f}, data.tagline, 38,
+             TextAnchor::MiddleLeft);
 
     // Balance pill, top right; "+" opens the coins panel.
-    RectTransform& pill = W::Box(canvas, "CoinsPill", {1.f, 1.f}, {-250.f, -80.f}, {400.f, 96.f});
+    RectTransform& pill = W::Box(canvas, "CoinsPill", {1.f, 1.f}, {-250.f, -kHeaderDrop}, {400.f, 96.f});
     W::Plate(pill, {0.f, 0.f, 0.f, 0.6f});
     W::Picture(W::Box(pill.gameObject(), "Coin", {0.f, 0.5f}, {56.f, 0.f}, {76.f, 76.f}), W::Once("SpriteFactory::Coin(96)", [&] { return SpriteFactory::Coin(96); }))
         .raycastTarget = false;
@@ -209,7 +210,7 @@ void BuildTitle(MainMenuScript& menu, const MenuData& data, GameObject& canvas, 
                   });
 
     // Hourly bonus button under the balance; the bonus writes its face and countdown.
-    RectTransform& hourly = W::Box(canvas, "HourlyBonusButton", {1.f, 1.f}, {-120.f, -230.f}, {150.f, 150.f});
+    RectTransform& hourly = W::Box(canvas, "HourlyBonusButton", {1.f, 1.f}, {-120.f, -kHeaderDrop - 150.f}, {150.f, 150.f});
     menu.hourlyBonusAvailable = Sprite(W::Once("SpriteFactory::RoundButton(128, W::kGold)", [&] { return SpriteFactory::RoundButton(128, W::kGold); }));
     menu.hourlyBonusUnAvailable = Sprite(W::Once("SpriteFactory::RoundButton(128, W::kPanelLight)", [&] { return SpriteFactory::RoundButton(128, W::kPanelLight); }));
     Image& hourlyFace = W::Picture(hourly, W::Once("SpriteFactory::RoundButton(128, W::kPanelLight)", [&] { return SpriteFactory::RoundButton(128, W::kPanelLight); }));
@@ -297,6 +298,7 @@ void BuildModeSelection(MainMenuScript& menu, const MenuData& data, GameObject& 
                  TextAnchor::MiddleCenter, {1.f, 1.f, 1.f, 0.85f});
         auto& button = card.gameObject().AddComponent<Button>();
         button.targetGraphic = &face;
+        button.selectedColor = W::kWhite;
         button.onClick.Subscribe(Call(menu, handlers[m]));
         if (m == 0) built.firstMode = &card.gameObject();
 
@@ -396,6 +398,7 @@ LevelButtonBase& LevelCard(MainMenuScript& menu, GameObject& content, int level,
 
     auto& button = card.gameObject().AddComponent<Button>();
     button.targetGraphic = &face;
+    button.selectedColor = W::kWhite;
     button.interactable(false);
     auto& controller = card.gameObject().AddComponent<ButtonType>();
     controller.level = level;

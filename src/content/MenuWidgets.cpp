@@ -139,6 +139,8 @@ Button& MenuWidgets::TextButton(GameObject& parent, const char* name, Vector2 an
     Image& face = Plate(rt, color);
     auto& button = rt.gameObject().AddComponent<Button>();
     button.targetGraphic = &face;
+    // The focus ring marks the keyboard focus; the face keeps its colour.
+    button.selectedColor = kWhite;
     Label(rt.gameObject(), "Caption", {0.5f, 0.5f}, {0.f, 0.f}, {size.x - 24.f, size.y - 12.f}, caption, fontSize);
     if (onClick) button.onClick.Subscribe(std::move(onClick));
     return button;
@@ -151,6 +153,7 @@ Button& MenuWidgets::IconButton(GameObject& parent, const char* name, Vector2 an
     Image& face = Picture(rt, disc, color);
     auto& button = rt.gameObject().AddComponent<Button>();
     button.targetGraphic = &face;
+    button.selectedColor = kWhite;
     if (icon) {
         RectTransform& iconRt = Box(rt.gameObject(), "Icon", {0.5f, 0.5f}, {0.f, 0.f}, {size * 0.55f, size * 0.55f});
         Picture(iconRt, std::move(icon)).raycastTarget = false;

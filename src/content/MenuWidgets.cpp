@@ -133,10 +133,11 @@ Button& MenuWidgets::TextButton(GameObject& parent, const char* name, Vector2 an
                                 const Vector4& color, const std::string& caption, int fontSize,
                                 std::function<void()> onClick) {
     RectTransform& rt = Box(parent, name, anchor, position, size);
-    // A darker lip under the face reads as a pressable slab.
+    // A darker lip under the face reads as a pressable slab; children paint in order, so the
+    // lip comes first and the face over it.
     RectTransform& lip = Box(rt.gameObject(), "Lip", {0.5f, 0.5f}, {0.f, -8.f}, size);
     Plate(lip, {color.x * 0.55f, color.y * 0.55f, color.z * 0.55f, 1.f}).raycastTarget = false;
-    Image& face = Plate(rt, color);
+    Image& face = Plate(Fill(rt.gameObject(), "Face"), color);
     auto& button = rt.gameObject().AddComponent<Button>();
     button.targetGraphic = &face;
     // The focus ring marks the keyboard focus; the face keeps its colour.

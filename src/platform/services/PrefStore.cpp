@@ -394,7 +394,16 @@ PrefStore::Connection::Attempt PrefStore::Connection::Open(const std::filesystem
         return attempt;
     }
     sqlite3_busy_timeout(connection->db, options.busyTimeoutMs);
-    return Finish(std::move(connection), options.readOnly);
+    Attempt attempt = Finish(std::move(connection), options.readOnly);
+    if (attempt.outcome == Outcome::Ready && !options.readOnly &&
+        sqlite3_db_readonly(attempt.connection->db, "main") == 1) {
+        // SQLite quietly fell back to reading (a read-only file or mount): every write would fail.
+        attempt.connection.reset();
+        attempt.values.clear();
+        attempt.outcome = Outcome::Failed;
+        attempt.reason = "the file is read-only";
+    }
+    return attempt;
 }
 
 PrefStore::Connection::Attempt PrefStore::Connection::OpenSaved(const std::filesystem::path& file) {

@@ -17,6 +17,7 @@
 #include <utility>
 
 #include "platform/core/Log.h"
+#include "platform/services/DataFile.h"
 
 namespace engine {
 
@@ -240,42 +241,18 @@ int Exec(sqlite3* db, const char* sql, std::string* reason) {
     return rc;
 }
 
-// Moves a file out of the way under a name that is not taken, never replacing anything.
-bool MoveWithoutReplacing(const std::filesystem::path& from, const std::filesystem::path& to, int* error) {
-    if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
-    if (errno != EINVAL && errno != ENOSYS) {
-        *error = errno;
-        return false;
-    }
-    // Filesystems without no-replace renames: a hard link fails on an existing name too.
-    if (link(from.c_str(), to.c_str()) != 0) {
-        *error = errno;
-        return false;
-    }
-    unlink(from.c_str());
-    return true;
-}
-
 std::optional<std::filesystem::path> MoveAside(const std::filesystem::path& file, std::string* reason) {
-    std::filesystem::path aside;
+    const auto aside = DataFile::MoveAside(file, ".corrupt", reason);
+    if (!aside) return std::nullopt;
     int error = 0;
-    for (int n = 1;; ++n) {
-        aside = file;
-        aside += ".corrupt-" + std::to_string(n);
-        if (MoveWithoutReplacing(file, aside, &error)) break;
-        if (error != EEXIST || n >= 10000) {
-            *reason = std::strerror(error);
-            return std::nullopt;
-        }
-    }
     // The journals belong to the bad file: a stale one left here would be replayed into the
     // fresh store. The shared-memory index holds nothing that is not in them.
     for (const char* suffix : {"-wal", "-journal"}) {
         std::filesystem::path companion = file;
         companion += suffix;
-        std::filesystem::path companionAside = aside;
+        std::filesystem::path companionAside = *aside;
         companionAside += suffix;
-        if (access(companion.c_str(), F_OK) == 0 && !MoveWithoutReplacing(companion, companionAside, &error)) {
+        if (access(companion.c_str(), F_OK) == 0 && !DataFile::MoveWithoutReplacing(companion, companionAside, &error)) {
             *reason = "cannot move " + Quoted(companion) + ": " + std::strerror(error);
             return std::nullopt;
         }

@@ -273,6 +273,12 @@ TEST_F(PrefStoreFile, AFileThatIsNotAStoreIsMovedAsideOnceAndAFreshStoreStarts) 
          }},
         {"text", [](const auto&) { return std::string("Coins=4500\n"); }},
         {"truncated header", [](const auto& scratch) { return StoreBytes(scratch).substr(0, 60); }},
+        {"short header of an unknown format",
+         [](const auto& scratch) {
+             std::string bytes = StoreBytes(scratch).substr(0, 96);
+             bytes[45] = 'C';
+             return bytes;
+         }},
         {"truncated",
          [](const auto& scratch) {
              const std::string bytes = StoreBytes(scratch);

@@ -54,8 +54,8 @@ enum Kind : int { kInt = 0, kFloat = 1, kString = 2 };
 
 // A small journal: each commit appends a page to it, and on a nearly full disk a journal that
 // is recycled only every few MiB would use up the free space long before.
-constexpr int kAutoCheckpointPages = 32;
-constexpr int kJournalSizeLimit = 128 * 1024;
+constexpr int kAutoCheckpointPages = 64;
+constexpr int kJournalSizeLimit = 256 * 1024;
 
 const char* const kCreateTable =
     "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value ANY, "
@@ -135,10 +135,11 @@ std::optional<std::string> HeaderDamage(const unsigned char* header) {
 std::optional<std::string> HeaderDamage(const std::filesystem::path& file) {
     const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return std::nullopt;
-    unsigned char header[100];
+    // SQLite reads a file shorter than its header as if the rest were zeros.
+    unsigned char header[100] = {};
     const ssize_t got = pread(fd, header, sizeof header, 0);
     ::close(fd);
-    if (got != static_cast<ssize_t>(sizeof header)) return std::nullopt;
+    if (got < 16) return std::nullopt;
     return HeaderDamage(header);
 }
 
@@ -829,9 +830,9 @@ void PrefStore::Save() {
         return;
     }
     if (!connection_) return;
-    // What came before goes into the main file first, so a journal that filled a nearly full
-    // disk makes room for the changes still waiting.
-    connection_->Truncate();
+    // With changes still waiting, what came before goes into the main file first, so a journal
+    // that filled a nearly full disk makes room for them.
+    if (!unsaved_.empty()) connection_->Truncate();
     if (!WriteUnsaved()) return;
     if (connection_->readOnly) return;
     // A full checkpoint syncs the journal and then the main file, so everything committed so

@@ -123,10 +123,7 @@ TEST_F(NotificationSchedulerTest, AWriteErrorNamesItsRealCause) {
     const Case cases[] = {
         {dir / "missing-folder" / "notifications.json", [] {}, std::strerror(ENOENT)},
         // Something in the way of the final rename.
-        {dir / "in-the-way.json",
-         [this] {
-             std::filesystem::create_directories(dir / "in-the-way.json" / "inside");
-         },
+        {dir / "in-the-way.json", [this] { std::filesystem::create_directories(dir / "in-the-way.json" / "inside"); },
          std::strerror(EISDIR)},
     };
     for (const Case& c : cases) {

@@ -164,9 +164,8 @@ TEST_F(PrefStoreDamage, HeaderDamageIsMovedAsideAndEveryEntryRecovered) {
         const char* what;
     };
     const Case cases[] = {
-        {18, 3, "write version"},       {18, 0x82, "write version"}, {19, 3, "read version"},
-        {44, 0x80, "schema format"},    {47, 5, "schema format"},    {47, 0x14, "schema format"},
-        {59, 2, "text encoding"},       {57, 1, "text encoding"},
+        {18, 3, "write version"}, {18, 0x82, "write version"}, {19, 3, "read version"},  {44, 0x80, "schema format"},
+        {47, 5, "schema format"}, {47, 0x14, "schema format"}, {59, 2, "text encoding"}, {57, 1, "text encoding"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("byte " + std::to_string(c.offset) + " = " + std::to_string(c.value));

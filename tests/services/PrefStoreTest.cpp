@@ -395,8 +395,9 @@ void WriteFirstVersionStore(const std::filesystem::path& file, const std::string
 }
 
 TEST_F(PrefStoreFile, EntriesOfAnUnknownShapeAreSkippedWithOneWarning) {
-    WriteFirstVersionStore(file(), "('Coins', 0, 4600), ('TextAsInt', 0, 'x'), ('Huge', 0, 1099511627776), "
-                                   "('IntAsString', 2, 5), ('Kind9', 9, 1), ('RealAsInt', 0, 2.5)");
+    WriteFirstVersionStore(file(),
+                           "('Coins', 0, 4600), ('TextAsInt', 0, 'x'), ('Huge', 0, 1099511627776), "
+                           "('IntAsString', 2, 5), ('Kind9', 9, 1), ('RealAsInt', 0, 2.5)");
     LogCapture log;
     auto store = PrefStore::Open(file());
     EXPECT_EQ(log.Count("ignored 5 entries", LogLevel::Warning), 1) << log.Dump();

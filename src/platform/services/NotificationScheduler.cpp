@@ -193,8 +193,7 @@ void NotificationScheduler::Load() {
         } else {
             // Writing over it would lose the only copy; schedule in memory for this launch.
             memoryOnly_ = true;
-            Log::Error(problem + " and cannot be moved aside (" + reason +
-                       "); keeping notifications in memory only");
+            Log::Error(problem + " and cannot be moved aside (" + reason + "); keeping notifications in memory only");
         }
         return;
     }

@@ -96,6 +96,9 @@ public:
         std::unique_ptr<PrefStore> previous_;
     };
 
+    // The file side (PrefStoreConnection.h); nothing callers can use.
+    struct Connection;
+
 private:
     using Value = std::variant<std::int32_t, float, std::string>;
     struct KeyHash {
@@ -103,7 +106,6 @@ private:
         std::size_t operator()(std::string_view key) const { return std::hash<std::string_view>{}(key); }
     };
     using ValueMap = std::unordered_map<std::string, Value, KeyHash, std::equal_to<>>;
-    struct Connection;
 
     PrefStore();
     void Put(std::string_view key, Value value);

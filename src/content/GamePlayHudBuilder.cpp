@@ -4,6 +4,7 @@
 
 #include "content/CountdownSprites.h"
 #include "content/DriveButton.h"
+#include "content/SpriteCache.h"
 #include "content/UiKit.h"
 #include "levelplay/GamePlayHud.h"
 #include "levelplay/HudInputRelay.h"
@@ -44,7 +45,7 @@ Handle<GameObject> Hidden(GameObject& go) {
 void MakePad(GameObject& parent, DrivingControls& controls, Pad which, const char* name, Vector2 anchor, float x,
              float y, float size, Vector4 color, std::shared_ptr<Texture> icon, const char* caption) {
     RectTransform& rt = UiKit::Widget(parent, name, anchor, {0.5f, 0.5f}, {x, y}, {size, size});
-    UiKit::ImageOn(rt, SpriteFactory::RoundButton(128, color));
+    UiKit::ImageOn(rt, SpriteCache::Get("pad." + std::string(name), [&] { return SpriteFactory::RoundButton(128, color); }));
     rt.gameObject().AddComponent<Button>();
     rt.gameObject().AddComponent<DriveButton>(controls, which);
     rt.gameObject().AddComponent<HudInputRelay>();
@@ -118,10 +119,12 @@ void BuildTopBar(GamePlayHud& hud, GameObject& canvas) {
 
 void BuildCountdown(GamePlayHud& hud, GameObject& canvas) {
     RectTransform& rt = UiKit::Widget(canvas, "ReadyRace", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.f, 80.f}, {300.f, 300.f});
-    Image& image = UiKit::ImageOn(rt, CountdownSprites::Ready(256));
+    Image& image = UiKit::ImageOn(rt, SpriteCache::Get("countdown.ready", [] { return CountdownSprites::Ready(256); }));
     image.raycastTarget = false;
     hud.readyRaceImage = image;
-    for (int i = 0; i < 4; ++i) hud.readyRaceSprite.push_back(Sprite(CountdownSprites::Step(i, 256)));
+    for (int i = 0; i < 4; ++i)
+        hud.readyRaceSprite.push_back(Sprite(SpriteCache::Get("countdown." + std::to_string(i),
+                                                              [i] { return CountdownSprites::Step(i, 256); })));
     rt.gameObject().SetActive(false);
 }
 
@@ -176,7 +179,7 @@ void BuildResult(GamePlayHud& hud, GameObject& canvas, int mode) {
         RectTransform& rt = UiKit::Widget(plate, "Star" + std::to_string(i), {0.5f, 1.f}, {0.5f, 0.5f},
                                           {(static_cast<float>(i) - 1.f) * 150.f, i == 1 ? -210.f : -190.f},
                                           {130.f, 130.f});
-        stars.stars.push_back(UiKit::ImageOn(rt, SpriteFactory::Star(128, true)));
+        stars.stars.push_back(UiKit::ImageOn(rt, SpriteCache::Get("star", [] { return SpriteFactory::Star(128, true); })));
     }
     const bool race = mode == 2 || mode == 3 || mode == 4;
     hud.LevelEmimies = ReadOutLine(plate, "LevelEmimies", -320.f, race ? "TIME" : mode == 5 ? "AIR TIME" : "OPPONENTS");
@@ -214,6 +217,29 @@ void BuildFail(GamePlayHud& hud, GameObject& canvas) {
     UiKit::TextButton(plate, "Home", {0.5f, 0.f}, {170.f, 90.f}, {300.f, 110.f}, "MENU", UiKit::kBlue,
                       OnHud(&GamePlayHud::OnHomePressed), 44);
     hud.LevelFail = Hidden(Backdrop(plate));
+}
+
+// The two prompts a won run may bring up on the right of the screen, under the banner's
+// place: the level-up note and the rating question.
+void BuildPrompts(GamePlayHud& hud, GameObject& canvas) {
+    RectTransform& up = UiKit::Widget(canvas, "LevelupDialog", {0.5f, 0.f}, {0.5f, 0.f}, {470.f, 40.f}, {760.f, 130.f});
+    UiKit::Plate(up, {0.1f, 0.35f, 0.15f, 0.95f});
+    UiKit::Label(up.gameObject(), "Caption", {0.f, 0.5f}, {0.f, 0.5f}, {30.f, 0.f}, {560.f, 110.f},
+                 "LEVEL UP! A NEW LEVEL IS OPEN", 38, TextAnchor::MiddleLeft, UiKit::kGold);
+    UiKit::IconButton(up.gameObject(), "Close", {1.f, 0.5f}, {-70.f, 0.f}, 90.f,
+                      SpriteFactory::MakeIcon(SpriteFactory::Icon::Close, 64), UiKit::kRed,
+                      OnHud(&GamePlayHud::CloseLevelUpDialog));
+    hud.LevelupDialog = Hidden(up.gameObject());
+
+    RectTransform& rate = UiKit::Widget(canvas, "rateUs", {0.5f, 0.f}, {0.5f, 0.f}, {470.f, 180.f}, {760.f, 180.f});
+    UiKit::Plate(rate, {0.12f, 0.16f, 0.3f, 0.96f});
+    UiKit::Label(rate.gameObject(), "Question", {0.5f, 1.f}, {0.5f, 1.f}, {0.f, -10.f}, {720.f, 60.f},
+                 "Enjoying Kestrel Trucks? Rate us!", 40, TextAnchor::MiddleCenter, UiKit::kGold);
+    UiKit::TextButton(rate.gameObject(), "Yes", {0.5f, 0.f}, {-170.f, 55.f}, {300.f, 90.f}, "RATE NOW", UiKit::kGreen,
+                      OnHud(&GamePlayHud::RateUs), 38);
+    UiKit::TextButton(rate.gameObject(), "Later", {0.5f, 0.f}, {170.f, 55.f}, {300.f, 90.f}, "LATER", UiKit::kBlue,
+                      OnHud(&GamePlayHud::RateUsLater), 38);
+    hud.rateUs = Hidden(rate.gameObject());
 }
 
 // The free-style panels: flip, air time (its second child marks the landing), long jump,
@@ -260,6 +286,7 @@ GameObject& GamePlayHudBuilder::Build(int mode, DrivingControls& controls) {
     BuildPause(hud, canvasObject);
     BuildResult(hud, canvasObject, mode);
     BuildFail(hud, canvasObject);
+    BuildPrompts(hud, canvasObject);
     for (int i = 0; i < 4; ++i) {
         GameObject& beep = hudObject.CreateChild("Countdown" + std::to_string(i));
         auto& source = beep.AddComponent<AudioSource>();

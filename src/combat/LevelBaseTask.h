@@ -47,6 +47,8 @@ public:
 
 private:
     engine::Routine FindPlayer();
+    void ShowCanvas(bool show);
+    engine::GameObject* Garage() const;
 
     engine::Handle<engine::GameObject> canvas;
     bool isLevelComplete = false;

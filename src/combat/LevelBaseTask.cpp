@@ -2,12 +2,17 @@
 
 #include "combat/EnemyDamage.h"
 #include "combat/HealthScript.h"
+#include "combat/LevelCompleteTriger.h"
+#include "combat/LevelFailTriger.h"
+#include "combat/PitTrap.h"
+#include "combat/VortexPull.h"
 #include "levelplay/GamePlayHud.h"
 #include "levelplay/LevelLoader.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Transform.h"
+#include "platform/physics/CylinderCollider.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/ui/Animation.h"
 #include "platform/ui/Canvas.h"
@@ -30,7 +35,30 @@ bool LevelBaseTask::IsArenaScene() {
     return scene == Constant::GameplayScreen || scene == Constant::DeadlyScreen;
 }
 
+template <class T>
+T* LevelBaseTask::Equip(const char* child) {
+    Transform* node = transform().Find(child);
+    if (!node) return nullptr;
+    if (T* existing = node->GetComponent<T>()) return existing;
+    return &node->gameObject().AddComponent<T>();
+}
+
+void LevelBaseTask::AttachVolumes() {
+    Equip<LevelCompleteTriger>("LevelCompleteTriger");
+    Equip<LevelFailTriger>("LevelFailTriger");
+    Equip<PitTrap>("Pit");
+    if (VortexPull* pull = Equip<VortexPull>("Vortex"))
+        if (auto* zone = pull->GetComponent<CylinderCollider>()) pull->radius = zone->radius();
+}
+
+void LevelBaseTask::Awake() {
+    // Run flags of an earlier run do not carry into this one.
+    Constant::isShieled = false;
+    Constant::islevelComplete = false;
+}
+
 void LevelBaseTask::Start() {
+    AttachVolumes();
     if (index < 0 || index >= static_cast<int>(WaveTask.size())) {
         Log::Error("LevelBaseTask on '" + gameObject().name() + "': no wave " + std::to_string(index) +
                    " in a list of " + std::to_string(WaveTask.size()));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -97,7 +98,6 @@ public:
     bool isClosePauseDialog = false;
     float gameStartTime = 0.f;
     bool isBackMirror = false;
-    engine::Handle<engine::GameObject> Player;
     float timeDuration = 0.f;
     int failureCount = 0;
     int hits_Nmbr = 0;
@@ -129,6 +129,8 @@ public:
     void WatchVideoPressed();
     void TryFreeTruck();
     void onRewardedVideoCompleted();
+    // The failure dialog's revive, paid by a rewarded video.
+    void ReviveVideoPressed();
     // The device back key (tested every frame).
     void OnBackKey();
 
@@ -183,10 +185,13 @@ private:
     void ShowRadar(bool show);
     void LeaveTo(const std::string& scene);
     static void Click();
-    static void Log(const std::string& event);
+    static void SendEvent(const std::string& event);
 
     // Which videos this HUD asked for and has not been paid for yet.
     bool videoRequested_ = false;
+    bool reviveRequested_ = false;
     Outcome outcome_ = Outcome::None;
-    int runSerial_ = 0;
+    bool created_ = false;
+    bool subscribed_ = false;
+    std::uint64_t rewardSubscription_ = 0;
 };

@@ -46,6 +46,8 @@ public:
     // Reads and checks a catalogue; on a fault nothing is returned and `error` names the
     // file and the field.
     static std::optional<TruckCatalogue> Load(const std::string& path, std::string& error);
+    // The same checks on a text already read; `file` names it in the error.
+    static std::optional<TruckCatalogue> Parse(const std::string& text, const std::string& file, std::string& error);
     // data/trucks.json, loaded once; an unreadable catalogue logs its error and yields a
     // built-in catalogue of plain trucks so the game still runs.
     static const TruckCatalogue& Shipped();

@@ -20,6 +20,8 @@ void VortexPull::OnTriggerStay(Collider& other) {
     if (d < 0.25f || radius <= 0.f) return;
     const Vector3 in = to / d;
     const Vector3 round(-in.z, 0.f, in.x);
-    const float pull = strength * std::clamp(d / radius, 0.2f, 1.f);
+    // Harder towards the eye, as in a real whirlpool: the rim's strength at the rim, four
+    // times that within a quarter of the radius.
+    const float pull = strength * radius / std::max(d, 0.25f * radius);
     body->AddForce((in + round * swirl) * pull);
 }

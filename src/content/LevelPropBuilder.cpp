@@ -111,7 +111,8 @@ GameObject& LevelPropBuilder::Build(const LevelData::Prop& prop, Transform* pare
         WoodBox(go, prop);
     } else if (k == "boost") {
         go.tag("boost");
-        const Vector3 size = SizeOr(prop, {4.f, 0.6f, 5.f});
+        // The volume stands tall enough to meet a high monster-truck chassis.
+        const Vector3 size = SizeOr(prop, {4.f, 3.f, 5.f});
         Look(go, "Pad", MeshFactory::Box({size.x, 0.06f, size.z}), {1.f, 0.65f, 0.05f, 1.f}, {0.f, 0.03f, 0.f});
         Look(go, "Arrow", MeshFactory::Box({size.x * 0.3f, 0.07f, size.z * 0.6f}), {1.f, 0.95f, 0.4f, 1.f},
              {0.f, 0.05f, 0.f});

@@ -66,6 +66,7 @@ DeformableMesh::DeformableMesh(std::shared_ptr<engine::Mesh> mesh) : mesh_(std::
     original_ = mesh_->vertices();
     const std::size_t n = original_.size();
     if (mesh_->normals().size() != n) mesh_->RecalculateNormals();
+    mesh_->RecalculateBounds();
     isMoved_.assign(n, 0);
     stamp_.assign(n, 0);
     jitter_.resize(n);
@@ -311,6 +312,16 @@ std::vector<Vector3>& DeformableMesh::MutableNormals() {
 
 void DeformableMesh::Publish(const std::vector<std::uint32_t>& changed) {
     RefreshNormals(changed);
-    mesh_->RecalculateBounds();
+    // The bounds only have to enclose the mesh: they are walked again only when a moved
+    // vertex left them (dents mostly push inwards, the repair goes back inside).
+    const engine::Bounds& b = mesh_->bounds();
+    const Vector3 lo = b.min(), hi = b.max();
+    const std::vector<Vector3>& verts = mesh_->vertices();
+    bool inside = b.extents != Vector3(0.f) || verts.empty();
+    for (std::size_t i = 0; inside && i < changed.size(); ++i) {
+        const Vector3& v = verts[changed[i]];
+        inside = v.x >= lo.x && v.y >= lo.y && v.z >= lo.z && v.x <= hi.x && v.y <= hi.y && v.z <= hi.z;
+    }
+    if (!inside) mesh_->RecalculateBounds();
     mesh_->MarkChanged();
 }

@@ -11,7 +11,7 @@ class Mesh;
 }
 
 // One dentable mesh of a truck: its undamaged vertices, and the only code that moves its
-// vertices (dents, repair) and keeps normals and bounds right afterwards. A dent only looks
+// vertices (dents, repair) and keeps normals right and bounds enclosing afterwards. A dent only looks
 // at vertices near the contact (a grid over the undamaged shape); the repair only walks the
 // vertices that were ever moved; normals are redone only around what moved.
 class DeformableMesh {

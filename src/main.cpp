@@ -5,17 +5,19 @@
 #include "content/GameCommandLine.h"
 #include "content/GamePlayScene.h"
 #include "content/LoadingScene.h"
+#include "content/MainMenuScene.h"
 #include "content/SandboxScene.h"
 #include "platform/app/App.h"
 #include "platform/app/CommandLine.h"
 #include "platform/core/SceneManager.h"
 #include "progress/Constant.h"
 
-// Every screen of the game; the first one opens unless --scene or --mode says otherwise.
+// Every screen of the game; the main menu opens unless --scene or --mode says otherwise.
 static void RegisterScenes() {
-    engine::SceneManager::RegisterScene(SandboxScene::kName, &SandboxScene::Build);
+    engine::SceneManager::RegisterScene(MainMenuScene::kName, &MainMenuScene::Build);
     engine::SceneManager::RegisterScene(Constant::LoadingScreen, &LoadingScene::Build);
     GamePlayScene::Register();
+    engine::SceneManager::RegisterScene(SandboxScene::kName, &SandboxScene::Build);
 }
 
 int main(int argc, char** argv) {
@@ -33,6 +35,6 @@ int main(int argc, char** argv) {
         return 2;
     }
     std::string first = GameCommandLine::Apply(options);
-    if (first.empty()) first = SandboxScene::kName;
+    if (first.empty()) first = MainMenuScene::kName;
     return engine::App::Run(args, RegisterScenes, first);
 }

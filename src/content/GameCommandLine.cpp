@@ -1,6 +1,7 @@
 #include "content/GameCommandLine.h"
 
 #include <charconv>
+#include <cstdlib>
 
 #include "levelplay/LevelFile.h"
 #include "progress/Constant.h"
@@ -20,8 +21,8 @@ bool GameCommandLine::Extract(std::vector<std::string>& args, GameOptions& out, 
     if (!args.empty()) rest.push_back(args.front());
     for (size_t i = 1; i < args.size(); ++i) {
         const std::string& a = args[i];
-        const bool isMode = a == "--mode", isLevel = a == "--level";
-        if (!isMode && !isLevel) {
+        const bool isMode = a == "--mode", isLevel = a == "--level", isReport = a == "--report";
+        if (!isMode && !isLevel && !isReport) {
             rest.push_back(a);
             continue;
         }
@@ -31,7 +32,20 @@ bool GameCommandLine::Extract(std::vector<std::string>& args, GameOptions& out, 
         }
         const std::string& text = args[++i];
         int value = 0;
-        if (isMode) {
+        if (isReport) {
+            const size_t at = text.find('@');
+            const std::string what = text.substr(0, at);
+            char* end = nullptr;
+            const std::string seconds = at == std::string::npos ? "" : text.substr(at + 1);
+            const float after = std::strtof(seconds.c_str(), &end);
+            if ((what != "win" && what != "loss") || seconds.empty() || *end != '\0' || !(after >= 0.f) ||
+                after > 3600.f) {
+                error = "--report expects win@SECONDS or loss@SECONDS, not '" + text + "'";
+                return false;
+            }
+            out.report = what == "win" ? GameOptions::Report::Win : GameOptions::Report::Loss;
+            out.reportAfter = after;
+        } else if (isMode) {
             if (!ParseInt(text, 0, Constant::kModeCount - 1, value)) {
                 error = "--mode expects 0 to " + std::to_string(Constant::kModeCount - 1) + ", not '" + text + "'";
                 return false;
@@ -57,10 +71,12 @@ std::string GameCommandLine::Usage() {
     return "Game options:\n"
            "  --mode M              start a level of mode M directly: 0 arena, 1 whirlpool,\n"
            "                        2 death race, 3 stunt race, 4 mud race, 5 free style\n"
-           "  --level N             the level to start (1 to 10, default 1)\n";
+           "  --level N             the level to start (1 to 10, default 1)\n"
+           "  --report win@S        test aid: the run reports a win (or loss@S a loss) after S s\n";
 }
 
 std::string GameCommandLine::Apply(const GameOptions& options) {
+    current_ = options;
     if (!options.mode) return {};
     Constant::modeID = *options.mode;
     Constant::Selected_Level = options.level.value_or(1);

@@ -8,16 +8,19 @@
 #include "combat/RadarSystem.h"
 #include "platform/audio/AudioSource.h"
 #include "content/EngineSound.h"
+#include "content/GameCommandLine.h"
 #include "content/GamePlayHudBuilder.h"
 #include "content/KeyboardDriving.h"
 #include "content/LevelBuilder.h"
 #include "content/LongLivedServices.h"
 #include "content/SandboxScene.h"
+#include "content/SpriteCache.h"
 #include "content/TruckBuilder.h"
 #include "content/TruckCombat.h"
 #include "levelplay/GamePlayHud.h"
 #include "levelplay/LevelFile.h"
 #include "levelplay/LevelLoader.h"
+#include "levelplay/OutcomeReport.h"
 #include "levelplay/TruckCatalogue.h"
 #include "platform/audio/AudioListener.h"
 #include "platform/core/Log.h"
@@ -49,10 +52,11 @@ void AddRadar(GameObject& truck) {
     radar.Size = SandboxScene::kRadarSize;
     radar.Distance = 100.f;
     radar.EnemyTag = {"Enemy"};
-    radar.Navtexture = {SpriteFactory::RadarBlip(20, {1.f, 0.25f, 0.2f, 1.f})};
-    radar.NavBG = SpriteFactory::RadarDisc(256);
-    radar.NavCompass = SpriteFactory::RadarCompass(static_cast<int>(SandboxScene::kRadarSize));
-    radar.radarRotate = SpriteFactory::RadarSweep(256);
+    radar.Navtexture = {SpriteCache::Get("radar.blip", [] { return SpriteFactory::RadarBlip(20, {1.f, 0.25f, 0.2f, 1.f}); })};
+    radar.NavBG = SpriteCache::Get("radar.disc", [] { return SpriteFactory::RadarDisc(256); });
+    radar.NavCompass = SpriteCache::Get(
+        "radar.compass", [] { return SpriteFactory::RadarCompass(static_cast<int>(SandboxScene::kRadarSize)); });
+    radar.radarRotate = SpriteCache::Get("radar.sweep", [] { return SpriteFactory::RadarSweep(256); });
     radar.PositionAlignment = AlignmentOfRadar::RightTop;
     radar.Player = truck;
 }
@@ -156,6 +160,12 @@ void GamePlayScene::Build(Scene&, int mode) {
     auto* hud = hudObject.GetComponent<GamePlayHud>();
     hud->farControl = far;
     hud->followCamera = rig;
+    const GameOptions& options = GameCommandLine::current();
+    if (options.report != GameOptions::Report::None) {
+        auto& report = GameObject::Create("OutcomeReport").AddComponent<OutcomeReport>();
+        report.win = options.report == GameOptions::Report::Win;
+        report.after = options.reportAfter;
+    }
     // Day levels keep the sky of their own data; night levels darken it.
     hud->NightSkyBox = SkyMaterial({0.02f, 0.03f, 0.10f, 1.f}, {0.18f, 0.16f, 0.30f, 1.f}, {0.08f, 0.07f, 0.09f, 1.f});
 }

@@ -85,7 +85,9 @@ void GamePlayHud::OnEnable() {
     created_ = true;
     // The rest of creation starts routines, which need the component live.
     const int mode = Constant::modeID;
-    if (mode == 2)
+    // The death race always films its start with the level's rigs; the other countdown
+    // modes use them when the screen brought none of its own.
+    if (mode == 2 || ((mode == 3 || mode == 5) && startCam.empty()))
         if (LevelBaseTask* task = LevelTask()) startCam = task->startCam;
     if (GameObject* rain = rainEffect.get(); rain && !QualityHandler::isLowEndDevice)
         rain->SetActive(Random::Range(0, 5) == 0);
@@ -130,8 +132,7 @@ void GamePlayHud::Start() {
     ShowTopBanner();
     Show(CrodSound, true);
     if (SoundManager_Script* sound = SoundManager_Script::_instance.get()) {
-        const LevelLoader* loader = LevelLoader::instance.get();
-        sound->playMusic_Sound(sound->gpSound, loader && loader->modeID == 3 ? 0.25f : 1.f);
+        sound->playMusic_Sound(sound->gpSound, SceneMode() == 3 ? 0.25f : 1.f);
         if (AudioListener* listener = sound->GetListener()) listener->enabled(false);
         if (AudioSource* music = sound->GetChannel(SoundManager_Script::kMusicChannel)) {
             music->loop(true);

@@ -11,9 +11,9 @@ class Mesh;
 }
 
 // One dentable mesh of a truck: its undamaged vertices, and the only code that moves its
-// vertices (dents, repair) and keeps normals right and bounds enclosing afterwards. A dent only looks
-// at vertices near the contact (a grid over the undamaged shape); the repair only walks the
-// vertices that were ever moved; normals are redone only around what moved.
+// vertices (dents, repair) and keeps normals right and bounds enclosing afterwards. A dent
+// only looks at vertices near the contact (a grid over the undamaged shape); the repair only
+// walks the vertices that were ever moved; normals are redone only around what moved.
 class DeformableMesh {
 public:
     struct Settings {
@@ -30,7 +30,7 @@ public:
     // Pushes vertices within damageRadius of each point (mesh-local, in order) along
     // `localVector` × falloff × cos, plus a jitter seeded by `seed`, then rotated by `rot`;
     // clamps each moved vertex to maximumDamage from its undamaged place. Returns how many
-    // vertex moves it made. A non-finite or zero impact moves nothing.
+    // vertex moves it made. A non-finite impact, cos or setting moves nothing.
     int Dent(const std::vector<engine::Vector3>& localPoints, const engine::Vector3& localVector, float cos,
              const engine::Quaternion& rot, const Settings& settings, std::uint32_t seed);
 

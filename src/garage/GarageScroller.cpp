@@ -1,6 +1,7 @@
 #include "garage/GarageScroller.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "garage/ColorPicker.h"
 #include "platform/app/Input.h"
@@ -12,6 +13,14 @@
 #include "platform/ui/CanvasGroup.h"
 
 using namespace engine;
+
+namespace {
+
+// The share of the way an easing at `rate` per second covers in dt: the same path whatever
+// the frame rate (the designers' per-frame factor rate × dt, made exact).
+float EaseShare(float rate, float dt) { return 1.f - std::exp(-rate * dt); }
+
+}  // namespace
 
 void GarageScroller::OnEnable() {
     if (subscribed_) return;
@@ -51,12 +60,12 @@ void GarageScroller::Update() {
         // The drag as movement per reference frame, so a fast and a slow frame rate turn alike.
         const float perFrame = dt > 0.f ? moved.x / (dt * kReferenceFrameRate) : 0.f;
         const float drag = std::clamp(perFrame / kPixelsPerDragUnit, -2.f, 2.f);
-        x = math::Lerp(x, drag * cameraRotateSpeed * kReferenceFrameRate, std::min(1.f, dt * 2.4f));
+        x = math::Lerp(x, drag * cameraRotateSpeed * kReferenceFrameRate, EaseShare(2.4f, dt));
         const float fov = std::clamp(camera->fieldOfView(), 50.f, 60.f);
-        camera->fieldOfView(math::Lerp(fov, 50.f, std::min(1.f, dt)));
+        camera->fieldOfView(math::Lerp(fov, 50.f, EaseShare(1.f, dt)));
     } else if (!Input::pointerHeld()) {
-        x = math::Lerp(x, cameraRotateSpeed * 0.01f * kReferenceFrameRate, std::min(1.f, dt * 5.f));
-        camera->fieldOfView(math::Lerp(camera->fieldOfView(), 60.f, std::min(1.f, dt)));
+        x = math::Lerp(x, cameraRotateSpeed * 0.01f * kReferenceFrameRate, EaseShare(5.f, dt));
+        camera->fieldOfView(math::Lerp(camera->fieldOfView(), 60.f, EaseShare(1.f, dt)));
     }
     if (timeSpent > 0.5f && !isUIFadeSet) {
         isUIFadeSet = true;

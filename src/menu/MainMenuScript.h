@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "platform/core/Component.h"
@@ -8,6 +9,7 @@
 #include "platform/core/Handle.h"
 #include "platform/core/Routine.h"
 #include "platform/ui/Sprite.h"
+#include "progress/Constant.h"
 
 namespace engine {
 class GameObject;
@@ -71,6 +73,9 @@ public:
     std::function<double()> hourlyBonusRemainingTime;
     // Dialogs the back key closes, topmost first when several are up (scene data).
     std::vector<engine::Handle<engine::GameObject>> backClosable;
+    // Links opened outside the game (settings; the menu data may replace them).
+    std::string moreGamesUrl = Constant::More_App_URL;
+    std::string socialPageUrl = Constant::Fb_App_URL;
 
     // Seconds the cash shower stays up after a rewarded top-up.
     static constexpr float kCashAnimationSeconds = 1.5f;
@@ -104,6 +109,8 @@ public:
     void BackToModeSelection();
     void BackToMainMenu();
     void OnBackPressed();
+    // The level grid's back button: back to the mode selection.
+    void BackToModes();
     // ---- settings, rating, links ----
     void OnSettingPresssed();
     void OnSoundPressed();
@@ -115,6 +122,7 @@ public:
     void OnRateUSButtonPressed();
     void RateUs();
     void RateUsLater();
+    void CloseRateDialog();
     void MoregamesPressed();
     void FBPressed();
     // ---- coins ----
@@ -151,13 +159,15 @@ public:
 
 private:
     engine::Routine SceneLoader();
-    engine::Routine UnlockSequence(engine::Handle<engine::GameObject> overlay, const std::string& unlockedKey,
-                                   const std::string& visibleKey);
+    engine::Routine UnlockSequence(engine::Handle<engine::GameObject> overlay, std::string unlockedKey,
+                                   std::string visibleKey);
     engine::Routine ShowMessage(engine::Handle<engine::GameObject> message);
     engine::Routine CashAnimation();
     void CheckModeUnlock(const engine::Handle<engine::GameObject>& overlay, const std::string& visibleKey,
                          const std::string& unlockedKey, int sum, int threshold);
     void GrantNextLevel(int mode);
+    void OpenMode(int mode, const char* eventName);
+    void RefreshSwitchIcons();
     void ShowBalance(const engine::Handle<engine::Text>& text) const;
 
     engine::Event<>::Id rewardSubscription_{};

@@ -3,8 +3,10 @@
 #include <nlohmann/json.hpp>
 #include <algorithm>
 #include <climits>
+#include <cstdint>
 #include <stdexcept>
 
+#include "menu/MomentStore.h"
 #include "platform/core/Log.h"
 #include "platform/services/PrefStore.h"
 #include "progress/Constant.h"
@@ -25,6 +27,11 @@ BundledWrites& BundledWrites::SetString(std::string key, std::string value) {
     return *this;
 }
 
+BundledWrites& BundledWrites::SetMoment(std::string key, engine::DateTime utc) {
+    writes_.push_back({Write::Kind::Moment, std::move(key), utc});
+    return *this;
+}
+
 BundledWrites& BundledWrites::DeleteKey(std::string key) {
     writes_.push_back({Write::Kind::Delete, std::move(key), 0});
     return *this;
@@ -37,6 +44,7 @@ void BundledWrites::Apply(const std::vector<Write>& writes) {
         switch (w.kind) {
             case Write::Kind::Int: store.SetInt(w.key, std::get<int>(w.value)); break;
             case Write::Kind::String: store.SetString(w.key, std::get<std::string>(w.value)); break;
+            case Write::Kind::Moment: MomentStore::WriteUtc(w.key, std::get<engine::DateTime>(w.value)); break;
             case Write::Kind::Delete: store.DeleteKey(w.key); break;
         }
         if (afterWrite) afterWrite(index);
@@ -52,6 +60,9 @@ void BundledWrites::Commit() {
             case Write::Kind::Int: journal.push_back({{"int", w.key}, {"value", std::get<int>(w.value)}}); break;
             case Write::Kind::String:
                 journal.push_back({{"string", w.key}, {"value", std::get<std::string>(w.value)}});
+                break;
+            case Write::Kind::Moment:
+                journal.push_back({{"moment", w.key}, {"ticks", std::get<engine::DateTime>(w.value).ticks()}});
                 break;
             case Write::Kind::Delete: journal.push_back({{"delete", w.key}}); break;
         }
@@ -81,7 +92,11 @@ void BundledWrites::Recover() {
             else if (w.contains("string"))
                 writes.push_back(
                     {Write::Kind::String, w.at("string").get<std::string>(), w.at("value").get<std::string>()});
-            else
+            else if (w.contains("moment")) {
+                const auto utc = engine::DateTime::FromTicks(w.at("ticks").get<std::int64_t>());
+                if (!utc) throw std::runtime_error("a moment out of range");
+                writes.push_back({Write::Kind::Moment, w.at("moment").get<std::string>(), *utc});
+            } else
                 writes.push_back({Write::Kind::Delete, w.at("delete").get<std::string>(), 0});
         }
     } catch (const std::exception& e) {

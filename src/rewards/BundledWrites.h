@@ -1,6 +1,8 @@
 #pragma once
 
 #include <string>
+
+#include "platform/services/DateTime.h"
 #include <variant>
 #include <vector>
 
@@ -17,6 +19,8 @@ public:
 
     BundledWrites& SetInt(std::string key, int value);
     BundledWrites& SetString(std::string key, std::string value);
+    // A stored moment, in its usual text form.
+    BundledWrites& SetMoment(std::string key, engine::DateTime utc);
     BundledWrites& DeleteKey(std::string key);
     void Commit();
 
@@ -31,9 +35,9 @@ public:
 
 private:
     struct Write {
-        enum class Kind { Int, String, Delete } kind;
+        enum class Kind { Int, String, Moment, Delete } kind;
         std::string key;
-        std::variant<int, std::string> value;
+        std::variant<int, std::string, engine::DateTime> value;
     };
     static void Apply(const std::vector<Write>& writes);
     std::vector<Write> writes_;

@@ -11,10 +11,10 @@
 #include "platform/ui/Text.h"
 #include "progress/Constant.h"
 #include "progress/Constants.h"
-#include "rewards/BonusMoment.h"
 #include "rewards/BundledWrites.h"
 #include "rewards/CoinAnimationManager.h"
-#include "rewards/TimeManagement.h"
+#include "menu/MomentStore.h"
+#include "menu/TimeManagement.h"
 
 namespace Kestrel {
 
@@ -33,10 +33,14 @@ Routine DailyBonus::DecideBonus() {
         Log::Warning("DailyBonus: no daily clock; nothing to offer");
         co_return;
     }
+    // A last claim that does not parse would hold the ladder shut for good: count from now.
+    if (PrefStore::Instance().HasKey(Constants::DAILY_BONUS_LAST_TIME) &&
+        !MomentStore::ReadUtc(Constants::DAILY_BONUS_LAST_TIME))
+        MomentStore::ReadOrAnchor(Constants::DAILY_BONUS_LAST_TIME, MomentStore::UtcNow());
     // Measured now, not at launch, so a menu shown again later in the same run sees the
     // days that have really passed.
     clock->GetTheTimeDifference();
-    const int days = clock->elapsedDays();
+    const int days = clock->bonusTimeDifference.days();
     int next = Constants::GetDailyBonusNumber();
     if (next < 0 || next >= ladderLength()) {
         Log::Warning("DailyBonus: stored entry " + std::to_string(next) + " is outside the ladder of " +
@@ -121,7 +125,7 @@ void DailyBonus::GiveBonus(int bonusID) {
     // starts again at entry 0, a day later like any other entry.
     BundledWrites claim;
     claim.SetInt(Constants::DAILY_BONUS_DONT_SHOW_AGAIN, 0)
-        .SetString(Constants::DAILY_BONUS_LAST_TIME, BonusMoment::Encode(BonusMoment::NowUtc()))
+        .SetMoment(Constants::DAILY_BONUS_LAST_TIME, MomentStore::UtcNow())
         .SetInt(Constants::DAILY_BONUS_NUMBER, bonusID < last ? bonusID + 1 : 0);
     int coins = 0;
     std::string sentence;

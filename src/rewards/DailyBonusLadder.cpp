@@ -1,6 +1,11 @@
 #include "rewards/DailyBonusLadder.h"
 
-#include "rewards/DataFileReader.h"
+#include <fstream>
+#include <sstream>
+
+#include "levelplay/GameData.h"
+#include "levelplay/JsonFieldReader.h"
+#include "platform/core/Log.h"
 
 namespace Kestrel {
 
@@ -13,41 +18,46 @@ std::string WithAmount(std::string text, int amount) {
 
 std::optional<DailyBonusLadder> DailyBonusLadder::Load(const std::filesystem::path& file,
                                                        const std::string& shownName, int truckCount) {
-    DataFileReader in(file, shownName);
+    using Range = JsonFieldReader::Range;
+    JsonFieldReader r(shownName);
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
     DailyBonusLadder out;
-    if (in.ok()) {
-        const auto& root = in.root();
-        out.title = in.String(root, "title", "");
-        out.coinsReward = in.String(root, "coinsReward", "");
-        out.truckReward = in.String(root, "truckReward", "");
-        out.ownedTruckReward = in.String(root, "ownedTruckReward", "");
-        if (const auto* entries = in.Array(root, "entries", "", 1)) {
-            for (std::size_t i = 0; i < entries->size(); ++i) {
-                const auto& e = (*entries)[i];
-                const std::string path = "entries[" + std::to_string(i) + "]";
-                Entry entry;
-                const std::string type = in.String(e, "type", path);
-                if (type == "coins") {
-                    entry.type = BonusType::Coins;
-                    entry.integer = in.Int(e, "coins", path, 1, 1'000'000);
-                } else if (type == "truck") {
-                    entry.type = BonusType::Truck;
-                    entry.integer = in.Int(e, "truck", path, 1, truckCount > 0 ? truckCount - 1 : 1'000);
-                    entry.coinValue = in.Int(e, "coins", path, 1, 1'000'000);
-                } else if (!type.empty()) {
-                    in.Fail(path + ".type", "expected \"coins\" or \"truck\"");
-                }
-                entry.color = in.Color(e, "color", path);
-                out.entries.push_back(entry);
+    if (!in) {
+        r.Fail("", "cannot be read");
+    } else if (auto root = r.Parse(text.str());
+               root && r.Object(*root, "", {"title", "coinsReward", "truckReward", "ownedTruckReward", "entries"})) {
+        r.String(*root, "", "title", out.title, true);
+        r.String(*root, "", "coinsReward", out.coinsReward, true);
+        r.String(*root, "", "truckReward", out.truckReward, true);
+        r.String(*root, "", "ownedTruckReward", out.ownedTruckReward, true);
+        r.Array(*root, "", "entries", true, [&](const JsonFieldReader::Json& e, const std::string& path) {
+            if (!r.Object(e, path, {"type", "coins", "truck", "color"})) return;
+            Entry entry;
+            std::string type;
+            r.String(e, path, "type", type, true, {"coins", "truck"});
+            entry.type = type == "truck" ? BonusType::Truck : BonusType::Coins;
+            if (entry.type == BonusType::Coins) {
+                r.Int(e, path, "coins", entry.integer, Range::Between(1, 1'000'000), true);
+            } else {
+                r.Int(e, path, "truck", entry.integer, Range::Between(1, truckCount > 0 ? truckCount - 1 : 1'000), true);
+                r.Int(e, path, "coins", entry.coinValue, Range::Between(1, 1'000'000), true);
             }
-        }
+            r.Color(e, path, "color", entry.color, true);
+            out.entries.push_back(entry);
+        });
+        if (r.ok() && out.entries.empty()) r.Fail("entries", "must list at least 1 entry");
     }
-    if (!in.Report()) return std::nullopt;
+    if (!r.ok()) {
+        engine::Log::Error(r.error());
+        return std::nullopt;
+    }
     return out;
 }
 
 std::optional<DailyBonusLadder> DailyBonusLadder::LoadShipped(int truckCount) {
-    return Load(DataFileReader::Shipped(kFileName), std::string("data/") + kFileName, truckCount);
+    return Load(GameData::Path(kFileName), std::string("data/") + kFileName, truckCount);
 }
 
 }  // namespace Kestrel

@@ -14,7 +14,7 @@
 #include "platform/ui/Text.h"
 #include "progress/Constant.h"
 #include "progress/Constants.h"
-#include "rewards/BonusMoment.h"
+#include "menu/MomentStore.h"
 #include "rewards/BundledWrites.h"
 #include "rewards/CoinAnimationManager.h"
 #include "rewards/HourlyBonus.h"
@@ -106,7 +106,7 @@ Routine FlipCard::Pay() {
     const int amount = rewardAmounts[static_cast<std::size_t>(face_)];
     // The claim's time and its coins land together.
     Kestrel::BundledWrites()
-        .SetString(Kestrel::Constants::HOURLY_BONUS_LAST_TIME, Kestrel::BonusMoment::Encode(Kestrel::BonusMoment::NowUtc()))
+        .SetMoment(Kestrel::Constants::HOURLY_BONUS_LAST_TIME, Kestrel::MomentStore::UtcNow())
         .SetInt("Coins", Kestrel::BundledWrites::CoinsPlus(amount))
         .Commit();
     paid_ = true;

@@ -1,37 +1,50 @@
 #include "rewards/FlipCardTable.h"
 
-#include "rewards/DataFileReader.h"
+#include <fstream>
+#include <sstream>
 
-using Kestrel::DataFileReader;
+#include "levelplay/GameData.h"
+#include "levelplay/JsonFieldReader.h"
+#include "platform/core/Log.h"
 
 std::optional<FlipCardTable> FlipCardTable::Load(const std::filesystem::path& file, const std::string& shownName) {
-    DataFileReader in(file, shownName);
+    using Range = JsonFieldReader::Range;
+    JsonFieldReader r(shownName);
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
     FlipCardTable out;
-    if (in.ok()) {
-        const auto& root = in.root();
-        out.title = in.String(root, "title", "");
-        out.hint = in.String(root, "hint", "");
-        out.backColor = in.Color(root, "backColor", "");
-        if (const auto* faces = in.Array(root, "faces", "", 1)) {
-            if (faces->size() > kMaxFaces)
-                in.Fail("faces", "expected at most " + std::to_string(kMaxFaces) + " faces, one per reward level");
-            for (std::size_t i = 0; i < faces->size(); ++i) {
-                const std::string path = "faces[" + std::to_string(i) + "]";
-                Face face;
-                face.name = in.String((*faces)[i], "name", path);
-                face.coins = in.Int((*faces)[i], "coins", path, 1, 1'000'000);
-                face.color = in.Color((*faces)[i], "color", path);
-                out.faces.push_back(face);
-            }
-        }
-        if (const auto* cards = in.Array(root, "cards", "", 1))
-            for (std::size_t i = 0; i < cards->size(); ++i)
-                out.delays.push_back(in.Float((*cards)[i], "delay", "cards[" + std::to_string(i) + "]", 0.f, 60.f));
+    if (!in) {
+        r.Fail("", "cannot be read");
+    } else if (auto root = r.Parse(text.str()); root && r.Object(*root, "", {"title", "hint", "backColor", "faces", "cards"})) {
+        r.String(*root, "", "title", out.title, true);
+        r.String(*root, "", "hint", out.hint, true);
+        r.Color(*root, "", "backColor", out.backColor, true);
+        r.Array(*root, "", "faces", true, [&](const JsonFieldReader::Json& f, const std::string& path) {
+            if (!r.Object(f, path, {"name", "coins", "color"})) return;
+            Face face;
+            r.String(f, path, "name", face.name, true);
+            r.Int(f, path, "coins", face.coins, Range::Between(1, 1'000'000), true);
+            r.Color(f, path, "color", face.color, true);
+            out.faces.push_back(face);
+        });
+        if (r.ok() && (out.faces.empty() || out.faces.size() > kMaxFaces))
+            r.Fail("faces", "must list 1 to " + std::to_string(kMaxFaces) + " faces, one per reward level");
+        r.Array(*root, "", "cards", true, [&](const JsonFieldReader::Json& c, const std::string& path) {
+            if (!r.Object(c, path, {"delay"})) return;
+            float delay = 0.f;
+            r.Float(c, path, "delay", delay, Range::Between(0, 60), true);
+            out.delays.push_back(delay);
+        });
+        if (r.ok() && out.delays.empty()) r.Fail("cards", "must list at least 1 card");
     }
-    if (!in.Report()) return std::nullopt;
+    if (!r.ok()) {
+        engine::Log::Error(r.error());
+        return std::nullopt;
+    }
     return out;
 }
 
 std::optional<FlipCardTable> FlipCardTable::LoadShipped() {
-    return Load(DataFileReader::Shipped(kFileName), std::string("data/") + kFileName);
+    return Load(GameData::Path(kFileName), std::string("data/") + kFileName);
 }

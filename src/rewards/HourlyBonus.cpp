@@ -9,12 +9,23 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "progress/Constants.h"
-#include "rewards/BonusMoment.h"
+#include "menu/MomentStore.h"
 #include "rewards/BundledWrites.h"
 
 namespace Kestrel {
 
 using namespace engine;
+
+namespace {
+
+// The last claim, or absent before the first one. A claim that lies in the future (the
+// clock was set back) or does not parse counts from now.
+std::optional<DateTime> LastClaim() {
+    if (!PrefStore::Instance().HasKey(Constants::HOURLY_BONUS_LAST_TIME)) return std::nullopt;
+    return MomentStore::ReadOrAnchor(Constants::HOURLY_BONUS_LAST_TIME, MomentStore::UtcNow());
+}
+
+}  // namespace
 
 void HourlyBonus::Awake() {
     if (instance && instance.get() != this) {
@@ -32,8 +43,8 @@ void HourlyBonus::OnDestroy() {
 }
 
 void HourlyBonus::GetTheTimeDifference() {
-    currentDate = BonusMoment::NowUtc();
-    const auto last = BonusMoment::ReadAnchored(Constants::HOURLY_BONUS_LAST_TIME, "HourlyBonus");
+    currentDate = MomentStore::UtcNow();
+    const auto last = LastClaim();
     bonusTimeDifference = currentDate - last.value_or(currentDate);
     if (last) {
         isNotFirstTime = true;
@@ -43,9 +54,9 @@ void HourlyBonus::GetTheTimeDifference() {
 }
 
 double HourlyBonus::RemainingTime() const {
-    const auto last = BonusMoment::Read(Constants::HOURLY_BONUS_LAST_TIME);
+    const auto last = MomentStore::ReadUtc(Constants::HOURLY_BONUS_LAST_TIME);
     if (!last) return 0.0;
-    const DateTime now = BonusMoment::NowUtc();
+    const DateTime now = MomentStore::UtcNow();
     // A claim that seems to lie ahead (the clock went back) waits one hour at most.
     const DateTime from = *last > now ? now : *last;
     return (from + TimeSpan(0, kWaitHours, 0, 0) - now).totalSeconds();
@@ -54,8 +65,8 @@ double HourlyBonus::RemainingTime() const {
 void HourlyBonus::Update() {
     if (!isNotFirstTime || Time::time() - timespent < 1.f) return;
     timespent = Time::time();
-    const auto last = BonusMoment::ReadAnchored(Constants::HOURLY_BONUS_LAST_TIME, "HourlyBonus");
-    const DateTime now = BonusMoment::NowUtc();
+    const auto last = LastClaim();
+    const DateTime now = MomentStore::UtcNow();
     bonusTime = last ? *last + TimeSpan(0, kWaitHours, 0, 0) - now : TimeSpan::Zero();
     if (bonusTime.totalSeconds() <= 0.0) {
         ShowOnButton(true);

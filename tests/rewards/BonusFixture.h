@@ -13,7 +13,7 @@
 #include "platform/services/WallClock.h"
 #include "platform/ui/UISystem.h"
 #include "rewards/HourlyBonus.h"
-#include "rewards/TimeManagement.h"
+#include "menu/TimeManagement.h"
 
 // A zone with one daylight-saving change: `before` ahead of universal time until the change,
 // `after` from it on. Moved by hand like the fake clock.

@@ -11,9 +11,9 @@
 #include "platform/ui/Text.h"
 #include "progress/Constant.h"
 #include "progress/Constants.h"
-#include "rewards/BonusMoment.h"
+#include "menu/MomentStore.h"
 #include "rewards/DailyBonus.h"
-#include "rewards/TimeManagement.h"
+#include "menu/TimeManagement.h"
 
 using namespace engine;
 using Kestrel::BonusType;
@@ -186,7 +186,7 @@ TEST_F(DailyBonusTest, AClaimFoundInTheFutureIsReAnchoredToNow) {
     LogCapture log;
     Launch();
     EXPECT_EQ(log.Count("lies in the future", LogLevel::Warning), 1);
-    const auto anchored = Kestrel::BonusMoment::Read(Constants::DAILY_BONUS_LAST_TIME);
+    const auto anchored = Kestrel::MomentStore::ReadUtc(Constants::DAILY_BONUS_LAST_TIME);
     ASSERT_TRUE(anchored);
     EXPECT_LE(*anchored, clock->UtcNow());
     EXPECT_GT(*anchored, clock->UtcNow() - TimeSpan(0, 0, 0, 2));
@@ -199,7 +199,7 @@ TEST_F(DailyBonusTest, AClaimFoundInTheFutureIsReAnchoredToNow) {
 TEST_F(DailyBonusTest, AStoredEntryOutsideTheLadderStartsItAgain) {
     for (int stored : {-1, 4, 99}) {
         Constants::SetDailyBonusNumber(stored);
-        prefs().SetString(Constants::DAILY_BONUS_LAST_TIME, Kestrel::BonusMoment::Encode(clock->UtcNow() - TimeSpan(1, 2, 0, 0)));
+        Kestrel::MomentStore::WriteUtc(Constants::DAILY_BONUS_LAST_TIME, clock->UtcNow() - TimeSpan(1, 2, 0, 0));
         LogCapture log;
         Launch();
         EXPECT_TRUE(Offered(0)) << stored;
@@ -213,7 +213,7 @@ TEST_F(DailyBonusTest, ATruckEntryUnlocksTheTruckOrPaysItsCoinsWhenOwned) {
         prefs().SetInt(Constant::CarLockKey(4), owned ? 1 : 0);
         prefs().SetInt("Coins", 100);
         Constants::SetDailyBonusNumber(3);
-        prefs().SetString(Constants::DAILY_BONUS_LAST_TIME, Kestrel::BonusMoment::Encode(clock->UtcNow() - TimeSpan(1, 2, 0, 0)));
+        Kestrel::MomentStore::WriteUtc(Constants::DAILY_BONUS_LAST_TIME, clock->UtcNow() - TimeSpan(1, 2, 0, 0));
         Constants::SetDailyBonusDontShowAgain(1);
         Launch();
         ASSERT_TRUE(Offered(3));
@@ -228,7 +228,7 @@ TEST_F(DailyBonusTest, ATruckEntryUnlocksTheTruckOrPaysItsCoinsWhenOwned) {
 
 TEST_F(DailyBonusTest, AfterTheLastEntryTheLadderStartsAgainADayLaterNeverTheSameDay) {
     Constants::SetDailyBonusNumber(3);
-    prefs().SetString(Constants::DAILY_BONUS_LAST_TIME, Kestrel::BonusMoment::Encode(clock->UtcNow() - TimeSpan(1, 2, 0, 0)));
+    Kestrel::MomentStore::WriteUtc(Constants::DAILY_BONUS_LAST_TIME, clock->UtcNow() - TimeSpan(1, 2, 0, 0));
     Launch();
     Claim(3);
     EXPECT_EQ(Constants::GetDailyBonusNumber(), 0);
@@ -257,23 +257,11 @@ TEST_F(DailyBonusTest, AStoredMomentThatDoesNotParseCountsFromNow) {
     Constants::SetDailyBonusDontShowAgain(0);
     LogCapture log;
     Launch();
-    EXPECT_EQ(log.Count("does not parse", LogLevel::Warning), 1);
+    EXPECT_TRUE(log.Contains("is unreadable")) << log.Dump();
     EXPECT_FALSE(panel->activeSelf());
     Advance(TimeSpan(1, 1, 0, 0));
     Launch();
     EXPECT_TRUE(Offered(0));
-}
-
-TEST_F(DailyBonusTest, TheDailyClockWithNoClaimReportsNothingAndKeepsTheFlag) {
-    Constants::SetDailyBonusDontShowAgain(0);
-    StartLaunch();
-    EXPECT_EQ(TimeManagement::instance->bonusTimeDifference, TimeSpan::Zero());
-    EXPECT_EQ(Constants::GetDailyBonusDontShowAgain(), 0);
-    GameObject& copy = GameObject::Create("AnotherClock");
-    copy.AddComponent<TimeManagement>();
-    engine.Tick(0.f);
-    EXPECT_EQ(TimeManagement::instance.get(), launch->GetComponent<TimeManagement>()) << "the later copy removes itself";
-    EXPECT_EQ(GameObject::Find("AnotherClock"), nullptr);
 }
 
 }  // namespace

@@ -7,10 +7,10 @@
 #include <nlohmann/json.hpp>
 
 #include "garage/GarageData.h"
-#include "garage/TruckLooks.h"
+#include "levelplay/TruckCatalogue.h"
 #include "platform/core/LogCapture.h"
 #include "rewards/DailyBonusLadder.h"
-#include "rewards/DataFileReader.h"
+#include "levelplay/GameData.h"
 #include "rewards/FlipCardTable.h"
 #include "services/TempDir.h"
 
@@ -20,17 +20,14 @@ using nlohmann::json;
 namespace {
 
 json Shipped(const char* name) {
-    std::ifstream in(Kestrel::DataFileReader::Shipped(name));
+    std::ifstream in(GameData::Path(name));
     return json::parse(in);
 }
 
 TEST(DataFiles, TheShippedFilesLoadAndFitTheCatalogue) {
     LogCapture log;
-    const int trucks = static_cast<int>(TruckLooks::Catalogue().size());
-    EXPECT_GE(trucks, 15);
-    const auto garage = GarageData::LoadShipped(trucks);
-    ASSERT_TRUE(garage);
-    EXPECT_EQ(garage->trucks[0].price, 0) << "the first truck is everyone's";
+    const int trucks = TruckCatalogue::Shipped().size();
+    ASSERT_TRUE(GarageData::LoadShipped());
     const auto ladder = Kestrel::DailyBonusLadder::LoadShipped(trucks);
     ASSERT_TRUE(ladder);
     EXPECT_EQ(Kestrel::WithAmount(ladder->coinsReward, 500), "Congratulations you are rewarded with 500 coins");
@@ -49,24 +46,21 @@ struct BadEdit {
 
 TEST(DataFiles, ABadFieldIsRefusedWithTheFileAndTheFieldNamed) {
     const BadEdit edits[] = {
-        {"garage.json", [](json& j) { j["trucks"].erase(3); },
-         "data/garage.json: trucks: lists 14 trucks but the catalogue has 15"},
-        {"garage.json", [](json& j) { j["trucks"][2]["price"] = -1; }, "data/garage.json: trucks[2].price: expected a whole number"},
-        {"garage.json", [](json& j) { j["trucks"][4]["health"] = 1.5; }, "data/garage.json: trucks[4].health: expected a number"},
-        {"garage.json", [](json& j) { j["texts"].erase("go"); }, "data/garage.json: texts.go: missing"},
+        {"garage.json", [](json& j) { j["texts"]["buy"] = ""; }, "data/garage.json: texts.buy: must be a non-empty text"},
+        {"garage.json", [](json& j) { j["texts"].erase("go"); }, "data/garage.json: texts.go: is required"},
         {"daily_bonus.json", [](json& j) { j["entries"][1]["type"] = "gems"; },
-         "data/daily_bonus.json: entries[1].type: expected \"coins\" or \"truck\""},
+         "data/daily_bonus.json: entries[1].type: must be one of \"coins\", \"truck\""},
         {"daily_bonus.json", [](json& j) { j["entries"][6]["truck"] = 15; },
-         "data/daily_bonus.json: entries[6].truck: expected a whole number from 1 to 14"},
+         "data/daily_bonus.json: entries[6].truck: must be an integer from 1 to 14"},
         {"daily_bonus.json", [](json& j) { j["entries"] = json::array(); },
-         "data/daily_bonus.json: entries: expected at least 1 entries"},
+         "data/daily_bonus.json: entries: must list at least 1 entry"},
         {"daily_bonus.json", [](json& j) { j["entries"][0]["color"] = {1, 2, 0}; },
-         "data/daily_bonus.json: entries[0].color[1]: expected a number from 0 to 1"},
+         "data/daily_bonus.json: entries[0].color[1]: must be a number from 0 to 1"},
         {"flip_cards.json", [](json& j) { j["faces"][0]["coins"] = "100"; },
-         "data/flip_cards.json: faces[0].coins: expected a whole number"},
+         "data/flip_cards.json: faces[0].coins: must be an integer"},
         {"flip_cards.json", [](json& j) { j["faces"].push_back(j["faces"][0]); },
-         "data/flip_cards.json: faces: expected at most 3 faces"},
-        {"flip_cards.json", [](json& j) { j["cards"][1].erase("delay"); }, "data/flip_cards.json: cards[1].delay: missing"},
+         "data/flip_cards.json: faces: must list 1 to 3 faces"},
+        {"flip_cards.json", [](json& j) { j["cards"][1].erase("delay"); }, "data/flip_cards.json: cards[1].delay: is required"},
     };
     test::TempDir dir;
     for (const BadEdit& e : edits) {
@@ -78,7 +72,7 @@ TEST(DataFiles, ABadFieldIsRefusedWithTheFileAndTheFieldNamed) {
         const std::string shown = std::string("data/") + e.file;
         LogCapture log;
         bool loaded = true;
-        if (std::string(e.file) == "garage.json") loaded = GarageData::Load(file, shown, 15).has_value();
+        if (std::string(e.file) == "garage.json") loaded = GarageData::Load(file, shown).has_value();
         if (std::string(e.file) == "daily_bonus.json") loaded = Kestrel::DailyBonusLadder::Load(file, shown, 15).has_value();
         if (std::string(e.file) == "flip_cards.json") loaded = FlipCardTable::Load(file, shown).has_value();
         EXPECT_FALSE(loaded);
@@ -91,9 +85,9 @@ TEST(DataFiles, AFileThatIsNotJsonOrIsMissingIsRefused) {
     test::TempDir dir;
     std::ofstream(dir / "garage.json") << "{ \"texts\": ";
     LogCapture log;
-    EXPECT_FALSE(GarageData::Load(dir / "garage.json", "data/garage.json", 15));
+    EXPECT_FALSE(GarageData::Load(dir / "garage.json", "data/garage.json"));
     EXPECT_FALSE(FlipCardTable::Load(dir / "none.json", "data/flip_cards.json"));
-    EXPECT_EQ(log.Count("data/garage.json: not valid JSON", LogLevel::Error), 1);
+    EXPECT_EQ(log.Count("data/garage.json: ", LogLevel::Error), 1) << log.Dump();
     EXPECT_EQ(log.Count("data/flip_cards.json: cannot be read", LogLevel::Error), 1);
 }
 

@@ -11,7 +11,7 @@
 #include "platform/ui/Text.h"
 #include "progress/Constant.h"
 #include "progress/Constants.h"
-#include "rewards/BonusMoment.h"
+#include "menu/MomentStore.h"
 #include "rewards/CoinAnimationManager.h"
 #include "rewards/FlipCard.h"
 #include "rewards/HourlyBonus.h"
@@ -127,7 +127,7 @@ TEST_F(HourlyBonusTest, TheCountdownShowsCollectBonusAnHourAfterTheClaim) {
 }
 
 TEST_F(HourlyBonusTest, AClockSetBackNeverMakesTheWaitLongerThanAnHour) {
-    prefs().SetString(Constants::HOURLY_BONUS_LAST_TIME, Kestrel::BonusMoment::Encode(clock->UtcNow()));
+    Kestrel::MomentStore::WriteUtc(Constants::HOURLY_BONUS_LAST_TIME, clock->UtcNow());
     Advance(-TimeSpan(0, 5, 0, 0));
     EXPECT_LE(hourly->RemainingTime(), 3600.0);
     LogCapture log;
@@ -140,7 +140,7 @@ TEST_F(HourlyBonusTest, AClockSetBackNeverMakesTheWaitLongerThanAnHour) {
 
 TEST_F(HourlyBonusTest, ALastClaimADayOldReArmsTheDailyLadder) {
     Constants::SetDailyBonusDontShowAgain(0);
-    prefs().SetString(Constants::HOURLY_BONUS_LAST_TIME, Kestrel::BonusMoment::Encode(clock->UtcNow() - TimeSpan(0, 23, 0, 0)));
+    Kestrel::MomentStore::WriteUtc(Constants::HOURLY_BONUS_LAST_TIME, clock->UtcNow() - TimeSpan(0, 23, 0, 0));
     hourly->GetTheTimeDifference();
     EXPECT_EQ(Constants::GetDailyBonusDontShowAgain(), 0);
     Advance(TimeSpan(0, 1, 0, 0));

@@ -1,3 +1,4 @@
+#include "content/GaragePreview.h"
 #include "content/MainMenuScene.h"
 #include "content/SandboxScene.h"
 #include "platform/app/App.h"
@@ -7,6 +8,7 @@
 static void RegisterScenes() {
     engine::SceneManager::RegisterScene(MainMenuScene::kName, &MainMenuScene::Build);
     engine::SceneManager::RegisterScene(SandboxScene::kName, &SandboxScene::Build);
+    GaragePreview::RegisterScenes();
 }
 
 int main(int argc, char** argv) { return engine::App::Run(argc, argv, RegisterScenes, MainMenuScene::kName); }

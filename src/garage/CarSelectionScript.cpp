@@ -152,7 +152,7 @@ void CarSelectionScript::setStats(int input) {
     // The bars' factors (3, 5, 6) are clamped to 1: each bar shows the truck's value at once.
     const auto fill = [](Handle<Image>& bar, float to, float factor) {
         if (!bar) return to;
-        bar->fillAmount(math::Lerp(bar->fillAmount(), to, std::min(factor, 1.f)));
+        bar->fillAmount(factor >= 1.f ? to : math::Lerp(bar->fillAmount(), to, factor));
         return bar->fillAmount();
     };
     acvalue = fill(acclFiller, s.acceraltion, 3.f) * 120.f;
@@ -285,6 +285,8 @@ void CarSelectionScript::StartLevel() {
 void CarSelectionScript::Customize() {
     Show(vehicleSelection, false);
     Show(colorPicker, true);
+    // The picker starts from the truck's own paint, not from whatever it last showed.
+    if (ColorPicker* p = picker.get(); p && currentVehicleMaterial) p->color(currentVehicleMaterial->color());
 }
 
 void CarSelectionScript::DoneCustomize() {

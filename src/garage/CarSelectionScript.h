@@ -19,6 +19,7 @@ class GameObject;
 class Image;
 class Text;
 }  // namespace engine
+class ColorPicker;
 
 // The garage: step through the trucks, see their statistics and price, buy one with coins,
 // try a locked one by video for one level, earn coins by video, paint, and start the chosen
@@ -47,6 +48,8 @@ public:
     engine::Handle<engine::GameObject> partyPoppers;
     engine::Handle<engine::GameObject> loadingScreenObject;
     engine::Handle<engine::GameObject> vehicleSelection, colorPicker;
+    // The picker on the colour panel, set to the shown truck's paint when the panel opens.
+    engine::Handle<ColorPicker> picker;
     engine::Handle<engine::Image> acclFiller, Healthfiller, speedFiller;
     engine::Handle<engine::Text> accText, healthText, speedText;
     std::vector<VehicleStats> vehicleStat;

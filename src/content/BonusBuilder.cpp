@@ -174,6 +174,7 @@ void BuildHourlyBonus(const BonusSlots& slots) {
     const auto table = FlipCardTable::LoadShipped();
     if (!table) return;
     GameObject& dialog = SlotOr(slots.hourlyBonusDialog, "hourlyBonusDialog", false);
+    if (MainMenuScript* menu = slots.menu.get(); menu && !menu->hourlyBonusDialog) menu->hourlyBonusDialog = &dialog;
     const bool wasActive = dialog.activeSelf();
     dialog.SetActive(false);
     if (!dialog.GetComponent<RectTransform>()) {

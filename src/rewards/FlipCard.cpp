@@ -98,6 +98,8 @@ void FlipCard::Show(int face) {
                                                                   : Vector4(1.f));
     }
     if (rewardText) rewardText->text(std::to_string(rewardAmounts[static_cast<std::size_t>(face)]));
+    // The turned card stays bright while the others dim.
+    if (Button* b = button.get()) b->disabledColor = b->normalColor;
 }
 
 Routine FlipCard::Pay() {

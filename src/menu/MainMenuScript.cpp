@@ -468,7 +468,10 @@ Routine MainMenuScript::SceneLoader() {
     auto load = SceneManager::LoadSceneAsync(Constant::LoadingScreen);
     if (!load) co_return;
     load->allowSceneActivation(false);
-    co_await WaitUntil([load] { return load->progress() >= 0.85f; });
+    // The predicate captures a plain pointer: the frame keeps `load` alive, and a captured
+    // shared pointer in a co_await temporary is released twice by this compiler.
+    const AsyncOperation* op = load.get();
+    co_await WaitUntil([op] { return op->progress() >= 0.85f; });
     co_await WaitRealSeconds(0.5f);
     load->allowSceneActivation(true);
 }
@@ -477,9 +480,14 @@ Routine MainMenuScript::SceneLoader() {
 
 void MainMenuScript::OpenModeButton(const Handle<GameObject>& overlay) {
     if (!overlay) return;
-    if (GameObject* parent = overlay->parent())
+    GameObject* parent = overlay->parent();
+    if (parent)
         if (Button* button = parent->GetComponent<Button>()) button->interactable(true);
     overlay->SetActive(false);
+    // A mode with two locks (progress and time) opens on whichever opens first.
+    if (parent)
+        for (const auto& sibling : parent->children())
+            if (sibling->CompareTag(kModeLockTag)) sibling->SetActive(false);
 }
 
 void MainMenuScript::CheckModeUnlock(const Handle<GameObject>& overlay, const std::string& visibleKey,

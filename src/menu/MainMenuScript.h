@@ -80,6 +80,8 @@ public:
     // Seconds the cash shower stays up after a rewarded top-up.
     static constexpr float kCashAnimationSeconds = 1.5f;
     static constexpr int kRewardedCoins = 1000;
+    // Tag of the lock overlays on the mode buttons.
+    static constexpr const char* kModeLockTag = "ModeLock";
 
     void Awake() override;
     void OnEnable() override;

@@ -23,6 +23,8 @@ struct AppOptions {
     float after = -1.f;
     // Headless: frames to run before leaving; < 0 = until asked to quit.
     int frames = -1;
+    // Simulated presses and taps (InputScript form); empty = none.
+    std::string input;
     bool fullscreen = false;
     bool vsync = true;
 };

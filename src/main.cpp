@@ -1,14 +1,42 @@
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "content/GameCommandLine.h"
+#include "content/GamePlayScene.h"
 #include "content/GaragePreview.h"
+#include "content/LoadingScene.h"
 #include "content/MainMenuScene.h"
 #include "content/SandboxScene.h"
 #include "platform/app/App.h"
+#include "platform/app/CommandLine.h"
 #include "platform/core/SceneManager.h"
+#include "progress/Constant.h"
 
-// Every screen the game has so far; the main menu opens unless --scene says otherwise.
+// Every screen of the game; the main menu opens unless --scene or --mode says otherwise.
 static void RegisterScenes() {
     engine::SceneManager::RegisterScene(MainMenuScene::kName, &MainMenuScene::Build);
+    engine::SceneManager::RegisterScene(Constant::LoadingScreen, &LoadingScene::Build);
+    GamePlayScene::Register();
     engine::SceneManager::RegisterScene(SandboxScene::kName, &SandboxScene::Build);
     GaragePreview::RegisterScenes();
 }
 
-int main(int argc, char** argv) { return engine::App::Run(argc, argv, RegisterScenes, MainMenuScene::kName); }
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv, argv + argc);
+    const std::string program = args.empty() ? "kestrel-trucks" : args.front();
+    for (const std::string& a : args)
+        if (a == "--help" || a == "-h") {
+            std::cout << engine::CommandLine::Usage(program) << GameCommandLine::Usage();
+            return 0;
+        }
+    GameOptions options;
+    std::string error;
+    if (!GameCommandLine::Extract(args, options, error)) {
+        std::cerr << program << ": " << error << "\n" << engine::CommandLine::Usage(program) << GameCommandLine::Usage();
+        return 2;
+    }
+    std::string first = GameCommandLine::Apply(options);
+    if (first.empty()) first = MainMenuScene::kName;
+    return engine::App::Run(args, RegisterScenes, first);
+}

@@ -46,7 +46,7 @@ bool Lit(char c, float u, float v) {
 std::shared_ptr<Texture> Plate(const std::string& text, int size, Vector4 plate) {
     auto tex = std::make_shared<Texture>(size, size, "countdown_" + text);
     const float n = static_cast<float>(text.size());
-    const float cellW = std::min(0.5f, 0.8f / (n + (n - 1.f) * 0.3f)) * static_cast<float>(size);
+    const float cellW = std::min(0.26f, 0.8f / (n + (n - 1.f) * 0.3f)) * static_cast<float>(size);
     const float cellH = cellW * 2.f;
     const float totalW = cellW * (n + (n - 1.f) * 0.3f);
     const float left = (static_cast<float>(size) - totalW) * 0.5f, top = (static_cast<float>(size) - cellH) * 0.5f;

@@ -4,6 +4,7 @@
 
 #include "content/CountdownSprites.h"
 #include "content/DriveButton.h"
+#include "content/SpriteCache.h"
 #include "content/UiKit.h"
 #include "levelplay/GamePlayHud.h"
 #include "levelplay/HudInputRelay.h"
@@ -21,6 +22,9 @@ using namespace engine;
 using Pad = DrivingControls::Button;
 
 namespace {
+
+// The pause and result dialogs share the screen with the large banner on the right.
+constexpr Vector2 kBesideBigBanner{-470.f, 0.f};
 
 // Calls a HUD operation on the live HUD, whatever happened to the one that was built.
 std::function<void()> OnHud(void (GamePlayHud::*op)()) {
@@ -41,7 +45,7 @@ Handle<GameObject> Hidden(GameObject& go) {
 void MakePad(GameObject& parent, DrivingControls& controls, Pad which, const char* name, Vector2 anchor, float x,
              float y, float size, Vector4 color, std::shared_ptr<Texture> icon, const char* caption) {
     RectTransform& rt = UiKit::Widget(parent, name, anchor, {0.5f, 0.5f}, {x, y}, {size, size});
-    UiKit::ImageOn(rt, SpriteFactory::RoundButton(128, color));
+    UiKit::ImageOn(rt, SpriteCache::Get("pad." + std::string(name), [&] { return SpriteFactory::RoundButton(128, color); }));
     rt.gameObject().AddComponent<Button>();
     rt.gameObject().AddComponent<DriveButton>(controls, which);
     rt.gameObject().AddComponent<HudInputRelay>();
@@ -70,25 +74,25 @@ void BuildControls(GamePlayHud& hud, GameObject& canvas, DrivingControls& contro
     MakePad(root, controls, Pad::Handbrake, "Handbrake", {1.f, 0.f}, -265.f, 330.f, s * 0.75f,
             {0.95f, 0.62f, 0.1f, 0.9f}, nullptr, "HAND\nBRAKE");
     // The mirror and the reset sit with the controls: they belong to driving.
-    hud.BackMirrorButton = UiKit::IconButton(root, "BackMirrorButton", {1.f, 1.f}, {-460.f, -80.f}, 110.f,
+    hud.BackMirrorButton = UiKit::IconButton(root, "BackMirrorButton", {1.f, 1.f}, {-460.f, -170.f}, 110.f,
                                              SpriteFactory::Arrow(64, SpriteFactory::Direction::Down),
                                              {0.3f, 0.3f, 0.35f, 0.9f}, OnHud(&GamePlayHud::OnBackCameraPressed))
                                .gameObject();
     hud.BackMirrorButtonTransparent =
-        Hidden(UiKit::IconButton(root, "BackMirrorButtonTransparent", {1.f, 1.f}, {-460.f, -80.f}, 110.f,
+        Hidden(UiKit::IconButton(root, "BackMirrorButtonTransparent", {1.f, 1.f}, {-460.f, -170.f}, 110.f,
                                  SpriteFactory::Arrow(64, SpriteFactory::Direction::Up), {0.3f, 0.3f, 0.35f, 0.45f},
                                  OnHud(&GamePlayHud::OnBackCameraPressed))
                    .gameObject());
-    UiKit::TextButton(root, "ResetButton", {0.f, 1.f}, {330.f, -80.f}, {200.f, 90.f}, "RESET",
+    UiKit::TextButton(root, "ResetButton", {0.f, 1.f}, {300.f, -170.f}, {200.f, 90.f}, "RESET",
                       {0.3f, 0.3f, 0.35f, 0.85f}, OnHud(&GamePlayHud::Reset), 36);
     hud.gpControls = Hidden(root);
 }
 
 void BuildTopBar(GamePlayHud& hud, GameObject& canvas) {
-    UiKit::IconButton(canvas, "PauseButton", {0.f, 1.f}, {90.f, -80.f}, 110.f,
+    UiKit::IconButton(canvas, "PauseButton", {0.f, 1.f}, {90.f, -170.f}, 110.f,
                       SpriteFactory::MakeIcon(SpriteFactory::Icon::Pause, 64), {0.15f, 0.15f, 0.2f, 0.85f},
                       OnHud(&GamePlayHud::OnPausePressed));
-    RectTransform& frame = UiKit::Widget(canvas, "HealthFrame", {0.5f, 1.f}, {0.5f, 1.f}, {0.f, -28.f}, {620.f, 56.f});
+    RectTransform& frame = UiKit::Widget(canvas, "HealthFrame", {0.5f, 1.f}, {0.5f, 1.f}, {0.f, -110.f}, {620.f, 56.f});
     UiKit::Plate(frame, {0.f, 0.f, 0.f, 0.55f}, 14).raycastTarget = false;
     RectTransform& barRt =
         UiKit::Widget(frame.gameObject(), "HealthBar", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.f, 0.f}, {600.f, 38.f});
@@ -98,27 +102,29 @@ void BuildTopBar(GamePlayHud& hud, GameObject& canvas) {
     hud.HealthBar = bar;
     UiKit::Label(frame.gameObject(), "Caption", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.f, 0.f}, {600.f, 38.f}, "HEALTH", 28);
     hud.boostEffectImage =
-        Hidden(UiKit::Label(canvas, "BoostEffect", {0.5f, 1.f}, {0.5f, 1.f}, {0.f, -110.f}, {600.f, 70.f}, "BOOST!",
+        Hidden(UiKit::Label(canvas, "BoostEffect", {0.5f, 1.f}, {0.5f, 1.f}, {0.f, -270.f}, {600.f, 70.f}, "BOOST!",
                             60, TextAnchor::MiddleCenter, UiKit::kOrange)
                    .gameObject());
     hud.extraPoints = Hidden(UiKit::Label(canvas, "ExtraPoints", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.f, 220.f},
                                           {600.f, 80.f}, "HIT!  +50", 64, TextAnchor::MiddleCenter, UiKit::kGold)
                                  .gameObject());
-    RectTransform& score = UiKit::Widget(canvas, "CurrentScore", {0.f, 1.f}, {0.f, 1.f}, {170.f, -30.f}, {300.f, 60.f});
+    RectTransform& score = UiKit::Widget(canvas, "CurrentScore", {0.f, 1.f}, {0.f, 1.f}, {170.f, -120.f}, {300.f, 60.f});
     hud.CUrrentScore = UiKit::Label(score.gameObject(), "Value", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.f, 0.f},
                                     {300.f, 60.f}, "0", 40);
     hud.CurrentScore = Hidden(score.gameObject());
-    hud.HighestScore = Hidden(UiKit::Label(canvas, "HighestScore", {0.f, 1.f}, {0.f, 1.f}, {170.f, -90.f},
+    hud.HighestScore = Hidden(UiKit::Label(canvas, "HighestScore", {0.f, 1.f}, {0.f, 1.f}, {170.f, -180.f},
                                            {300.f, 50.f}, "BEST", 30)
                                   .gameObject());
 }
 
 void BuildCountdown(GamePlayHud& hud, GameObject& canvas) {
     RectTransform& rt = UiKit::Widget(canvas, "ReadyRace", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.f, 80.f}, {300.f, 300.f});
-    Image& image = UiKit::ImageOn(rt, CountdownSprites::Ready(256));
+    Image& image = UiKit::ImageOn(rt, SpriteCache::Get("countdown.ready", [] { return CountdownSprites::Ready(256); }));
     image.raycastTarget = false;
     hud.readyRaceImage = image;
-    for (int i = 0; i < 4; ++i) hud.readyRaceSprite.push_back(Sprite(CountdownSprites::Step(i, 256)));
+    for (int i = 0; i < 4; ++i)
+        hud.readyRaceSprite.push_back(Sprite(SpriteCache::Get("countdown." + std::to_string(i),
+                                                              [i] { return CountdownSprites::Step(i, 256); })));
     rt.gameObject().SetActive(false);
 }
 
@@ -132,7 +138,7 @@ void BuildObjective(GamePlayHud& hud, GameObject& canvas) {
     UiKit::TextButton(plate, "PlayButton", {0.5f, 0.f}, {0.f, 90.f}, {360.f, 110.f}, "PLAY", UiKit::kGreen,
                       OnHud(&GamePlayHud::CloseObjectiveDialog), 56);
     // The try-a-truck offer rides on the objective dialog.
-    RectTransform& card = UiKit::Widget(plate, "TryFreeTruckCard", {1.f, 0.f}, {0.f, 0.f}, {30.f, 0.f}, {330.f, 300.f});
+    RectTransform& card = UiKit::Widget(plate, "TryFreeTruckCard", {0.f, 0.f}, {1.f, 0.f}, {-30.f, 0.f}, {330.f, 300.f});
     UiKit::Plate(card, {0.12f, 0.16f, 0.24f, 0.95f});
     UiKit::Label(card.gameObject(), "Caption", {0.5f, 1.f}, {0.5f, 1.f}, {0.f, -20.f}, {300.f, 110.f},
                  "TRY A\nLOCKED TRUCK", 36, TextAnchor::MiddleCenter, UiKit::kGold);
@@ -144,7 +150,7 @@ void BuildObjective(GamePlayHud& hud, GameObject& canvas) {
 }
 
 void BuildPause(GamePlayHud& hud, GameObject& canvas) {
-    GameObject& plate = UiKit::Dialog(canvas, "PauseDialog", {760.f, 640.f});
+    GameObject& plate = UiKit::Dialog(canvas, "PauseDialog", {760.f, 640.f}, kBesideBigBanner);
     UiKit::Label(plate, "Title", {0.5f, 1.f}, {0.5f, 1.f}, {0.f, -40.f}, {700.f, 100.f}, "PAUSED", 80,
                  TextAnchor::MiddleCenter, UiKit::kGold);
     UiKit::TextButton(plate, "Resume", {0.5f, 1.f}, {0.f, -230.f}, {440.f, 110.f}, "RESUME", UiKit::kGreen,
@@ -165,15 +171,15 @@ Text& ReadOutLine(GameObject& plate, const std::string& name, float y, const std
 }
 
 void BuildResult(GamePlayHud& hud, GameObject& canvas, int mode) {
-    GameObject& plate = UiKit::Dialog(canvas, "LevelComplete", {1100.f, 860.f});
-    UiKit::Label(plate, "Title", {0.5f, 1.f}, {0.5f, 1.f}, {0.f, -30.f}, {1000.f, 100.f}, "LEVEL COMPLETE", 80,
+    GameObject& plate = UiKit::Dialog(canvas, "LevelComplete", {900.f, 860.f}, kBesideBigBanner);
+    UiKit::Label(plate, "Title", {0.5f, 1.f}, {0.5f, 1.f}, {0.f, -30.f}, {860.f, 100.f}, "LEVEL COMPLETE", 80,
                  TextAnchor::MiddleCenter, UiKit::kGold);
     auto& stars = plate.AddComponent<ResultStars>();
     for (int i = 0; i < 3; ++i) {
         RectTransform& rt = UiKit::Widget(plate, "Star" + std::to_string(i), {0.5f, 1.f}, {0.5f, 0.5f},
                                           {(static_cast<float>(i) - 1.f) * 150.f, i == 1 ? -210.f : -190.f},
                                           {130.f, 130.f});
-        stars.stars.push_back(UiKit::ImageOn(rt, SpriteFactory::Star(128, true)));
+        stars.stars.push_back(UiKit::ImageOn(rt, SpriteCache::Get("star", [] { return SpriteFactory::Star(128, true); })));
     }
     const bool race = mode == 2 || mode == 3 || mode == 4;
     hud.LevelEmimies = ReadOutLine(plate, "LevelEmimies", -320.f, race ? "TIME" : mode == 5 ? "AIR TIME" : "OPPONENTS");
@@ -185,11 +191,11 @@ void BuildResult(GamePlayHud& hud, GameObject& canvas, int mode) {
     hud.totalHits = ReadOutLine(plate, "totalHits", mode == 5 ? -500.f : -380.f, mode == 5 ? "FLIPS" : "HITS");
     hud.totalCash = ReadOutLine(plate, "totalCash", mode == 5 ? -560.f : -440.f, "COINS");
     hud.totalCash->color(UiKit::kGold);
-    UiKit::TextButton(plate, "Restart", {0.5f, 0.f}, {-340.f, 90.f}, {280.f, 110.f}, "RESTART", UiKit::kOrange,
+    UiKit::TextButton(plate, "Restart", {0.5f, 0.f}, {-290.f, 90.f}, {260.f, 110.f}, "RESTART", UiKit::kOrange,
                       OnHud(&GamePlayHud::OnRestartPressed), 44);
-    UiKit::TextButton(plate, "Home", {0.5f, 0.f}, {0.f, 90.f}, {280.f, 110.f}, "MENU", UiKit::kBlue,
+    UiKit::TextButton(plate, "Home", {0.5f, 0.f}, {0.f, 90.f}, {260.f, 110.f}, "MENU", UiKit::kBlue,
                       OnHud(&GamePlayHud::OnHomePressed), 44);
-    hud.NextButton = UiKit::TextButton(plate, "Next", {0.5f, 0.f}, {340.f, 90.f}, {280.f, 110.f}, "NEXT",
+    hud.NextButton = UiKit::TextButton(plate, "Next", {0.5f, 0.f}, {290.f, 90.f}, {260.f, 110.f}, "NEXT",
                                        UiKit::kGreen, OnHud(&GamePlayHud::OnNextPressed), 44)
                          .gameObject();
     hud.WatchVideoButton = UiKit::TextButton(plate, "WatchVideo", {0.5f, 0.f}, {0.f, 230.f}, {560.f, 90.f},
@@ -199,10 +205,10 @@ void BuildResult(GamePlayHud& hud, GameObject& canvas, int mode) {
 }
 
 void BuildFail(GamePlayHud& hud, GameObject& canvas) {
-    GameObject& plate = UiKit::Dialog(canvas, "LevelFail", {1000.f, 640.f});
-    UiKit::Label(plate, "Title", {0.5f, 1.f}, {0.5f, 1.f}, {0.f, -40.f}, {900.f, 100.f}, "LEVEL FAILED", 80,
+    GameObject& plate = UiKit::Dialog(canvas, "LevelFail", {900.f, 640.f}, kBesideBigBanner);
+    UiKit::Label(plate, "Title", {0.5f, 1.f}, {0.5f, 1.f}, {0.f, -40.f}, {860.f, 100.f}, "LEVEL FAILED", 80,
                  TextAnchor::MiddleCenter, UiKit::kRed);
-    UiKit::Label(plate, "Hint", {0.5f, 1.f}, {0.5f, 1.f}, {0.f, -160.f}, {900.f, 60.f},
+    UiKit::Label(plate, "Hint", {0.5f, 1.f}, {0.5f, 1.f}, {0.f, -160.f}, {860.f, 60.f},
                  "Your truck is wrecked. Try again!", 40);
     UiKit::TextButton(plate, "Revive", {0.5f, 1.f}, {0.f, -290.f}, {560.f, 100.f}, "WATCH A VIDEO: REVIVE",
                       {0.55f, 0.25f, 0.75f, 1.f}, OnHud(&GamePlayHud::ReviveVideoPressed), 38);
@@ -211,6 +217,29 @@ void BuildFail(GamePlayHud& hud, GameObject& canvas) {
     UiKit::TextButton(plate, "Home", {0.5f, 0.f}, {170.f, 90.f}, {300.f, 110.f}, "MENU", UiKit::kBlue,
                       OnHud(&GamePlayHud::OnHomePressed), 44);
     hud.LevelFail = Hidden(Backdrop(plate));
+}
+
+// The two prompts a won run may bring up on the right of the screen, under the banner's
+// place: the level-up note and the rating question.
+void BuildPrompts(GamePlayHud& hud, GameObject& canvas) {
+    RectTransform& up = UiKit::Widget(canvas, "LevelupDialog", {0.5f, 0.f}, {0.5f, 0.f}, {470.f, 40.f}, {760.f, 130.f});
+    UiKit::Plate(up, {0.1f, 0.35f, 0.15f, 0.95f});
+    UiKit::Label(up.gameObject(), "Caption", {0.f, 0.5f}, {0.f, 0.5f}, {30.f, 0.f}, {560.f, 110.f},
+                 "LEVEL UP! A NEW LEVEL IS OPEN", 38, TextAnchor::MiddleLeft, UiKit::kGold);
+    UiKit::IconButton(up.gameObject(), "Close", {1.f, 0.5f}, {-70.f, 0.f}, 90.f,
+                      SpriteFactory::MakeIcon(SpriteFactory::Icon::Close, 64), UiKit::kRed,
+                      OnHud(&GamePlayHud::CloseLevelUpDialog));
+    hud.LevelupDialog = Hidden(up.gameObject());
+
+    RectTransform& rate = UiKit::Widget(canvas, "rateUs", {0.5f, 0.f}, {0.5f, 0.f}, {470.f, 180.f}, {760.f, 180.f});
+    UiKit::Plate(rate, {0.12f, 0.16f, 0.3f, 0.96f});
+    UiKit::Label(rate.gameObject(), "Question", {0.5f, 1.f}, {0.5f, 1.f}, {0.f, -10.f}, {720.f, 60.f},
+                 "Enjoying Kestrel Trucks? Rate us!", 40, TextAnchor::MiddleCenter, UiKit::kGold);
+    UiKit::TextButton(rate.gameObject(), "Yes", {0.5f, 0.f}, {-170.f, 55.f}, {300.f, 90.f}, "RATE NOW", UiKit::kGreen,
+                      OnHud(&GamePlayHud::RateUs), 38);
+    UiKit::TextButton(rate.gameObject(), "Later", {0.5f, 0.f}, {170.f, 55.f}, {300.f, 90.f}, "LATER", UiKit::kBlue,
+                      OnHud(&GamePlayHud::RateUsLater), 38);
+    hud.rateUs = Hidden(rate.gameObject());
 }
 
 // The free-style panels: flip, air time (its second child marks the landing), long jump,
@@ -233,7 +262,7 @@ void BuildStuntPanels(GamePlayHud& hud, GameObject& canvas) {
         }
         hud.FreeStyleStats.push_back(Hidden(rt.gameObject()));
     }
-    RectTransform& points = UiKit::Widget(canvas, "PointsPlate", {0.5f, 1.f}, {0.5f, 1.f}, {0.f, -100.f}, {480.f, 70.f});
+    RectTransform& points = UiKit::Widget(canvas, "PointsPlate", {0.5f, 1.f}, {0.5f, 1.f}, {0.f, -180.f}, {480.f, 70.f});
     UiKit::Plate(points, {0.f, 0.f, 0.f, 0.55f}, 14).raycastTarget = false;
     hud.PointsText = UiKit::Label(points.gameObject(), "PointsText", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.f, 0.f},
                                   {460.f, 64.f}, "0 / 0", 40);
@@ -257,6 +286,7 @@ GameObject& GamePlayHudBuilder::Build(int mode, DrivingControls& controls) {
     BuildPause(hud, canvasObject);
     BuildResult(hud, canvasObject, mode);
     BuildFail(hud, canvasObject);
+    BuildPrompts(hud, canvasObject);
     for (int i = 0; i < 4; ++i) {
         GameObject& beep = hudObject.CreateChild("Countdown" + std::to_string(i));
         auto& source = beep.AddComponent<AudioSource>();

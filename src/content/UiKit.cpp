@@ -1,11 +1,21 @@
 #include "content/UiKit.h"
 
+#include "content/SpriteCache.h"
+
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/SpriteFactory.h"
 
 using namespace engine;
+
+namespace {
+
+std::string Key(const Vector4& c) {
+    return std::to_string(c.x) + "," + std::to_string(c.y) + "," + std::to_string(c.z) + "," + std::to_string(c.w);
+}
+
+}  // namespace
 
 RectTransform& UiKit::Widget(GameObject& parent, const std::string& name, Vector2 anchor, Vector2 pivot,
                              Vector2 position, Vector2 size) {
@@ -36,7 +46,8 @@ Image& UiKit::ImageOn(RectTransform& rt, std::shared_ptr<Texture> texture, Vecto
 }
 
 Image& UiKit::Plate(RectTransform& rt, Vector4 color, int radius) {
-    Sprite sprite(SpriteFactory::RoundedRect(64, 64, radius, color));
+    Sprite sprite(SpriteCache::Get("plate." + Key(color) + "." + std::to_string(radius),
+                                   [&] { return SpriteFactory::RoundedRect(64, 64, radius, color); }));
     sprite.border = Vector4(static_cast<float>(radius) + 2.f);
     auto& img = rt.gameObject().AddComponent<Image>();
     img.sprite(sprite);
@@ -69,7 +80,7 @@ Button& UiKit::TextButton(GameObject& parent, const std::string& name, Vector2 a
 Button& UiKit::IconButton(GameObject& parent, const std::string& name, Vector2 anchor, Vector2 position, float size,
                           std::shared_ptr<Texture> icon, Vector4 color, std::function<void()> onClick) {
     RectTransform& rt = Widget(parent, name, anchor, {0.5f, 0.5f}, position, {size, size});
-    ImageOn(rt, SpriteFactory::RoundButton(128, color));
+    ImageOn(rt, SpriteCache::Get("round." + Key(color), [&] { return SpriteFactory::RoundButton(128, color); }));
     auto& button = rt.gameObject().AddComponent<Button>();
     if (icon) {
         RectTransform& iconRt = Widget(rt.gameObject(), "Icon", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.f, 0.f},
@@ -80,11 +91,11 @@ Button& UiKit::IconButton(GameObject& parent, const std::string& name, Vector2 a
     return button;
 }
 
-GameObject& UiKit::Dialog(GameObject& parent, const std::string& name, Vector2 size, Vector4 color) {
+GameObject& UiKit::Dialog(GameObject& parent, const std::string& name, Vector2 size, Vector2 offset, Vector4 color) {
     RectTransform& backdrop = Fill(parent, name);
     // The backdrop takes the touches meant for what lies under the dialog.
     ImageOn(backdrop, SpriteFactory::WhitePixel(), {0.f, 0.f, 0.f, 0.55f});
-    RectTransform& plate = Widget(backdrop.gameObject(), "Plate", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.f, 0.f}, size);
+    RectTransform& plate = Widget(backdrop.gameObject(), "Plate", {0.5f, 0.5f}, {0.5f, 0.5f}, offset, size);
     Plate(plate, color, 28);
     return plate.gameObject();
 }

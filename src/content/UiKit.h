@@ -41,6 +41,7 @@ public:
                                       engine::Vector4 color, std::function<void()> onClick);
     // A dimmed full-screen backdrop with a centred dialog plate; returns the plate.
     static engine::GameObject& Dialog(engine::GameObject& parent, const std::string& name, engine::Vector2 size,
+                                      engine::Vector2 offset = {0.f, 0.f},
                                       engine::Vector4 color = {0.07f, 0.09f, 0.13f, 0.94f});
 
     static constexpr engine::Vector4 kGold{1.f, 0.78f, 0.2f, 1.f};

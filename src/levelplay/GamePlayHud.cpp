@@ -85,7 +85,9 @@ void GamePlayHud::OnEnable() {
     created_ = true;
     // The rest of creation starts routines, which need the component live.
     const int mode = Constant::modeID;
-    if (mode == 2)
+    // The death race always films its start with the level's rigs; the other countdown
+    // modes use them when the screen brought none of its own.
+    if (mode == 2 || ((mode == 3 || mode == 5) && startCam.empty()))
         if (LevelBaseTask* task = LevelTask()) startCam = task->startCam;
     if (GameObject* rain = rainEffect.get(); rain && !QualityHandler::isLowEndDevice)
         rain->SetActive(Random::Range(0, 5) == 0);

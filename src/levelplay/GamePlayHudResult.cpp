@@ -132,7 +132,12 @@ Routine GamePlayHud::ResultStep() {
     // The stored highest open level only rises, whatever the run state says.
     const std::string& openKey = Constant::UnlockedLevelsKey(mode);
     const int open = Store().GetInt(openKey, 1);
-    if (SelectedLevel >= open) Store().SetInt(openKey, SelectedLevel + 1);
+    if (SelectedLevel >= open) {
+        Store().SetInt(openKey, SelectedLevel + 1);
+        Show(LevelupDialog, true);
+    }
+    // Players who have won twice are asked once for a rating.
+    if (SelectedLevel >= 2 && Store().GetInt(Constant::RateUs, 0) == 0) Show(rateUs, true);
     Show(CrodSound, false);
     if (SoundManager_Script* sound = SoundManager_Script::_instance.get()) {
         sound->gp_Sound_Stop();

@@ -104,10 +104,10 @@ int App::RunHeadless(AppServices& services) {
     // Headless frames are fixed, so a run is the same on every machine.
     for (int frame = 0;; ++frame) {
         if (options_.frames >= 0 && frame >= options_.frames) break;
-        if (options_.after >= 0.f && Time::timeAsDouble() >= options_.after) break;
+        if (options_.after >= 0.f && Time::realtimeAsDouble() >= options_.after) break;
         if (ShouldQuit()) break;
         Input::BeginFrame();
-        script.Apply(Time::timeAsDouble());
+        script.Apply(Time::realtimeAsDouble());
         services.BeginFrame(options_.width, options_.height, 96.f);
         engine.Tick(kFixedFrameSeconds);
     }
@@ -165,7 +165,7 @@ int App::RunWindowed(AppServices& services) {
                     window.ToggleFullscreen();
                 Input::ProcessEvent(event, window.pixelScale(), drawable);
             }
-            script.Apply(Time::timeAsDouble());
+            script.Apply(Time::realtimeAsDouble());
             if (ShouldQuit()) running = false;
             if (!running) break;
 
@@ -181,7 +181,7 @@ int App::RunWindowed(AppServices& services) {
             services.BeginFrame(w, h, window.dpi());
             engine.Tick(dt);
             renderer.Render(w, h);
-            if (screenshot && Time::timeAsDouble() >= after) {
+            if (screenshot && Time::realtimeAsDouble() >= after) {
                 exitCode = WritePng(options_.screenshot, w, h, renderer.ReadPixels(w, h)) ? 0 : 1;
                 break;
             }

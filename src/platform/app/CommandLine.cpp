@@ -132,7 +132,7 @@ std::string CommandLine::Usage(const std::string& program) {
            "  --no-vsync            do not wait for the display's refresh\n"
            "  --device-memory MB    report this much memory (graphics quality tier)\n"
            "  --screenshot PATH     write a PNG of the screen and exit (with --after)\n"
-           "  --after SECONDS       game seconds to run before the screenshot or exit\n"
+           "  --after SECONDS       seconds to run before the screenshot or exit\n"
            "  --input STEPS         simulated presses and taps, e.g. 0.5:Enter,1:Down,2:click@640x360\n"
            "  --help                show this text\n";
 }

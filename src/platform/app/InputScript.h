@@ -8,7 +8,7 @@
 
 namespace engine {
 
-// Simulated key presses and taps at set game times, for screenshots of screens reached by
+// Simulated key presses and taps at set real times, for screenshots of screens reached by
 // input. Written as "TIME:KEY" or "TIME:click@XxY" steps separated by commas, e.g.
 // "0.5:Enter,1:Down,1.5:click@640x360"; keys are Left, Right, Up, Down, Space, Escape,
 // Enter; tap points are pixels from the top-left. Each press is released the next frame.

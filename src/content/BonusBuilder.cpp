@@ -110,7 +110,7 @@ void BuildDailyBonus(const BonusSlots& slots) {
                                              "", 52, TextAnchor::MiddleLeft, UiKit::kGold)};
     panel.SetActive(false);
 
-    GameObject& rewardPlate = UiKit::Dialog(canvas, "RewardDialog", {1000.f, 560.f}, kPanel);
+    GameObject& rewardPlate = UiKit::Dialog(canvas, "RewardDialog", {1000.f, 560.f}, Vector4(0.07f, 0.09f, 0.13f, 1.f));
     GameObject& reward = *rewardPlate.parent();
     RectTransform& picture = UiKit::Widget(rewardPlate, "RewardImage", {0.5f, 1.f}, {0.5f, 1.f}, {0.f, -40.f}, {180.f, 180.f});
     bonus.RewardImage = &UiKit::Plate(picture, Vector4(1.f), 22);

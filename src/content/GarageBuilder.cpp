@@ -41,6 +41,10 @@ namespace {
 
 using Handler = void (CarSelectionScript::*)();
 
+constexpr Vector3 kShowroomOrigin{400.f, 0.f, 0.f};
+// The top row sits below the standard banner.
+constexpr float kTop = -100.f;
+
 std::function<void()> Call(CarSelectionScript& script, Handler handler) {
     return [self = Handle<CarSelectionScript>(script), handler] {
         if (CarSelectionScript* s = self.get()) (s->*handler)();
@@ -148,7 +152,12 @@ void BuildGarage(const GarageSlots& slots) {
     const GarageData::Texts text = Texts();
 
     // ---- the showroom ----
-    if (GameObject* room = slots.Garge.get()) BuildRoom(*room);
+    // Away from the menu's backdrop, which stays up behind the garage.
+    stuff->transform().position(kShowroomOrigin);
+    if (GameObject* room = slots.Garge.get()) {
+        room->transform().position(kShowroomOrigin);
+        BuildRoom(*room);
+    }
     Transform& set = stuff->transform();
     auto plinth = Lit({0.16f, 0.17f, 0.2f, 1.f});
     MeshObject("TurntableBase", MeshFactory::Cylinder(4.6f, 0.2f, 48), plinth, {0.f, 0.1f, 0.f}, set);
@@ -190,16 +199,16 @@ void BuildGarage(const GarageSlots& slots) {
 
     GameObject& selection = UiKit::Fill(controls, "vehicleSelection").gameObject();
     garage.vehicleSelection = &selection;
-    garage.truckName = &UiKit::Label(selection, "TruckName", {0.5f, 1.f}, {0.5f, 1.f}, {0.f, -30.f}, {900.f, 90.f}, "", 72,
+    garage.truckName = &UiKit::Label(selection, "TruckName", {0.5f, 1.f}, {0.5f, 1.f}, {0.f, kTop + 40.f}, {900.f, 90.f}, "", 72,
                                      TextAnchor::MiddleCenter, UiKit::kGold);
-    UiKit::Label(selection, "Title", {0.5f, 1.f}, {0.5f, 1.f}, {0.f, -112.f}, {600.f, 40.f}, text.title, 30,
+    UiKit::Label(selection, "Title", {0.5f, 1.f}, {0.5f, 1.f}, {0.f, kTop - 42.f}, {600.f, 40.f}, text.title, 30,
                  TextAnchor::MiddleCenter, {0.8f, 0.82f, 0.9f, 1.f});
-    UiKit::TextButton(selection, "Back", {0.f, 1.f}, {140.f, -70.f}, {220.f, 90.f}, text.back, UiKit::kBlue,
+    UiKit::TextButton(selection, "Back", {0.f, 1.f}, {140.f, kTop - 40.f}, {220.f, 90.f}, text.back, UiKit::kBlue,
                       Call(garage, &CarSelectionScript::BackButton), 36);
-    UiKit::TextButton(selection, "Home", {0.f, 1.f}, {380.f, -70.f}, {220.f, 90.f}, text.home, UiKit::kBlue,
+    UiKit::TextButton(selection, "Home", {0.f, 1.f}, {380.f, kTop - 40.f}, {220.f, 90.f}, text.home, UiKit::kBlue,
                       Call(garage, &CarSelectionScript::Home), 36);
 
-    RectTransform& coins = UiKit::Widget(selection, "EarnedCoins", {1.f, 1.f}, {1.f, 1.f}, {-30.f, -30.f}, {330.f, 90.f});
+    RectTransform& coins = UiKit::Widget(selection, "EarnedCoins", {1.f, 1.f}, {1.f, 1.f}, {-30.f, kTop}, {330.f, 90.f});
     UiKit::Plate(coins, {0.06f, 0.07f, 0.1f, 0.85f}, 30);
     UiKit::ImageOn(UiKit::Widget(coins.gameObject(), "Coin", {0.f, 0.5f}, {0.f, 0.5f}, {14.f, 0.f}, {62.f, 62.f}),
                    SpriteFactory::Coin(64))
@@ -207,7 +216,7 @@ void BuildGarage(const GarageSlots& slots) {
     UiKit::Label(coins.gameObject(), "Balance", {1.f, 0.5f}, {1.f, 0.5f}, {-20.f, 0.f}, {230.f, 80.f}, "0", 46,
                  TextAnchor::MiddleRight, UiKit::kGold);
     garage.EarnedCoins = &coins.gameObject();
-    UiKit::TextButton(selection, "EarnCoins", {1.f, 1.f}, {-195.f, -175.f}, {330.f, 80.f}, text.earnCoins, UiKit::kGreen,
+    UiKit::TextButton(selection, "EarnCoins", {1.f, 1.f}, {-195.f, kTop - 145.f}, {330.f, 80.f}, text.earnCoins, UiKit::kGreen,
                       Call(garage, &CarSelectionScript::ShowRewardedVideoToEarnCoins), 34);
 
     RectTransform& stats = UiKit::Widget(selection, "Stats", {0.f, 0.5f}, {0.f, 0.5f}, {30.f, 40.f}, {500.f, 330.f});
@@ -222,11 +231,11 @@ void BuildGarage(const GarageSlots& slots) {
     garage.speedFiller = speed.fill;
     garage.speedText = speed.number;
 
-    garage.left_button = &UiKit::IconButton(selection, "Left", {0.5f, 0.5f}, {-520.f, 20.f}, 130.f,
+    garage.left_button = &UiKit::IconButton(selection, "Left", {0.5f, 0.5f}, {-400.f, 20.f}, 130.f,
                                             SpriteFactory::Arrow(96, SpriteFactory::Direction::Left), UiKit::kOrange,
                                             Call(garage, &CarSelectionScript::moveLeft))
                               .gameObject();
-    garage.rightbutton = &UiKit::IconButton(selection, "Right", {0.5f, 0.5f}, {520.f, 20.f}, 130.f,
+    garage.rightbutton = &UiKit::IconButton(selection, "Right", {0.5f, 0.5f}, {400.f, 20.f}, 130.f,
                                             SpriteFactory::Arrow(96, SpriteFactory::Direction::Right), UiKit::kOrange,
                                             Call(garage, &CarSelectionScript::moveRight))
                               .gameObject();

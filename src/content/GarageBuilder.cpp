@@ -11,6 +11,7 @@
 #include "garage/GarageData.h"
 #include "garage/GarageScroller.h"
 #include "garage/ShowroomTruck.h"
+#include "garage/VehicleSelectionView.h"
 #include "levelplay/TruckCatalogue.h"
 #include "menu/MainMenuScript.h"
 #include "platform/core/GameObject.h"
@@ -313,6 +314,14 @@ void BuildGarage(const GarageSlots& slots) {
                  TextAnchor::MiddleCenter, UiKit::kGold);
     garage.loadingScreenObject = &loading.gameObject();
     loading.gameObject().SetActive(false);
+
+    if (GameObject* browse = slots.VehicleSelection.get()) {
+        auto& view = browse->AddComponent<VehicleSelectionView>();
+        view.garage = garage;
+        view.CarSelectionStuff = stuff;
+        view.carSelectionCanvas = canvasObject;
+        view.Garge = slots.Garge;
+    }
 
     auto& scroller = canvasObject->AddComponent<GarageScroller>();
     scroller.targetCamera = slots.garageCamera;

@@ -141,8 +141,9 @@ void CarSelectionScript::UpdateVehicle() {
 }
 
 void CarSelectionScript::SetUI(bool isLocked) {
-    for (const auto* o : {&unlockdialog, &UnlockThisCarButton, &lockObject, &tryThisTruckButton, &Prices}) Show(*o, isLocked);
-    Show(goButton, !isLocked);
+    for (const auto* o : {&unlockdialog, &UnlockThisCarButton, &lockObject, &Prices}) Show(*o, isLocked);
+    Show(tryThisTruckButton, isLocked && !browseOnly);
+    Show(goButton, !isLocked && !browseOnly);
     Show(CustomizeButton, !isLocked);
 }
 
@@ -299,9 +300,13 @@ void CarSelectionScript::OnColorChange(Vector4 newColor) {
 }
 
 void CarSelectionScript::BackButton() {
-    Click();
     ShowBalance();
     MainMenuScript* menu = MainMenuScript::instance.get();
+    if (menu && browseOnly) {
+        menu->UnLoadVehicleSelection();  // clicks itself
+        return;
+    }
+    Click();
     // Back to the level grid the garage was opened from.
     if (menu) {
         for (const auto* o : {&menu->CarSelectionStuff, &menu->carSelectionCanvas, &menu->Garge, &menu->garage_cheppy})
@@ -315,6 +320,10 @@ void CarSelectionScript::BackButton() {
 }
 
 void CarSelectionScript::Home() {
+    if (browseOnly) {
+        BackButton();
+        return;
+    }
     Click();
     // Leaves to the mode selection (the menu's own way back; there is no scene of that name).
     if (auto* menu = MainMenuScript::instance.get())

@@ -61,6 +61,9 @@ public:
     // The level grids the garage was opened from, for Back.
     engine::Handle<engine::GameObject> levelSelection;
 
+    // Opened from the title screen: browse, buy and paint; no level to start or truck to try.
+    bool browseOnly = false;
+
     int Body_no = 0;
     int currentCar = 0;
     RewardedVideoType rewardedVideoType = RewardedVideoType::MoreCoins;

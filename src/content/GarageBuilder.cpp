@@ -4,13 +4,14 @@
 #include <functional>
 #include <string>
 
+#include "content/MeshObjects.h"
+#include "content/ShowroomTruck.h"
 #include "content/UiKit.h"
 #include "garage/CarSelectionScript.h"
 #include "garage/ColorPicker.h"
 #include "garage/ColorPickerShader.h"
 #include "garage/GarageData.h"
 #include "garage/GarageScroller.h"
-#include "garage/ShowroomTruck.h"
 #include "garage/VehicleSelectionView.h"
 #include "levelplay/TruckCatalogue.h"
 #include "menu/MainMenuScript.h"
@@ -52,15 +53,11 @@ std::function<void()> Call(CarSelectionScript& script, Handler handler) {
     };
 }
 
-std::shared_ptr<Material> Lit(const Vector4& color) { return std::make_shared<Material>("Standard", color); }
+std::shared_ptr<Material> Lit(const Vector4& color) { return MeshObjects::Lit(color); }
 
 GameObject& MeshObject(const char* name, std::shared_ptr<Mesh> mesh, std::shared_ptr<Material> material,
                        const Vector3& position, Transform& parent) {
-    GameObject& go = GameObject::Create(name, &parent);
-    go.transform().localPosition(position);
-    go.AddComponent<MeshFilter>(std::move(mesh));
-    go.AddComponent<MeshRenderer>(std::move(material));
-    return go;
+    return MeshObjects::Make(name, std::move(mesh), std::move(material), position, &parent);
 }
 
 std::shared_ptr<Texture> FloorTiles() {

@@ -1,17 +1,13 @@
 #include "garage/GarageData.h"
 
-#include <fstream>
-#include <sstream>
-
 #include "levelplay/GameData.h"
 #include "levelplay/JsonFieldReader.h"
+#include "rewards/DataFileText.h"
 #include "platform/core/Log.h"
 
 std::optional<GarageData> GarageData::Load(const std::filesystem::path& file, const std::string& shownName) {
     JsonFieldReader r(shownName);
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
+    const std::string text = DataFileText::Read(file, r);
     GarageData out;
     Texts& x = out.texts;
     const std::pair<const char*, std::string*> fields[] = {
@@ -23,9 +19,7 @@ std::optional<GarageData> GarageData::Load(const std::filesystem::path& file, co
         {"notEnoughCoins", &x.notEnoughCoins}, {"bought", &x.bought},
         {"acceleration", &x.acceleration}, {"health", &x.health},
         {"topSpeed", &x.topSpeed}};
-    if (!in) {
-        r.Fail("", "cannot be read");
-    } else if (auto root = r.Parse(text.str()); root && r.Object(*root, "", {"texts"})) {
+    if (auto root = r.ok() ? r.Parse(text) : std::nullopt; root && r.Object(*root, "", {"texts"})) {
         if (!root->contains("texts")) r.Fail("texts", "is required");
         if (r.ok() && r.Object((*root)["texts"], "texts",
                                {"title", "go", "buy", "try", "earnCoins", "paint", "done", "back", "home", "locked",

@@ -1,10 +1,8 @@
 #include "rewards/DailyBonusLadder.h"
 
-#include <fstream>
-#include <sstream>
-
 #include "levelplay/GameData.h"
 #include "levelplay/JsonFieldReader.h"
+#include "rewards/DataFileText.h"
 #include "platform/core/Log.h"
 
 namespace Kestrel {
@@ -20,13 +18,9 @@ std::optional<DailyBonusLadder> DailyBonusLadder::Load(const std::filesystem::pa
                                                        const std::string& shownName, int truckCount) {
     using Range = JsonFieldReader::Range;
     JsonFieldReader r(shownName);
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
+    const std::string text = DataFileText::Read(file, r);
     DailyBonusLadder out;
-    if (!in) {
-        r.Fail("", "cannot be read");
-    } else if (auto root = r.Parse(text.str());
+    if (auto root = r.ok() ? r.Parse(text) : std::nullopt;
                root && r.Object(*root, "", {"title", "coinsReward", "truckReward", "ownedTruckReward", "entries"})) {
         r.String(*root, "", "title", out.title, true);
         r.String(*root, "", "coinsReward", out.coinsReward, true);

@@ -1,22 +1,16 @@
 #include "rewards/FlipCardTable.h"
 
-#include <fstream>
-#include <sstream>
-
 #include "levelplay/GameData.h"
 #include "levelplay/JsonFieldReader.h"
+#include "rewards/DataFileText.h"
 #include "platform/core/Log.h"
 
 std::optional<FlipCardTable> FlipCardTable::Load(const std::filesystem::path& file, const std::string& shownName) {
     using Range = JsonFieldReader::Range;
     JsonFieldReader r(shownName);
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
+    const std::string text = DataFileText::Read(file, r);
     FlipCardTable out;
-    if (!in) {
-        r.Fail("", "cannot be read");
-    } else if (auto root = r.Parse(text.str()); root && r.Object(*root, "", {"title", "hint", "backColor", "faces", "cards"})) {
+    if (auto root = r.ok() ? r.Parse(text) : std::nullopt; root && r.Object(*root, "", {"title", "hint", "backColor", "faces", "cards"})) {
         r.String(*root, "", "title", out.title, true);
         r.String(*root, "", "hint", out.hint, true);
         r.Color(*root, "", "backColor", out.backColor, true);

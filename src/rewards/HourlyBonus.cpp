@@ -85,7 +85,7 @@ void HourlyBonus::ShowOnButton(bool due) {
 }
 
 std::string HourlyBonus::Clock(TimeSpan span) {
-    char buffer[32];
+    char buffer[48];
     std::snprintf(buffer, sizeof buffer, "%02d:%02d:%02d", std::abs(span.hours()), std::abs(span.minutes()),
                   std::abs(span.seconds()));
     return buffer;

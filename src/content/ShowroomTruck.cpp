@@ -1,27 +1,22 @@
-#include "garage/ShowroomTruck.h"
+#include "content/ShowroomTruck.h"
 
 #include <memory>
 
+#include "content/MeshObjects.h"
 #include "garage/Vehicle.h"
 #include "platform/core/Transform.h"
 #include "platform/render/Material.h"
 #include "platform/render/MeshFactory.h"
-#include "platform/render/MeshFilter.h"
-#include "platform/render/MeshRenderer.h"
 
 using namespace engine;
 
 namespace {
 
-std::shared_ptr<Material> Lit(const Vector4& color) { return std::make_shared<Material>("Standard", color); }
+std::shared_ptr<Material> Lit(const Vector4& color) { return MeshObjects::Lit(color); }
 
 GameObject& Part(const char* name, std::shared_ptr<Mesh> mesh, std::shared_ptr<Material> material,
                  const Vector3& position, Transform& parent) {
-    GameObject& go = GameObject::Create(name, &parent);
-    go.transform().localPosition(position);
-    go.AddComponent<MeshFilter>(std::move(mesh));
-    go.AddComponent<MeshRenderer>(std::move(material));
-    return go;
+    return MeshObjects::Make(name, std::move(mesh), std::move(material), position, &parent);
 }
 
 // Where each body style puts its cab, as a share of the body: length, height, centre along

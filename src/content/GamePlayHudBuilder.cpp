@@ -9,6 +9,7 @@
 #include "levelplay/GamePlayHud.h"
 #include "levelplay/HudInputRelay.h"
 #include "levelplay/ResultStars.h"
+#include "levelplay/RunInfo.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
@@ -101,6 +102,8 @@ void BuildTopBar(GamePlayHud& hud, GameObject& canvas) {
     bar.raycastTarget = false;
     hud.HealthBar = bar;
     UiKit::Label(frame.gameObject(), "Caption", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.f, 0.f}, {600.f, 38.f}, "HEALTH", 28);
+    Text& info = UiKit::Label(canvas, "RunInfo", {0.5f, 1.f}, {0.5f, 1.f}, {0.f, -172.f}, {900.f, 50.f}, "", 34);
+    info.gameObject().AddComponent<RunInfo>().label = info;
     hud.boostEffectImage =
         Hidden(UiKit::Label(canvas, "BoostEffect", {0.5f, 1.f}, {0.5f, 1.f}, {0.f, -270.f}, {600.f, 70.f}, "BOOST!",
                             60, TextAnchor::MiddleCenter, UiKit::kOrange)

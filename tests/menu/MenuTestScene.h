@@ -9,9 +9,11 @@
 #include "audio/SoundManager_Script.h"
 #include "content/MainMenuScene.h"
 #include "menu/LevelButtonBase.h"
+#include "menu/LevelCardStarsManager.h"
 #include "menu/MainMenuScript.h"
 #include "platform/app/Input.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/audio/ClipLibrary.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/LogCapture.h"
@@ -27,6 +29,7 @@
 #include "platform/services/WallClock.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/UISystem.h"
+#include "presentation/SpriteAnimation.h"
 #include "progress/Constant.h"
 #include "services/ConsentScript.h"
 #include "services/GoogleAdMobController.h"
@@ -59,6 +62,8 @@ struct MenuTestScene {
         });
         Constant::ResetRunState();
         engine::Input::Reset();
+        // With every clip made beforehand the menu's sound starts on its first frame.
+        engine::ClipLibrary::Preload();
         engine::Device::SetScreen(1280, 720, 96.f);
     }
     ~MenuTestScene() {

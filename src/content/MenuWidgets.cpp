@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <map>
+#include <string>
 
 #include "platform/core/GameObject.h"
 #include "platform/render/Texture.h"
@@ -48,6 +49,37 @@ std::shared_ptr<Texture> MenuWidgets::Once(const std::string& key,
     auto& slot = made[key];
     if (!slot) slot = make();
     return slot;
+}
+
+namespace {
+std::string KeyOf(const Vector4& c) {
+    return std::to_string(c.x) + "," + std::to_string(c.y) + "," + std::to_string(c.z) + "," + std::to_string(c.w);
+}
+}  // namespace
+
+std::shared_ptr<Texture> MenuWidgets::CoinPicture(int size) {
+    return Once("coin " + std::to_string(size), [size] { return SpriteFactory::Coin(size); });
+}
+
+std::shared_ptr<Texture> MenuWidgets::Disc(const Vector4& color) {
+    return Once("disc " + KeyOf(color), [color] { return SpriteFactory::RoundButton(128, color); });
+}
+
+std::shared_ptr<Texture> MenuWidgets::IconPicture(SpriteFactory::Icon icon) {
+    return Once("icon " + std::to_string(static_cast<int>(icon)), [icon] { return SpriteFactory::MakeIcon(icon, 96); });
+}
+
+std::shared_ptr<Texture> MenuWidgets::StarPicture(int size, bool filled, const Vector4& color) {
+    return Once("star " + std::to_string(size) + (filled ? " filled " : " empty ") + KeyOf(color),
+                [=] { return SpriteFactory::Star(size, filled, color); });
+}
+
+std::shared_ptr<Texture> MenuWidgets::BackArrow() {
+    return Once("back arrow", [] { return SpriteFactory::Arrow(96, SpriteFactory::Direction::Left); });
+}
+
+std::shared_ptr<Texture> MenuWidgets::FocusRingPicture() {
+    return Once("focus ring", [] { return SpriteFactory::RoundedRect(64, 64, 24, Vector4(0.f), kGold, 7); });
 }
 
 std::shared_ptr<Texture> MenuWidgets::RoundedWhite() {
@@ -150,8 +182,7 @@ Button& MenuWidgets::TextButton(GameObject& parent, const char* name, Vector2 an
 Button& MenuWidgets::IconButton(GameObject& parent, const char* name, Vector2 anchor, Vector2 position, float size,
                                 const Vector4& color, std::shared_ptr<Texture> icon, std::function<void()> onClick) {
     RectTransform& rt = Box(parent, name, anchor, position, {size, size});
-    static std::shared_ptr<Texture> disc = SpriteFactory::RoundButton(128, kWhite);
-    Image& face = Picture(rt, disc, color);
+    Image& face = Picture(rt, Disc(kWhite), color);
     auto& button = rt.gameObject().AddComponent<Button>();
     button.targetGraphic = &face;
     button.selectedColor = kWhite;

@@ -396,17 +396,15 @@ void MainMenuScript::RewardedVideoComplete() {
     const VideoRequest request = pendingVideo_;
     pendingVideo_ = VideoRequest::None;
     switch (request) {
-    case VideoRequest::None:
-        Log::Info("MainMenuScript: a reward the menu did not ask for; nothing granted");
-        return;
-    case VideoRequest::NextLevel:
-        GrantNextLevel(pendingVideoMode_);
-        return;
-    case VideoRequest::MoreCoins:
-        MenuStoreWrites::Together([] { Constant::AddCoins(kRewardedCoins); });
-        Show(cashAnimation, true);
-        StartRoutine(CashAnimation(), "CashAnimation");
-        return;
+        case VideoRequest::None:
+            Log::Info("MainMenuScript: a reward the menu did not ask for; nothing granted");
+            return;
+        case VideoRequest::NextLevel: GrantNextLevel(pendingVideoMode_); return;
+        case VideoRequest::MoreCoins:
+            MenuStoreWrites::Together([] { Constant::AddCoins(kRewardedCoins); });
+            Show(cashAnimation, true);
+            StartRoutine(CashAnimation(), "CashAnimation");
+            return;
     }
 }
 
@@ -558,12 +556,12 @@ void MainMenuScript::GrantNextLevel(int mode) {
     }
     MenuStoreWrites::Together([&] {
         switch (mode) {
-        case 0: Store().SetInt(Constant::level, current + 1); break;
-        case 1: Constant::setDeadlyUnlockedLevels(1); break;
-        case 2: Constant::setDeathRaceUnlockedLevels(1); break;
-        case 3: Constant::setStuntRaceUnlockedLevels(1); break;
-        case 4: Constant::setMudRaceUnlockedLevels(1); break;
-        default: Constant::setFreeStyleUnlockedLevels(1); break;
+            case 0: Store().SetInt(Constant::level, current + 1); break;
+            case 1: Constant::setDeadlyUnlockedLevels(1); break;
+            case 2: Constant::setDeathRaceUnlockedLevels(1); break;
+            case 3: Constant::setStuntRaceUnlockedLevels(1); break;
+            case 4: Constant::setMudRaceUnlockedLevels(1); break;
+            default: Constant::setFreeStyleUnlockedLevels(1); break;
         }
     });
     ++current;

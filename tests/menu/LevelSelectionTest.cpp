@@ -65,9 +65,7 @@ TEST_F(LevelSelectionTest, EarlierLevelsOpenWithoutAPadlockAndShowTheirBestStars
 TEST_F(LevelSelectionTest, TheGridScrollsToTheCurrentLevelExceptForMudAndFreeStyle) {
     scene.prefs().SetInt(Constant::stuntraceUnlockedLevels, 3);
     scene.Launch();
-    auto scrollOf = [&](int mode) {
-        return scene.menu().episodes[mode]->GetComponentInChildren<ScrollRect>(true);
-    };
+    auto scrollOf = [&](int mode) { return scene.menu().episodes[mode]->GetComponentInChildren<ScrollRect>(true); };
     scene.menu().StuntRaceMode();
     EXPECT_NEAR(scrollOf(3)->horizontalNormalizedPosition(), 0.3f, 1e-4f);
     scrollOf(4)->horizontalNormalizedPosition(0.7f);

@@ -83,7 +83,8 @@ struct MenuTestScene {
         engine = std::make_unique<engine::Engine>();
         engine->System<engine::UISystem>().screenSize({1280.f, 720.f});
         engine->RegisterScene(MainMenuScene::kName, &MainMenuScene::Build);
-        engine->RegisterScene(Constant::LoadingScreen, [](engine::Scene&) { engine::GameObject::Create("LoadingStandIn"); });
+        engine->RegisterScene(Constant::LoadingScreen,
+                              [](engine::Scene&) { engine::GameObject::Create("LoadingStandIn"); });
         engine->LoadScene(MainMenuScene::kName);
         engine->Tick(kFrame);
     }

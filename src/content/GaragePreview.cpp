@@ -10,6 +10,7 @@
 #include "progress/Constant.h"
 #include "rewards/DailyBonus.h"
 #include "rewards/FlipCard.h"
+#include "services/ConsentScript.h"
 
 using namespace engine;
 
@@ -38,6 +39,8 @@ Routine GaragePreview::Play() {
     co_await NextFrame();
     MainMenuScript* menu = MainMenuScript::instance.get();
     if (!menu) co_return;
+    // A fresh data directory asks for consent first; the view answers yes, as a player would.
+    if (auto* consent = GameObject::FindObjectOfType<ConsentScript>()) consent->Yes();
     // The daily ladder of a fresh install would open over every other view.
     if (view_ != View::DailyBonus)
         for (Kestrel::DailyBonus* bonus : GameObject::FindObjectsOfType<Kestrel::DailyBonus>(true))

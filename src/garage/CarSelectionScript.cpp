@@ -68,7 +68,7 @@ void CarSelectionScript::OnEnable() {
     }
     if (const int n = truckCount(); static_cast<int>(VehiclePrices.size()) != n || static_cast<int>(vehicleStat.size()) != n)
         Log::Error("CarSelectionScript: " + std::to_string(n) + " trucks but " + std::to_string(VehiclePrices.size()) +
-                   " prices and " + std::to_string(vehicleStat.size()) + " statistics; trucks without both are shown locked and cannot be bought");
+                   " prices and " + std::to_string(vehicleStat.size()) + " statistics; a truck without a price cannot be bought");
     restore_.saved = true;
     restore_.menuCameraEnabled = mainMenuCamera ? mainMenuCamera->enabled() : true;
     restore_.garageCameraEnabled = CarSelectionCamera ? CarSelectionCamera->enabled() : false;

@@ -5,6 +5,7 @@
 #include "audio/SoundManager_Script.h"
 #include "content/BonusBuilder.h"
 #include "content/GarageBuilder.h"
+#include "content/LongLivedServices.h"
 #include "content/MenuWidgets.h"
 #include "content/TruckFactory.h"
 #include "menu/DayUnlock.h"
@@ -103,19 +104,9 @@ GameObject& MeshObject(const char* name, std::shared_ptr<Mesh> mesh, const Vecto
 // Whatever lives for the whole run: made on the first visit only. Returns the sound
 // player, new or kept from an earlier screen.
 SoundManager_Script& BuildLongLivedServices() {
-    if (!GoogleAdMobController::AdUtility) {
-        GameObject& ads = GameObject::Create("Ads");
-        ads.AddComponent<AdmobBigBannerAd>();
-        ads.AddComponent<GoogleAdMobController>();
-    }
     if (!Kestrel::TimeManagement::instance)
         GameObject::Create("TimeManagement").AddComponent<Kestrel::TimeManagement>();
-    if (SoundManager_Script* kept = SoundManager_Script::_instance.get()) return *kept;
-    GameObject& root = GameObject::Create("SoundManager");
-    SoundManager_Script::BuildChannels(root);
-    auto& sound = root.AddComponent<SoundManager_Script>();
-    sound.AssignLibraryClipsInBackground();
-    return sound;
+    return LongLivedServices::Ensure(LongLivedServices::Clips::Background);
 }
 
 // The backdrop behind the title: an arena floor under an evening sky with the player's

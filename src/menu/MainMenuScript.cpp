@@ -4,7 +4,6 @@
 #include <string>
 
 #include "audio/SoundManager_Script.h"
-#include "menu/MenuStoreWrites.h"
 #include "menu/levelContainer.h"
 #include "platform/app/Input.h"
 #include "platform/audio/AudioListener.h"
@@ -401,7 +400,7 @@ void MainMenuScript::RewardedVideoComplete() {
             return;
         case VideoRequest::NextLevel: GrantNextLevel(pendingVideoMode_); return;
         case VideoRequest::MoreCoins:
-            MenuStoreWrites::Together([] { Constant::AddCoins(kRewardedCoins); });
+            engine::PrefStore::Instance().Transaction([] { Constant::AddCoins(kRewardedCoins); });
             Show(cashAnimation, true);
             StartRoutine(CashAnimation(), "CashAnimation");
             return;
@@ -530,7 +529,7 @@ Routine MainMenuScript::UnlockSequence(Handle<GameObject> overlay, std::string u
     co_await WaitRealSeconds(1.f);
     if (SoundManager_Script::_instance) SoundManager_Script::_instance->UnlockedSound();
     OpenModeButton(overlay);
-    MenuStoreWrites::Together([&] {
+    engine::PrefStore::Instance().Transaction([&] {
         Store().SetInt(unlockedKey, 1);
         Store().SetInt(visibleKey, 1);
     });
@@ -554,7 +553,7 @@ void MainMenuScript::GrantNextLevel(int mode) {
         Log::Info("MainMenuScript: every level of mode " + std::to_string(mode) + " is open; nothing granted");
         return;
     }
-    MenuStoreWrites::Together([&] {
+    engine::PrefStore::Instance().Transaction([&] {
         switch (mode) {
             case 0: Store().SetInt(Constant::level, current + 1); break;
             case 1: Constant::setDeadlyUnlockedLevels(1); break;

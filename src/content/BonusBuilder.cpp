@@ -229,7 +229,6 @@ void BuildHourlyBonus(const BonusSlots& slots) {
 }  // namespace
 
 void BuildBonusDialogs(const BonusSlots& slots) {
-    Kestrel::BundledWrites::Recover();
     // The daily clock belongs to the whole run; the first menu makes it.
     if (!Kestrel::TimeManagement::instance) GameObject::Create("TimeManagement").AddComponent<Kestrel::TimeManagement>();
     BuildDailyBonus(slots);

@@ -139,7 +139,6 @@ GarageData::Texts Texts() {
 }  // namespace
 
 void BuildGarage(const GarageSlots& slots) {
-    Kestrel::BundledWrites::Recover();
     GameObject* stuff = slots.CarSelectionStuff.get();
     GameObject* canvasObject = slots.carSelectionCanvas.get();
     if (!stuff || !canvasObject) {

@@ -34,7 +34,6 @@ void HourlyBonus::Awake() {
     }
     instance = this;
     Object::DontDestroyOnLoad(gameObject());
-    BundledWrites::Recover();
     GetTheTimeDifference();
 }
 

@@ -17,7 +17,7 @@ namespace {
 int killAt = 0;
 
 // The child side of a kill: the process dies by SIGKILL right after write `killAt`
-// (-1: the bundle itself) of the purchase, with nothing flushed or unwound.
+// of the purchase (-1: once it has committed), with nothing flushed or unwound.
 void DieHere(int index) {
     if (index == killAt) raise(SIGKILL);
 }
@@ -25,7 +25,7 @@ void DieHere(int index) {
 // Buys truck 1 (price 3000) in a child process that is killed between the purchase's writes,
 // then starts the game again on the same store: the truck and the coins land together.
 TEST(PurchaseKill, AKillBetweenAPurchasesWritesNeitherGivesATruckAwayNorTakesCoins) {
-    for (int at : {-2, -1, 0, 1}) {
+    for (int at : {-2, 0, 1, -1}) {
         SCOPED_TRACE("killed after write " + std::to_string(at));
         test::TempDir dir;
         const auto file = dir / "prefs.db";
@@ -51,21 +51,10 @@ TEST(PurchaseKill, AKillBetweenAPurchasesWritesNeitherGivesATruckAwayNorTakesCoi
         ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "status " << status;
 
         PrefStore::Scope store(PrefStore::Open(file));
-        Kestrel::BundledWrites::Recover();
         const bool bought = PrefStore::Instance().GetInt("CarLock1", 0) == 1;
-        EXPECT_EQ(bought, at >= -1) << "a purchase whose bundle was written is finished";
+        EXPECT_EQ(bought, at == -1) << "only a committed purchase lands";
         EXPECT_EQ(PrefStore::Instance().GetInt("Coins", 4500), bought ? 2000 : 5000);
-        EXPECT_FALSE(PrefStore::Instance().HasKey(Kestrel::BundledWrites::kJournalKey));
     }
-}
-
-TEST(PurchaseKill, AnUnreadablePendingBundleIsDroppedWithAnError) {
-    PrefStore::Scope store(PrefStore::OpenInMemory());
-    PrefStore::Instance().SetString(Kestrel::BundledWrites::kJournalKey, "{not json");
-    LogCapture log;
-    Kestrel::BundledWrites::Recover();
-    EXPECT_EQ(log.Count("unreadable pending bundle", LogLevel::Error), 1);
-    EXPECT_FALSE(PrefStore::Instance().HasKey(Kestrel::BundledWrites::kJournalKey));
 }
 
 }  // namespace

@@ -30,9 +30,9 @@ void DieHere(int index) {
 }
 
 // Claims the first daily entry (500 coins) in a child killed between the claim's writes
-// (-2: before the claim, -1: after its bundle); the next start finds all of them or none.
+// (-2: before the claim, -1: once it has committed); the next start finds all of them or none.
 TEST(ClaimKill, AKillBetweenADailyClaimsWritesLandsAllOfThemOrNone) {
-    for (int at : {-2, -1, 0, 1, 2, 3}) {
+    for (int at : {-2, 0, 1, 2, 3, -1}) {
         SCOPED_TRACE("killed after write " + std::to_string(at));
         test::TempDir dir;
         const auto file = dir / "prefs.db";
@@ -65,9 +65,8 @@ TEST(ClaimKill, AKillBetweenADailyClaimsWritesLandsAllOfThemOrNone) {
         ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "status " << status;
 
         PrefStore::Scope store(PrefStore::Open(file));
-        Kestrel::BundledWrites::Recover();
         PrefStore& prefs = PrefStore::Instance();
-        const bool claimed = at >= -1;
+        const bool claimed = at == -1;
         EXPECT_EQ(prefs.GetInt("Coins", 4500), claimed ? 5000 : 4500);
         EXPECT_EQ(Constants::GetDailyBonusNumber(), claimed ? 1 : 0);
         EXPECT_EQ(Constants::GetDailyBonusDontShowAgain(), claimed ? 0 : 1);

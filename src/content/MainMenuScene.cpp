@@ -717,8 +717,11 @@ void MainMenuScene::Build(Scene&) {
     menu.levelSelection = &levels;
     BuildLevelSelection(menu, data, levels, noGarage);
 
-    // The back key closes these first, topmost first.
-    menu.backClosable = {built.unlockDialog, menu.rateUs, menu.Setting, menu.store, &hourlyDialog};
+    // The back key closes these first, topmost first; the bonus dialogs put theirs in already
+    // (the reward over the ladder first).
+    const std::vector<Handle<GameObject>> own = {built.unlockDialog, menu.rateUs, menu.Setting, menu.store,
+                                                 &hourlyDialog};
+    menu.backClosable.insert(menu.backClosable.begin() + (menu.backClosable.empty() ? 0 : 1), own.begin(), own.end());
 
     // Keyboard and gamepad focus, over every canvas.
     GameObject& focusCanvas = W::RootCanvas("Focus", 40);

@@ -1,9 +1,10 @@
 #include "content/MenuWidgets.h"
 
 #include <cmath>
-#include <map>
 #include <string>
 
+#include "content/SpriteCache.h"
+#include "content/UiKit.h"
 #include "platform/core/GameObject.h"
 #include "platform/render/Texture.h"
 #include "platform/ui/Button.h"
@@ -27,42 +28,22 @@ GameObject& MenuWidgets::RootCanvas(const char* name, int sortingOrder, bool act
 
 RectTransform& MenuWidgets::Box(GameObject& parent, const char* name, Vector2 anchor, Vector2 position, Vector2 size,
                                 Vector2 pivot) {
-    GameObject& go = parent.CreateChild(name);
-    auto& rt = go.AddComponent<RectTransform>();
-    rt.SetAnchors(anchor, anchor);
-    rt.pivot(pivot);
-    rt.anchoredPosition(position);
-    rt.sizeDelta(size);
-    return rt;
+    return UiKit::Widget(parent, name, anchor, pivot, position, size);
 }
 
-RectTransform& MenuWidgets::Fill(GameObject& parent, const char* name) {
-    GameObject& go = parent.CreateChild(name);
-    auto& rt = go.AddComponent<RectTransform>();
-    rt.Stretch();
-    return rt;
-}
+RectTransform& MenuWidgets::Fill(GameObject& parent, const char* name) { return UiKit::Fill(parent, name); }
 
 std::shared_ptr<Texture> MenuWidgets::Once(const std::string& key,
                                            const std::function<std::shared_ptr<Texture>()>& make) {
-    static std::map<std::string, std::shared_ptr<Texture>> made;
-    auto& slot = made[key];
-    if (!slot) slot = make();
-    return slot;
+    return SpriteCache::Get(key, make);
 }
-
-namespace {
-std::string KeyOf(const Vector4& c) {
-    return std::to_string(c.x) + "," + std::to_string(c.y) + "," + std::to_string(c.z) + "," + std::to_string(c.w);
-}
-}  // namespace
 
 std::shared_ptr<Texture> MenuWidgets::CoinPicture(int size) {
     return Once("coin " + std::to_string(size), [size] { return SpriteFactory::Coin(size); });
 }
 
 std::shared_ptr<Texture> MenuWidgets::Disc(const Vector4& color) {
-    return Once("disc " + KeyOf(color), [color] { return SpriteFactory::RoundButton(128, color); });
+    return Once("disc " + SpriteCache::Key(color), [color] { return SpriteFactory::RoundButton(128, color); });
 }
 
 std::shared_ptr<Texture> MenuWidgets::IconPicture(SpriteFactory::Icon icon) {
@@ -70,7 +51,7 @@ std::shared_ptr<Texture> MenuWidgets::IconPicture(SpriteFactory::Icon icon) {
 }
 
 std::shared_ptr<Texture> MenuWidgets::StarPicture(int size, bool filled, const Vector4& color) {
-    return Once("star " + std::to_string(size) + (filled ? " filled " : " empty ") + KeyOf(color),
+    return Once("star " + std::to_string(size) + (filled ? " filled " : " empty ") + SpriteCache::Key(color),
                 [=] { return SpriteFactory::Star(size, filled, color); });
 }
 

@@ -6,7 +6,7 @@
 #include "platform/core/MathTypes.h"
 #include "platform/core/Scene.h"
 #include "platform/render/Material.h"
-#include "platform/render/Mesh.h"
+#include "platform/geometry/Mesh.h"
 
 namespace engine {
 class DrivingControls;

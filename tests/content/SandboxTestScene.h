@@ -7,7 +7,7 @@
 #include "content/DriveButton.h"
 #include "content/SandboxHud.h"
 #include "content/SandboxScene.h"
-#include "platform/app/Input.h"
+#include "platform/input/Input.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"

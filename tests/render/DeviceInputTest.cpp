@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "platform/app/Input.h"
+#include "platform/input/Input.h"
 #include "platform/services/Device.h"
 
 using namespace engine;

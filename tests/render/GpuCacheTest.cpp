@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/render/GpuCache.h"
-#include "platform/render/Mesh.h"
+#include "platform/geometry/Mesh.h"
 #include "platform/render/MeshFactory.h"
 
 using namespace engine;

@@ -9,7 +9,7 @@
 #include <iostream>
 
 #include "platform/app/AppServices.h"
-#include "platform/app/Input.h"
+#include "platform/input/Input.h"
 #include "platform/app/Window.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"

@@ -1,7 +1,7 @@
 #include "platform/app/AppServices.h"
 
 #include "platform/app/CommandLine.h"
-#include "platform/app/Input.h"
+#include "platform/input/Input.h"
 #include "platform/audio/AudioMixer.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"

@@ -7,7 +7,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Transform.h"
 #include "platform/render/QualitySettings.h"
-#include "platform/services/Device.h"
+#include "platform/input/Screen.h"
 
 namespace engine {
 
@@ -51,7 +51,7 @@ Matrix4 Camera::projectionMatrix(float aspect) const {
 }
 
 Vector4 Camera::pixelRect() const {
-    const float w = static_cast<float>(Device::screenWidth()), h = static_cast<float>(Device::screenHeight());
+    const float w = static_cast<float>(Screen::width()), h = static_cast<float>(Screen::height());
     return {rect_.x * w, rect_.y * h, rect_.z * w, rect_.w * h};
 }
 

@@ -5,7 +5,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/render/Material.h"
-#include "platform/render/Mesh.h"
+#include "platform/geometry/Mesh.h"
 
 namespace engine {
 

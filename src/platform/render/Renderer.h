@@ -9,7 +9,7 @@
 #include "platform/core/MathTypes.h"
 #include "platform/render/DrawList2D.h"
 #include "platform/render/GpuCache.h"
-#include "platform/render/Mesh.h"
+#include "platform/geometry/Mesh.h"
 #include "platform/render/Texture.h"
 
 namespace engine {

@@ -11,12 +11,11 @@
 #include <vector>
 
 #include "platform/core/Log.h"
+#include "platform/services/QuotedPath.h"
 
 namespace engine {
 
 namespace {
-
-std::string Quoted(const std::filesystem::path& path) { return "\"" + path.string() + "\""; }
 
 std::filesystem::path HomeDirectory() {
     if (const char* home = std::getenv("HOME"); home != nullptr && home[0] == '/') return home;
@@ -34,11 +33,11 @@ bool MakeOwnerOnly(const std::filesystem::path& dir) {
     if (mkdir(dir.c_str(), 0700) != 0) {
         // Someone else (another instance) may have just made it.
         if (errno == EEXIST) return std::filesystem::is_directory(dir);
-        Log::Error("DataDirectory: cannot create " + Quoted(dir) + ": " + std::strerror(errno));
+        Log::Error("DataDirectory: cannot create " + QuotedPath(dir) + ": " + std::strerror(errno));
         return false;
     }
     if (chmod(dir.c_str(), 0700) != 0) {
-        Log::Error("DataDirectory: cannot make " + Quoted(dir) + " owner-only: " + std::strerror(errno));
+        Log::Error("DataDirectory: cannot make " + QuotedPath(dir) + " owner-only: " + std::strerror(errno));
         return false;
     }
     return true;
@@ -68,7 +67,7 @@ std::optional<std::filesystem::path> DataDirectory::Prepare(const std::filesyste
         std::error_code error;
         dir = std::filesystem::absolute(overridePath, error);
         if (error) {
-            Log::Error("DataDirectory: cannot resolve " + Quoted(overridePath) + ": " + error.message());
+            Log::Error("DataDirectory: cannot resolve " + QuotedPath(overridePath) + ": " + error.message());
             return std::nullopt;
         }
     }
@@ -81,14 +80,14 @@ std::optional<std::filesystem::path> DataDirectory::Prepare(const std::filesyste
         struct stat info {};
         if (stat(at.c_str(), &info) == 0) {
             if (!S_ISDIR(info.st_mode)) {
-                Log::Error("DataDirectory: " + Quoted(at) + " is not a directory, so " + Quoted(dir) +
+                Log::Error("DataDirectory: " + QuotedPath(at) + " is not a directory, so " + QuotedPath(dir) +
                            " cannot be used for data");
                 return std::nullopt;
             }
             break;
         }
         if (errno != ENOENT) {
-            Log::Error("DataDirectory: cannot reach " + Quoted(at) + ": " + std::strerror(errno));
+            Log::Error("DataDirectory: cannot reach " + QuotedPath(at) + ": " + std::strerror(errno));
             return std::nullopt;
         }
         missing.push_back(at);

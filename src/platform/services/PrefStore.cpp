@@ -12,6 +12,7 @@
 #include <utility>
 
 #include "platform/core/Log.h"
+#include "platform/services/QuotedPath.h"
 
 namespace engine {
 
@@ -44,7 +45,6 @@ constexpr int kApplicationId = 0x4B545053;
 constexpr int kSchemaVersion = 1;
 enum Kind : int { kInt = 0, kFloat = 1, kString = 2 };
 
-std::string Quoted(const std::filesystem::path& path) { return "\"" + path.string() + "\""; }
 
 // SQLite's integrity reports span lines; a log entry should not.
 std::string OneLine(std::string text) {
@@ -159,7 +159,7 @@ std::optional<std::filesystem::path> MoveAside(const std::filesystem::path& file
         std::filesystem::path companionAside = aside;
         companionAside += suffix;
         if (access(companion.c_str(), F_OK) == 0 && !MoveWithoutReplacing(companion, companionAside, &error)) {
-            *reason = "cannot move " + Quoted(companion) + ": " + std::strerror(error);
+            *reason = "cannot move " + QuotedPath(companion) + ": " + std::strerror(error);
             return std::nullopt;
         }
     }
@@ -407,7 +407,7 @@ std::unique_ptr<PrefStore> PrefStore::Open(const std::filesystem::path& file, Pr
     const OpenLock lock(file);
     Connection::Attempt attempt = Connection::Open(file, options);
     if (attempt.outcome == Outcome::Unreadable) {
-        const std::string problem = "PrefStore: " + Quoted(file) + " is not a readable store (" + attempt.reason + ")";
+        const std::string problem = "PrefStore: " + QuotedPath(file) + " is not a readable store (" + attempt.reason + ")";
         attempt = {};  // closes the file before it moves
         if (options.readOnly) {
             Log::Error(problem + "; opened read-only, so it is left as it is" + inMemory);
@@ -419,19 +419,19 @@ std::unique_ptr<PrefStore> PrefStore::Open(const std::filesystem::path& file, Pr
             Log::Error(problem + " and cannot be moved aside (" + moveError + ")" + inMemory);
             return store;
         }
-        Log::Error(problem + "; moved it to " + Quoted(*aside) + " and started a fresh store");
+        Log::Error(problem + "; moved it to " + QuotedPath(*aside) + " and started a fresh store");
         attempt = Connection::Open(file, options);
         if (attempt.outcome != Outcome::Ready) {
-            Log::Error("PrefStore: cannot start a fresh store at " + Quoted(file) + " (" + attempt.reason + ")" +
+            Log::Error("PrefStore: cannot start a fresh store at " + QuotedPath(file) + " (" + attempt.reason + ")" +
                        inMemory);
             return store;
         }
     } else if (attempt.outcome == Outcome::Failed) {
-        Log::Error("PrefStore: cannot open " + Quoted(file) + " (" + attempt.reason + ")" + inMemory);
+        Log::Error("PrefStore: cannot open " + QuotedPath(file) + " (" + attempt.reason + ")" + inMemory);
         return store;
     }
     if (attempt.skipped > 0)
-        Log::Warning("PrefStore: ignored " + std::to_string(attempt.skipped) + " entries of " + Quoted(file) +
+        Log::Warning("PrefStore: ignored " + std::to_string(attempt.skipped) + " entries of " + QuotedPath(file) +
                      " with an unknown kind or a value of the wrong type");
     store->connection_ = std::move(attempt.connection);
     store->values_ = std::move(attempt.values);
@@ -547,14 +547,14 @@ void PrefStore::WriteFailed(std::string_view what) {
     // Logged once per outage: a full disk would otherwise flood the log on every write.
     if (failing_) return;
     failing_ = true;
-    Log::Error("PrefStore: " + std::string(what) + " to " + Quoted(path_) + " (" + error +
+    Log::Error("PrefStore: " + std::string(what) + " to " + QuotedPath(path_) + " (" + error +
                "); keeping changes in memory and retrying with later writes");
 }
 
 void PrefStore::WriteSucceeded() {
     if (!failing_ || !unsaved_.empty()) return;
     failing_ = false;
-    Log::Info("PrefStore: changes reach " + Quoted(path_) + " again");
+    Log::Info("PrefStore: changes reach " + QuotedPath(path_) + " again");
 }
 
 namespace {

@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
-#include "platform/app/Input.h"
+#include "platform/input/Input.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/render/Overlay2D.h"
-#include "platform/services/Device.h"
+#include "platform/input/Screen.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/GUI.h"
@@ -78,15 +78,15 @@ UISystem::~UISystem() { Overlay2D::RemoveSource(overlayId_); }
 
 Vector2 UISystem::screenSize() const {
     if (screenSize_.x > 0.f) return screenSize_;
-    return {static_cast<float>(std::max(1, Device::screenWidth())),
-            static_cast<float>(std::max(1, Device::screenHeight()))};
+    return {static_cast<float>(std::max(1, Screen::width())),
+            static_cast<float>(std::max(1, Screen::height()))};
 }
 
 Vector2 UISystem::ScreenSize() {
     if (Engine* e = Engine::TryCurrent())
         if (auto* ui = e->FindSystem<UISystem>()) return ui->screenSize();
-    return {static_cast<float>(std::max(1, Device::screenWidth())),
-            static_cast<float>(std::max(1, Device::screenHeight()))};
+    return {static_cast<float>(std::max(1, Screen::width())),
+            static_cast<float>(std::max(1, Screen::height()))};
 }
 
 void UISystem::Update() {

@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "platform/core/Log.h"
+#include "platform/core/ServiceLocator.h"
 #include "platform/services/WallClock.h"
 
 namespace engine {
@@ -152,11 +153,6 @@ PendingNotification FromJson(const json& j) {
     return p;
 }
 
-std::unique_ptr<NotificationScheduler>& Installed() {
-    static std::unique_ptr<NotificationScheduler> scheduler;
-    return scheduler;
-}
-
 }  // namespace
 
 NotificationScheduler::NotificationScheduler(std::filesystem::path file) : path_(std::move(file)) {
@@ -276,13 +272,13 @@ std::vector<PendingNotification> NotificationScheduler::TakeDue() {
 
 NotificationScheduler& NotificationScheduler::Current() {
     static NotificationScheduler inMemory;
-    if (auto& s = Installed()) return *s;
+    if (NotificationScheduler* s = ServiceLocator<NotificationScheduler>::installed()) return *s;
     return inMemory;
 }
 
 std::unique_ptr<NotificationScheduler> NotificationScheduler::Install(
     std::unique_ptr<NotificationScheduler> scheduler) {
-    return std::exchange(Installed(), std::move(scheduler));
+    return ServiceLocator<NotificationScheduler>::Install(std::move(scheduler));
 }
 
 }  // namespace engine

@@ -12,6 +12,7 @@
 #include <utility>
 
 #include "platform/core/Log.h"
+#include "platform/core/ServiceLocator.h"
 #include "platform/services/QuotedPath.h"
 
 namespace engine {
@@ -44,7 +45,6 @@ private:
 constexpr int kApplicationId = 0x4B545053;
 constexpr int kSchemaVersion = 1;
 enum Kind : int { kInt = 0, kFloat = 1, kString = 2 };
-
 
 // SQLite's integrity reports span lines; a log entry should not.
 std::string OneLine(std::string text) {
@@ -407,7 +407,8 @@ std::unique_ptr<PrefStore> PrefStore::Open(const std::filesystem::path& file, Pr
     const OpenLock lock(file);
     Connection::Attempt attempt = Connection::Open(file, options);
     if (attempt.outcome == Outcome::Unreadable) {
-        const std::string problem = "PrefStore: " + QuotedPath(file) + " is not a readable store (" + attempt.reason + ")";
+        const std::string problem =
+            "PrefStore: " + QuotedPath(file) + " is not a readable store (" + attempt.reason + ")";
         attempt = {};  // closes the file before it moves
         if (options.readOnly) {
             Log::Error(problem + "; opened read-only, so it is left as it is" + inMemory);
@@ -557,21 +558,12 @@ void PrefStore::WriteSucceeded() {
     Log::Info("PrefStore: changes reach " + QuotedPath(path_) + " again");
 }
 
-namespace {
-std::unique_ptr<PrefStore>& InstalledStore() {
-    static std::unique_ptr<PrefStore> store;
-    return store;
-}
-}  // namespace
-
 PrefStore& PrefStore::Instance() {
-    auto& store = InstalledStore();
-    if (!store) store = OpenInMemory();
-    return *store;
+    return ServiceLocator<PrefStore>::Get([] { return OpenInMemory(); });
 }
 
 std::unique_ptr<PrefStore> PrefStore::Install(std::unique_ptr<PrefStore> store) {
-    return std::exchange(InstalledStore(), std::move(store));
+    return ServiceLocator<PrefStore>::Install(std::move(store));
 }
 
 }  // namespace engine

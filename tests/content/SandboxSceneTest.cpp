@@ -262,3 +262,33 @@ TEST(SandboxScene, GameplayMusicPlaysAndKeepsPlayingAcrossReloads) {
 }
 
 }  // namespace
+
+// The radar shows what lies inside its disc at every window size, and never sits over the
+// driving pads, however small the window.
+TEST(SandboxRadarTest, SeesItsWholeDiscAndKeepsOffThePadsAtEveryWindowSize) {
+    struct Size {
+        int width, height;
+    };
+    for (Size size : {Size{480, 320}, Size{640, 360}, Size{960, 640}, Size{1280, 720}, Size{1920, 1080},
+                      Size{2560, 1080}, Size{3440, 1440}, Size{720, 1280}, Size{800, 600}}) {
+        SandboxTestScene scene(size.width, size.height);
+        scene.Run(0.1f);
+        RadarSystem& radar = *scene.player().GetComponent<RadarSystem>();
+        const engine::Vector2 at = radar.GetInposition();
+        const engine::Vector4 disc{at.x, at.y, radar.Size, radar.Size};
+        for (const char* pad : {"GasButton", "BrakeButton", "LeftButton", "RightButton", "HandbrakeButton"}) {
+            const engine::Vector4 r = engine::GameObject::Find(pad)->GetComponent<engine::RectTransform>()->screenRect();
+            const bool overlaps = disc.x < r.x + r.z && r.x < disc.x + disc.z && disc.y < r.y + r.w && r.y < disc.y + disc.w;
+            EXPECT_FALSE(overlaps) << pad << " at " << size.width << "x" << size.height;
+        }
+        // An opponent 60 m away lies well inside the disc (90 m): it shows, whatever the width.
+        const engine::Vector3 truck = scene.player().transform().position();
+        for (engine::GameObject* enemy : engine::GameObject::FindGameObjectsWithTag(SandboxScene::kEnemyTag))
+            enemy->transform().position(truck + engine::Vector3(0.f, 0.f, 60.f));
+        scene.engine.Tick(SandboxTestScene::kFrame);
+        int drawn = 0;
+        for (const auto& q : scene.engine.System<engine::UISystem>().drawList().quads())
+            drawn += q.texture == radar.Navtexture.front();
+        EXPECT_GT(drawn, 0) << size.width << "x" << size.height;
+    }
+}

@@ -146,7 +146,9 @@ int App::RunWindowed(AppServices& services) {
         Uint64 last = SDL_GetPerformanceCounter();
         const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
         bool running = true;
-        while (running) {
+        for (int frame = 0; running; ++frame) {
+            if (options_.frames >= 0 && frame >= options_.frames) break;
+            if (!screenshot && options_.after >= 0.f && Time::timeAsDouble() >= options_.after) break;
             Input::BeginFrame();
             const Vector2 drawable(static_cast<float>(window.drawableWidth()),
                                    static_cast<float>(window.drawableHeight()));

@@ -277,8 +277,10 @@ TEST(SandboxRadarTest, SeesItsWholeDiscAndKeepsOffThePadsAtEveryWindowSize) {
         const engine::Vector2 at = radar.GetInposition();
         const engine::Vector4 disc{at.x, at.y, radar.Size, radar.Size};
         for (const char* pad : {"GasButton", "BrakeButton", "LeftButton", "RightButton", "HandbrakeButton"}) {
-            const engine::Vector4 r = engine::GameObject::Find(pad)->GetComponent<engine::RectTransform>()->screenRect();
-            const bool overlaps = disc.x < r.x + r.z && r.x < disc.x + disc.z && disc.y < r.y + r.w && r.y < disc.y + disc.w;
+            const engine::Vector4 r =
+                engine::GameObject::Find(pad)->GetComponent<engine::RectTransform>()->screenRect();
+            const bool overlaps =
+                disc.x < r.x + r.z && r.x < disc.x + disc.z && disc.y < r.y + r.w && r.y < disc.y + disc.w;
             EXPECT_FALSE(overlaps) << pad << " at " << size.width << "x" << size.height;
         }
         // An opponent 60 m away lies well inside the disc (90 m): it shows, whatever the width.
@@ -291,4 +293,43 @@ TEST(SandboxRadarTest, SeesItsWholeDiscAndKeepsOffThePadsAtEveryWindowSize) {
             drawn += q.texture == radar.Navtexture.front();
         EXPECT_GT(drawn, 0) << size.width << "x" << size.height;
     }
+}
+
+// Each finger is a pointer of its own: gas and steering held together, and a press in the
+// same frame as another finger's release is neither lost nor taken for a release.
+TEST(SandboxTouchTest, TwoFingersHoldTwoPadsAndNoPressOrReleaseIsLostBetweenFrames) {
+    using engine::Input;
+    using Kind = engine::PointerEvent::Kind;
+    using Pad = engine::DrivingControls::Button;
+    SandboxTestScene scene;
+    scene.Run(0.1f);
+    auto centre = [](const char* name) { return SandboxTestScene::Centre(*engine::GameObject::Find(name)); };
+    engine::DrivingControls& controls = scene.controls();
+
+    Input::BeginFrame();
+    Input::SetTouch(11, centre("GasButton"), Kind::Down);
+    scene.engine.Tick(SandboxTestScene::kFrame);
+    Input::BeginFrame();
+    Input::SetTouch(12, centre("LeftButton"), Kind::Down);
+    scene.engine.Tick(SandboxTestScene::kFrame);
+    EXPECT_TRUE(controls.IsPressed(Pad::Gas));
+    EXPECT_TRUE(controls.IsPressed(Pad::Left));
+
+    // One frame: the gas finger lifts and a third finger presses the brake.
+    Input::BeginFrame();
+    Input::SetTouch(11, centre("GasButton"), Kind::Up);
+    Input::SetTouch(13, centre("BrakeButton"), Kind::Down);
+    scene.engine.Tick(SandboxTestScene::kFrame);
+    EXPECT_FALSE(controls.IsPressed(Pad::Gas));
+    EXPECT_TRUE(controls.IsPressed(Pad::Brake));
+    EXPECT_TRUE(controls.IsPressed(Pad::Left));
+
+    // A tap pressed and lifted between two frames still reaches its pad once.
+    Input::BeginFrame();
+    Input::SetTouch(12, centre("LeftButton"), Kind::Up);
+    Input::SetTouch(13, centre("BrakeButton"), Kind::Up);
+    scene.engine.Tick(SandboxTestScene::kFrame);
+    EXPECT_FALSE(controls.IsPressed(Pad::Left));
+    EXPECT_FALSE(controls.IsPressed(Pad::Brake));
+    Input::Reset();
 }

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
+#include <vector>
 
 #include "platform/core/MathTypes.h"
 
@@ -12,9 +14,20 @@ namespace engine {
 // arrows = d-pad / left stick, Space = A, Escape = B or Back, Enter = Start.
 enum class Key { Left, Right, Up, Down, W, A, S, D, Space, Escape, Enter, F11, Count };
 
+// One press, move or release of one pointer, in drawable pixels from the top-left. The
+// mouse is pointer 0; each finger on a touch screen is a pointer of its own (1, 2, ...).
+struct PointerEvent {
+    enum class Kind { Down, Move, Up };
+    Kind kind = Kind::Down;
+    int pointerId = 0;
+    Vector2 position{0.f};
+};
+
 // Per-frame input state, filled by the app from SDL events (tests set it by hand).
 //   GetKey: held now.  GetKeyDown / GetKeyUp: changed during this frame.
-//   pointer*: mouse or first finger, in drawable pixels from the top-left.
+//   pointerEvents: every press, move and release of this frame, in order, per pointer, so
+//     two fingers can hold two pads and nothing pressed or released between frames is lost.
+//   pointer*: a summary (the last pointer that moved; any press or release this frame).
 //   backPressed: Escape or the gamepad's B/Back went down this frame.
 // BeginFrame() clears the this-frame flags; the app calls it before pumping events.
 class Input {
@@ -32,12 +45,15 @@ public:
     static bool pointerDown() { return pointerDown_; }
     static bool pointerUp() { return pointerUp_; }
     static bool backPressed() { return GetKeyDown(Key::Escape); }
+    static const std::vector<PointerEvent>& pointerEvents() { return events_; }
 
     // Feeding the state.
     static void BeginFrame();
     static void SetKey(Key key, bool held);
     static void SetPointer(const Vector2& pixels);
     static void SetPointerButton(bool held);
+    // A finger's press, move or release (touch ids as the device reports them).
+    static void SetTouch(std::int64_t touchId, const Vector2& pixels, PointerEvent::Kind kind);
     static void SetStick(float x, float y);
     static void Reset();
     // Translates one SDL event; `pixelScale` maps window points to drawable pixels.
@@ -56,6 +72,10 @@ private:
     static inline bool pointerHeld_ = false;
     static inline bool pointerDown_ = false;
     static inline bool pointerUp_ = false;
+    static inline std::vector<PointerEvent> events_;
+    // Fingers down now, by device id; a finger's pointer id is its slot + 1.
+    static constexpr std::int64_t kNoTouch = -1;
+    static inline std::vector<std::int64_t> touches_;
 };
 
 }  // namespace engine

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "content/SandboxScene.h"
+#include "content/MeshObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Transform.h"
 #include "platform/render/MeshFactory.h"
@@ -12,11 +12,7 @@
 
 using namespace engine;
 
-namespace {
-
-std::shared_ptr<Material> Lit(const Vector4& color) { return std::make_shared<Material>("Standard", color); }
-
-}  // namespace
+namespace {}  // namespace
 
 TruckSpec TruckFactory::Spec(const char* tag) {
     TruckSpec spec;
@@ -41,33 +37,27 @@ GameObject& TruckFactory::Build(const char* name, const char* tag, const Vector3
     truck.transform().eulerAngles({0.f, yawDegrees, 0.f});
     VehicleController& vc = VehicleController::BuildTruck(truck, Spec(tag));
 
-    auto body = Lit(paint);
-    auto dark = Lit({0.1f, 0.1f, 0.11f, 1.f});
-    auto glass = Lit({0.25f, 0.35f, 0.45f, 1.f});
-    auto chrome = Lit({0.75f, 0.75f, 0.78f, 1.f});
+    auto body = MeshObject::Lit(paint);
+    auto dark = MeshObject::Lit({0.1f, 0.1f, 0.11f, 1.f});
+    auto glass = MeshObject::Lit({0.25f, 0.35f, 0.45f, 1.f});
+    auto chrome = MeshObject::Lit({0.75f, 0.75f, 0.78f, 1.f});
     Transform* root = &truck.transform();
     // The body is subdivided so later screens can dent it.
-    SandboxScene::MakeMeshObject("Body", MeshFactory::SubdividedBox({2.2f, 0.7f, 4.2f}, 6), body, {0.f, 1.55f, 0.f},
-                                 root);
-    SandboxScene::MakeMeshObject("Cab", MeshFactory::SubdividedBox({1.9f, 0.75f, 1.9f}, 4), body, {0.f, 2.25f, 0.2f},
-                                 root);
-    SandboxScene::MakeMeshObject("Windscreen", MeshFactory::Box({1.75f, 0.55f, 0.05f}), glass, {0.f, 2.27f, 1.16f},
-                                 root);
-    SandboxScene::MakeMeshObject("Headlights", MeshFactory::Box({1.7f, 0.18f, 0.06f}), Lit({1.f, 0.95f, 0.7f, 1.f}),
-                                 {0.f, 1.65f, 2.11f}, root);
-    auto tail = Lit({0.85f, 0.08f, 0.06f, 1.f});
+    MeshObject::Make("Body", MeshFactory::SubdividedBox({2.2f, 0.7f, 4.2f}, 6), body, {0.f, 1.55f, 0.f}, root);
+    MeshObject::Make("Cab", MeshFactory::SubdividedBox({1.9f, 0.75f, 1.9f}, 4), body, {0.f, 2.25f, 0.2f}, root);
+    MeshObject::Make("Windscreen", MeshFactory::Box({1.75f, 0.55f, 0.05f}), glass, {0.f, 2.27f, 1.16f}, root);
+    MeshObject::Make("Headlights", MeshFactory::Box({1.7f, 0.18f, 0.06f}), MeshObject::Lit({1.f, 0.95f, 0.7f, 1.f}),
+                     {0.f, 1.65f, 2.11f}, root);
+    auto tail = MeshObject::Lit({0.85f, 0.08f, 0.06f, 1.f});
     for (float x : {-0.8f, 0.8f})
-        SandboxScene::MakeMeshObject("TailLight", MeshFactory::Box({0.4f, 0.16f, 0.06f}), tail, {x, 1.7f, -2.11f},
-                                     root);
-    SandboxScene::MakeMeshObject("RearWindow", MeshFactory::Box({1.6f, 0.45f, 0.05f}), glass, {0.f, 2.3f, -0.76f},
-                                 root);
-    SandboxScene::MakeMeshObject("Chassis", MeshFactory::Box({1.4f, 0.35f, 3.6f}), dark, {0.f, 1.05f, 0.f}, root);
-    SandboxScene::MakeMeshObject("Axles", MeshFactory::Box({2.5f, 0.16f, 0.16f}), dark, {0.f, 0.9f, 1.3f}, root);
-    SandboxScene::MakeMeshObject("RearAxle", MeshFactory::Box({2.5f, 0.16f, 0.16f}), dark, {0.f, 0.9f, -1.3f}, root);
-    SandboxScene::MakeMeshObject("Bumper", MeshFactory::Box({2.3f, 0.25f, 0.25f}), chrome, {0.f, 1.25f, 2.15f}, root);
-    SandboxScene::MakeMeshObject("Exhaust", MeshFactory::Cylinder(0.08f, 0.9f, 10), chrome, {0.85f, 2.4f, -1.45f},
-                                 root);
-    auto tyre = Lit(Vector4(1.f));
+        MeshObject::Make("TailLight", MeshFactory::Box({0.4f, 0.16f, 0.06f}), tail, {x, 1.7f, -2.11f}, root);
+    MeshObject::Make("RearWindow", MeshFactory::Box({1.6f, 0.45f, 0.05f}), glass, {0.f, 2.3f, -0.76f}, root);
+    MeshObject::Make("Chassis", MeshFactory::Box({1.4f, 0.35f, 3.6f}), dark, {0.f, 1.05f, 0.f}, root);
+    MeshObject::Make("Axles", MeshFactory::Box({2.5f, 0.16f, 0.16f}), dark, {0.f, 0.9f, 1.3f}, root);
+    MeshObject::Make("RearAxle", MeshFactory::Box({2.5f, 0.16f, 0.16f}), dark, {0.f, 0.9f, -1.3f}, root);
+    MeshObject::Make("Bumper", MeshFactory::Box({2.3f, 0.25f, 0.25f}), chrome, {0.f, 1.25f, 2.15f}, root);
+    MeshObject::Make("Exhaust", MeshFactory::Cylinder(0.08f, 0.9f, 10), chrome, {0.85f, 2.4f, -1.45f}, root);
+    auto tyre = MeshObject::Lit(Vector4(1.f));
     auto wheelMesh = MeshFactory::Wheel(kWheelRadius, 0.7f, 28);
     for (int i = 0; i < vc.wheelCount(); ++i) {
         Transform* holder = root->Find("Wheel_" + std::to_string(i));
@@ -75,7 +65,7 @@ GameObject& TruckFactory::Build(const char* name, const char* tag, const Vector3
             Log::Warning("TruckFactory: '" + std::string(name) + "' has no wheel object " + std::to_string(i));
             continue;
         }
-        SandboxScene::MakeMeshObject("Tyre", wheelMesh, tyre, Vector3(0.f), holder);
+        MeshObject::Make("Tyre", wheelMesh, tyre, Vector3(0.f), holder);
     }
     GameObject& smoke = GameObject::Create("ExhaustSmoke", root);
     smoke.transform().localPosition({0.85f, 2.9f, -1.45f});

@@ -12,8 +12,6 @@
 
 using namespace engine;
 
-namespace {}  // namespace
-
 TruckSpec TruckFactory::Spec(const char* tag) {
     TruckSpec spec;
     spec.tag = tag;

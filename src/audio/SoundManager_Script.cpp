@@ -4,14 +4,13 @@
 
 #include "platform/audio/AudioListener.h"
 #include "platform/audio/AudioSource.h"
-#include "platform/audio/ClipLibrary.h"
+#include "audio/ClipLibrary.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Transform.h"
 
 using engine::AudioClipPtr;
 using engine::AudioSource;
-using engine::ClipLibrary;
 
 void SoundManager_Script::Awake() {
     if (!_instance) {

@@ -7,7 +7,7 @@
 #include "content/TruckFactory.h"
 #include "garage/ColorPicker.h"
 #include "platform/audio/AudioListener.h"
-#include "platform/audio/ClipLibrary.h"
+#include "audio/ClipLibrary.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/services/DeviceActions.h"
 #include "platform/ui/Button.h"

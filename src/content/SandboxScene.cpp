@@ -23,7 +23,7 @@
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/render/Texture.h"
-#include "platform/ui/SpriteFactory.h"
+#include "presentation/SpriteFactory.h"
 #include "platform/vehicle/CarCamera.h"
 #include "platform/vehicle/DrivingControls.h"
 #include "platform/vehicle/VehicleController.h"

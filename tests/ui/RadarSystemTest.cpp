@@ -3,7 +3,7 @@
 #include "combat/RadarSystem.h"
 #include "platform/core/LogCapture.h"
 #include "platform/core/Transform.h"
-#include "platform/ui/SpriteFactory.h"
+#include "presentation/SpriteFactory.h"
 #include "ui/UiTestScene.h"
 
 using namespace engine;

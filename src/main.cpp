@@ -1,3 +1,4 @@
+#include "content/GameIdentity.h"
 #include "content/SandboxScene.h"
 #include "platform/app/App.h"
 #include "platform/core/SceneManager.h"
@@ -5,4 +6,7 @@
 // Every screen the game has so far; the first one opens unless --scene says otherwise.
 static void RegisterScenes() { engine::SceneManager::RegisterScene(SandboxScene::kName, &SandboxScene::Build); }
 
-int main(int argc, char** argv) { return engine::App::Run(argc, argv, RegisterScenes, SandboxScene::kName); }
+int main(int argc, char** argv) {
+    engine::AppIdentity::Set(GameIdentity::Get());
+    return engine::App::Run(argc, argv, RegisterScenes, SandboxScene::kName);
+}

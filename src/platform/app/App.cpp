@@ -11,6 +11,7 @@
 #include "platform/app/AppServices.h"
 #include "platform/input/Input.h"
 #include "platform/app/Window.h"
+#include "platform/core/AppIdentity.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
@@ -42,14 +43,14 @@ std::string App::fontPath() {
 
 int App::Run(int argc, char** argv, const std::function<void()>& registerScenes, const std::string& defaultScene) {
     std::vector<std::string> args;
-    args.emplace_back(argc > 0 ? argv[0] : "kestrel-trucks");
+    args.emplace_back(argc > 0 ? argv[0] : AppIdentity::Current().programName);
     for (int i = 1; i < argc; ++i) args.emplace_back(argv[i]);
     return Run(args, registerScenes, defaultScene);
 }
 
 int App::Run(const std::vector<std::string>& args, const std::function<void()>& registerScenes,
              const std::string& defaultScene) {
-    const std::string program = ProgramName(args.empty() ? "kestrel-trucks" : args[0]);
+    const std::string program = ProgramName(args.empty() ? AppIdentity::Current().programName : args[0]);
     AppOptions options;
     std::string error;
     if (!CommandLine::Parse({args.begin() + (args.empty() ? 0 : 1), args.end()}, options, error)) {
@@ -120,7 +121,7 @@ int App::RunWindowed(AppServices& services) {
     std::string error;
     Window::Failure failure;
     const bool screenshot = !options_.screenshot.empty();
-    if (!window.Open("Kestrel Trucks", options_.width, options_.height, options_.fullscreen,
+    if (!window.Open(AppIdentity::Current().title, options_.width, options_.height, options_.fullscreen,
                      options_.vsync && !screenshot, error, failure)) {
         Log::Error("App: " + error);
         return 1;

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/AppIdentity.h"
 #include "platform/core/Log.h"
 #include "platform/services/QuotedPath.h"
 
@@ -48,13 +49,13 @@ bool MakeOwnerOnly(const std::filesystem::path& dir) {
 std::optional<std::filesystem::path> DataDirectory::DefaultPath() {
     // Relative values are to be ignored, as if unset.
     if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg != nullptr && xdg[0] == '/')
-        return std::filesystem::path(xdg) / kAppFolderName;
+        return std::filesystem::path(xdg) / AppIdentity::Current().folderName;
     const std::filesystem::path home = HomeDirectory();
     if (home.empty()) {
         Log::Error("DataDirectory: neither XDG_DATA_HOME nor a home directory is known; nowhere to keep data");
         return std::nullopt;
     }
-    return home / ".local" / "share" / kAppFolderName;
+    return home / ".local" / "share" / AppIdentity::Current().folderName;
 }
 
 std::optional<std::filesystem::path> DataDirectory::Prepare(const std::filesystem::path& overridePath) {

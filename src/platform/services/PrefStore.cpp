@@ -11,6 +11,7 @@
 #include <optional>
 #include <utility>
 
+#include "platform/core/AppIdentity.h"
 #include "platform/core/Log.h"
 #include "platform/core/ServiceLocator.h"
 #include "platform/services/QuotedPath.h"
@@ -301,7 +302,7 @@ Outcome PrefStore::Connection::CheckSchema(bool readOnly, std::string* reason) {
         if (version.code != SQLITE_OK) return fail(version.code, version.reason);
 
         if (objects.number != 0 || appId.number != 0 || version.number != 0) {
-            if (appId.number != kApplicationId) return unreadable("not a Kestrel Trucks store");
+            if (appId.number != kApplicationId) return unreadable("not a " + AppIdentity::Current().title + " store");
             if (version.number != kSchemaVersion)
                 return unreadable("store version " + std::to_string(version.number) + ", expected " +
                                   std::to_string(kSchemaVersion));

@@ -2,8 +2,8 @@
 
 #include <memory>
 
-#include "platform/physics/Collider.h"
 #include "platform/geometry/Mesh.h"
+#include "platform/physics/Collider.h"
 
 namespace engine {
 

@@ -287,3 +287,17 @@ std::shared_ptr<Texture> SpriteFactory::RadarCompass(int size) {
         {1.f, 1.f, 1.f, 1.f});
     return r.Done();
 }
+
+std::shared_ptr<Texture> SpriteFactory::AppIcon(int size) {
+    // A monster truck side on, in the player's orange, on a dark rounded tile.
+    Raster r(size, size, "AppIcon");
+    r.Shape([](Vector2 p) { return InRoundedRect(p, 0.02f, 0.02f, 0.98f, 0.98f, 0.18f); }, {0.12f, 0.14f, 0.18f, 1.f});
+    r.Shape([](Vector2 p) { return InRoundedRect(p, 0.14f, 0.36f, 0.86f, 0.56f, 0.04f); }, {0.9f, 0.45f, 0.08f, 1.f});
+    r.Shape([](Vector2 p) { return InRoundedRect(p, 0.36f, 0.22f, 0.68f, 0.4f, 0.04f); }, {0.9f, 0.45f, 0.08f, 1.f});
+    r.Shape([](Vector2 p) { return InRect(p, 0.42f, 0.26f, 0.63f, 0.36f); }, {0.55f, 0.7f, 0.85f, 1.f});
+    for (float x : {0.3f, 0.7f}) {
+        r.Shape([x](Vector2 p) { return InCircle(p, {x, 0.68f}, 0.17f); }, {0.05f, 0.05f, 0.06f, 1.f});
+        r.Shape([x](Vector2 p) { return InCircle(p, {x, 0.68f}, 0.07f); }, {0.75f, 0.75f, 0.78f, 1.f});
+    }
+    return r.Done();
+}

@@ -14,6 +14,8 @@ public:
     enum class Icon { Music, Sound, SoundOff, Home, Pause, Play, Restart, Next, Close, Settings };
 
     static std::shared_ptr<engine::Texture> WhitePixel();
+    // The desktop icon: a monster truck on a dark rounded tile.
+    static std::shared_ptr<engine::Texture> AppIcon(int size);
     static std::shared_ptr<engine::Texture> Circle(int size, const engine::Vector4& color = engine::Vector4(1.f));
     static std::shared_ptr<engine::Texture> Star(int size, bool filled,
                                                  const engine::Vector4& color = {1.f, 0.82f, 0.1f, 1.f});

@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
+#include "audio/ClipLibrary.h"
 #include "content/EngineSound.h"
 #include "content/SandboxTestScene.h"
 #include "content/TruckFactory.h"
 #include "garage/ColorPicker.h"
 #include "platform/audio/AudioListener.h"
-#include "audio/ClipLibrary.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/services/DeviceActions.h"
 #include "platform/ui/Button.h"
@@ -211,10 +211,13 @@ TEST(SandboxScene, PickedColourPaintsOnlyThePlayersTruck) {
 }
 
 TEST(SandboxScene, ColourEventsStopReachingTheTruckOnceTheScreenIsGone) {
+    const int before = ColorPicker::onColorChanged.subscriberCount();
     {
         SandboxTestScene scene;
         scene.Run(0.1f);
+        EXPECT_GT(ColorPicker::onColorChanged.subscriberCount(), before);
     }
+    EXPECT_EQ(ColorPicker::onColorChanged.subscriberCount(), before) << "a listener outlived its screen";
     // No listener is left behind holding the old screen.
     ColorPicker::onColorChanged.Raise({0.f, 1.f, 0.f, 1.f});
     SandboxTestScene again;

@@ -23,10 +23,10 @@
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/render/Texture.h"
-#include "presentation/SpriteFactory.h"
 #include "platform/vehicle/CarCamera.h"
 #include "platform/vehicle/DrivingControls.h"
 #include "platform/vehicle/VehicleController.h"
+#include "presentation/SpriteFactory.h"
 
 using namespace engine;
 
@@ -123,10 +123,14 @@ GameObject& SandboxScene::BuildProps() {
     auto& ring = MeshObject::Make("Ring", MeshFactory::Torus(3.f, 0.25f), MeshObject::Lit({0.95f, 0.82f, 0.1f, 1.f}),
                                   {1.8f, 3.4f, -20.f}, &props.transform());
     ring.transform().localEulerAngles({90.f, 30.f, 0.f});
-    MeshObject::Make("FlagPole", MeshFactory::Cylinder(0.06f, 4.f, 8), MeshObject::Lit({0.8f, 0.8f, 0.82f, 1.f}),
-                     {4.f, 2.f, 3.f}, &props.transform());
-    MeshObject::Make("Flag", MeshFactory::Flag(1.6f, 1.f), MeshObject::Lit({0.1f, 0.6f, 0.25f, 1.f}), {4.f, 3.4f, 3.f},
-                     &props.transform());
+    // Solid, like everything a truck or the camera can run into: the ring by its own shape.
+    ring.AddComponent<MeshCollider>(ring.GetComponent<MeshFilter>()->sharedMesh());
+    auto& pole = MeshObject::Make("FlagPole", MeshFactory::Cylinder(0.06f, 4.f, 8),
+                                  MeshObject::Lit({0.8f, 0.8f, 0.82f, 1.f}), {4.f, 2.f, 3.f}, &props.transform());
+    pole.AddComponent<CylinderCollider>(0.06f, 4.f);
+    auto& flag = MeshObject::Make("Flag", MeshFactory::Flag(1.6f, 1.f), MeshObject::Lit({0.1f, 0.6f, 0.25f, 1.f}),
+                                  {4.f, 3.4f, 3.f}, &props.transform());
+    flag.AddComponent<MeshCollider>(flag.GetComponent<MeshFilter>()->sharedMesh());
     return props;
 }
 

@@ -8,6 +8,7 @@
 #include "content/TruckFactory.h"
 #include "garage/ColorPicker.h"
 #include "platform/audio/AudioListener.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/services/DeviceActions.h"
 #include "platform/ui/Button.h"
@@ -335,4 +336,22 @@ TEST(SandboxTouchTest, TwoFingersHoldTwoPadsAndNoPressOrReleaseIsLostBetweenFram
     EXPECT_FALSE(controls.IsPressed(Pad::Left));
     EXPECT_FALSE(controls.IsPressed(Pad::Brake));
     Input::Reset();
+}
+
+// The stunt ring, the flag and its pole are solid: a ray that meets each stops on it.
+TEST(SandboxScene, TheRingTheFlagAndItsPoleAreSolid) {
+    SandboxTestScene scene;
+    scene.Run(0.05f);
+    auto& world = engine::PhysicsWorld::Get();
+    struct Probe {
+        const char* name;
+        engine::Vector3 from, to;
+    };
+    for (const Probe& p :
+         {Probe{"FlagPole", {4.f, 2.f, 0.f}, {4.f, 2.f, 3.f}}, Probe{"Flag", {4.8f, 3.4f, 0.f}, {4.8f, 3.4f, 3.f}},
+          Probe{"Ring", {1.8f, 9.f, -20.f}, {1.8f, 3.4f, -20.f}}}) {
+        engine::RaycastHit hit;
+        ASSERT_TRUE(world.Raycast(p.from, p.to - p.from, hit, 20.f)) << p.name;
+        EXPECT_EQ(hit.gameObject()->name(), p.name);
+    }
 }

@@ -15,6 +15,7 @@
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/CylinderCollider.h"
 #include "platform/physics/MeshCollider.h"
+#include "platform/physics/RigidBody.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
 #include "platform/render/MeshFactory.h"
@@ -108,6 +109,8 @@ GameObject& SandboxScene::BuildProps() {
                                       &props.transform());
         drum.tag("Drum");
         drum.AddComponent<CylinderCollider>(0.55f, 1.2f);
+        // Loose props, light against a two-tonne truck: it shoves them aside or rolls over them.
+        drum.AddComponent<RigidBody>(kDrumMass);
         ++i;
     }
     auto wood = MeshObject::Lit(Vector4(1.f));
@@ -117,6 +120,7 @@ GameObject& SandboxScene::BuildProps() {
         auto& box = MeshObject::Make("WoodBox", MeshFactory::Box(Vector3(1.2f)), wood, spot, &props.transform());
         box.tag("WoodBox");
         box.AddComponent<BoxCollider>(Vector3(1.2f));
+        box.AddComponent<RigidBody>(kBoxMass);
         box.transform().localEulerAngles({0.f, spot.x * 7.f, 0.f});
     }
     // A stunt ring and a flag by the start line.

@@ -42,4 +42,7 @@ public:
     // Radar side on the 960 x 640 reference screen.
     static constexpr float kRadarSize = 180.f;
     static constexpr float kMusicVolume = 0.4f;
+    // Empty steel drums and wooden crates, kilograms.
+    static constexpr float kDrumMass = 40.f;
+    static constexpr float kBoxMass = 30.f;
 };

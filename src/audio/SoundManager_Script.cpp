@@ -8,6 +8,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Transform.h"
+#include "progress/Constant.h"
 
 using engine::AudioClipPtr;
 using engine::AudioSource;
@@ -41,6 +42,8 @@ AudioSource* SoundManager_Script::GetChannel(int channel) const {
 engine::AudioListener* SoundManager_Script::GetListener() const { return GetComponent<engine::AudioListener>(); }
 
 void SoundManager_Script::PlayOn(int channel, const AudioClipPtr& clip) {
+    // The sound switch silences every effect and click.
+    if (Constant::GetSoundStatus()) return;
     if (AudioSource* source = GetChannel(channel)) {
         source->clip(clip);
         source->Play();
@@ -50,8 +53,12 @@ void SoundManager_Script::PlayOn(int channel, const AudioClipPtr& clip) {
 void SoundManager_Script::playMusic_Sound(AudioClipPtr temp, float volume) {
     if (AudioSource* source = GetChannel(kMusicChannel)) {
         source->clip(std::move(temp));
-        source->Play();
         source->volume(volume);
+        // With the music switched off the clip waits on the channel for the switch.
+        if (Constant::GetMusicStatus())
+            source->Stop();
+        else
+            source->Play();
     }
 }
 
@@ -60,6 +67,7 @@ void SoundManager_Script::gp_Sound_Stop() {
 }
 
 void SoundManager_Script::gp_Sound_Resume() {
+    if (Constant::GetMusicStatus()) return;
     if (AudioSource* source = GetChannel(kMusicChannel)) source->Play();
 }
 

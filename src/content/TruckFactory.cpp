@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "content/MeshObject.h"
+#include "content/MeshObjects.h"
 #include "platform/core/Log.h"
 #include "platform/core/Transform.h"
 #include "platform/render/MeshFactory.h"
@@ -35,27 +35,27 @@ GameObject& TruckFactory::Build(const char* name, const char* tag, const Vector3
     truck.transform().eulerAngles({0.f, yawDegrees, 0.f});
     VehicleController& vc = VehicleController::BuildTruck(truck, Spec(tag));
 
-    auto body = MeshObject::Lit(paint);
-    auto dark = MeshObject::Lit({0.1f, 0.1f, 0.11f, 1.f});
-    auto glass = MeshObject::Lit({0.25f, 0.35f, 0.45f, 1.f});
-    auto chrome = MeshObject::Lit({0.75f, 0.75f, 0.78f, 1.f});
+    auto body = MeshObjects::Lit(paint);
+    auto dark = MeshObjects::Lit({0.1f, 0.1f, 0.11f, 1.f});
+    auto glass = MeshObjects::Lit({0.25f, 0.35f, 0.45f, 1.f});
+    auto chrome = MeshObjects::Lit({0.75f, 0.75f, 0.78f, 1.f});
     Transform* root = &truck.transform();
     // The body is subdivided so later screens can dent it.
-    MeshObject::Make("Body", MeshFactory::SubdividedBox({2.2f, 0.7f, 4.2f}, 6), body, {0.f, 1.55f, 0.f}, root);
-    MeshObject::Make("Cab", MeshFactory::SubdividedBox({1.9f, 0.75f, 1.9f}, 4), body, {0.f, 2.25f, 0.2f}, root);
-    MeshObject::Make("Windscreen", MeshFactory::Box({1.75f, 0.55f, 0.05f}), glass, {0.f, 2.27f, 1.16f}, root);
-    MeshObject::Make("Headlights", MeshFactory::Box({1.7f, 0.18f, 0.06f}), MeshObject::Lit({1.f, 0.95f, 0.7f, 1.f}),
+    MeshObjects::Make("Body", MeshFactory::SubdividedBox({2.2f, 0.7f, 4.2f}, 6), body, {0.f, 1.55f, 0.f}, root);
+    MeshObjects::Make("Cab", MeshFactory::SubdividedBox({1.9f, 0.75f, 1.9f}, 4), body, {0.f, 2.25f, 0.2f}, root);
+    MeshObjects::Make("Windscreen", MeshFactory::Box({1.75f, 0.55f, 0.05f}), glass, {0.f, 2.27f, 1.16f}, root);
+    MeshObjects::Make("Headlights", MeshFactory::Box({1.7f, 0.18f, 0.06f}), MeshObjects::Lit({1.f, 0.95f, 0.7f, 1.f}),
                      {0.f, 1.65f, 2.11f}, root);
-    auto tail = MeshObject::Lit({0.85f, 0.08f, 0.06f, 1.f});
+    auto tail = MeshObjects::Lit({0.85f, 0.08f, 0.06f, 1.f});
     for (float x : {-0.8f, 0.8f})
-        MeshObject::Make("TailLight", MeshFactory::Box({0.4f, 0.16f, 0.06f}), tail, {x, 1.7f, -2.11f}, root);
-    MeshObject::Make("RearWindow", MeshFactory::Box({1.6f, 0.45f, 0.05f}), glass, {0.f, 2.3f, -0.76f}, root);
-    MeshObject::Make("Chassis", MeshFactory::Box({1.4f, 0.35f, 3.6f}), dark, {0.f, 1.05f, 0.f}, root);
-    MeshObject::Make("Axles", MeshFactory::Box({2.5f, 0.16f, 0.16f}), dark, {0.f, 0.9f, 1.3f}, root);
-    MeshObject::Make("RearAxle", MeshFactory::Box({2.5f, 0.16f, 0.16f}), dark, {0.f, 0.9f, -1.3f}, root);
-    MeshObject::Make("Bumper", MeshFactory::Box({2.3f, 0.25f, 0.25f}), chrome, {0.f, 1.25f, 2.15f}, root);
-    MeshObject::Make("Exhaust", MeshFactory::Cylinder(0.08f, 0.9f, 10), chrome, {0.85f, 2.4f, -1.45f}, root);
-    auto tyre = MeshObject::Lit(Vector4(1.f));
+        MeshObjects::Make("TailLight", MeshFactory::Box({0.4f, 0.16f, 0.06f}), tail, {x, 1.7f, -2.11f}, root);
+    MeshObjects::Make("RearWindow", MeshFactory::Box({1.6f, 0.45f, 0.05f}), glass, {0.f, 2.3f, -0.76f}, root);
+    MeshObjects::Make("Chassis", MeshFactory::Box({1.4f, 0.35f, 3.6f}), dark, {0.f, 1.05f, 0.f}, root);
+    MeshObjects::Make("Axles", MeshFactory::Box({2.5f, 0.16f, 0.16f}), dark, {0.f, 0.9f, 1.3f}, root);
+    MeshObjects::Make("RearAxle", MeshFactory::Box({2.5f, 0.16f, 0.16f}), dark, {0.f, 0.9f, -1.3f}, root);
+    MeshObjects::Make("Bumper", MeshFactory::Box({2.3f, 0.25f, 0.25f}), chrome, {0.f, 1.25f, 2.15f}, root);
+    MeshObjects::Make("Exhaust", MeshFactory::Cylinder(0.08f, 0.9f, 10), chrome, {0.85f, 2.4f, -1.45f}, root);
+    auto tyre = MeshObjects::Lit(Vector4(1.f));
     auto wheelMesh = MeshFactory::Wheel(kWheelRadius, 0.7f, 28);
     for (int i = 0; i < vc.wheelCount(); ++i) {
         Transform* holder = root->Find("Wheel_" + std::to_string(i));
@@ -63,7 +63,7 @@ GameObject& TruckFactory::Build(const char* name, const char* tag, const Vector3
             Log::Warning("TruckFactory: '" + std::string(name) + "' has no wheel object " + std::to_string(i));
             continue;
         }
-        MeshObject::Make("Tyre", wheelMesh, tyre, Vector3(0.f), holder);
+        MeshObjects::Make("Tyre", wheelMesh, tyre, Vector3(0.f), holder);
     }
     GameObject& smoke = GameObject::Create("ExhaustSmoke", root);
     smoke.transform().localPosition({0.85f, 2.9f, -1.45f});

@@ -9,6 +9,7 @@
 #include <iostream>
 
 #include "platform/app/AppServices.h"
+#include "platform/app/InputScript.h"
 #include "platform/input/Input.h"
 #include "platform/app/Window.h"
 #include "platform/core/AppIdentity.h"
@@ -98,12 +99,16 @@ int App::RunHeadless(AppServices& services) {
         return 2;
     }
     Log::Info("App: headless, scene '" + options_.scene + "'");
+    InputScript script;
+    std::string scriptError;
+    InputScript::Parse(options_.input, script, scriptError);
     // Headless frames are fixed, so a run is the same on every machine.
     for (int frame = 0;; ++frame) {
         if (options_.frames >= 0 && frame >= options_.frames) break;
-        if (options_.after >= 0.f && Time::timeAsDouble() >= options_.after) break;
+        if (options_.after >= 0.f && Time::realtimeAsDouble() >= options_.after) break;
         if (ShouldQuit()) break;
         Input::BeginFrame();
+        script.Apply(Time::realtimeAsDouble());
         services.BeginFrame(options_.width, options_.height, 96.f);
         engine.Tick(kFixedFrameSeconds);
     }
@@ -144,6 +149,9 @@ int App::RunWindowed(AppServices& services) {
                   std::to_string(window.drawableHeight()) + ", scene '" + options_.scene + "'");
 
         const float after = options_.after >= 0.f ? options_.after : 0.f;
+        InputScript script;
+        std::string scriptError;
+        InputScript::Parse(options_.input, script, scriptError);
         Uint64 last = SDL_GetPerformanceCounter();
         const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
         bool running = true;
@@ -160,6 +168,7 @@ int App::RunWindowed(AppServices& services) {
                     window.ToggleFullscreen();
                 Input::ProcessEvent(event, window.pixelScale(), drawable);
             }
+            script.Apply(Time::realtimeAsDouble());
             if (ShouldQuit()) running = false;
             if (!running) break;
 
@@ -175,7 +184,7 @@ int App::RunWindowed(AppServices& services) {
             services.BeginFrame(w, h, window.dpi());
             engine.Tick(dt);
             renderer.Render(w, h);
-            if (screenshot && Time::timeAsDouble() >= after) {
+            if (screenshot && Time::realtimeAsDouble() >= after) {
                 exitCode = WritePng(options_.screenshot, w, h, renderer.ReadPixels(w, h)) ? 0 : 1;
                 break;
             }

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <limits>
 
+#include "platform/app/InputScript.h"
+
 namespace engine {
 
 namespace {
@@ -99,6 +101,10 @@ bool CommandLine::Parse(const std::vector<std::string>& args, AppOptions& out, s
                 error = "--after expects seconds from 0 to 86400, not '" + text + "'";
                 return false;
             }
+        } else if (a == "--input") {
+            if (!value(out.input)) return false;
+            InputScript script;
+            if (!InputScript::Parse(out.input, script, error)) return false;
         } else if (a == "--frames") {
             if (!intValue(out.frames, 0, std::numeric_limits<int>::max())) return false;
         } else {
@@ -126,7 +132,8 @@ std::string CommandLine::Usage(const std::string& program) {
            "  --no-vsync            do not wait for the display's refresh\n"
            "  --device-memory MB    report this much memory (graphics quality tier)\n"
            "  --screenshot PATH     write a PNG of the screen and exit (with --after)\n"
-           "  --after SECONDS       game seconds to run before the screenshot or exit\n"
+           "  --after SECONDS       seconds to run before the screenshot or exit\n"
+           "  --input STEPS         simulated presses and taps, e.g. 0.5:Enter,1:Down,2:click@640x360\n"
            "  --help                show this text\n";
 }
 

@@ -19,10 +19,13 @@ struct AppOptions {
     // Overrides the detected memory (MB) for the quality tier.
     std::optional<int> deviceMemory;
     std::string screenshot;
-    // Game seconds to run before the screenshot (or before leaving, headless); < 0 = not set.
+    // Seconds of real (unscaled) time to run before the screenshot (or before leaving,
+    // headless), so a paused game can be photographed; < 0 = not set.
     float after = -1.f;
     // Headless: frames to run before leaving; < 0 = until asked to quit.
     int frames = -1;
+    // Simulated presses and taps (InputScript form); empty = none.
+    std::string input;
     bool fullscreen = false;
     bool vsync = true;
 };

@@ -23,9 +23,6 @@ std::filesystem::path AssetPath::RootFor(const std::filesystem::path& programFol
     return std::filesystem::path(KT_SOURCE_DIR) / "data";
 }
 
-std::filesystem::path AssetPath::Root() {
-    static const std::filesystem::path root = RootFor(ProgramFolder());
-    return root;
-}
+std::filesystem::path AssetPath::Root() { return RootFor(ProgramFolder()); }
 
 }  // namespace engine

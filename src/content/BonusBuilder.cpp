@@ -1,0 +1,7 @@
+#include "content/BonusBuilder.h"
+
+namespace content {
+
+void BuildBonusDialogs(const BonusSlots&) {}
+
+}  // namespace content

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+// The game's own options, taken off the command line before the engine's:
+// --mode M --level N start a level directly; --report win@S or loss@S reports an outcome.
+struct GameOptions {
+    std::optional<int> mode;
+    std::optional<int> level;
+    // A test aid: the run reports this outcome after `reportAfter` real seconds.
+    enum class Report { None, Win, Loss };
+    Report report = Report::None;
+    float reportAfter = 0.f;
+};
+
+class GameCommandLine {
+public:
+    // Removes the game's options from `args` into `out`; false with `error` set on a bad
+    // or out-of-range value.
+    static bool Extract(std::vector<std::string>& args, GameOptions& out, std::string& error);
+    static std::string Usage();
+    // Run state for the options: the mode, the level and the screen to open first (empty
+    // when the options choose none).
+    static std::string Apply(const GameOptions& options);
+    // The options of the running program, for the screens that read them.
+    static const GameOptions& current() { return current_; }
+
+private:
+    static inline GameOptions current_;
+};

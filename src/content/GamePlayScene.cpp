@@ -1,0 +1,171 @@
+#include "content/GamePlayScene.h"
+
+#include <memory>
+#include <string>
+
+#include "combat/LevelBaseTask.h"
+#include "combat/OpponentDriver.h"
+#include "combat/RadarSystem.h"
+#include "platform/audio/AudioSource.h"
+#include "content/EngineSound.h"
+#include "content/GameCommandLine.h"
+#include "content/GamePlayHudBuilder.h"
+#include "content/KeyboardDriving.h"
+#include "content/LevelBuilder.h"
+#include "content/LongLivedServices.h"
+#include "content/SandboxScene.h"
+#include "content/SpriteCache.h"
+#include "content/TruckBuilder.h"
+#include "content/TruckCombat.h"
+#include "levelplay/GamePlayHud.h"
+#include "levelplay/LevelFile.h"
+#include "levelplay/LevelLoader.h"
+#include "levelplay/OutcomeReport.h"
+#include "levelplay/TruckCatalogue.h"
+#include "platform/audio/AudioListener.h"
+#include "platform/core/Log.h"
+#include "platform/core/SceneManager.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Material.h"
+#include "platform/render/RenderSettings.h"
+#include "presentation/SpriteFactory.h"
+#include "platform/vehicle/CarCamera.h"
+#include "platform/vehicle/DrivingControls.h"
+#include "progress/Constant.h"
+#include "services/QualityHandler.h"
+
+using namespace engine;
+
+namespace {
+
+std::shared_ptr<Material> SkyMaterial(Vector4 top, Vector4 horizon, Vector4 ground) {
+    auto sky = std::make_shared<Material>("Skybox/Gradient");
+    sky->SetColor("_TopColor", top);
+    sky->SetColor("_HorizonColor", horizon);
+    sky->SetColor("_GroundColor", ground);
+    sky->SetFloat("_Rotation", 0.f);
+    return sky;
+}
+
+void AddRadar(GameObject& truck) {
+    auto& radar = truck.AddComponent<RadarSystem>();
+    radar.Size = SandboxScene::kRadarSize;
+    radar.Distance = 100.f;
+    radar.EnemyTag = {"Enemy"};
+    radar.Navtexture = {SpriteCache::Get("radar.blip", [] { return SpriteFactory::RadarBlip(20, {1.f, 0.25f, 0.2f, 1.f}); })};
+    radar.NavBG = SpriteCache::Get("radar.disc", [] { return SpriteFactory::RadarDisc(256); });
+    radar.NavCompass = SpriteCache::Get(
+        "radar.compass", [] { return SpriteFactory::RadarCompass(static_cast<int>(SandboxScene::kRadarSize)); });
+    radar.radarRotate = SpriteCache::Get("radar.sweep", [] { return SpriteFactory::RadarSweep(256); });
+    radar.PositionAlignment = AlignmentOfRadar::RightTop;
+    radar.Player = truck;
+}
+
+Prefab PlayerTruck(const TruckEntry& entry) {
+    return [entry](GameObject& root) {
+        root.name("PlayerTruck");
+        TruckBuilder::Dress(root, entry, "Player");
+        root.AddComponent<EngineSound>();
+        AddRadar(root);
+        TruckCombat::EquipPlayer(root, entry);
+    };
+}
+
+}  // namespace
+
+const std::string& GamePlayScene::SceneName(int mode) { return Constant::SceneOfMode(mode); }
+
+void GamePlayScene::Register() {
+    for (int mode = 0; mode < Constant::kModeCount; ++mode)
+        SceneManager::RegisterScene(SceneName(mode), [mode](Scene& scene) { Build(scene, mode); });
+}
+
+std::vector<std::shared_ptr<const LevelData>> GamePlayScene::LoadLevels(int mode) {
+    std::vector<std::shared_ptr<const LevelData>> levels;
+    std::shared_ptr<const LevelData> fallback;
+    for (int n = 1; n <= LevelFile::kLevelsPerMode; ++n) {
+        std::string error;
+        if (auto level = LevelFile::Load(LevelFile::Path(mode, n), mode, error)) {
+            levels.push_back(std::make_shared<const LevelData>(std::move(*level)));
+            if (!fallback) fallback = levels.back();
+        } else {
+            Log::Error("GamePlayScene: level refused: " + error);
+            levels.push_back(nullptr);
+        }
+    }
+    // A refused level is played as the mode's first good one rather than not at all.
+    for (auto& level : levels)
+        if (!level) level = fallback;
+    if (!fallback) levels.clear();
+    return levels;
+}
+
+void GamePlayScene::Build(Scene&, int mode) {
+    RenderSettings::Reset();
+    Constant::modeID = Constant::IsValidMode(Constant::modeID) ? Constant::modeID : 0;
+    if (Constant::modeID != mode) {
+        // Opened by name (a test, --scene): the screen decides the mode.
+        Log::Info("GamePlayScene: '" + SceneName(mode) + "' opened while mode " + std::to_string(Constant::modeID) +
+                  " was chosen; playing mode " + std::to_string(mode));
+        Constant::modeID = mode;
+    }
+    const TruckCatalogue& trucks = TruckCatalogue::Shipped();
+    LongLivedServices::Ensure();
+
+    // The follow camera's rig holds the camera two levels down, so the closing shot can
+    // take the camera away from the rig.
+    GameObject& rig = GameObject::Create("CameraRig");
+    auto& follow = rig.AddComponent<CarCamera>();
+    follow.distance = 9.5f;
+    follow.height = 4.2f;
+    follow.lookAtHeight = 1.8f;
+    GameObject& pivot = rig.CreateChild("CameraPivot");
+    GameObject& far = pivot.CreateChild("FarControl");
+    far.tag("MainCamera");
+    auto& camera = far.AddComponent<Camera>();
+    camera.fieldOfView(55.f);
+    camera.farClipPlane(450.f);
+    far.AddComponent<AudioListener>();
+
+    GameObject& controlsObject = GameObject::Create("DrivingControls");
+    auto& controls = controlsObject.AddComponent<DrivingControls>();
+    controls.playerCarSource = &LevelLoader::Player;
+    controlsObject.AddComponent<KeyboardDriving>(controls).quitOnBack = false;
+    OpponentDriver::playerCarSource = &LevelLoader::Player;
+
+    // The loader first, then the quality tier, then the HUD: each may read the one before.
+    GameObject& loaderObject = GameObject::Create("LevelLoader");
+    auto& loader = loaderObject.AddComponent<LevelLoader>();
+    loader.modeID = mode;
+    loader.carCamera = follow;
+    loader.drivingControls = controls;
+    for (const auto& level : LoadLevels(mode)) {
+        loader.levelsArray.push_back(LevelBuilder::Template(level, trucks));
+        loader.PlayerPOs.push_back(level->playerPosition);
+    }
+    for (const TruckEntry& entry : trucks.trucks) loader.PlayerCars.push_back(PlayerTruck(entry));
+
+    GameObject& qualityObject = GameObject::Create("QualityHandler");
+    QualityHandler::modeSource = [] { return Constant::modeID; };
+    QualityHandler::startCamSource = [] {
+        std::vector<GameObject*> cams;
+        if (LevelBaseTask* task = GamePlayHud::LevelTask())
+            for (const auto& c : task->startCam) cams.push_back(c.get());
+        return cams;
+    };
+    auto& quality = qualityObject.AddComponent<QualityHandler>();
+    quality.cameras.push_back(camera);
+
+    GameObject& hudObject = GamePlayHudBuilder::Build(mode, controls);
+    auto* hud = hudObject.GetComponent<GamePlayHud>();
+    hud->farControl = far;
+    hud->followCamera = rig;
+    const GameOptions& options = GameCommandLine::current();
+    if (options.report != GameOptions::Report::None) {
+        auto& report = GameObject::Create("OutcomeReport").AddComponent<OutcomeReport>();
+        report.win = options.report == GameOptions::Report::Win;
+        report.after = options.reportAfter;
+    }
+    // Day levels keep the sky of their own data; night levels darken it.
+    hud->NightSkyBox = SkyMaterial({0.02f, 0.03f, 0.10f, 1.f}, {0.18f, 0.16f, 0.30f, 1.f}, {0.08f, 0.07f, 0.09f, 1.f});
+}

@@ -1,0 +1,7 @@
+#include "content/GarageBuilder.h"
+
+namespace content {
+
+void BuildGarage(const GarageSlots&) {}
+
+}  // namespace content

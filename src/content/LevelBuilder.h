@@ -1,0 +1,19 @@
+#pragma once
+
+#include <memory>
+
+#include "levelplay/LevelData.h"
+#include "levelplay/TruckCatalogue.h"
+#include "platform/core/GameObject.h"
+
+// Builds a level object from its data: ground and geometry, the whirlpool's vortex and pit,
+// mud, sky and light, the opponents on their waypoint loop (by wave), props and pickups,
+// finish and fail volumes, start cameras, the garage of the wave cut-scene, and the level's
+// task (LevelBaseTask; LevelTaskFreeStyle in free style).
+class LevelBuilder {
+public:
+    static engine::GameObject& Build(const LevelData& level, const TruckCatalogue& trucks,
+                                     engine::Transform* parent = nullptr);
+    // A template for LevelLoader::levelsArray; the data is shared, not copied per build.
+    static engine::Prefab Template(std::shared_ptr<const LevelData> level, const TruckCatalogue& trucks);
+};

@@ -1,0 +1,13 @@
+#pragma once
+
+#include "levelplay/LevelData.h"
+#include "levelplay/TruckCatalogue.h"
+#include "platform/core/GameObject.h"
+
+// What a truck needs to fight: health, dents, smoke, fire and shield effects, the pickups
+// it reacts to. Called on every truck a gameplay screen spawns.
+class TruckCombat {
+public:
+    static void EquipPlayer(engine::GameObject& truck, const TruckEntry& entry);
+    static void EquipOpponent(engine::GameObject& truck, const TruckEntry& entry, const LevelData::Opponent& opponent);
+};

@@ -1,0 +1,197 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/core/Component.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Handle.h"
+#include "platform/core/Routine.h"
+#include "platform/ui/Sprite.h"
+#include "services/RewardedVideoType.h"
+
+namespace engine {
+class Animation;
+class AudioSource;
+class Button;
+class Image;
+class Material;
+class RectTransform;
+class Text;
+}  // namespace engine
+class CameraShake;
+class LevelBaseTask;
+class StatsPointsAnimHandler;
+
+// The controller of a level run: the start (countdown, objective dialog, clock, first
+// input), pause and the ways out (restart, next, home), the health bar and mirror, and the
+// end of the run: the closing shot, stars, stored progress, coins, the result and failure
+// dialogs, the deadly mode's spare trucks, the run's rewarded videos, the read-outs, and
+// the stunt panels of free style. Other parts report outcomes to `gph`.
+class GamePlayHud : public engine::Component {
+public:
+    static inline engine::Handle<GamePlayHud> gph;
+
+    // ---- designer references: run flow ----
+    engine::Handle<engine::GameObject> Objectivedialog;
+    engine::Handle<engine::Text> Objective;
+    engine::Handle<engine::Text> objective_no;
+    engine::Handle<engine::GameObject> gpControls;
+    engine::Handle<engine::GameObject> PauseDialog;
+    engine::Handle<engine::GameObject> TryFreeTruckCard;
+    std::shared_ptr<engine::Material> DaySkyBox;
+    std::shared_ptr<engine::Material> NightSkyBox;
+    engine::Handle<engine::Image> readyRaceImage;
+    std::vector<engine::Sprite> readyRaceSprite;
+    std::vector<engine::Handle<engine::AudioSource>> countdown;
+    engine::Handle<engine::GameObject> raceSound;
+    std::vector<engine::Handle<engine::GameObject>> startCam;
+    engine::Handle<engine::GameObject> TriggerPlane;
+    engine::Handle<engine::Image> HealthBar;
+    engine::Handle<engine::GameObject> BackMirrorButton;
+    engine::Handle<engine::GameObject> BackMirrorButtonTransparent;
+    engine::Handle<engine::GameObject> rateUs;
+    engine::Handle<engine::GameObject> LevelupDialog;
+    engine::Handle<engine::GameObject> CrodSound;
+    engine::Handle<engine::GameObject> HighestScore;
+    engine::Handle<engine::GameObject> CurrentScore;
+    engine::Handle<engine::Text> CUrrentScore;
+    engine::Handle<engine::GameObject> rainEffect;
+    engine::Handle<CameraShake> CamShaking;
+    engine::Handle<engine::GameObject> radar;  // the object whose radar is shown and hidden
+
+    // ---- designer references: result ----
+    engine::Handle<engine::GameObject> LevelComplete;
+    engine::Handle<engine::GameObject> LevelFail;
+    engine::Handle<engine::GameObject> minimap;
+    engine::Handle<engine::GameObject> farControl;
+    engine::Handle<engine::GameObject> extraPoints;
+    engine::Handle<engine::Button> WatchVideoButton;
+    engine::Handle<engine::Button> TryFreeTruckButton;
+    engine::Handle<engine::GameObject> boostEffectImage;
+    engine::Prefab boomExplosionEffect;
+    // Next is offered only on the result dialog.
+    engine::Handle<engine::GameObject> NextButton;
+
+    // ---- designer references: read-outs and stunt panels ----
+    engine::Handle<engine::Text> LevelEmimies;
+    engine::Handle<engine::Text> TotalJumps;
+    engine::Handle<engine::Text> pointsCount;
+    engine::Handle<engine::Text> totalCash;
+    engine::Handle<engine::Text> totalHits;
+    std::vector<engine::Handle<engine::GameObject>> FreeStyleStats;  // flip, air time, jump, destruction
+    engine::Handle<engine::Text> AirTimeText;
+    engine::Handle<engine::Text> PointsText;
+    engine::Handle<engine::Animation> inAirTextAnimation;
+    std::vector<engine::Handle<engine::GameObject>> stuntAnimCam;
+    engine::Handle<engine::GameObject> followCamera;
+    engine::Handle<StatsPointsAnimHandler> DestructionPoint;
+
+    // ---- state ----
+    int SelectedLevel = 0;
+    std::string levelNo;
+    int behaviorType = 4;
+    bool isFirstInput = true;
+    bool isCloseObjective = false;
+    bool isClosePauseDialog = false;
+    float gameStartTime = 0.f;
+    bool isBackMirror = false;
+    float timeDuration = 0.f;
+    int failureCount = 0;
+    int hits_Nmbr = 0;
+    RewardedVideoType rewardedVideoType = RewardedVideoType::MoreCoins;
+    float TotalPoints = 0.f;
+    bool once = true;
+
+    // ---- lifecycle ----
+    void Awake() override;
+    void Start() override;
+    void OnEnable() override;
+    void OnDisable() override;
+    void Update() override;
+
+    // ---- buttons ----
+    void CloseObjectiveDialog();
+    void OnPausePressed();
+    void OnResumePressed();
+    void OnRestartPressed();
+    void OnHomePressed();
+    void OnNextPressed();
+    void OnBackCameraPressed();
+    void RateUs();
+    void RateUsLater();
+    void CloseLevelUpDialog();
+    void OnInputDown(engine::RectTransform& rect);
+    void OnInputUp(engine::RectTransform& rect);
+    void Reset();
+    void WatchVideoPressed();
+    void TryFreeTruck();
+    void onRewardedVideoCompleted();
+    // The failure dialog's revive, paid by a rewarded video.
+    void ReviveVideoPressed();
+    // The device back key (tested every frame).
+    void OnBackKey();
+
+    // ---- reported by other parts ----
+    void UpdateHeealth(float health);
+    void ShowLevelCompleteDialog();
+    void ShowLevelCompleteAfterPickup();
+    void ShowFailedDialog();
+    engine::Routine Hit_Points();
+    void Extra_Points();
+    void RewardedVideoComplete();
+
+    // ---- read-outs ----
+    engine::Routine StartTextAnimation(std::string text, bool instant);
+    void startPrinting(const std::string& text, bool instant);
+    engine::Routine HitAnimation();
+    void showCarDestructionStats(int points);
+
+    // ---- stunts (free style) ----
+    void ShowAirTime();
+    void DisAbleAirTime();
+    void showflipStats();
+    void showLongJumpStats();
+    engine::Routine CalculatePoints(int earnedPoints, float time, engine::Handle<engine::GameObject> HideObject);
+    engine::Routine FlipObjtiveCheck();
+    engine::Routine JumpObjtiveCheck();
+    engine::Routine CamSahkingEffect();
+
+    // ---- run outcome ----
+    enum class Outcome { None, Won, Lost };
+    Outcome outcome() const { return outcome_; }
+    // Stars for a run of `seconds` in `mode`; 0 for a mode that stores none.
+    static int StarsFor(int mode, float seconds);
+    // The level task on the loader's level object, or null.
+    static LevelBaseTask* LevelTask();
+    // The scene's mode: the loader's when there is one, else Constant::modeID.
+    int SceneMode() const;
+
+    static constexpr float kPausedTimeScale = 0.0001f;
+
+private:
+    void ShowObjectiveDialog();
+    engine::Routine StartCountdown();
+    engine::Routine FirstInputRelease();
+    engine::Routine ClosingShot();
+    engine::Routine ResultStep();
+    engine::Routine FailureSequence();
+    engine::Routine RespawnAfterLoss();
+    engine::Routine HideFailAfterRevive();
+    engine::Routine LandingRoutine();
+    void FirstInput();
+    void ShowRadar(bool show);
+    void LeaveTo(const std::string& scene);
+    static void Click();
+    static void SendEvent(const std::string& event);
+
+    // Which videos this HUD asked for and has not been paid for yet.
+    bool videoRequested_ = false;
+    bool reviveRequested_ = false;
+    Outcome outcome_ = Outcome::None;
+    bool created_ = false;
+    bool subscribed_ = false;
+    std::uint64_t rewardSubscription_ = 0;
+};

@@ -1,0 +1,180 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/core/Component.h"
+#include "platform/core/Event.h"
+#include "platform/core/Handle.h"
+#include "platform/core/Routine.h"
+#include "platform/ui/Sprite.h"
+#include "progress/Constant.h"
+
+namespace engine {
+class GameObject;
+class Image;
+class Text;
+}  // namespace engine
+class levelContainer;
+
+// The main menu's controller: switches between its panels (title, mode selection, level
+// grids, garage, settings, rating, coins, exit), opens modes as progress allows and starts
+// the chosen level through the loading screen.
+class MainMenuScript : public engine::Component {
+public:
+    static inline engine::Handle<MainMenuScript> instance;
+
+    engine::Handle<engine::GameObject> menuCanvas;
+    engine::Handle<engine::GameObject> mmStuff;
+    engine::Handle<engine::GameObject> mainBackground;
+    engine::Handle<engine::GameObject> ModeSelection;
+    engine::Handle<engine::GameObject> levelSelection;
+    std::vector<engine::Handle<engine::GameObject>> episodes;
+    engine::Handle<levelContainer> AllLevels;
+    engine::Handle<engine::GameObject> VehicleSelection;
+    engine::Handle<engine::GameObject> CarSelectionStuff;
+    engine::Handle<engine::GameObject> carSelectionCanvas;
+    engine::Handle<engine::GameObject> Garge;
+    engine::Handle<engine::GameObject> garage_cheppy;
+    engine::Handle<engine::GameObject> Setting;
+    engine::Handle<engine::GameObject> SettingBG;
+    engine::Handle<engine::GameObject> SoundON;
+    engine::Handle<engine::GameObject> SoundOff;
+    engine::Handle<engine::GameObject> MusicON;
+    engine::Handle<engine::GameObject> MusicOFF;
+    engine::Handle<engine::GameObject> MenuMusic;
+    engine::Handle<engine::GameObject> rateUs;
+    engine::Handle<engine::GameObject> Exit_dialoge;
+    engine::Handle<engine::Text> CoinsText;
+    engine::Handle<engine::Text> PlayerCoinsMainmenu;
+    engine::Handle<engine::GameObject> store;
+    engine::Handle<engine::Text> StoreCash;
+    engine::Handle<engine::GameObject> cashAnimation;
+    engine::Handle<engine::GameObject> crowdSound;
+    engine::Handle<engine::GameObject> UnlockLevelWatchVideoButton;
+    engine::Handle<engine::GameObject> deadlyLocked;
+    engine::Handle<engine::GameObject> deathraceLocked;
+    engine::Handle<engine::GameObject> stuntraceLocked;
+    engine::Handle<engine::GameObject> FreeStyleLocked;
+    engine::Handle<engine::GameObject> mudRaceLocked;
+    engine::Handle<engine::GameObject> FreeStyleLockedButton;
+    engine::Handle<engine::GameObject> lockedmassege;
+    engine::Handle<engine::GameObject> deathracemassege;
+    engine::Handle<engine::GameObject> stuntracemassege;
+    engine::Handle<engine::GameObject> freestylemassege;
+    engine::Handle<engine::GameObject> hourlyBonusDialog;
+    engine::Handle<engine::Image> hourlyBonusImageComponent;
+    engine::Sprite hourlyBonusAvailable;
+    engine::Sprite hourlyBonusUnAvailable;
+    engine::Handle<engine::Text> hourlyBonusTimer;
+    // Seconds until the hourly bonus is due; set by whoever builds the hourly bonus. Unset:
+    // the bonus is never due.
+    std::function<double()> hourlyBonusRemainingTime;
+    // Dialogs the back key closes, topmost first when several are up (scene data).
+    std::vector<engine::Handle<engine::GameObject>> backClosable;
+    // Links opened outside the game (settings; the menu data may replace them).
+    std::string moreGamesUrl = Constant::More_App_URL;
+    std::string socialPageUrl = Constant::Fb_App_URL;
+
+    // Seconds the cash shower stays up after a rewarded top-up.
+    static constexpr float kCashAnimationSeconds = 1.5f;
+    static constexpr int kRewardedCoins = 1000;
+    // Tag of the lock overlays on the mode buttons.
+    static constexpr const char* kModeLockTag = "ModeLock";
+
+    void Awake() override;
+    void OnEnable() override;
+    void Start() override;
+    void Update() override;
+    void OnDisable() override;
+    void OnDestroy() override;
+
+    // ---- panels ----
+    void Play();
+    void SingleMode();
+    void DeadlyMode();
+    void DeathRaceMode();
+    void StuntRaceMode();
+    void MudRaceMode();
+    void FreeStyleMode();
+    void MultiMode();
+    void LevelSelectionManager(int index);
+    void ShowLevelSelection();
+    void OnEpisode1Click();
+    void OnEpisode2Click();
+    void OnEpisode3Click();
+    void activeCarSelection();
+    void LoadVehicleSelection();
+    void UnLoadVehicleSelection();
+    void BackFromGarage();
+    void BackToModeSelection();
+    void BackToMainMenu();
+    void OnBackPressed();
+    // The level grid's back button: back to the mode selection.
+    void BackToModes();
+    // ---- settings, rating, links ----
+    void OnSettingPresssed();
+    void OnSoundPressed();
+    void OnMusicPressed();
+    void OnSettingUpPressed();
+    void OnSettingDownPressed();
+    void OnSettingBackPressed();
+    void RateUsPressed();
+    void OnRateUSButtonPressed();
+    void RateUs();
+    void RateUsLater();
+    void CloseRateDialog();
+    void MoregamesPressed();
+    void FBPressed();
+    // ---- coins ----
+    void ShowStore(bool flag);
+    void showRewardedVideo();
+    void RewardedVideoComplete();
+    void GiveHourlyBonus();
+    // ---- leaving ----
+    void application_quit();
+    // The exit dialog's cancel button.
+    void CancelExit();
+    void loadGameplayScene();
+    // ---- mode unlocking ----
+    void lockedmessage();
+    void DeathRacemessage();
+    void StuntRacemessage();
+    void FreeStylemessage();
+    void VideoWatchedForNextLevelDeadly();
+    void VideoWatchedForNextLevelDeathRace();
+    void VideoWatchedForNextLevelStuntRace();
+    void UnlockNextLevel();
+    // A rewarded video that opens the next level of the mode when it is earned (the grids'
+    // watch-a-video buttons).
+    void WatchVideoForNextLevel(int mode);
+    // The back key: closes the top dialog, or asks to quit from the bare title screen.
+    void OnBackKey();
+
+    // What the last rewarded video was asked for; the reward grants only that, once.
+    enum class VideoRequest { None, MoreCoins, NextLevel };
+    VideoRequest pendingVideo() const { return pendingVideo_; }
+
+    // Stored opening of a mode: the button above the overlay becomes interactable.
+    static void OpenModeButton(const engine::Handle<engine::GameObject>& overlay);
+
+private:
+    engine::Routine SceneLoader();
+    engine::Routine UnlockSequence(engine::Handle<engine::GameObject> overlay, std::string unlockedKey,
+                                   std::string visibleKey);
+    engine::Routine ShowMessage(engine::Handle<engine::GameObject> message);
+    engine::Routine CashAnimation();
+    void CheckModeUnlock(const engine::Handle<engine::GameObject>& overlay, const std::string& visibleKey,
+                         const std::string& unlockedKey, int sum, int threshold);
+    void GrantNextLevel(int mode);
+    void OpenMode(int mode, const char* eventName);
+    void RefreshSwitchIcons();
+    void ShowBalance(const engine::Handle<engine::Text>& text) const;
+
+    engine::Event<>::Id rewardSubscription_{};
+    bool subscribed_ = false;
+    VideoRequest pendingVideo_ = VideoRequest::None;
+    int pendingVideoMode_ = 0;
+    bool exitInterstitialShown_ = false;
+};

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "platform/core/Component.h"
+#include "platform/core/Handle.h"
+#include "platform/services/DateTime.h"
+#include "platform/services/TimeSpan.h"
+
+namespace Kestrel {
+
+// The daily-bonus clock, one for the whole run: how long ago the last daily bonus was
+// claimed, and whether a new one may be offered.
+class TimeManagement : public engine::Component {
+public:
+    static inline engine::Handle<TimeManagement> instance;
+
+    engine::DateTime currentDate;
+    engine::TimeSpan bonusTimeDifference;
+
+    void Awake() override;
+    void OnDestroy() override;
+    void GetTheTimeDifference();
+};
+
+}  // namespace Kestrel

@@ -1,0 +1,53 @@
+#include "services/ConsentScript.h"
+
+#include "audio/SoundManager_Script.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/Transform.h"
+#include "platform/services/DeviceActions.h"
+#include "platform/services/PrefStore.h"
+#include "services/GoogleAdMobController.h"
+
+using namespace engine;
+
+namespace {
+bool AdsStarted() { return ConsentScript::initializedThisLaunch() || GoogleAdMobController::IsInitialized(); }
+}  // namespace
+
+void ConsentScript::Start() {
+    if (transform().childCount() > 0) dilog = &transform().GetChild(0)->gameObject();
+    const int answer = PrefStore::Instance().GetInt(kConsentKey, 0);
+    if (answer != 0) {
+        // Answered on an earlier launch: only a stored yes asks for personalised ads.
+        if (!AdsStarted()) InitilizedSDKs(answer == kAgreed);
+        if (dilog) dilog->SetActive(false);
+        return;
+    }
+    if (PrivacyPolicyLink.empty()) PrivacyPolicyLink = TempPrivacyPolicyLink;
+    if (dilog) dilog->SetActive(true);
+}
+
+void ConsentScript::Answer(int answer) {
+    if (SoundManager_Script::_instance) SoundManager_Script::_instance->buttonClickSound();
+    PrefStore& store = PrefStore::Instance();
+    // An earlier yes stays a yes.
+    if (store.GetInt(kConsentKey, 0) != kAgreed) store.SetInt(kConsentKey, answer);
+    if (!AdsStarted()) InitilizedSDKs(answer == kAgreed);
+    if (dilog) dilog->SetActive(false);
+}
+
+void ConsentScript::Yes() { Answer(kAgreed); }
+void ConsentScript::No() { Answer(kDeclined); }
+
+void ConsentScript::openPrivacyPolicy() { DeviceActions::OpenURL(PrivacyPolicyLink); }
+void ConsentScript::openTermPolicy() { DeviceActions::OpenURL(TermConditionsLink); }
+
+void ConsentScript::InitilizedSDKs(bool consent) {
+    if (!GoogleAdMobController::AdUtility) {
+        Log::Warning("ConsentScript: there is no ads facade to start");
+        return;
+    }
+    initializedThisLaunch_ = true;
+    GoogleAdMobController::AdUtility->Initialize(consent);
+    if (DailyReward) DailyReward->SetActive(true);
+}

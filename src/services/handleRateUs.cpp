@@ -1,0 +1,67 @@
+#include "services/handleRateUs.h"
+
+#include <string>
+
+#include "audio/SoundManager_Script.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/Transform.h"
+#include "platform/services/DeviceActions.h"
+#include "platform/services/PrefStore.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "progress/Constant.h"
+
+using namespace engine;
+
+namespace {
+void Click() {
+    if (SoundManager_Script::_instance) SoundManager_Script::_instance->buttonClickSound();
+}
+}  // namespace
+
+void handleRateUs::Start() {
+    if (PrefStore::Instance().GetInt(Constant::RateUs, 0) == 1 && RateUsButton) RateUsButton->interactable(false);
+}
+
+void handleRateUs::OnEnable() {
+    StarsRatted = 0;
+    PaintStars(0);
+    if (RateUsBox) RateUsBox->SetActive(true);
+    if (ThanksBox) ThanksBox->SetActive(false);
+}
+
+void handleRateUs::PaintStars(int lit) {
+    if (!Stars) return;
+    const int count = std::min(kStars, Stars->transform().childCount());
+    for (int i = 0; i < count; ++i)
+        if (auto* image = Stars->transform().GetChild(i)->gameObject().GetComponent<Image>())
+            image->sprite(i < lit ? ClickedStar : UnclickedStar);
+}
+
+void handleRateUs::starCliked(int index) {
+    if (index < 1 || index > kStars) {
+        Log::Warning("handleRateUs: no star " + std::to_string(index) + "; ignored");
+        return;
+    }
+    if (SubmitButton) SubmitButton->SetActive(true);
+    StarsRatted = index;
+    PaintStars(index);
+    Log::Info("SRRR:" + std::to_string(index));
+}
+
+void handleRateUs::RateUsSubmit() {
+    Click();
+    if (RateUsButton) RateUsButton->interactable(false);
+    if (RateUsBox) RateUsBox->SetActive(false);
+    if (ThanksBox) ThanksBox->SetActive(true);
+    if (StarsRatted > 3) {
+        Constant::SetRateUsStatus(1);
+        DeviceActions::OpenURL(Constant::StorePageUrl());
+    }
+}
+
+void handleRateUs::NotNowClicked() {
+    Click();
+    if (RateUsDialog) RateUsDialog->SetActive(false);
+}

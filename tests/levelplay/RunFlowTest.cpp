@@ -1,0 +1,164 @@
+#include <gtest/gtest.h>
+
+#include "RunScreen.h"
+#include "levelplay/RunInfo.h"
+#include "platform/input/Input.h"
+#include "platform/core/LogCapture.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
+
+using namespace engine;
+using run_screen::Fixture;
+using run_screen::Layout;
+
+namespace {
+
+TEST_F(Fixture, ACreatedRunStartsCleanAndSendsItsStartEvent) {
+    Constant::isShieled = true;
+    Constant::islevelComplete = true;
+    store().SetInt("FlipCount", 4);
+    Layout layout;
+    layout.mode = 3;
+    Open(layout, 4);
+    EXPECT_FALSE(Constant::isShieled);
+    EXPECT_FALSE(Constant::islevelComplete);
+    EXPECT_EQ(store().GetInt("FlipCount", -1), 0);
+    EXPECT_TRUE(Saw("User_Started_LevelNo_4StuntRaceMode"));
+
+    layout.mode = 4;
+    events->Clear();
+    GamePlayHud& mud = Open(layout, 2);
+    EXPECT_TRUE(events->events().empty()) << "the mud race sends no level events";
+    EXPECT_EQ(mud.levelNo, "");
+}
+
+TEST_F(Fixture, TheObjectiveDialogShowsTheLevelsText) {
+    struct Case {
+        int mode, level;
+        std::string text;
+    };
+    for (const Case& c : {Case{0, 2, Constant::ObjectiveLvl2}, Case{1, 13, Constant::ObjectiveLvl11},
+                          Case{0, 14, Constant::ObjectiveLvl11}}) {
+        Layout layout;
+        layout.mode = c.mode;
+        GamePlayHud& hud = Open(layout, c.level);
+        EXPECT_TRUE(Active(hud.Objectivedialog)) << c.mode << "/" << c.level;
+        EXPECT_EQ(hud.Objective->text(), c.text) << c.mode << "/" << c.level;
+        EXPECT_EQ(hud.objective_no->text(), "LEVEL " + std::to_string(c.level));
+    }
+}
+
+TEST_F(Fixture, RacesCountDownWithCameraCutsBeforeTheObjective) {
+    Layout layout;
+    layout.mode = 2;
+    GamePlayHud& hud = Open(layout);
+    EXPECT_FALSE(Active(hud.Objectivedialog));
+    EXPECT_TRUE(Active(hud.readyRaceImage->gameObject()));
+    Run(2.1f);
+    EXPECT_TRUE(Active(hud.startCam[0]));
+    Run(2.f);
+    EXPECT_FALSE(Active(hud.startCam[0]));
+    EXPECT_TRUE(Active(hud.startCam[1]));
+    Run(5.f);
+    EXPECT_TRUE(Active(hud.Objectivedialog));
+    EXPECT_EQ(hud.Objective->text(), "Beat your opponent in this 1 v 1 Derby Race");
+    EXPECT_FALSE(Active(hud.readyRaceImage->gameObject()));
+    for (const auto& cam : hud.startCam) EXPECT_FALSE(Active(cam));
+}
+
+TEST_F(Fixture, PauseHoldsTheGameAndTheBackKeyTogglesIt) {
+    GamePlayHud& hud = Open(Layout{});
+    hud.OnBackKey();
+    EXPECT_FALSE(Active(hud.PauseDialog)) << "nothing before the objective dialog is closed";
+    hud.CloseObjectiveDialog();
+    EXPECT_FLOAT_EQ(hud.gameStartTime, Time::time());
+    hud.OnBackKey();
+    EXPECT_TRUE(Active(hud.PauseDialog));
+    EXPECT_FLOAT_EQ(Time::timeScale(), 0.0001f);
+    EXPECT_TRUE(Saw("Pause_GamPlay"));
+    hud.OnBackKey();
+    EXPECT_FALSE(Active(hud.PauseDialog));
+    EXPECT_FLOAT_EQ(Time::timeScale(), 1.f);
+
+    hud.OnBackKey();
+    hud.OnResumePressed();
+    EXPECT_TRUE(hud.isClosePauseDialog) << "the resume button leaves the back-key flag set";
+    hud.OnBackKey();
+    EXPECT_FALSE(Active(hud.PauseDialog));
+    EXPECT_FLOAT_EQ(Time::timeScale(), 1.f);
+}
+
+TEST_F(Fixture, PauseWinsOverSlowMotionWhichComesBackOnResume) {
+    GamePlayHud& hud = Open(Layout{});
+    hud.CloseObjectiveDialog();
+    TimeScaleControl::Request(0.4f);
+    hud.OnPausePressed();
+    TimeScaleControl::Request(0.6f);
+    EXPECT_FLOAT_EQ(Time::timeScale(), 0.0001f);
+    hud.OnResumePressed();
+    EXPECT_FLOAT_EQ(Time::timeScale(), 0.6f);
+}
+
+TEST_F(Fixture, RestartNextAndHomeLeaveThroughTheLoadingScreen) {
+    struct Case {
+        int mode, level, currentLevel;
+        bool trial;
+        void (GamePlayHud::*button)();
+        std::string scene;
+        int nextLevel;
+        bool isNext;
+    };
+    const Case cases[] = {
+        {0, 3, 3, false, &GamePlayHud::OnNextPressed, "GamePlay", 4, false},
+        {2, 3, 3, false, &GamePlayHud::OnNextPressed, "GamePlay_DeathRace", 4, false},
+        {1, 6, 5, false, &GamePlayHud::OnNextPressed, "MainMenu", 7, true},
+        {0, 2, 2, true, &GamePlayHud::OnNextPressed, "MainMenu", 3, true},
+        {3, 2, 2, false, &GamePlayHud::OnRestartPressed, "GamePlay_StuntMode", 2, false},
+        {5, 2, 2, false, &GamePlayHud::OnRestartPressed, "TestRun", 2, false},
+        {0, 2, 2, false, &GamePlayHud::OnHomePressed, "MainMenu", 2, false},
+    };
+    for (const Case& c : cases) {
+        Layout layout;
+        layout.mode = c.mode;
+        GamePlayHud& hud = Open(layout, c.level);
+        Constant::currentLevel = c.currentLevel;
+        Constant::Isnext = false;
+        store().SetInt("TrialLevel", c.trial ? 1 : 0);
+        hud.CloseObjectiveDialog();
+        hud.ShowLevelCompleteAfterPickup();
+        (hud.*c.button)();
+        engine.Tick(0.02f);
+        EXPECT_EQ(Constant::CurrentScene, c.scene) << "case mode " << c.mode;
+        EXPECT_EQ(Constant::Selected_Level, c.nextLevel) << "case mode " << c.mode;
+        EXPECT_EQ(Constant::Isnext, c.isNext) << "case mode " << c.mode;
+        EXPECT_EQ(SceneManager::activeSceneName(), "Loading");
+        EXPECT_EQ(store().GetInt("TrialLevel", -1), 0);
+    }
+    EXPECT_EQ(Constant::currentLevelDeathRace, 1) << "Next raised the death race's current level";
+}
+
+TEST_F(Fixture, NextIsOnlyForAWonRunAndTheBackKeyIsDeadAfterTheOutcome) {
+    GamePlayHud& hud = Open(Layout{}, 2);
+    hud.CloseObjectiveDialog();
+    LogCapture log;
+    hud.OnNextPressed();
+    engine.Tick(0.02f);
+    EXPECT_EQ(SceneManager::activeSceneName(), "TestRun");
+    EXPECT_EQ(log.Count("Next", LogLevel::Warning), 1);
+    hud.ShowFailedDialog();
+    hud.OnBackKey();
+    EXPECT_FALSE(Active(hud.PauseDialog));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(RunInfo, TellsTheArenaItsOpponentsAndRacesTheirClock) {
+    EXPECT_EQ(RunInfo::Describe(0, 2, 1, 2, 0.f), "WAVE 1/2   OPPONENTS LEFT 2");
+    EXPECT_EQ(RunInfo::Describe(1, -1, 3, 3, 0.f), "WAVE 3/3   OPPONENTS LEFT 0");
+    EXPECT_EQ(RunInfo::Describe(2, 0, 1, 1, 95.7f), "TIME 01:35");
+    EXPECT_EQ(RunInfo::Describe(5, 0, 1, 1, 10.f), "");
+}
+
+}  // namespace

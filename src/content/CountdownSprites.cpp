@@ -4,7 +4,7 @@
 #include <cmath>
 #include <string>
 
-#include "platform/audio/ClipLibrary.h"
+#include "audio/ClipLibrary.h"
 
 using namespace engine;
 

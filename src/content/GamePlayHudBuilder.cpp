@@ -4,10 +4,13 @@
 
 #include "content/CountdownSprites.h"
 #include "content/DriveButton.h"
+#include "content/SpriteCache.h"
+#include "combat/StatsPointsAnimHandler.h"
 #include "content/UiKit.h"
 #include "levelplay/GamePlayHud.h"
 #include "levelplay/HudInputRelay.h"
 #include "levelplay/ResultStars.h"
+#include "levelplay/RunInfo.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
@@ -44,7 +47,7 @@ Handle<GameObject> Hidden(GameObject& go) {
 void MakePad(GameObject& parent, DrivingControls& controls, Pad which, const char* name, Vector2 anchor, float x,
              float y, float size, Vector4 color, std::shared_ptr<Texture> icon, const char* caption) {
     RectTransform& rt = UiKit::Widget(parent, name, anchor, {0.5f, 0.5f}, {x, y}, {size, size});
-    UiKit::ImageOn(rt, SpriteFactory::RoundButton(128, color));
+    UiKit::ImageOn(rt, SpriteCache::Get("pad." + std::string(name), [&] { return SpriteFactory::RoundButton(128, color); }));
     rt.gameObject().AddComponent<Button>();
     rt.gameObject().AddComponent<DriveButton>(controls, which);
     rt.gameObject().AddComponent<HudInputRelay>();
@@ -100,6 +103,8 @@ void BuildTopBar(GamePlayHud& hud, GameObject& canvas) {
     bar.raycastTarget = false;
     hud.HealthBar = bar;
     UiKit::Label(frame.gameObject(), "Caption", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.f, 0.f}, {600.f, 38.f}, "HEALTH", 28);
+    Text& info = UiKit::Label(canvas, "RunInfo", {0.5f, 1.f}, {0.5f, 1.f}, {0.f, -172.f}, {900.f, 50.f}, "", 34);
+    info.gameObject().AddComponent<RunInfo>().label = info;
     hud.boostEffectImage =
         Hidden(UiKit::Label(canvas, "BoostEffect", {0.5f, 1.f}, {0.5f, 1.f}, {0.f, -270.f}, {600.f, 70.f}, "BOOST!",
                             60, TextAnchor::MiddleCenter, UiKit::kOrange)
@@ -118,10 +123,12 @@ void BuildTopBar(GamePlayHud& hud, GameObject& canvas) {
 
 void BuildCountdown(GamePlayHud& hud, GameObject& canvas) {
     RectTransform& rt = UiKit::Widget(canvas, "ReadyRace", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.f, 80.f}, {300.f, 300.f});
-    Image& image = UiKit::ImageOn(rt, CountdownSprites::Ready(256));
+    Image& image = UiKit::ImageOn(rt, SpriteCache::Get("countdown.ready", [] { return CountdownSprites::Ready(256); }));
     image.raycastTarget = false;
     hud.readyRaceImage = image;
-    for (int i = 0; i < 4; ++i) hud.readyRaceSprite.push_back(Sprite(CountdownSprites::Step(i, 256)));
+    for (int i = 0; i < 4; ++i)
+        hud.readyRaceSprite.push_back(Sprite(SpriteCache::Get("countdown." + std::to_string(i),
+                                                              [i] { return CountdownSprites::Step(i, 256); })));
     rt.gameObject().SetActive(false);
 }
 
@@ -176,7 +183,7 @@ void BuildResult(GamePlayHud& hud, GameObject& canvas, int mode) {
         RectTransform& rt = UiKit::Widget(plate, "Star" + std::to_string(i), {0.5f, 1.f}, {0.5f, 0.5f},
                                           {(static_cast<float>(i) - 1.f) * 150.f, i == 1 ? -210.f : -190.f},
                                           {130.f, 130.f});
-        stars.stars.push_back(UiKit::ImageOn(rt, SpriteFactory::Star(128, true)));
+        stars.stars.push_back(UiKit::ImageOn(rt, SpriteCache::Get("star", [] { return SpriteFactory::Star(128, true); })));
     }
     const bool race = mode == 2 || mode == 3 || mode == 4;
     hud.LevelEmimies = ReadOutLine(plate, "LevelEmimies", -320.f, race ? "TIME" : mode == 5 ? "AIR TIME" : "OPPONENTS");
@@ -216,24 +223,56 @@ void BuildFail(GamePlayHud& hud, GameObject& canvas) {
     hud.LevelFail = Hidden(Backdrop(plate));
 }
 
+// The two prompts a won run may bring up on the right of the screen, under the banner's
+// place: the level-up note and the rating question.
+void BuildPrompts(GamePlayHud& hud, GameObject& canvas) {
+    RectTransform& up = UiKit::Widget(canvas, "LevelupDialog", {0.5f, 0.f}, {0.5f, 0.f}, {470.f, 40.f}, {760.f, 130.f});
+    UiKit::Plate(up, {0.1f, 0.35f, 0.15f, 0.95f});
+    UiKit::Label(up.gameObject(), "Caption", {0.f, 0.5f}, {0.f, 0.5f}, {30.f, 0.f}, {560.f, 110.f},
+                 "LEVEL UP! A NEW LEVEL IS OPEN", 38, TextAnchor::MiddleLeft, UiKit::kGold);
+    UiKit::IconButton(up.gameObject(), "Close", {1.f, 0.5f}, {-70.f, 0.f}, 90.f,
+                      SpriteFactory::MakeIcon(SpriteFactory::Icon::Close, 64), UiKit::kRed,
+                      OnHud(&GamePlayHud::CloseLevelUpDialog));
+    hud.LevelupDialog = Hidden(up.gameObject());
+
+    RectTransform& rate = UiKit::Widget(canvas, "rateUs", {0.5f, 0.f}, {0.5f, 0.f}, {470.f, 180.f}, {760.f, 180.f});
+    UiKit::Plate(rate, {0.12f, 0.16f, 0.3f, 0.96f});
+    UiKit::Label(rate.gameObject(), "Question", {0.5f, 1.f}, {0.5f, 1.f}, {0.f, -10.f}, {720.f, 60.f},
+                 "Enjoying Kestrel Trucks? Rate us!", 40, TextAnchor::MiddleCenter, UiKit::kGold);
+    UiKit::TextButton(rate.gameObject(), "Yes", {0.5f, 0.f}, {-170.f, 55.f}, {300.f, 90.f}, "RATE NOW", UiKit::kGreen,
+                      OnHud(&GamePlayHud::RateUs), 38);
+    UiKit::TextButton(rate.gameObject(), "Later", {0.5f, 0.f}, {170.f, 55.f}, {300.f, 90.f}, "LATER", UiKit::kBlue,
+                      OnHud(&GamePlayHud::RateUsLater), 38);
+    hud.rateUs = Hidden(rate.gameObject());
+}
+
 // The free-style panels: flip, air time (its second child marks the landing), long jump,
 // destruction; each counts its points up when it opens.
 void BuildStuntPanels(GamePlayHud& hud, GameObject& canvas) {
     const char* names[] = {"FlipPanel", "AirTimePanel", "LongJumpPanel", "DestructionPanel"};
-    const char* captions[] = {"FLIP!  +500", "AIR TIME", "LONG JUMP!  +300", "DESTRUCTION"};
+    const char* captions[] = {"FLIP!", "AIR TIME", "LONG JUMP!", "DESTRUCTION"};
+    const int awards[] = {500, 200, 300, 0};
     for (int i = 0; i < 4; ++i) {
         RectTransform& rt = UiKit::Widget(canvas, names[i], {0.f, 0.5f}, {0.f, 0.5f},
                                           {40.f, 160.f - static_cast<float>(i) * 120.f}, {460.f, 100.f});
         UiKit::Plate(rt, {0.f, 0.f, 0.f, 0.55f}, 18).raycastTarget = false;
-        Text& caption = UiKit::Label(rt.gameObject(), "Caption", {0.f, 0.5f}, {0.f, 0.5f}, {20.f, 0.f}, {420.f, 90.f},
+        Text& caption = UiKit::Label(rt.gameObject(), "Caption", {0.f, 0.5f}, {0.f, 0.5f}, {20.f, 0.f}, {300.f, 90.f},
                                      captions[i], 38, TextAnchor::MiddleLeft, UiKit::kGold);
         if (i == 1) {
             hud.AirTimeText = caption;
-            UiKit::Label(rt.gameObject(), "Landed", {1.f, 0.5f}, {1.f, 0.5f}, {-16.f, 0.f}, {140.f, 90.f}, "+200", 38,
+            // The air-time panel's second child marks the landing.
+            UiKit::Label(rt.gameObject(), "Landed", {1.f, 0.5f}, {1.f, 0.5f}, {-16.f, 30.f}, {140.f, 40.f}, "LANDED", 26,
                          TextAnchor::MiddleRight)
                 .gameObject()
                 .SetActive(false);
         }
+        Text& points = UiKit::Label(rt.gameObject(), "Points", {1.f, 0.5f}, {1.f, 0.5f}, {-16.f, i == 1 ? -14.f : 0.f},
+                                    {150.f, 60.f}, "", 40, TextAnchor::MiddleRight);
+        auto& counter = rt.gameObject().AddComponent<StatsPointsAnimHandler>();
+        counter.MyPoints = caption;
+        counter.PoitsText = points;
+        counter.TotalPoints = awards[i];
+        if (i == 3) hud.DestructionPoint = counter;
         hud.FreeStyleStats.push_back(Hidden(rt.gameObject()));
     }
     RectTransform& points = UiKit::Widget(canvas, "PointsPlate", {0.5f, 1.f}, {0.5f, 1.f}, {0.f, -180.f}, {480.f, 70.f});
@@ -260,6 +299,7 @@ GameObject& GamePlayHudBuilder::Build(int mode, DrivingControls& controls) {
     BuildPause(hud, canvasObject);
     BuildResult(hud, canvasObject, mode);
     BuildFail(hud, canvasObject);
+    BuildPrompts(hud, canvasObject);
     for (int i = 0; i < 4; ++i) {
         GameObject& beep = hudObject.CreateChild("Countdown" + std::to_string(i));
         auto& source = beep.AddComponent<AudioSource>();

@@ -14,6 +14,7 @@
 #include "content/LevelBuilder.h"
 #include "content/LongLivedServices.h"
 #include "content/SandboxScene.h"
+#include "content/SpriteCache.h"
 #include "content/TruckBuilder.h"
 #include "content/TruckCombat.h"
 #include "levelplay/GamePlayHud.h"
@@ -51,10 +52,11 @@ void AddRadar(GameObject& truck) {
     radar.Size = SandboxScene::kRadarSize;
     radar.Distance = 100.f;
     radar.EnemyTag = {"Enemy"};
-    radar.Navtexture = {SpriteFactory::RadarBlip(20, {1.f, 0.25f, 0.2f, 1.f})};
-    radar.NavBG = SpriteFactory::RadarDisc(256);
-    radar.NavCompass = SpriteFactory::RadarCompass(static_cast<int>(SandboxScene::kRadarSize));
-    radar.radarRotate = SpriteFactory::RadarSweep(256);
+    radar.Navtexture = {SpriteCache::Get("radar.blip", [] { return SpriteFactory::RadarBlip(20, {1.f, 0.25f, 0.2f, 1.f}); })};
+    radar.NavBG = SpriteCache::Get("radar.disc", [] { return SpriteFactory::RadarDisc(256); });
+    radar.NavCompass = SpriteCache::Get(
+        "radar.compass", [] { return SpriteFactory::RadarCompass(static_cast<int>(SandboxScene::kRadarSize)); });
+    radar.radarRotate = SpriteCache::Get("radar.sweep", [] { return SpriteFactory::RadarSweep(256); });
     radar.PositionAlignment = AlignmentOfRadar::RightTop;
     radar.Player = truck;
 }
@@ -108,7 +110,7 @@ void GamePlayScene::Build(Scene&, int mode) {
         Constant::modeID = mode;
     }
     const TruckCatalogue& trucks = TruckCatalogue::Shipped();
-    LongLivedServices::Ensure();
+    LongLivedServices::Ensure(LongLivedServices::Clips::Now);
 
     // The follow camera's rig holds the camera two levels down, so the closing shot can
     // take the camera away from the rig.

@@ -132,7 +132,12 @@ Routine GamePlayHud::ResultStep() {
     // The stored highest open level only rises, whatever the run state says.
     const std::string& openKey = Constant::UnlockedLevelsKey(mode);
     const int open = Store().GetInt(openKey, 1);
-    if (SelectedLevel >= open) Store().SetInt(openKey, SelectedLevel + 1);
+    if (SelectedLevel >= open) {
+        Store().SetInt(openKey, SelectedLevel + 1);
+        Show(LevelupDialog, true);
+    }
+    // Players who have won twice are asked once for a rating.
+    if (SelectedLevel >= 2 && Store().GetInt(Constant::RateUs, 0) == 0) Show(rateUs, true);
     Show(CrodSound, false);
     if (SoundManager_Script* sound = SoundManager_Script::_instance.get()) {
         sound->gp_Sound_Stop();
@@ -307,8 +312,7 @@ Routine GamePlayHud::StartTextAnimation(std::string text, bool instant) {
     if (!instant) co_await WaitRealSeconds(4.5f);
     StartRoutine(HitAnimation(), "HitAnimation");
     if (!instant) co_await WaitRealSeconds(1.f);
-    const LevelLoader* loader = LevelLoader::instance.get();
-    const int sceneMode = loader ? loader->modeID : Constant::modeID;
+    const int sceneMode = SceneMode();
     if (sceneMode == 2 || sceneMode == 3) {
         const long long s = static_cast<long long>(timeDuration);
         if (Text* t = LevelEmimies.get()) t->text(TwoDigits(s / 3600) + ":" + TwoDigits(s / 60 % 60) + ":" + TwoDigits(s % 60));

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "RunScreen.h"
+#include "levelplay/RunInfo.h"
 #include "platform/app/Input.h"
 #include "platform/core/LogCapture.h"
 #include "platform/ui/Image.h"
@@ -147,6 +148,17 @@ TEST_F(Fixture, NextIsOnlyForAWonRunAndTheBackKeyIsDeadAfterTheOutcome) {
     hud.ShowFailedDialog();
     hud.OnBackKey();
     EXPECT_FALSE(Active(hud.PauseDialog));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(RunInfo, TellsTheArenaItsOpponentsAndRacesTheirClock) {
+    EXPECT_EQ(RunInfo::Describe(0, 2, 1, 2, 0.f), "WAVE 1/2   OPPONENTS LEFT 2");
+    EXPECT_EQ(RunInfo::Describe(1, -1, 3, 3, 0.f), "WAVE 3/3   OPPONENTS LEFT 0");
+    EXPECT_EQ(RunInfo::Describe(2, 0, 1, 1, 95.7f), "TIME 01:35");
+    EXPECT_EQ(RunInfo::Describe(5, 0, 1, 1, 10.f), "");
 }
 
 }  // namespace

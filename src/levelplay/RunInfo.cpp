@@ -1,0 +1,39 @@
+#include "levelplay/RunInfo.h"
+
+#include <cstdio>
+
+#include "combat/LevelBaseTask.h"
+#include "levelplay/GamePlayHud.h"
+#include "platform/core/Time.h"
+#include "platform/ui/Text.h"
+#include "progress/Constant.h"
+
+std::string RunInfo::Describe(int mode, int opponentsLeft, int wave, int waves, float seconds) {
+    char buf[96];
+    if (mode == 0 || mode == 1) {
+        std::snprintf(buf, sizeof buf, "WAVE %d/%d   OPPONENTS LEFT %d", wave, waves, opponentsLeft < 0 ? 0 : opponentsLeft);
+    } else if (mode == 5) {
+        return {};
+    } else {
+        const int s = seconds < 0.f ? 0 : static_cast<int>(seconds);
+        std::snprintf(buf, sizeof buf, "TIME %02d:%02d", s / 60, s % 60);
+    }
+    return buf;
+}
+
+void RunInfo::Update() {
+    engine::Text* text = label.get();
+    const GamePlayHud* hud = GamePlayHud::gph.get();
+    if (!text || !hud) return;
+    int wave = 1, waves = 1;
+    if (const LevelBaseTask* task = GamePlayHud::LevelTask()) {
+        wave = task->index + 1;
+        waves = task->index + task->EnemyWaves;
+    }
+    // The clock stops with the run's outcome.
+    const float seconds = !hud->isCloseObjective ? 0.f
+                          : hud->outcome() == GamePlayHud::Outcome::None ? engine::Time::time() - hud->gameStartTime
+                                                                          : hud->timeDuration;
+    std::string line = RunInfo::Describe(Constant::modeID, Constant::EnemyTaskLevelBase, wave, waves, seconds);
+    if (line != shown_) text->text(shown_ = std::move(line));
+}

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -42,4 +43,13 @@ public:
     static const std::vector<std::string_view>& Names();
     static bool Has(std::string_view name);
     static void Preload();
+
+    // Clips are kept in the user's cache folder (CacheDirectory) and read back on later
+    // start-ups; off, every clip is synthesised (the tests keep it off).
+    static void UseDiskCache(bool on) { diskCache_ = on; }
+    // Names the cache folder: the synthesiser's version and a digest of the sounds' sources.
+    static std::string DiskKey();
+
+private:
+    static inline bool diskCache_ = true;
 };

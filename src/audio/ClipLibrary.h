@@ -43,6 +43,8 @@ public:
     static const std::vector<std::string_view>& Names();
     static bool Has(std::string_view name);
     static void Preload();
+    // Whether every clip has been synthesized already (Get then costs nothing).
+    static bool AllCached();
 
     // Clips are kept in the user's cache folder (CacheDirectory) and read back on later
     // start-ups; off, every clip is synthesised (the tests keep it off).

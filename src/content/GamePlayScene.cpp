@@ -110,7 +110,7 @@ void GamePlayScene::Build(Scene&, int mode) {
         Constant::modeID = mode;
     }
     const TruckCatalogue& trucks = TruckCatalogue::Shipped();
-    LongLivedServices::Ensure();
+    LongLivedServices::Ensure(LongLivedServices::Clips::Now);
 
     // The follow camera's rig holds the camera two levels down, so the closing shot can
     // take the camera away from the rig.

@@ -132,8 +132,7 @@ void GamePlayHud::Start() {
     ShowTopBanner();
     Show(CrodSound, true);
     if (SoundManager_Script* sound = SoundManager_Script::_instance.get()) {
-        const LevelLoader* loader = LevelLoader::instance.get();
-        sound->playMusic_Sound(sound->gpSound, loader && loader->modeID == 3 ? 0.25f : 1.f);
+        sound->playMusic_Sound(sound->gpSound, SceneMode() == 3 ? 0.25f : 1.f);
         if (AudioListener* listener = sound->GetListener()) listener->enabled(false);
         if (AudioSource* music = sound->GetChannel(SoundManager_Script::kMusicChannel)) {
             music->loop(true);

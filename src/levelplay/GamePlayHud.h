@@ -169,8 +169,6 @@ public:
     // The scene's mode: the loader's when there is one, else Constant::modeID.
     int SceneMode() const;
 
-    static constexpr float kPausedTimeScale = 0.0001f;
-
 private:
     void ShowObjectiveDialog();
     engine::Routine StartCountdown();

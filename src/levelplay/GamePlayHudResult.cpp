@@ -312,8 +312,7 @@ Routine GamePlayHud::StartTextAnimation(std::string text, bool instant) {
     if (!instant) co_await WaitRealSeconds(4.5f);
     StartRoutine(HitAnimation(), "HitAnimation");
     if (!instant) co_await WaitRealSeconds(1.f);
-    const LevelLoader* loader = LevelLoader::instance.get();
-    const int sceneMode = loader ? loader->modeID : Constant::modeID;
+    const int sceneMode = SceneMode();
     if (sceneMode == 2 || sceneMode == 3) {
         const long long s = static_cast<long long>(timeDuration);
         if (Text* t = LevelEmimies.get()) t->text(TwoDigits(s / 3600) + ":" + TwoDigits(s / 60 % 60) + ":" + TwoDigits(s % 60));

@@ -4,11 +4,11 @@
 #include <string>
 
 #include "audio/SoundManager_Script.h"
-#include "menu/MenuStoreWrites.h"
 #include "menu/levelContainer.h"
 #include "platform/input/Input.h"
 #include "platform/audio/AudioListener.h"
 #include "platform/audio/AudioSource.h"
+#include "audio/ClipLibrary.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneManager.h"
@@ -86,12 +86,34 @@ void MainMenuScript::OnDestroy() {
     if (instance.get() == this) instance.Reset();
 }
 
-void MainMenuScript::Start() {
+void MainMenuScript::PlayMenuSound() {
     if (SoundManager_Script* sound = SoundManager_Script::_instance.get()) {
         if (AudioListener* listener = sound->GetListener()) listener->enabled(true);
         sound->playMusic_Sound(sound->mmSound, 1.f);
     }
+    if (AudioSource* crowd = crowdSound ? crowdSound->GetComponent<AudioSource>() : nullptr) {
+        if (!crowd->clip()) crowd->clip(ClipLibrary::Get(ClipLibrary::kCrowd));
+        // The crowd is ambience: the sound switch silences it with the effects.
+        if (!Constant::GetSoundStatus()) crowd->Play();
+    }
+}
+
+Routine MainMenuScript::MenuSoundWhenReady() {
+    co_await WaitUntil([] {
+        const SoundManager_Script* sound = SoundManager_Script::_instance.get();
+        return !sound || sound->clipsReady();
+    });
+    PlayMenuSound();
+}
+
+void MainMenuScript::Start() {
     Show(crowdSound, true);
+    // The clips may still be in synthesis on the first visit: the music starts when they are.
+    const SoundManager_Script* sound = SoundManager_Script::_instance.get();
+    if (!sound || sound->clipsReady())
+        PlayMenuSound();
+    else
+        StartRoutine(MenuSoundWhenReady(), "MenuSound");
     LogEvent("MainMenu");
     if (Constant::Isnext) Play();
     Store().SetInt(Constant::CarLockKey(0), 1);
@@ -373,17 +395,15 @@ void MainMenuScript::RewardedVideoComplete() {
     const VideoRequest request = pendingVideo_;
     pendingVideo_ = VideoRequest::None;
     switch (request) {
-    case VideoRequest::None:
-        Log::Info("MainMenuScript: a reward the menu did not ask for; nothing granted");
-        return;
-    case VideoRequest::NextLevel:
-        GrantNextLevel(pendingVideoMode_);
-        return;
-    case VideoRequest::MoreCoins:
-        MenuStoreWrites::Together([] { Constant::AddCoins(kRewardedCoins); });
-        Show(cashAnimation, true);
-        StartRoutine(CashAnimation(), "CashAnimation");
-        return;
+        case VideoRequest::None:
+            Log::Info("MainMenuScript: a reward the menu did not ask for; nothing granted");
+            return;
+        case VideoRequest::NextLevel: GrantNextLevel(pendingVideoMode_); return;
+        case VideoRequest::MoreCoins:
+            engine::PrefStore::Instance().Transaction([] { Constant::AddCoins(kRewardedCoins); });
+            Show(cashAnimation, true);
+            StartRoutine(CashAnimation(), "CashAnimation");
+            return;
     }
 }
 
@@ -468,7 +488,10 @@ Routine MainMenuScript::SceneLoader() {
     auto load = SceneManager::LoadSceneAsync(Constant::LoadingScreen);
     if (!load) co_return;
     load->allowSceneActivation(false);
-    co_await WaitUntil([load] { return load->progress() >= 0.85f; });
+    // The predicate captures a plain pointer: the frame keeps `load` alive, and a captured
+    // shared pointer in a co_await temporary is released twice by this compiler.
+    const AsyncOperation* op = load.get();
+    co_await WaitUntil([op] { return op->progress() >= 0.85f; });
     co_await WaitRealSeconds(0.5f);
     load->allowSceneActivation(true);
 }
@@ -506,7 +529,7 @@ Routine MainMenuScript::UnlockSequence(Handle<GameObject> overlay, std::string u
     co_await WaitRealSeconds(1.f);
     if (SoundManager_Script::_instance) SoundManager_Script::_instance->UnlockedSound();
     OpenModeButton(overlay);
-    MenuStoreWrites::Together([&] {
+    engine::PrefStore::Instance().Transaction([&] {
         Store().SetInt(unlockedKey, 1);
         Store().SetInt(visibleKey, 1);
     });
@@ -530,14 +553,14 @@ void MainMenuScript::GrantNextLevel(int mode) {
         Log::Info("MainMenuScript: every level of mode " + std::to_string(mode) + " is open; nothing granted");
         return;
     }
-    MenuStoreWrites::Together([&] {
+    engine::PrefStore::Instance().Transaction([&] {
         switch (mode) {
-        case 0: Store().SetInt(Constant::level, current + 1); break;
-        case 1: Constant::setDeadlyUnlockedLevels(1); break;
-        case 2: Constant::setDeathRaceUnlockedLevels(1); break;
-        case 3: Constant::setStuntRaceUnlockedLevels(1); break;
-        case 4: Constant::setMudRaceUnlockedLevels(1); break;
-        default: Constant::setFreeStyleUnlockedLevels(1); break;
+            case 0: Store().SetInt(Constant::level, current + 1); break;
+            case 1: Constant::setDeadlyUnlockedLevels(1); break;
+            case 2: Constant::setDeathRaceUnlockedLevels(1); break;
+            case 3: Constant::setStuntRaceUnlockedLevels(1); break;
+            case 4: Constant::setMudRaceUnlockedLevels(1); break;
+            default: Constant::setFreeStyleUnlockedLevels(1); break;
         }
     });
     ++current;

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "content/MeshObjects.h"
+#include "content/TruckBuilder.h"
 #include "platform/core/Log.h"
 #include "platform/core/Transform.h"
 #include "platform/render/MeshFactory.h"
@@ -80,18 +81,10 @@ GameObject& TruckFactory::Build(const char* name, const char* tag, const Vector3
     return truck;
 }
 
-std::shared_ptr<Material> TruckFactory::PaintMaterial(GameObject& truck) {
-    Transform* body = truck.transform().Find("Body");
-    MeshRenderer* renderer = body ? body->GetComponent<MeshRenderer>() : nullptr;
-    return renderer ? renderer->sharedMaterial() : nullptr;
-}
+// The sandbox truck keeps its paint on its "Body" as catalogue trucks do.
+std::shared_ptr<Material> TruckFactory::PaintMaterial(GameObject& truck) { return TruckBuilder::PaintMaterial(truck); }
 
-void TruckFactory::Paint(GameObject& truck, const Vector4& color) {
-    if (auto material = PaintMaterial(truck))
-        material->color({color.x, color.y, color.z, 1.f});
-    else
-        Log::Warning("TruckFactory: '" + truck.name() + "' has no body to paint");
-}
+void TruckFactory::Paint(GameObject& truck, const Vector4& color) { TruckBuilder::Paint(truck, color); }
 
 void TruckFactory::Park(GameObject& truck) {
     if (auto* vc = truck.GetComponent<VehicleController>()) {

@@ -12,9 +12,9 @@
 
 #include "platform/core/Log.h"
 #include "platform/core/ServiceLocator.h"
-#include "platform/services/QuotedPath.h"
 #include "platform/services/DataFile.h"
 #include "platform/services/PrefStoreConnection.h"
+#include "platform/services/QuotedPath.h"
 
 namespace engine {
 
@@ -41,7 +41,6 @@ public:
 private:
     int fd_ = -1;
 };
-
 
 std::optional<std::filesystem::path> MoveAside(const std::filesystem::path& file, std::string* reason) {
     const auto aside = DataFile::MoveAside(file, ".corrupt", reason);

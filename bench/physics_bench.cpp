@@ -6,6 +6,9 @@
 //  - BM_BareBulletStep: the same scene built from bare Bullet objects.
 //  - BM_LayerOverheadRatio: both stepped alternately; their trajectories drift apart, so
 //    this ratio also carries differences of the simulated scene, not only of the layer.
+//  - BM_DrivenLayerRatio: the same, with the opponents driven by OpponentDriver round a loop
+//    of waypoints (with the arena's navigation mesh, or none), against bare Bullet with the
+//    same vehicles and ray caster: the drivers and the crowd count as our layer.
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
 
@@ -14,13 +17,18 @@
 #include <memory>
 #include <vector>
 
+#include "combat/OpponentDriver.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/CylinderCollider.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/RigidBody.h"
+#include "platform/vehicle/NavCrowd.h"
+#include "platform/vehicle/NavMesh.h"
+#include "platform/vehicle/NavMeshBuilder.h"
 #include "platform/vehicle/VehicleController.h"
+#include "platform/vehicle/WaypointContainer.h"
 #include "platform/vehicle/WheelRaycaster.h"
 
 using namespace engine;
@@ -42,9 +50,11 @@ float TruckSteer(int i) { return (i % 3 == 0) ? 0.6f : ((i % 3 == 1) ? -0.4f : 0
 
 // --- our layer -------------------------------------------------------------------------------------
 
+enum class Drivers { kNone, kDriven, kDrivenOnNavMesh };
+
 struct OurArena {
     Engine engine;
-    explicit OurArena(int opponents) {
+    explicit OurArena(int opponents, Drivers drivers = Drivers::kNone) {
         Log::SetMinimumLevel(LogLevel::Error);
         GameObject& ground = GameObject::Create("Ground");
         ground.transform().position({0.f, -0.5f, 0.f});
@@ -60,6 +70,18 @@ struct OurArena {
             g.transform().position(w.at);
             g.AddComponent<BoxCollider>(w.size);
         }
+        if (drivers != Drivers::kNone) {
+            WaypointContainer& loop = GameObject::Create("Waypoints").AddComponent<WaypointContainer>();
+            for (int k = 0; k < 8; ++k) {
+                const float a = 6.2831853f * static_cast<float>(k) / 8.f;
+                loop.AddWaypoint({std::cos(a) * 28.f, 0.f, std::sin(a) * 28.f});
+            }
+        }
+        if (drivers == Drivers::kDrivenOnNavMesh) {
+            NavMeshBuilder builder;
+            builder.AddStaticColliders();
+            engine.System<NavCrowd>().navMesh(builder.Build());
+        }
         const int trucks = opponents + 1;
         for (int i = 0; i < trucks; ++i) {
             GameObject& root = GameObject::Create(i == 0 ? "Player" : "Enemy");
@@ -71,6 +93,7 @@ struct OurArena {
             vc.aiControlled(true);
             vc.gasInput(0.8f);
             vc.steerInput(TruckSteer(i));
+            if (i > 0 && drivers != Drivers::kNone) root.AddComponent<OpponentDriver>();
         }
         for (int i = 0; i < kProps; ++i) {
             GameObject& p = GameObject::Create(i % 2 ? "WoodBox" : "Drum");
@@ -264,9 +287,33 @@ void BM_LayerOverheadRatio(benchmark::State& state) {
     state.counters["bare_active"] = active(bare.world);
 }
 
+// Ours with driven opponents against bare Bullet with constant inputs, stepped alternately.
+void BM_DrivenLayerRatio(benchmark::State& state) {
+    const int opponents = static_cast<int>(state.range(0));
+    OurArena ours(opponents, state.range(1) ? Drivers::kDrivenOnNavMesh : Drivers::kDriven);
+    BareArena bare(opponents);
+    using Clock = std::chrono::steady_clock;
+    double oursTime = 0, bareTime = 0;
+    for (auto _ : state) {
+        auto t0 = Clock::now();
+        ours.Step();
+        auto t1 = Clock::now();
+        bare.Step();
+        auto t2 = Clock::now();
+        oursTime += std::chrono::duration<double, std::micro>(t1 - t0).count();
+        bareTime += std::chrono::duration<double, std::micro>(t2 - t1).count();
+    }
+    const double n = static_cast<double>(state.iterations());
+    state.counters["ours_us"] = oursTime / n;
+    state.counters["bare_us"] = bareTime / n;
+    state.counters["ratio"] = bareTime > 0 ? oursTime / bareTime : 0;
+    state.counters["on_navmesh"] = ours.engine.System<NavCrowd>().placedCount();
+}
+
 }  // namespace
 
 BENCHMARK(BM_OurLayerStep)->Arg(4)->Arg(8)->Arg(16)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BareBulletStep)->Arg(4)->Arg(8)->Arg(16)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_LayerOverheadRatio)->Arg(4)->Arg(8)->Arg(16)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DrivenLayerRatio)->Args({16, 0})->Args({16, 1})->Unit(benchmark::kMicrosecond);
 BENCHMARK_MAIN();

@@ -57,7 +57,8 @@ bool NavAgent::SetDestination(const Vector3& target) {
         Log::Warning("NavAgent on '" + name() + "': ignoring a destination that is not a number");
         return false;
     }
-    if (crowd_ && crowd_->navMesh()) {
+    // Drivers hand over the same waypoint step after step: found once on a mesh, it stays found.
+    if (crowd_ && crowd_->navMesh() && !(sampledMesh_ == crowd_->meshVersion() && sampled_ == target)) {
         NavMesh& mesh = *crowd_->navMesh();
         Vector3 onMesh;
         if (!mesh.SamplePosition(target, mesh.searchExtents, onMesh)) {
@@ -66,6 +67,8 @@ bool NavAgent::SetDestination(const Vector3& target) {
             warnedOffMeshDestination_ = true;
             return false;
         }
+        sampled_ = target;
+        sampledMesh_ = crowd_->meshVersion();
     }
     warnedOffMeshDestination_ = false;
     destination_ = target;

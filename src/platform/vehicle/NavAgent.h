@@ -54,6 +54,11 @@ private:
 
     Vector3 destination_{0.f};
     Vector3 requested_{0.f};  // the point on the mesh last handed to the crowd
+    Vector3 lookedAt_{0.f};   // the destination that point was last checked for
+    Vector3 sampled_{0.f};    // the last destination found on the mesh, and of which mesh
+    int sampledMesh_ = -1;
+    Vector3 offMeshAt_{0.f};  // where it last was when no place on the mesh was found, and on which
+    int offMeshOf_ = -1;
     bool hasDestination_ = false;
     bool targetSent_ = false;
     bool warnedOffMesh_ = false;

@@ -52,6 +52,7 @@ void NavCrowd::navMesh(std::unique_ptr<NavMesh> mesh) {
     dtFreeCrowd(crowd_);
     crowd_ = nullptr;
     mesh_ = std::move(mesh);
+    ++meshVersion_;
     ResetCrowd();
 }
 
@@ -72,6 +73,8 @@ int NavCrowd::placedCount() const {
 void NavCrowd::Register(NavAgent& agent) {
     if (std::find(agents_.begin(), agents_.end(), &agent) == agents_.end()) agents_.push_back(&agent);
     agent.crowd_ = this;
+    agent.sampledMesh_ = -1;
+    agent.offMeshOf_ = -1;
 }
 
 void NavCrowd::Unregister(NavAgent& agent) {
@@ -100,6 +103,10 @@ void NavCrowd::RequestTarget(NavAgent& agent, bool force) {
         agent.targetSent_ = false;
         return;
     }
+    const dtCrowdAgent* ag = crowd_->getAgent(agent.index_);
+    const bool failed = ag && ag->targetState == DT_CROWDAGENT_TARGET_FAILED;
+    // The same destination as at the last look gives the same point on the mesh: nothing to do.
+    if (!force && !failed && agent.targetSent_ && agent.destination_ == agent.lookedAt_) return;
     dtPolyRef ref = 0;
     float nearest[3];
     const dtStatus status =
@@ -111,21 +118,27 @@ void NavCrowd::RequestTarget(NavAgent& agent, bool force) {
         return;
     }
     const Vector3 onMesh(nearest[0], nearest[1], nearest[2]);
-    const dtCrowdAgent* ag = crowd_->getAgent(agent.index_);
     // A target that barely moved keeps the path already planned; replanning every step for a
     // moving target would throw away the crowd's work.
-    const bool failed = ag && ag->targetState == DT_CROWDAGENT_TARGET_FAILED;
-    if (!force && !failed && agent.targetSent_ && glm::distance(onMesh, agent.requested_) < 0.25f) return;
+    if (!force && !failed && agent.targetSent_ && glm::distance(onMesh, agent.requested_) < 0.25f) {
+        agent.lookedAt_ = agent.destination_;
+        return;
+    }
     if (crowd_->requestMoveTarget(agent.index_, ref, nearest)) {
         agent.requested_ = onMesh;
+        agent.lookedAt_ = agent.destination_;
         agent.targetSent_ = true;
     }
 }
 
 void NavCrowd::Place(NavAgent& agent) {
     const Vector3 pos = agent.transform().position();
+    // Not found on this mesh from here before: only a move can change that.
+    if (agent.offMeshAt_ == pos && agent.offMeshOf_ == meshVersion_) return;
     Vector3 onMesh;
     if (!mesh_->SamplePosition(pos, mesh_->searchExtents, onMesh)) {
+        agent.offMeshAt_ = pos;
+        agent.offMeshOf_ = meshVersion_;
         if (!agent.warnedOffMesh_)
             Log::Warning("NavAgent on '" + agent.name() + "': not on the navigation mesh; waiting until it is");
         agent.warnedOffMesh_ = true;
@@ -175,17 +188,34 @@ void NavCrowd::Sync(NavAgent& agent) {
 }
 
 void NavCrowd::FixedStep(float dt) {
-    if (!mesh_ || !crowd_ || agents_.empty()) return;
+    if (!mesh_ || !crowd_ || agents_.empty()) {
+        stepsSincePlan_ = 0;
+        pendingTime_ = 0.f;
+        return;
+    }
+    pendingTime_ += dt;
+    ++stepsSincePlan_;
+    const bool planNow = stepsSincePlan_ >= std::max(stepsPerPlan, 1);
     // By index, without a per-step copy: nothing here runs game code, and a list that
-    // changed anyway is never read out of bounds.
+    // changed anyway is never read out of bounds. Between plans only agents still waiting
+    // for a place are looked at; one placed now plans at once.
+    bool placed = false;
     for (std::size_t i = 0; i < agents_.size(); ++i) {
         NavAgent& a = *agents_[i];
-        if (a.index_ < 0)
+        if (a.index_ < 0) {
             Place(a);
-        else
+            placed = placed || a.index_ >= 0;
+        } else if (planNow) {
             Sync(a);
+        }
     }
-    crowd_->update(dt, nullptr);
+    if (!planNow && !placed) return;
+    if (!planNow)
+        for (NavAgent* a : agents_)
+            if (a->index_ >= 0) Sync(*a);
+    crowd_->update(pendingTime_, nullptr);
+    stepsSincePlan_ = 0;
+    pendingTime_ = 0.f;
     for (NavAgent* a : agents_) {
         if (a->index_ < 0) continue;
         const dtCrowdAgent* ag = crowd_->getAgent(a->index_);

@@ -13,9 +13,10 @@ namespace engine {
 class NavAgent;
 class NavMesh;
 
-// Owns the level's navigation mesh and the Detour crowd its agents steer in. Every physics
-// step it moves each agent to where its object is now, then lets the crowd plan, so an
-// agent's desired velocity always starts from the truck that carries it.
+// Owns the level's navigation mesh and the Detour crowd its agents steer in. Every
+// `stepsPerPlan` physics steps it moves each agent to where its object is now, then lets the
+// crowd plan over the time gone by, so an agent's desired velocity starts from the truck
+// that carries it; in between, agents keep their last wish. A newly placed agent plans at once.
 class NavCrowd : public EngineSystem {
 public:
     NavCrowd();
@@ -28,6 +29,7 @@ public:
     // Replaces the mesh (null clears it); agents are placed on the new one at the next step.
     void navMesh(std::unique_ptr<NavMesh> mesh);
     NavMesh* navMesh() const { return mesh_.get(); }
+    int meshVersion() const { return meshVersion_; }
 
     // Agents registered (enabled), and those of them currently placed on the mesh.
     int registeredCount() const { return static_cast<int>(agents_.size()); }
@@ -38,6 +40,9 @@ public:
     // An agent found farther than this from its last place is moved there outright
     // instead of sliding along the mesh.
     float warpDistance = 3.0f;
+    // Physics steps per crowd update: trucks turn far slower than 50 Hz, so a plan every few
+    // steps steers them as well at a fraction of the cost. 1 plans every step.
+    int stepsPerPlan = 3;
 
 private:
     friend class NavAgent;
@@ -53,6 +58,9 @@ private:
     std::unique_ptr<NavMesh> mesh_;
     dtCrowd* crowd_ = nullptr;
     std::vector<NavAgent*> agents_;  // unregistered on disable, so never dangling
+    int meshVersion_ = 0;  // counts meshes handed over, so agents know a sample is stale
+    int stepsSincePlan_ = 0;
+    float pendingTime_ = 0.f;  // simulated time since the last crowd update
 };
 
 }  // namespace engine

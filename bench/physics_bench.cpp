@@ -8,7 +8,9 @@
 //    this ratio also carries differences of the simulated scene, not only of the layer.
 //  - BM_DrivenLayerRatio: the same, with the opponents driven by OpponentDriver round a loop
 //    of waypoints (with the arena's navigation mesh, or none), against bare Bullet with the
-//    same vehicles and ray caster: the drivers and the crowd count as our layer.
+//    same vehicles and ray caster: the drivers and the crowd count as our layer. The two
+//    scenes differ (driven trucks avoid each other, constant inputs crash), so the step is
+//    also split as BM_OurLayerStep does it: same_world_ratio = our step / Bullet's time in it.
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
 
@@ -293,7 +295,14 @@ void BM_DrivenLayerRatio(benchmark::State& state) {
     OurArena ours(opponents, state.range(1) ? Drivers::kDrivenOnNavMesh : Drivers::kDriven);
     BareArena bare(opponents);
     using Clock = std::chrono::steady_clock;
-    double oursTime = 0, bareTime = 0;
+    double oursTime = 0, bareTime = 0, bulletInOurs = 0;
+    Clock::time_point began;
+    ours.engine.System<PhysicsWorld>().stepProbe = [&](bool before) {
+        if (before)
+            began = Clock::now();
+        else
+            bulletInOurs += std::chrono::duration<double, std::micro>(Clock::now() - began).count();
+    };
     for (auto _ : state) {
         auto t0 = Clock::now();
         ours.Step();
@@ -307,6 +316,8 @@ void BM_DrivenLayerRatio(benchmark::State& state) {
     state.counters["ours_us"] = oursTime / n;
     state.counters["bare_us"] = bareTime / n;
     state.counters["ratio"] = bareTime > 0 ? oursTime / bareTime : 0;
+    ours.engine.System<PhysicsWorld>().stepProbe = nullptr;
+    state.counters["same_world_ratio"] = bulletInOurs > 0 ? oursTime / bulletInOurs : 0;
     state.counters["on_navmesh"] = ours.engine.System<NavCrowd>().placedCount();
 }
 

@@ -60,18 +60,24 @@ public:
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
 
-    virtual void OnCollisionEnter(const Collision&) {}
-    virtual void OnCollisionStay(const Collision&) {}
-    virtual void OnCollisionExit(const Collision&) {}
-    virtual void OnTriggerEnter(Collider&) {}
-    virtual void OnTriggerStay(Collider&) {}
-    virtual void OnTriggerExit(Collider&) {}
+    // Contact callbacks: the same marking, so contacts go only to components that listen.
+    virtual void OnCollisionEnter(const Collision&) { implemented_ &= ~kCollisionEnterBit; }
+    virtual void OnCollisionStay(const Collision&) { implemented_ &= ~kCollisionStayBit; }
+    virtual void OnCollisionExit(const Collision&) { implemented_ &= ~kCollisionExitBit; }
+    virtual void OnTriggerEnter(Collider&) { implemented_ &= ~kTriggerEnterBit; }
+    virtual void OnTriggerStay(Collider&) { implemented_ &= ~kTriggerStayBit; }
+    virtual void OnTriggerExit(Collider&) { implemented_ &= ~kTriggerExitBit; }
 
 private:
     friend class Engine;
     friend class GameObject;
+    friend class ContactTracker;
 
-    static constexpr std::uint8_t kUpdateBit = 1, kFixedUpdateBit = 2, kLateUpdateBit = 4, kOnGUIBit = 8;
+    static constexpr std::uint16_t kUpdateBit = 1, kFixedUpdateBit = 2, kLateUpdateBit = 4, kOnGUIBit = 8;
+    static constexpr std::uint16_t kCollisionEnterBit = 16, kCollisionStayBit = 32, kCollisionExitBit = 64,
+                                   kTriggerEnterBit = 128, kTriggerStayBit = 256, kTriggerExitBit = 512;
+    static constexpr std::uint16_t kContactBits = kCollisionEnterBit | kCollisionStayBit | kCollisionExitBit |
+                                                  kTriggerEnterBit | kTriggerStayBit | kTriggerExitBit;
 
     void RefreshLive();  // applies OnEnable/OnDisable when the live state changes
 
@@ -81,7 +87,7 @@ private:
     bool awoken_ = false;
     bool started_ = false;
     bool destroyed_ = false;
-    std::uint8_t implemented_ = kUpdateBit | kFixedUpdateBit | kLateUpdateBit | kOnGUIBit;
+    std::uint16_t implemented_ = kUpdateBit | kFixedUpdateBit | kLateUpdateBit | kOnGUIBit | kContactBits;
     int liveIndex_ = -1;  // slot in the engine's list of live components
     std::vector<RoutineState*> routines_;
 };

@@ -4,10 +4,8 @@
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
-#include "platform/core/Transform.h"
 #include "platform/physics/BulletConvert.h"
 #include "platform/physics/Collider.h"
-#include "platform/physics/ConstantForce.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/RigidBody.h"
 
@@ -189,22 +187,16 @@ bool InWorld(const Handle<Component>& entity, bool isBody) {
 }  // namespace
 
 bool ContactTracker::HasListeners(const Side& side, const GameObject& go) {
-    // Most touching objects carry only physics parts; a new component (always appended)
-    // changes the count or the last id, and the answer is worked out again.
+    // A "no" stands until a component is added (always appended: the count or the last id
+    // changes); a "yes" is asked again, since a component that turns out not to listen drops
+    // its marks at its first call.
     const auto& list = go.components();
     const std::uint64_t last = list.empty() ? 0 : list.back()->instanceId();
-    if (list.size() == side.seenCount && last == side.seenLast) return side.listeners;
+    if (!side.listeners && list.size() == side.seenCount && last == side.seenLast) return false;
     side.seenCount = list.size();
     side.seenLast = last;
-    side.listeners = false;
-    for (const auto& c : list) {
-        Component* p = c.get();
-        if (dynamic_cast<Transform*>(p) || dynamic_cast<Collider*>(p) || dynamic_cast<RigidBody*>(p) ||
-            dynamic_cast<ConstantForce*>(p))
-            continue;
-        side.listeners = true;
-        break;
-    }
+    side.listeners = std::any_of(list.begin(), list.end(),
+                                 [](const auto& c) { return (c->implemented_ & Component::kContactBits) != 0; });
     return side.listeners;
 }
 
@@ -215,6 +207,10 @@ void ContactTracker::Deliver(const Side& to, const Side& other, Collision* data,
     if (!go || !HasListeners(to, *go)) return;
     if (!InWorld(to.entity, to.isBody)) return;
     if (trigger && !other.collider) return;  // nothing to hand over
+    static constexpr std::uint16_t kBits[2][3] = {
+        {Component::kCollisionEnterBit, Component::kCollisionStayBit, Component::kCollisionExitBit},
+        {Component::kTriggerEnterBit, Component::kTriggerStayBit, Component::kTriggerExitBit}};
+    const std::uint16_t bit = kBits[trigger ? 1 : 0][kind];
 
     if (!trigger) {
         data->rigidbody(other.body.get());
@@ -237,7 +233,7 @@ void ContactTracker::Deliver(const Side& to, const Side& other, Collision* data,
         if (pair && pair->dead) return;
         if (!InWorld(to.entity, to.isBody)) return;
         Component* c = go->components()[i].get();
-        if (!c->isActiveAndEnabled()) continue;
+        if (!(c->implemented_ & bit) || !c->isActiveAndEnabled()) continue;
         try {
             if (trigger) {
                 Collider* oc = other.collider.get();

@@ -237,4 +237,47 @@ TEST_F(NavFixture, DisablingAndDestroyingAgentsLeavesTheCrowd) {
     EXPECT_EQ(crowd.placedCount(), 1);
 }
 
+TEST_F(NavFixture, TheCrowdPlansEveryFewStepsAndANewAgentAtOnce) {
+    crowd.navMesh(FloorWithWall(false));
+    crowd.stepsPerPlan = 3;
+    NavAgent& a = MakeAgent(Vector3(-8.f, 0.f, -8.f));
+    ASSERT_TRUE(a.SetDestination(Vector3(8.f, 0.f, 8.f)));
+    engine.Tick(0.02f);  // placed: plans at once
+    ASSERT_GT(glm::length(a.desiredVelocity()), 0.f);
+    const Vector3 planned = a.nextPosition();
+    engine.Tick(0.02f);
+    EXPECT_EQ(a.nextPosition(), planned);  // nothing planned between plans
+    // One arriving in between is placed and plans with the others, straight away.
+    NavAgent& b = MakeAgent(Vector3(8.f, 0.f, -8.f));
+    ASSERT_TRUE(b.SetDestination(Vector3(-8.f, 0.f, 8.f)));
+    engine.Tick(0.02f);
+    EXPECT_TRUE(b.isOnNavMesh());
+    EXPECT_GT(glm::length(b.desiredVelocity()), 0.f);
+    EXPECT_NE(a.nextPosition(), planned);
+    const Vector3 second = b.nextPosition();
+    engine.Tick(0.02f);
+    engine.Tick(0.02f);
+    EXPECT_EQ(b.nextPosition(), second);
+    engine.Tick(0.02f);
+    EXPECT_NE(b.nextPosition(), second);
+
+    crowd.stepsPerPlan = 1;
+    const Vector3 before = b.nextPosition();
+    engine.Tick(0.02f);
+    EXPECT_NE(b.nextPosition(), before);
+}
+
+TEST_F(NavFixture, ADestinationFoundOnOneMeshIsLookedUpAgainOnTheNext) {
+    crowd.navMesh(FloorWithWall(false));  // 40 x 40
+    NavAgent& agent = MakeAgent(Vector3(0.f));
+    EXPECT_TRUE(agent.SetDestination(Vector3(15.f, 0.f, 15.f)));
+    EXPECT_TRUE(agent.SetDestination(Vector3(15.f, 0.f, 15.f)));
+    NavMeshBuilder small;
+    small.AddGround(Vector3(0.f), Vector2(10.f, 10.f));
+    crowd.navMesh(small.Build());
+    LogCapture cap;
+    EXPECT_FALSE(agent.SetDestination(Vector3(15.f, 0.f, 15.f)));
+    EXPECT_EQ(cap.Count("off the navigation mesh", LogLevel::Warning), 1);
+}
+
 }  // namespace

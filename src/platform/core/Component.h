@@ -68,6 +68,11 @@ public:
     virtual void OnTriggerStay(Collider&) { implemented_ &= ~kTriggerStayBit; }
     virtual void OnTriggerExit(Collider&) { implemented_ &= ~kTriggerExitBit; }
 
+protected:
+    // For the engine's own parts that never listen for contacts (transforms, colliders,
+    // bodies): they are left out of contact dispatch from the start.
+    void ListensForNoContacts() { implemented_ &= ~kContactBits; }
+
 private:
     friend class Engine;
     friend class GameObject;
@@ -76,8 +81,9 @@ private:
     static constexpr std::uint16_t kUpdateBit = 1, kFixedUpdateBit = 2, kLateUpdateBit = 4, kOnGUIBit = 8;
     static constexpr std::uint16_t kCollisionEnterBit = 16, kCollisionStayBit = 32, kCollisionExitBit = 64,
                                    kTriggerEnterBit = 128, kTriggerStayBit = 256, kTriggerExitBit = 512;
-    static constexpr std::uint16_t kContactBits = kCollisionEnterBit | kCollisionStayBit | kCollisionExitBit |
-                                                  kTriggerEnterBit | kTriggerStayBit | kTriggerExitBit;
+    static constexpr std::uint16_t kCollisionBits = kCollisionEnterBit | kCollisionStayBit | kCollisionExitBit;
+    static constexpr std::uint16_t kTriggerBits = kTriggerEnterBit | kTriggerStayBit | kTriggerExitBit;
+    static constexpr std::uint16_t kContactBits = kCollisionBits | kTriggerBits;
 
     void RefreshLive();  // applies OnEnable/OnDisable when the live state changes
 

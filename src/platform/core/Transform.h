@@ -12,6 +12,7 @@ namespace engine {
 // GameObject; a Transform reads it through its object.
 class Transform final : public Component {
 public:
+    Transform() { ListensForNoContacts(); }
     Vector3 localPosition() const { return localPosition_; }
     void localPosition(const Vector3& v);
     Quaternion localRotation() const { return localRotation_; }

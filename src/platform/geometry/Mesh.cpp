@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace engine {
 
@@ -10,6 +11,35 @@ namespace {
 inline Vector3 Unit(const Vector3& n) {
     const float len2 = n.x * n.x + n.y * n.y + n.z * n.z;
     return len2 > 1e-24f ? n * (1.f / std::sqrt(len2)) : Vector3(0.f, 1.f, 0.f);
+}
+
+// Four floats in one register; each lane does exactly the scalar arithmetic, so the full
+// pass and the redo around a dent agree to the bit.
+typedef float F4 __attribute__((vector_size(16)));
+typedef int I4 __attribute__((vector_size(16)));
+
+#if defined(__clang__)
+#define KT_LANES(v, a, b, c, d) __builtin_shufflevector(v, v, a, b, c, d)
+#else
+#define KT_LANES(v, a, b, c, d) __builtin_shuffle(v, I4{a, b, c, d})
+#endif
+
+// Vertex i with a zero fourth lane: one 16-byte load that reads into the next vertex, but
+// for the last one.
+inline F4 Load3(const Vector3* v, std::uint32_t i, std::size_t n) {
+    if (i + 1 >= n) return F4{v[i].x, v[i].y, v[i].z, 0.f};
+    F4 r;
+    std::memcpy(&r, v + i, sizeof r);
+    return (F4)((I4)r & I4{-1, -1, -1, 0});
+}
+
+// Clockwise triangles face the viewer in a left-handed world; the cross product's length
+// weighs each face by its area.
+inline F4 FaceOf(const Vector3* v, std::size_t n, const std::uint32_t* tri) {
+    const F4 a = Load3(v, tri[0], n);
+    const F4 e1 = Load3(v, tri[1], n) - a, e2 = Load3(v, tri[2], n) - a;
+    // The fourth lanes are zero and stay zero.
+    return KT_LANES(e1, 1, 2, 0, 3) * KT_LANES(e2, 2, 0, 1, 3) - KT_LANES(e1, 2, 0, 1, 3) * KT_LANES(e2, 1, 2, 0, 3);
 }
 }  // namespace
 
@@ -77,18 +107,21 @@ void Mesh::ChangesUploaded() {
     changed_ = {};
 }
 
-Vector3 Mesh::Face(const std::uint32_t* tri) const {
-    // Clockwise triangles face the viewer in a left-handed world; the cross product's
-    // length weighs each face by its area.
-    const Vector3* v = vertices_.data();
-    const Vector3 e1 = v[tri[1]] - v[tri[0]], e2 = v[tri[2]] - v[tri[0]];
-    return {e1.y * e2.z - e1.z * e2.y, e1.z * e2.x - e1.x * e2.z, e1.x * e2.y - e1.y * e2.x};
+Mesh::Face4 Mesh::Face(const std::uint32_t* tri) const {
+    const F4 f = FaceOf(vertices_.data(), vertices_.size(), tri);
+    Face4 out;
+    std::memcpy(out.v, &f, sizeof out.v);
+    return out;
 }
 
 Vector3 Mesh::SumOfFaces(std::uint32_t vertex) const {
-    Vector3 sum(0.f);
-    for (std::uint32_t k = start_[vertex]; k < start_[vertex + 1]; ++k) sum += faces_[triangleOf_[k]];
-    return sum;
+    F4 sum{0.f, 0.f, 0.f, 0.f};
+    for (std::uint32_t k = start_[vertex]; k < start_[vertex + 1]; ++k) {
+        F4 f;
+        std::memcpy(&f, faces_[triangleOf_[k]].v, sizeof f);
+        sum += f;
+    }
+    return {sum[0], sum[1], sum[2]};
 }
 
 void Mesh::RecalculateNormals() {
@@ -100,29 +133,32 @@ void Mesh::RecalculateNormals() {
     faces_.resize(count);
     const Vector3* v = vertices_.data();
     const std::uint32_t* t = triangles_.data();
-    Vector3* face = faces_.data();
+    Face4* face = faces_.data();
     const bool checked = triangles_.empty() || maxIndex_ < n;
-    for (std::size_t i = 0; i < count; ++i, t += 3) {
-        if (!checked && (t[0] >= n || t[1] >= n || t[2] >= n)) {
-            face[i] = Vector3(0.f);
-            continue;
+    if (checked) {
+        for (std::size_t i = 0; i < count; ++i, t += 3) {
+            const F4 f = FaceOf(v, n, t);
+            std::memcpy(face[i].v, &f, sizeof f);
         }
-        const Vector3 a = v[t[0]], e1 = v[t[1]] - a, e2 = v[t[2]] - a;
-        face[i] = Vector3(e1.y * e2.z - e1.z * e2.y, e1.z * e2.x - e1.x * e2.z, e1.x * e2.y - e1.y * e2.x);
+    } else {
+        for (std::size_t i = 0; i < count; ++i, t += 3) {
+            F4 f{0.f, 0.f, 0.f, 0.f};
+            if (t[0] < n && t[1] < n && t[2] < n) f = FaceOf(v, n, t);
+            std::memcpy(face[i].v, &f, sizeof f);
+        }
     }
     normals_.resize(n);
     Vector3* out = normals_.data();
     const std::uint32_t* start = start_.data();
     const std::uint32_t* around = triangleOf_.data();
     for (std::size_t i = 0; i < n; ++i) {
-        float x = 0.f, y = 0.f, z = 0.f;
+        F4 sum{0.f, 0.f, 0.f, 0.f};
         for (std::uint32_t k = start[i]; k < start[i + 1]; ++k) {
-            const Vector3& f = face[around[k]];
-            x += f.x;
-            y += f.y;
-            z += f.z;
+            F4 f;
+            std::memcpy(&f, face[around[k]].v, sizeof f);
+            sum += f;
         }
-        out[i] = Unit(Vector3(x, y, z));
+        out[i] = Unit(Vector3(sum[0], sum[1], sum[2]));
     }
     facesValid_ = true;
     MarkChanged();

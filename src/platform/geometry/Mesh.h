@@ -77,8 +77,12 @@ private:
     void Extend(VertexRange range);
     // Triangles around each vertex, built on first use after the triangles change.
     void BuildAdjacency();
+    // A face normal padded to four floats, so one load and one add take all of it.
+    struct alignas(16) Face4 {
+        float v[4];
+    };
     // A triangle's face normal, as long as its area.
-    Vector3 Face(const std::uint32_t* tri) const;
+    Face4 Face(const std::uint32_t* tri) const;
     // The faces around a vertex, added in triangle order.
     Vector3 SumOfFaces(std::uint32_t vertex) const;
 
@@ -97,7 +101,7 @@ private:
     std::vector<std::uint32_t> triangleOf_;
     bool adjacencyValid_ = false;
     // Face normals of the last normal pass, kept so a partial redo starts from them.
-    std::vector<Vector3> faces_;
+    std::vector<Face4> faces_;
     bool facesValid_ = false;
     // Working lists of a partial redo, reused.
     std::vector<std::uint32_t> touched_, redo_;

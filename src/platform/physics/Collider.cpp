@@ -9,7 +9,7 @@
 
 namespace engine {
 
-Collider::Collider() = default;
+Collider::Collider() { ListensForNoContacts(); }
 
 Collider::~Collider() {
     // Normally gone in OnDisable; this covers a collider that never got disabled.

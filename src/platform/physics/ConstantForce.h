@@ -9,6 +9,7 @@ namespace engine {
 // enables it for a moment). Forces are in newtons, torques in N·m.
 class ConstantForce final : public Component {
 public:
+    ConstantForce() { ListensForNoContacts(); }
     Vector3 force() const { return force_; }
     void force(const Vector3& value) { force_ = value; }
     // In the body's own space: relativeForce (0, 0, f) pushes it forwards.

@@ -113,7 +113,7 @@ void ContactTracker::Collect(btCollisionDispatcher& dispatcher) {
         // Nobody on either side to read the details: knowing they touch is enough.
         GameObject* ga = pair.a.object.get();
         GameObject* gb = pair.b.object.get();
-        if (!(ga && HasListeners(pair.a, *ga)) && !(gb && HasListeners(pair.b, *gb))) continue;
+        if (!(ga && HasListeners(pair.a, *ga, false)) && !(gb && HasListeners(pair.b, *gb, false))) continue;
 
         const bool compoundA = oa->getCollisionShape()->isCompound();
         const bool compoundB = ob->getCollisionShape()->isCompound();
@@ -186,7 +186,7 @@ bool InWorld(const Handle<Component>& entity, bool isBody) {
 }
 }  // namespace
 
-bool ContactTracker::HasListeners(const Side& side, const GameObject& go) {
+bool ContactTracker::HasListeners(const Side& side, const GameObject& go, bool trigger) {
     // A "no" stands until a component is added (always appended: the count or the last id
     // changes); a "yes" is asked again, since a component that turns out not to listen drops
     // its marks at its first call.
@@ -195,8 +195,9 @@ bool ContactTracker::HasListeners(const Side& side, const GameObject& go) {
     if (!side.listeners && list.size() == side.seenCount && last == side.seenLast) return false;
     side.seenCount = list.size();
     side.seenLast = last;
-    side.listeners = std::any_of(list.begin(), list.end(),
-                                 [](const auto& c) { return (c->implemented_ & Component::kContactBits) != 0; });
+    const std::uint16_t bits = trigger ? Component::kTriggerBits : Component::kCollisionBits;
+    side.listeners =
+        std::any_of(list.begin(), list.end(), [bits](const auto& c) { return (c->implemented_ & bits) != 0; });
     return side.listeners;
 }
 
@@ -204,7 +205,7 @@ void ContactTracker::Deliver(const Side& to, const Side& other, Collision* data,
                              const Pair* pair) {
     GameObject* go = to.object.get();
     // Most sides have nobody to call: that answer is cached, so it is asked first.
-    if (!go || !HasListeners(to, *go)) return;
+    if (!go || !HasListeners(to, *go, trigger)) return;
     if (!InWorld(to.entity, to.isBody)) return;
     if (trigger && !other.collider) return;  // nothing to hand over
     static constexpr std::uint16_t kBits[2][3] = {

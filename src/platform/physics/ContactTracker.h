@@ -43,7 +43,7 @@ private:
         std::uint64_t entityId = 0;
         bool isBody = false;
         std::string tag, name;
-        // Whether the object has anything but physics parts to call, and what it was judged on.
+        // Whether the object has a component to call, and what it was judged on.
         mutable bool listeners = true;
         mutable std::size_t seenCount = ~std::size_t{0};
         mutable std::uint64_t seenLast = 0;
@@ -65,7 +65,8 @@ private:
             return static_cast<std::size_t>(h * 0xBF58476D1CE4E5B9ull);
         }
     };
-    static bool HasListeners(const Side& side, const GameObject& go);
+    // Whether any component of the object implements a collision (or trigger) callback.
+    static bool HasListeners(const Side& side, const GameObject& go, bool trigger);
     // `data` is filled in with the other side's pointers before the callbacks see it.
     static void Deliver(const Side& to, const Side& other, Collision* data, int kind, bool trigger,
                         const Pair* pair = nullptr);

@@ -11,8 +11,9 @@
 
 namespace engine {
 
-RigidBody::RigidBody() = default;
+RigidBody::RigidBody() { ListensForNoContacts(); }
 RigidBody::RigidBody(float mass) : mass_(mass) {
+    ListensForNoContacts();
     if (!std::isfinite(mass) || mass <= 0.f) {
         Log::Error("Refused mass " + std::to_string(mass) + " for a new body; it keeps 1 kg");
         mass_ = 1.f;

@@ -1,38 +1,71 @@
 #include "combat/LevelBaseTask.h"
 
-#include <algorithm>
-
+#include "combat/EnemyDamage.h"
 #include "combat/HealthScript.h"
+#include "combat/LevelCompleteTriger.h"
+#include "combat/LevelFailTriger.h"
+#include "combat/PitTrap.h"
+#include "combat/VortexPull.h"
 #include "levelplay/GamePlayHud.h"
 #include "levelplay/LevelLoader.h"
+#include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
-#include "platform/core/SceneManager.h"
+#include "platform/core/Transform.h"
+#include "platform/physics/CylinderCollider.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/ui/Animation.h"
+#include "platform/ui/Canvas.h"
 #include "progress/Constant.h"
 
 using namespace engine;
 
 namespace {
+constexpr float kWaveHealthShare = 0.25f;
 
-void Show(const Handle<GameObject>& go, bool active) {
-    if (GameObject* g = go.get()) g->SetActive(active);
+void Activate(const Handle<GameObject>& go, bool active) {
+    if (go) go->SetActive(active);
 }
-
 }  // namespace
 
 bool LevelBaseTask::IsArenaScene() {
-    const std::string& scene = SceneManager::activeSceneName();
+    Engine* engine = Engine::TryCurrent();
+    if (!engine) return false;
+    const std::string& scene = engine->activeScene().name();
     return scene == Constant::GameplayScreen || scene == Constant::DeadlyScreen;
 }
 
+template <class T>
+T* LevelBaseTask::Equip(const char* child) {
+    Transform* node = transform().Find(child);
+    if (!node) return nullptr;
+    if (T* existing = node->GetComponent<T>()) return existing;
+    return &node->gameObject().AddComponent<T>();
+}
+
+void LevelBaseTask::AttachVolumes() {
+    Equip<LevelCompleteTriger>("LevelCompleteTriger");
+    Equip<LevelFailTriger>("LevelFailTriger");
+    Equip<PitTrap>("Pit");
+    if (VortexPull* pull = Equip<VortexPull>("Vortex"))
+        if (auto* zone = pull->GetComponent<CylinderCollider>()) pull->radius = zone->radius();
+}
+
+void LevelBaseTask::Awake() {
+    // Run flags of an earlier run do not carry into this one.
+    Constant::isShieled = false;
+    Constant::islevelComplete = false;
+}
+
 void LevelBaseTask::Start() {
+    AttachVolumes();
     if (index < 0 || index >= static_cast<int>(WaveTask.size())) {
-        Log::Error("LevelBaseTask: wave " + std::to_string(index) + " is not in the wave list; starting at wave 0");
+        Log::Error("LevelBaseTask on '" + gameObject().name() + "': no wave " + std::to_string(index) +
+                   " in a list of " + std::to_string(WaveTask.size()));
         index = 0;
+        if (WaveTask.empty()) WaveTask.push_back(0);
     }
-    Constant::EnemyTaskLevelBase = WaveTask.empty() ? 0 : WaveTask[static_cast<size_t>(index)];
+    Constant::EnemyTaskLevelBase = WaveTask[index];
     MainCamera = GameObject::FindWithTag("MainCamera");
     canvas = GameObject::FindWithTag("Menu");
     StartRoutine(FindPlayer(), "FindPlayer");
@@ -44,85 +77,101 @@ Routine LevelBaseTask::FindPlayer() {
 }
 
 void LevelBaseTask::Update() {
-    // Only the arena screens are won by wrecking every wave.
+    // Only the arena screens are won by clearing waves.
     if (!IsArenaScene()) return;
     if (Constant::EnemyTaskLevelBase > 0 || isLevelComplete) return;
-    if (EnemyWaves > 1 && index + 1 < static_cast<int>(WaveTask.size())) {
-        --EnemyWaves;
-        ++index;
-        Constant::EnemyTaskLevelBase = WaveTask[static_cast<size_t>(index)];
-        StartRoutine(Showgarage(), "Showgarage");
-        return;
+    if (EnemyWaves > 1) {
+        if (index + 1 >= static_cast<int>(WaveTask.size())) {
+            Log::Error("LevelBaseTask on '" + gameObject().name() + "': " + std::to_string(EnemyWaves) +
+                       " waves left but no wave " + std::to_string(index + 1) + "; the level ends here");
+        } else {
+            --EnemyWaves;
+            ++index;
+            Constant::EnemyTaskLevelBase = WaveTask[index];
+            StartRoutine(Showgarage(), "Showgarage");
+            return;
+        }
     }
     isLevelComplete = true;
     if (GamePlayHud* hud = GamePlayHud::gph.get())
         hud->ShowLevelCompleteDialog();
     else
-        Log::Warning("LevelBaseTask: the level is won but there is no HUD to tell");
+        Log::Warning("LevelBaseTask: level complete but the screen has no HUD");
 }
 
-void LevelBaseTask::EnableAllInitailEnemies() {
-    for (const auto& e : EnemyObject) Show(e, true);
+void LevelBaseTask::ShowCanvas(bool show) {
+    GameObject* root = canvas.get();
+    if (!root) return;
+    // The HUD's own object is never switched off: its routines (rewards, failure,
+    // respawn) must go on during the cut-scene. Its drawing is hidden instead.
+    if (root->GetComponent<GamePlayHud>()) {
+        if (auto* c = root->GetComponent<Canvas>()) c->enabled(show);
+        return;
+    }
+    root->SetActive(show);
 }
-
-void LevelBaseTask::EnableRigidBodyEnemies() {
-    for (const auto& e : EnemyObject)
-        if (GameObject* go = e.get())
-            if (auto* body = go->GetComponent<RigidBody>()) body->isKinematic(false);
-}
-
-void LevelBaseTask::StartingFireworksManager() { Show(startingFireworks, true); }
 
 Routine LevelBaseTask::Showgarage() {
     co_await WaitSeconds(1.f);
-    _player = LevelLoader::Player();
-    if (GameObject* player = _player.get())
-        if (auto* health = player->GetComponent<HealthScript>()) {
-            // A bonus between waves, never above a full truck.
-            health->currentHealth = std::min(health->startingHealth, health->currentHealth * 1.25f);
-            if (GamePlayHud* hud = GamePlayHud::gph.get())
-                hud->UpdateHeealth(health->currentHealth / health->startingHealth);
+    if (GameObject* player = LevelLoader::Player()) _player = player;
+    if (_player)
+        if (auto* health = _player->GetComponent<HealthScript>()) {
+            BackCamera = health->BackCameraObject;
+            health->AddHealthShare(kWaveHealthShare);
         }
-    Show(canvas, false);
-    if (GameObject* back = BackCamera.get(); back && back->activeSelf()) {
-        back->SetActive(false);
+    ShowCanvas(false);
+    if (BackCamera && BackCamera->activeSelf()) {
+        BackCamera->SetActive(false);
         IsBackcamera = true;
     }
-    Show(MainCamera, false);
-    Show(GarageCamera, true);
-    const int cut = index - 1;
-    if (cut >= 0 && cut < static_cast<int>(CarAnimation.size())) Show(CarAnimation[static_cast<size_t>(cut)], true);
+    Activate(MainCamera, false);
+    Activate(GarageCamera, true);
+    if (GameObject* garage = Garage()) garage->SetActive(true);
     co_await WaitSeconds(3.f);
-    if (Animation* door = GarageDoorAnimation.get()) door->enabled(true);
+    if (GarageDoorAnimation) GarageDoorAnimation->enabled(true);
     co_await WaitSeconds(2.f);
     StartRoutine(HidegarageAnimation(), "HidegarageAnimation");
 }
 
+GameObject* LevelBaseTask::Garage() const {
+    const int k = index - 1;
+    if (k < 0 || k >= static_cast<int>(CarAnimation.size())) return nullptr;
+    return CarAnimation[k].get();
+}
+
 Routine LevelBaseTask::HidegarageAnimation() {
     co_await WaitSeconds(1.f);
-    Show(canvas, true);
+    ShowCanvas(true);
     if (IsBackcamera) {
-        Show(BackCamera, true);
+        Activate(BackCamera, true);
         IsBackcamera = false;
     }
-    Show(MainCamera, true);
-    Show(GarageCamera, false);
-    const int cut = index - 1;
-    if (cut >= 0 && cut < static_cast<int>(CarAnimation.size()))
-        if (GameObject* anim = CarAnimation[static_cast<size_t>(cut)].get()) {
-            Transform& t = anim->transform();
-            if (t.childCount() > 0)
-                for (HealthScript* health : t.GetChild(0)->gameObject().GetComponents<HealthScript>())
-                    health->enabled(true);
-            if (t.childCount() > 1) t.GetChild(1)->gameObject().SetActive(false);
+    Activate(MainCamera, true);
+    Activate(GarageCamera, false);
+    if (GameObject* garage = Garage()) {
+        Transform& g = garage->transform();
+        if (g.childCount() > 0) {
+            GameObject& truck = g.GetChild(0)->gameObject();
+            if (auto* health = truck.GetComponent<HealthScript>()) health->enabled(true);
+            if (auto* dents = truck.GetComponent<EnemyDamage>()) dents->enabled(true);
         }
-    if (Animation* door = GarageDoorAnimation.get()) door->enabled(true);
-    if (Constant::Selected_Level <= 5) {
-        for (const auto& e : carsWave2) Show(e, true);
-    } else {
-        if (EnemyWaves == 2)
-            for (const auto& e : carsWave2) Show(e, true);
-        if (EnemyWaves == 1)
-            for (const auto& e : carsWave3) Show(e, true);
+        if (g.childCount() > 1) g.GetChild(1)->gameObject().SetActive(false);
     }
+    if (GarageDoorAnimation) GarageDoorAnimation->enabled(true);
+    // The wave just begun gets its own list: the second wave carsWave2, the third carsWave3.
+    const auto* wave = index == 1 ? &carsWave2 : index == 2 ? &carsWave3 : nullptr;
+    if (wave)
+        for (const auto& car : *wave) Activate(car, true);
 }
+
+void LevelBaseTask::EnableAllInitailEnemies() {
+    for (const auto& e : EnemyObject) Activate(e, true);
+}
+
+void LevelBaseTask::EnableRigidBodyEnemies() {
+    for (const auto& e : EnemyObject)
+        if (e)
+            if (auto* body = e->GetComponent<RigidBody>()) body->isKinematic(false);
+}
+
+void LevelBaseTask::StartingFireworksManager() { Activate(startingFireworks, true); }

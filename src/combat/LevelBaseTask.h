@@ -33,6 +33,7 @@ public:
     engine::Handle<engine::GameObject> startingFireworks;
     std::vector<engine::Handle<engine::GameObject>> startCam;
 
+    void Awake() override;
     void Start() override;
     void Update() override;
 
@@ -47,6 +48,12 @@ public:
 
 private:
     engine::Routine FindPlayer();
+    void ShowCanvas(bool show);
+    // The level's named volumes get their behaviour: finish, fail, the whirlpool's pit and pull.
+    void AttachVolumes();
+    template <class T>
+    T* Equip(const char* child);
+    engine::GameObject* Garage() const;
 
     engine::Handle<engine::GameObject> canvas;
     bool isLevelComplete = false;

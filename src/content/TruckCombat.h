@@ -10,4 +10,7 @@ class TruckCombat {
 public:
     static void EquipPlayer(engine::GameObject& truck, const TruckEntry& entry);
     static void EquipOpponent(engine::GameObject& truck, const TruckEntry& entry, const LevelData::Opponent& opponent);
+
+    // Push of a boost pad, in newtons per kilogram of truck.
+    static constexpr float kBoostPerKg = 30.f;
 };

@@ -1,0 +1,86 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "platform/core/MathTypes.h"
+
+namespace engine {
+class Mesh;
+}
+
+// One dentable mesh of a truck: its undamaged vertices, and the only code that moves its
+// vertices (dents, repair) and keeps normals and bounds right afterwards. A dent only looks
+// at vertices near the contact (a grid over the undamaged shape); the repair only walks the
+// vertices that were ever moved; normals are redone only around what moved.
+class DeformableMesh {
+public:
+    struct Settings {
+        float damageRadius = 0.5f;
+        float randomizeVertices = 1.f;  // jitter strength, divided by 500
+        float maximumDamage = 0.5f;     // 0 or less: no limit
+    };
+
+    explicit DeformableMesh(std::shared_ptr<engine::Mesh> mesh);
+
+    const std::shared_ptr<engine::Mesh>& mesh() const { return mesh_; }
+    const std::vector<engine::Vector3>& originalVertices() const { return original_; }
+
+    // Pushes vertices within damageRadius of each point (mesh-local, in order) along
+    // `localVector` × falloff × cos, plus a jitter seeded by `seed`, then rotated by `rot`;
+    // clamps each moved vertex to maximumDamage from its undamaged place. Returns how many
+    // vertex moves it made. A non-finite or zero impact moves nothing.
+    int Dent(const std::vector<engine::Vector3>& localPoints, const engine::Vector3& localVector, float cos,
+             const engine::Quaternion& rot, const Settings& settings, std::uint32_t seed);
+
+    // One repair frame: every moved vertex closes the gap to its undamaged place by
+    // 2 × dt. True while a vertex is still `threshold` or more away.
+    bool RepairStep(float dt, float threshold);
+
+    // The same dent applied the plain way: every vertex tested against every point. Kept
+    // for the benchmark and the tests, which check both give the same shape.
+    static void DentReference(std::vector<engine::Vector3>& vertices, const std::vector<engine::Vector3>& original,
+                              const std::vector<engine::Vector3>& localPoints, const engine::Vector3& localVector,
+                              float cos, const engine::Quaternion& rot, const Settings& settings, std::uint32_t seed);
+
+    // The jitter of one vertex: a unit vector fixed by the seed and the vertex's undamaged
+    // place, so vertices that share a place (hard edges) move together and no crack opens.
+    static engine::Vector3 Jitter(std::uint32_t seed, const engine::Vector3& original);
+
+    // Back to the undamaged shape at once.
+    void Restore();
+    int movedVertexCount() const { return static_cast<int>(moved_.size()); }
+
+private:
+    void BuildGrid(float cell);
+    void Gather(const engine::Vector3& p, float reach, std::vector<std::uint32_t>& out) const;
+    void MarkMoved(std::uint32_t v);
+    void RefreshNormals(const std::vector<std::uint32_t>& changed);
+    void Publish(const std::vector<std::uint32_t>& changed);
+    std::uint32_t CellHash(int x, int y, int z) const;
+
+    std::shared_ptr<engine::Mesh> mesh_;
+    std::vector<engine::Vector3> original_;
+    std::vector<engine::Vector3> normals_;
+
+    // Grid over the undamaged vertices: buckets by hashed cell, counting-sorted.
+    float cell_ = 0.f;
+    std::uint32_t mask_ = 0;
+    std::vector<std::uint32_t> bucketStart_;
+    std::vector<std::uint32_t> bucketItems_;
+    // How far any vertex is from its undamaged place at most (grows with dents).
+    float maxOffset_ = 0.f;
+
+    // Vertex -> triangles, for normals around moved vertices.
+    std::vector<std::uint32_t> triStart_;
+    std::vector<std::uint32_t> triItems_;
+
+    std::vector<std::uint32_t> moved_;
+    std::vector<std::uint8_t> isMoved_;
+    // Scratch, kept to avoid allocating per dent.
+    std::vector<std::uint32_t> candidates_;
+    std::vector<std::uint32_t> changed_;
+    std::vector<std::uint32_t> stamp_;
+    std::uint32_t stampValue_ = 0;
+};

@@ -26,6 +26,13 @@ public:
         if (!dir_.empty()) std::filesystem::remove_all(dir_, ignored);
     }
 
+    // Closes the store and opens its file again, as a launch does.
+    void Reopen() {
+        store.reset();
+        store = engine::PrefStore::Open(dir_ / engine::PrefStore::kFileName);
+    }
+    bool onFile() const { return !dir_.empty(); }
+
     std::unique_ptr<engine::PrefStore> store;
 
 private:
@@ -92,6 +99,34 @@ void BM_SetIntThenSave(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_SetIntThenSave)->Unit(benchmark::kMicrosecond);
+
+// A garage purchase: the balance and the unlock in one commit.
+void BM_TransactionOfTwoWrites(benchmark::State& state) {
+    TempStore file;
+    Fill(*file.store);
+    int coins = 4500;
+    for (auto _ : state) {
+        file.store->Transaction([&] {
+            file.store->SetInt("Coins", ++coins);
+            file.store->SetInt("CarLock3", coins & 1);
+        });
+    }
+    if (!file.store->persistent()) state.SkipWithError("the store did not reach its file");
+}
+BENCHMARK(BM_TransactionOfTwoWrites);
+
+// Opening at launch: the full check of the file and loading every entry.
+void BM_OpenAGameSizedStore(benchmark::State& state) {
+    TempStore file;
+    if (!file.onFile()) {
+        state.SkipWithError("no folder for the store");
+        return;
+    }
+    Fill(*file.store);
+    for (auto _ : state) file.Reopen();
+    if (file.store->size() != 143) state.SkipWithError("the store did not load whole");
+}
+BENCHMARK(BM_OpenAGameSizedStore)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

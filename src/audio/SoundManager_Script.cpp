@@ -106,7 +106,27 @@ void SoundManager_Script::AudioListinerMusic(float value) {
     }
 }
 
+void SoundManager_Script::AssignLibraryClipsInBackground() {
+    if (ClipLibrary::AllCached()) {
+        AssignLibraryClips();
+        return;
+    }
+    synthesis_ = std::async(std::launch::async, [] { ClipLibrary::Preload(); });
+}
+
+void SoundManager_Script::Update() {
+    if (!synthesis_.valid() || synthesis_.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return;
+    synthesis_.get();
+    AssignLibraryClips();
+}
+
+void SoundManager_Script::OnDestroy() {
+    // The worker only fills the library's cache; let it finish before the player goes.
+    if (synthesis_.valid()) synthesis_.wait();
+}
+
 void SoundManager_Script::AssignLibraryClips() {
+    clipsReady_ = true;
     mmSound = ClipLibrary::Get(ClipLibrary::kMenuMusic);
     gpSound = ClipLibrary::Get(ClipLibrary::kGameplayMusic);
     buttonClick = ClipLibrary::Get(ClipLibrary::kButtonClick);

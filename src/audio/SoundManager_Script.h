@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <future>
 
 #include "platform/audio/AudioClip.h"
 #include "platform/core/Component.h"
@@ -67,10 +68,18 @@ public:
 
     // Fills every clip field from the synthesized clip library.
     void AssignLibraryClips();
+    // The same, with the synthesis on a worker thread so the first screen draws at once; the
+    // fields are filled on the main loop once it is done (at once when nothing is left to make).
+    void AssignLibraryClipsInBackground();
+    bool clipsReady() const { return clipsReady_; }
+    void Update() override;
+    void OnDestroy() override;
     // Adds what a designer places with the sound player: the listener and the four channel
     // objects (music looping, nothing playing on its own).
     static void BuildChannels(engine::GameObject& root);
 
 private:
     void PlayOn(int channel, const engine::AudioClipPtr& clip);
+    std::future<void> synthesis_;
+    bool clipsReady_ = false;
 };

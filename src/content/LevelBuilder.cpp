@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <string>
 
 #include "combat/HealthScript.h"
@@ -117,9 +118,6 @@ void BuildPitLook(const LevelData::Pit& pit, Transform& parent) {
     for (const auto& s : sides)
         MeshObjects::Make("PitWall", MeshFactory::Box(s.size), dark, s.at, &shaft.transform())
             .AddComponent<BoxCollider>(s.size);
-    // A black disc just under the rim reads as the hole's depth from above.
-    MeshObjects::Make("PitHole", MeshFactory::Cylinder(r * 0.98f, 0.02f, 32), MeshObjects::Lit({0.f, 0.f, 0.f, 1.f}),
-                      {0.f, -0.6f, 0.f}, &shaft.transform());
 }
 
 void BuildGround(const LevelData& level, Transform& root) {
@@ -178,9 +176,42 @@ void BuildMud(const LevelData& level, Transform& root) {
     }
 }
 
-// The whirlpool's look: a dark disc with spiral arms that turns; its pull belongs to the
-// component on "Vortex".
-void BuildVortex(const LevelData::Vortex& v, Transform& root) {
+// A flat ring facing up; with no inner radius, a disc.
+std::shared_ptr<Mesh> Annulus(float inner, float outer, int segments) {
+    std::vector<Vector3> pos, nrm;
+    std::vector<Vector2> uv;
+    std::vector<std::uint32_t> tri;
+    for (int k = 0; k <= segments; ++k) {
+        const float a = 6.2831853f * static_cast<float>(k) / static_cast<float>(segments);
+        const Vector3 dir(std::sin(a), 0.f, std::cos(a));
+        for (float r : {inner, outer}) {
+            pos.push_back(dir * r);
+            nrm.push_back({0.f, 1.f, 0.f});
+            uv.push_back({0.5f + dir.x * r / (2.f * outer), 0.5f + dir.z * r / (2.f * outer)});
+        }
+    }
+    auto facingUp = [&](std::uint32_t a, std::uint32_t b, std::uint32_t c) {
+        if (glm::cross(pos[b] - pos[a], pos[c] - pos[a]).y < 0.f) std::swap(b, c);
+        tri.insert(tri.end(), {a, b, c});
+    };
+    for (int k = 0; k < segments; ++k) {
+        const auto i = static_cast<std::uint32_t>(2 * k);
+        facingUp(i, i + 1, i + 3);
+        facingUp(i, i + 3, i + 2);
+    }
+    auto mesh = std::make_shared<Mesh>();
+    mesh->colors(std::vector<Vector4>(pos.size(), Vector4(1.f)));
+    mesh->vertices(std::move(pos));
+    mesh->normals(std::move(nrm));
+    mesh->uv(std::move(uv));
+    mesh->triangles(std::move(tri));
+    mesh->RecalculateBounds();
+    return mesh;
+}
+
+// The whirlpool's look: a dark disc with spiral arms that turns, open over the pit; its
+// pull belongs to the component on "Vortex".
+void BuildVortex(const LevelData::Vortex& v, const std::optional<LevelData::Pit>& pit, Transform& root) {
     GameObject& vortex = Group("Vortex", root);
     vortex.transform().localPosition(v.center);
     auto& zone = vortex.AddComponent<CylinderCollider>(v.radius, 6.f);
@@ -188,7 +219,13 @@ void BuildVortex(const LevelData::Vortex& v, Transform& root) {
     zone.isTrigger(true);
 
     GameObject& swirl = Group("VortexSwirl", vortex.transform());
-    MeshObjects::Make("VortexDisc", MeshFactory::Cylinder(v.radius, 0.02f, 48), MeshObjects::Lit({0.1f, 0.25f, 0.4f, 1.f}),
+    // Leave the hole open where the pit lies under the disc.
+    float open = 0.f;
+    if (pit) {
+        const float off = glm::length(Vector2(pit->center.x - v.center.x, pit->center.z - v.center.z));
+        if (off < v.radius + pit->radius) open = std::min(v.radius * 0.9f, off + pit->radius * 1.42f);
+    }
+    MeshObjects::Make("VortexDisc", Annulus(open, v.radius, 64), MeshObjects::Lit({0.1f, 0.25f, 0.4f, 1.f}),
                       {0.f, 0.02f, 0.f}, &swirl.transform())
         .GetComponent<MeshRenderer>()
         ->shadowCasting(false);
@@ -199,6 +236,7 @@ void BuildVortex(const LevelData::Vortex& v, Transform& root) {
             const float t = static_cast<float>(s) / kSteps;
             const float angle = 6.2831853f * (static_cast<float>(a) / kArms) + t * 3.4f;
             const float radius = v.radius * t;
+            if (radius < open + 0.5f) continue;
             auto& dash = MeshObjects::Make("VortexArm", MeshFactory::Box({0.5f + t * 1.5f, 0.02f, 0.5f}), arm,
                                            {std::sin(angle) * radius, 0.04f, std::cos(angle) * radius},
                                            &swirl.transform());
@@ -225,8 +263,8 @@ Handles BuildStartCameras(const LevelData& level, Transform& root) {
     Handles cams;
     for (size_t i = 0; i < level.startCameras.size(); ++i) {
         GameObject& cam = GameObject::Create("StartCam" + std::to_string(i), &root);
-        cam.transform().position(level.startCameras[i].position);
-        cam.transform().LookAt(level.startCameras[i].lookAt);
+        cam.transform().localPosition(level.startCameras[i].position);
+        cam.transform().LookAt(root.TransformPoint(level.startCameras[i].lookAt));
         // A rig with its camera on the first child, as the quality tier expects; drawn over
         // the follow camera while it is shown.
         auto& camera = cam.CreateChild("Camera").AddComponent<Camera>();
@@ -333,15 +371,17 @@ OpponentSet BuildOpponents(const LevelData& level, const TruckCatalogue& trucks,
             set.carAnimation.emplace_back(anim);
             continue;
         }
-        GameObject& truck = BuildOpponent(level, trucks, o, index++, loop, waves[wave]->transform(), o.position, o.yaw);
+        GameObject& truck = BuildOpponent(level, trucks, o, index++, loop, waves[wave]->transform(),
+                                          root.TransformPoint(o.position), root.eulerAngles().y + o.yaw);
         (wave == 0 ? set.initial : wave == 1 ? set.wave2 : set.wave3).emplace_back(truck);
     }
-    // The task switches these on: the first wave when the run starts, later waves after
-    // their cut-scene. In the stunt race and free style nobody does, so they stay.
+    // The task switches the trucks themselves on (their groups stay active): the first wave
+    // when the run starts, later waves after their cut-scene. In the stunt race and free
+    // style nothing switches the first wave on, so it starts active.
     const bool waitForStart = level.mode != 3 && level.mode != 5;
-    if (waitForStart) initial.SetActive(false);
-    for (int k = 1; k < 3; ++k)
-        if (waves[k]) waves[k]->SetActive(false);
+    for (const Handles* wave : {&set.initial, &set.wave2, &set.wave3})
+        for (const Handle<GameObject>& truck : *wave)
+            if (wave != &set.initial || waitForStart) truck->SetActive(false);
     return set;
 }
 
@@ -380,7 +420,7 @@ void Fill(GameObject& root, const LevelData& level, const TruckCatalogue& trucks
     BuildGround(level, t);
     BuildGeometry(level, t);
     BuildMud(level, t);
-    if (level.vortex) BuildVortex(*level.vortex, t);
+    if (level.vortex) BuildVortex(*level.vortex, level.pit, t);
     if (level.pit) BuildPitTrigger(*level.pit, t);
 
     auto& task = root.AddComponent<LevelBaseTask>();
@@ -393,7 +433,7 @@ void Fill(GameObject& root, const LevelData& level, const TruckCatalogue& trucks
 
     GameObject& waypoints = Group("Waypoints", t);
     auto& loop = waypoints.AddComponent<WaypointContainer>();
-    for (const Vector3& p : level.waypoints) loop.AddWaypoint(p);
+    for (const Vector3& p : level.waypoints) loop.AddWaypoint(t.TransformPoint(p));
 
     GarageParts garage;
     if (level.garage) {

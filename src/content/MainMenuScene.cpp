@@ -21,7 +21,6 @@
 #include "menu/TimeManagement.h"
 #include "menu/levelContainer.h"
 #include "platform/audio/AudioSource.h"
-#include "platform/audio/ClipLibrary.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
 #include "platform/physics/BoxCollider.h"
@@ -60,8 +59,19 @@ struct Built {
     Handle<GameObject> firstMode;
     Handle<GameObject> stayButton;
     Handle<GameObject> unlockDialog;
+    Handle<Button> rateButton;
     std::vector<Handle<Kestrel::DayUnlock>> timeLocks;
 };
+
+// The padlock pictures are the costliest to draw and appear on seventy locks: draw them once.
+const std::shared_ptr<Texture>& PadlockClosed() {
+    static const std::shared_ptr<Texture> texture = SpriteFactory::Padlock(128, false);
+    return texture;
+}
+const std::shared_ptr<Texture>& PadlockOpen() {
+    static const std::shared_ptr<Texture> texture = SpriteFactory::Padlock(128, true);
+    return texture;
+}
 
 // Every handler reaches the controller through a handle, so a press after the screen is
 // gone does nothing.
@@ -92,19 +102,21 @@ GameObject& MeshObject(const char* name, std::shared_ptr<Mesh> mesh, const Vecto
     return go;
 }
 
-// Whatever lives for the whole run: made on the first visit only.
-void BuildLongLivedServices() {
+// Whatever lives for the whole run: made on the first visit only. Returns the sound
+// player, new or kept from an earlier screen.
+SoundManager_Script& BuildLongLivedServices() {
     if (!GoogleAdMobController::AdUtility) {
         GameObject& ads = GameObject::Create("Ads");
         ads.AddComponent<AdmobBigBannerAd>();
         ads.AddComponent<GoogleAdMobController>();
     }
-    if (!SoundManager_Script::_instance) {
-        GameObject& root = GameObject::Create("SoundManager");
-        SoundManager_Script::BuildChannels(root);
-        root.AddComponent<SoundManager_Script>().AssignLibraryClips();
-    }
     if (!Kestrel::TimeManagement::instance) GameObject::Create("TimeManagement").AddComponent<Kestrel::TimeManagement>();
+    if (SoundManager_Script* kept = SoundManager_Script::_instance.get()) return *kept;
+    GameObject& root = GameObject::Create("SoundManager");
+    SoundManager_Script::BuildChannels(root);
+    auto& sound = root.AddComponent<SoundManager_Script>();
+    sound.AssignLibraryClipsInBackground();
+    return sound;
 }
 
 // The backdrop behind the title: an arena floor under an evening sky with the player's
@@ -156,10 +168,10 @@ GameObject& ModeLock(GameObject& card, const char* name, const std::string& capt
     W::Plate(cover, {0.03f, 0.04f, 0.08f, 0.78f});
     cover.gameObject().tag(MainMenuScript::kModeLockTag);
     RectTransform& padlockRt = W::Box(cover.gameObject(), "Padlock", {0.5f, 0.5f}, {0.f, 30.f}, {120.f, 120.f});
-    Image& padlock = W::Picture(padlockRt, SpriteFactory::Padlock(128, false));
+    Image& padlock = W::Picture(padlockRt, PadlockClosed());
     padlock.raycastTarget = false;
     auto& frames = padlockRt.gameObject().AddComponent<SpriteAnimation>();
-    frames.sprites = {Sprite(SpriteFactory::Padlock(128, false)), Sprite(SpriteFactory::Padlock(128, true))};
+    frames.sprites = {Sprite(PadlockClosed()), Sprite(PadlockOpen())};
     frames.enabled(false);
     Text& text = W::Label(cover.gameObject(), "Caption", {0.5f, 0.f}, {0.f, captionY}, {380.f, 80.f}, caption, 30);
     if (captionOut) *captionOut = &text;
@@ -179,14 +191,15 @@ GameObject& Toast(GameObject& parent, const char* name, const std::string& text)
 }
 
 void BuildTitle(MainMenuScript& menu, const MenuData& data, GameObject& canvas, Built& built) {
-    W::Label(canvas, "Title", {0.f, 1.f}, {560.f, -100.f}, {1000.f, 120.f}, data.title, 104, TextAnchor::MiddleLeft,
-             W::kGold);
-    W::Label(canvas, "Tagline", {0.f, 1.f}, {560.f, -185.f}, {1000.f, 50.f}, data.tagline, 38, TextAnchor::MiddleLeft);
+    W::Label(canvas, "Title", {0.f, 1.f}, {560.f, -kHeaderDrop - 20.f}, {1000.f, 120.f}, data.title, 104,
+             TextAnchor::MiddleLeft, W::kGold);
+    W::Label(canvas, "Tagline", {0.f, 1.f}, {560.f, -kHeaderDrop - 105.f}, {1000.f, 50.f}, data.tagline, 38,
+             TextAnchor::MiddleLeft);
 
     // Balance pill, top right; "+" opens the coins panel.
-    RectTransform& pill = W::Box(canvas, "CoinsPill", {1.f, 1.f}, {-250.f, -80.f}, {400.f, 96.f});
+    RectTransform& pill = W::Box(canvas, "CoinsPill", {1.f, 1.f}, {-250.f, -kHeaderDrop}, {400.f, 96.f});
     W::Plate(pill, {0.f, 0.f, 0.f, 0.6f});
-    W::Picture(W::Box(pill.gameObject(), "Coin", {0.f, 0.5f}, {56.f, 0.f}, {76.f, 76.f}), SpriteFactory::Coin(96))
+    W::Picture(W::Box(pill.gameObject(), "Coin", {0.f, 0.5f}, {56.f, 0.f}, {76.f, 76.f}), W::Once("SpriteFactory::Coin(96)", [&] { return SpriteFactory::Coin(96); }))
         .raycastTarget = false;
     menu.CoinsText = &W::Label(pill.gameObject(), "CoinsText", {0.5f, 0.5f}, {0.f, 0.f}, {200.f, 70.f}, "0", 46,
                                TextAnchor::MiddleCenter, W::kGold);
@@ -197,12 +210,12 @@ void BuildTitle(MainMenuScript& menu, const MenuData& data, GameObject& canvas, 
                   });
 
     // Hourly bonus button under the balance; the bonus writes its face and countdown.
-    RectTransform& hourly = W::Box(canvas, "HourlyBonusButton", {1.f, 1.f}, {-120.f, -230.f}, {150.f, 150.f});
-    menu.hourlyBonusAvailable = Sprite(SpriteFactory::RoundButton(128, W::kGold));
-    menu.hourlyBonusUnAvailable = Sprite(SpriteFactory::RoundButton(128, W::kPanelLight));
-    Image& hourlyFace = W::Picture(hourly, SpriteFactory::RoundButton(128, W::kPanelLight));
+    RectTransform& hourly = W::Box(canvas, "HourlyBonusButton", {1.f, 1.f}, {-120.f, -kHeaderDrop - 150.f}, {150.f, 150.f});
+    menu.hourlyBonusAvailable = Sprite(W::Once("SpriteFactory::RoundButton(128, W::kGold)", [&] { return SpriteFactory::RoundButton(128, W::kGold); }));
+    menu.hourlyBonusUnAvailable = Sprite(W::Once("SpriteFactory::RoundButton(128, W::kPanelLight)", [&] { return SpriteFactory::RoundButton(128, W::kPanelLight); }));
+    Image& hourlyFace = W::Picture(hourly, W::Once("SpriteFactory::RoundButton(128, W::kPanelLight)", [&] { return SpriteFactory::RoundButton(128, W::kPanelLight); }));
     menu.hourlyBonusImageComponent = &hourlyFace;
-    W::Picture(W::Box(hourly.gameObject(), "Gift", {0.5f, 0.5f}, {0.f, 8.f}, {80.f, 80.f}), SpriteFactory::Coin(96))
+    W::Picture(W::Box(hourly.gameObject(), "Gift", {0.5f, 0.5f}, {0.f, 8.f}, {80.f, 80.f}), W::Once("SpriteFactory::Coin(96)", [&] { return SpriteFactory::Coin(96); }))
         .raycastTarget = false;
     menu.hourlyBonusTimer = &W::Label(hourly.gameObject(), "Timer", {0.5f, 0.f}, {0.f, -24.f}, {220.f, 44.f},
                                       "BONUS", 30, TextAnchor::MiddleCenter);
@@ -221,14 +234,16 @@ void BuildTitle(MainMenuScript& menu, const MenuData& data, GameObject& canvas, 
         void (MainMenuScript::*handler)();
     };
     const Small smalls[] = {
-        {"Settings", SpriteFactory::MakeIcon(SpriteFactory::Icon::Settings, 96), &MainMenuScript::OnSettingPresssed},
-        {"RateUs", SpriteFactory::Star(96, true, W::kWhite), &MainMenuScript::RateUsPressed},
-        {"MoreGames", SpriteFactory::MakeIcon(SpriteFactory::Icon::Play, 96), &MainMenuScript::MoregamesPressed},
-        {"Social", SpriteFactory::MakeIcon(SpriteFactory::Icon::Home, 96), &MainMenuScript::FBPressed},
+        {"Settings", W::Once("SpriteFactory::MakeIcon(SpriteFactory::Icon::Settings, 96)", [&] { return SpriteFactory::MakeIcon(SpriteFactory::Icon::Settings, 96); }), &MainMenuScript::OnSettingPresssed},
+        {"RateUs", W::Once("SpriteFactory::Star(96, true, W::kWhite)", [&] { return SpriteFactory::Star(96, true, W::kWhite); }), &MainMenuScript::RateUsPressed},
+        {"MoreGames", W::Once("SpriteFactory::MakeIcon(SpriteFactory::Icon::Play, 96)", [&] { return SpriteFactory::MakeIcon(SpriteFactory::Icon::Play, 96); }), &MainMenuScript::MoregamesPressed},
+        {"Social", W::Once("SpriteFactory::MakeIcon(SpriteFactory::Icon::Home, 96)", [&] { return SpriteFactory::MakeIcon(SpriteFactory::Icon::Home, 96); }), &MainMenuScript::FBPressed},
     };
     float x = 100.f;
     for (const Small& s : smalls) {
-        W::IconButton(canvas, s.name, {0.f, 0.f}, {x, 100.f}, 120.f, W::kPanelLight, s.icon, Call(menu, s.handler));
+        Button& small = W::IconButton(canvas, s.name, {0.f, 0.f}, {x, 100.f}, 120.f, W::kPanelLight, s.icon,
+                                      Call(menu, s.handler));
+        if (s.handler == &MainMenuScript::RateUsPressed) built.rateButton = &small;
         x += 145.f;
     }
 
@@ -239,7 +254,7 @@ void BuildTitle(MainMenuScript& menu, const MenuData& data, GameObject& canvas, 
     auto& promo = banner.gameObject().AddComponent<CrossPromotion>();
     promo.imageComponent = &bannerImage;
     for (const MenuData::Promotion& p : data.promotions) {
-        CrossGame game{p.link, p.analytics, Sprite(W::Banner(p.color, 400, 150))};
+        CrossGame game{p.link, p.analytics, Sprite(W::Once("banner " + p.name, [&] { return W::Banner(p.color, 400, 150); }))};
         promo.crossGames.push_back(game);
     }
     W::Label(banner.gameObject(), "Caption", {0.5f, 0.5f}, {0.f, 0.f}, {380.f, 130.f}, "MORE GAMES", 40);
@@ -254,7 +269,7 @@ void BuildModeSelection(MainMenuScript& menu, const MenuData& data, GameObject& 
     W::Plate(band, W::kPanel).raycastTarget = false;
     W::Label(band.gameObject(), "Title", {0.5f, 0.5f}, {0.f, 0.f}, {860.f, 100.f}, "SELECT MODE", 68);
     W::IconButton(panel, "Back", {0.f, 1.f}, {100.f, -kHeaderDrop}, 120.f, W::kPanelLight,
-                  SpriteFactory::Arrow(96, SpriteFactory::Direction::Left),
+                  W::Once("SpriteFactory::Arrow(96, SpriteFactory::Direction::Left)", [&] { return SpriteFactory::Arrow(96, SpriteFactory::Direction::Left); }),
                   [h = Handle<MainMenuScript>(menu)] {
                       if (!h) return;
                       if (SoundManager_Script::_instance) SoundManager_Script::_instance->buttonClickSound();
@@ -271,11 +286,11 @@ void BuildModeSelection(MainMenuScript& menu, const MenuData& data, GameObject& 
         RectTransform& card = W::Box(panel, ("Mode" + std::to_string(m)).c_str(), {0.5f, 0.5f}, {x, y}, size);
         Image& face = W::Plate(card, kModeColors[m]);
         RectTransform& art = W::Box(card.gameObject(), "Art", {0.5f, 1.f}, {0.f, -100.f}, {size.x - 36.f, 164.f});
-        Image& stripes = W::Picture(art, W::Stripes(kModeColors[m]));
+        Image& stripes = W::Picture(art, W::Once("stripes " + std::to_string(m), [&] { return W::Stripes(kModeColors[m]); }));
         stripes.preserveAspect = false;
         stripes.raycastTarget = false;
         W::Picture(W::Box(art.gameObject(), "Badge", {0.5f, 0.5f}, {0.f, 0.f}, {110.f, 110.f}),
-                   SpriteFactory::RoundButton(128, {0.f, 0.f, 0.f, 0.45f}))
+                   W::Once("SpriteFactory::RoundButton(128, {0.f, 0.f, 0.f, 0.45f})", [&] { return SpriteFactory::RoundButton(128, {0.f, 0.f, 0.f, 0.45f}); }))
             .raycastTarget = false;
         W::Label(art.gameObject(), "Number", {0.5f, 0.5f}, {0.f, 0.f}, {100.f, 90.f}, std::to_string(m + 1), 70);
         W::Label(card.gameObject(), "Name", {0.5f, 0.f}, {0.f, 110.f}, {size.x - 30.f, 60.f}, data.modes[m].name, 42);
@@ -283,6 +298,7 @@ void BuildModeSelection(MainMenuScript& menu, const MenuData& data, GameObject& 
                  TextAnchor::MiddleCenter, {1.f, 1.f, 1.f, 0.85f});
         auto& button = card.gameObject().AddComponent<Button>();
         button.targetGraphic = &face;
+        button.selectedColor = W::kWhite;
         button.onClick.Subscribe(Call(menu, handlers[m]));
         if (m == 0) built.firstMode = &card.gameObject();
 
@@ -357,8 +373,8 @@ LevelButtonBase& LevelCard(MainMenuScript& menu, GameObject& content, int level,
     W::Label(card.gameObject(), "Caption", {0.5f, 1.f}, {0.f, -30.f}, {width, 40.f}, "LEVEL", 30,
              TextAnchor::MiddleCenter, {1.f, 1.f, 1.f, 0.7f});
     // Empty stars always show; the earned ones sit on top in the row the reveal shows.
-    static auto emptyStar = SpriteFactory::Star(64, false, {1.f, 1.f, 1.f, 0.5f});
-    static auto fullStar = SpriteFactory::Star(64, true);
+    auto emptyStar = W::Once("SpriteFactory::Star(64, false, {1.f, 1.f, 1.f, 0.5f})", [&] { return SpriteFactory::Star(64, false, {1.f, 1.f, 1.f, 0.5f}); });
+    auto fullStar = W::Once("SpriteFactory::Star(64, true)", [&] { return SpriteFactory::Star(64, true); });
     for (int s = 0; s < 3; ++s)
         W::Picture(W::Box(card.gameObject(), "EmptyStar", {0.5f, 0.f}, {(s - 1) * 64.f, 50.f}, {58.f, 58.f}),
                    emptyStar)
@@ -375,13 +391,14 @@ LevelButtonBase& LevelCard(MainMenuScript& menu, GameObject& content, int level,
     RectTransform& cover = W::Fill(card.gameObject(), "Lock");
     W::Plate(cover, {0.03f, 0.04f, 0.08f, 0.72f}).raycastTarget = false;
     RectTransform& padlockRt = W::Box(cover.gameObject(), "locked", {0.5f, 0.5f}, {0.f, 0.f}, {120.f, 120.f});
-    W::Picture(padlockRt, SpriteFactory::Padlock(128, false)).raycastTarget = false;
+    W::Picture(padlockRt, PadlockClosed()).raycastTarget = false;
     auto& padlock = padlockRt.gameObject().AddComponent<SpriteAnimation>();
-    padlock.sprites = {Sprite(SpriteFactory::Padlock(128, false)), Sprite(SpriteFactory::Padlock(128, true))};
+    padlock.sprites = {Sprite(PadlockClosed()), Sprite(PadlockOpen())};
     padlock.enabled(false);
 
     auto& button = card.gameObject().AddComponent<Button>();
     button.targetGraphic = &face;
+    button.selectedColor = W::kWhite;
     button.interactable(false);
     auto& controller = card.gameObject().AddComponent<ButtonType>();
     controller.level = level;
@@ -439,13 +456,13 @@ void BuildLevelSelection(MainMenuScript& menu, const MenuData& data, GameObject&
                      &Episode<MudRaceLevelButtonController>(menu, data, panel, 4, startsDirectly),
                      &Episode<FreeStyleLevelButtonController1>(menu, data, panel, 5, startsDirectly)};
     W::IconButton(panel, "Back", {0.f, 1.f}, {100.f, -kHeaderDrop}, 120.f, W::kPanelLight,
-                  SpriteFactory::Arrow(96, SpriteFactory::Direction::Left), Call(menu, &MainMenuScript::BackToModes));
+                  W::Once("SpriteFactory::Arrow(96, SpriteFactory::Direction::Left)", [&] { return SpriteFactory::Arrow(96, SpriteFactory::Direction::Left); }), Call(menu, &MainMenuScript::BackToModes));
 }
 
 void BuildStore(MainMenuScript& menu, GameObject& canvas) {
     GameObject* panel = nullptr;
     GameObject& store = W::Dialog(canvas, "store", {900.f, 560.f}, "COINS", &panel);
-    W::Picture(W::Box(*panel, "Coin", {0.5f, 0.5f}, {-150.f, 60.f}, {120.f, 120.f}), SpriteFactory::Coin(128))
+    W::Picture(W::Box(*panel, "Coin", {0.5f, 0.5f}, {-150.f, 60.f}, {120.f, 120.f}), W::Once("SpriteFactory::Coin(128)", [&] { return SpriteFactory::Coin(128); }))
         .raycastTarget = false;
     menu.StoreCash = &W::Label(*panel, "StoreCash", {0.5f, 0.5f}, {60.f, 60.f}, {320.f, 100.f}, "0", 80,
                                TextAnchor::MiddleLeft, W::kGold);
@@ -457,7 +474,7 @@ void BuildStore(MainMenuScript& menu, GameObject& canvas) {
                   });
     // A shower of coins over the panel after a rewarded top-up.
     RectTransform& shower = W::Fill(store, "cashAnimation");
-    auto coin = SpriteFactory::Coin(96);
+    auto coin = W::Once("SpriteFactory::Coin(96)", [&] { return SpriteFactory::Coin(96); });
     for (int i = 0; i < 14; ++i) {
         const float x = -520.f + static_cast<float>((i * 149) % 1040);
         const float y = -300.f + static_cast<float>((i * 211) % 600);
@@ -476,21 +493,21 @@ void Switch(MainMenuScript& menu, GameObject& panel, const char* name, float y, 
     Button& button = W::IconButton(panel, name, {0.5f, 0.5f}, {200.f, y}, 130.f, W::kPanelLight, nullptr,
                                    Call(menu, handler));
     RectTransform& onRt = W::Box(button.gameObject(), "ON", {0.5f, 0.5f}, {0.f, 0.f}, {130.f, 130.f});
-    W::Picture(onRt, SpriteFactory::RoundButton(128, W::kGreen)).raycastTarget = false;
+    W::Picture(onRt, W::Once("SpriteFactory::RoundButton(128, W::kGreen)", [&] { return SpriteFactory::RoundButton(128, W::kGreen); })).raycastTarget = false;
     W::Picture(W::Box(onRt.gameObject(), "Icon", {0.5f, 0.5f}, {0.f, 0.f}, {72.f, 72.f}),
-               SpriteFactory::MakeIcon(onIcon, 96))
+               W::Once("icon " + std::to_string(static_cast<int>(onIcon)), [&] { return SpriteFactory::MakeIcon(onIcon, 96); }))
         .raycastTarget = false;
     RectTransform& offRt = W::Box(button.gameObject(), "OFF", {0.5f, 0.5f}, {0.f, 0.f}, {130.f, 130.f});
-    W::Picture(offRt, SpriteFactory::RoundButton(128, W::kRed)).raycastTarget = false;
+    W::Picture(offRt, W::Once("SpriteFactory::RoundButton(128, W::kRed)", [&] { return SpriteFactory::RoundButton(128, W::kRed); })).raycastTarget = false;
     W::Picture(W::Box(offRt.gameObject(), "Icon", {0.5f, 0.5f}, {0.f, 0.f}, {72.f, 72.f}),
-               SpriteFactory::MakeIcon(offIcon, 96))
+               W::Once("icon " + std::to_string(static_cast<int>(offIcon)), [&] { return SpriteFactory::MakeIcon(offIcon, 96); }))
         .raycastTarget = false;
     offRt.gameObject().SetActive(false);
     on = &onRt.gameObject();
     off = &offRt.gameObject();
 }
 
-void BuildSettingsAndRating(MainMenuScript& menu, const MenuData& data, GameObject& canvas) {
+void BuildSettingsAndRating(MainMenuScript& menu, const MenuData& data, GameObject& canvas, const Built& built) {
     RectTransform& bg = W::Fill(canvas, "SettingBG");
     auto& dim = bg.gameObject().AddComponent<Image>();
     dim.sprite(Sprite(SpriteFactory::WhitePixel()));
@@ -522,14 +539,16 @@ void BuildSettingsAndRating(MainMenuScript& menu, const MenuData& data, GameObje
     W::Plate(rate, W::kPanel);
     auto& rating = rate.gameObject().AddComponent<handleRateUs>();
     rating.RateUsDialog = &rate.gameObject();
-    rating.ClickedStar = Sprite(SpriteFactory::Star(96, true));
-    rating.UnclickedStar = Sprite(SpriteFactory::Star(96, false, {1.f, 1.f, 1.f, 0.7f}));
+    rating.RateUsButton = built.rateButton;
+    handleRateUs::ApplyStoredRating(built.rateButton.get());
+    rating.ClickedStar = Sprite(W::Once("SpriteFactory::Star(96, true)", [&] { return SpriteFactory::Star(96, true); }));
+    rating.UnclickedStar = Sprite(W::Once("SpriteFactory::Star(96, false, {1.f, 1.f, 1.f, 0.7f})", [&] { return SpriteFactory::Star(96, false, {1.f, 1.f, 1.f, 0.7f}); }));
     RectTransform& box = W::Fill(rate.gameObject(), "RateUsBox");
     W::Label(box.gameObject(), "Question", {0.5f, 1.f}, {0.f, -80.f}, {820.f, 80.f}, data.rateQuestion, 46);
     RectTransform& stars = W::Box(box.gameObject(), "Stars", {0.5f, 0.5f}, {0.f, 30.f}, {700.f, 130.f});
     for (int i = 1; i <= handleRateUs::kStars; ++i) {
         RectTransform& star = W::Box(stars.gameObject(), "Star", {0.5f, 0.5f}, {(i - 3) * 135.f, 0.f}, {120.f, 120.f});
-        W::Picture(star, SpriteFactory::Star(96, false, {1.f, 1.f, 1.f, 0.7f}));
+        W::Picture(star, W::Once("SpriteFactory::Star(96, false, {1.f, 1.f, 1.f, 0.7f})", [&] { return SpriteFactory::Star(96, false, {1.f, 1.f, 1.f, 0.7f}); }));
         star.gameObject().AddComponent<Button>().onClick.Subscribe([h = Handle<handleRateUs>(rating), i] {
             if (h) h->starCliked(i);
         });
@@ -611,20 +630,18 @@ GameObject& BuildConsent(const MenuData& data, GameObject& canvas, GameObject& d
 void MainMenuScene::Build(Scene&) {
     const MenuData data = MenuData::Load(MenuData::DefaultPath());
     Built built;
-    BuildLongLivedServices();
+    SoundManager_Script& sound = BuildLongLivedServices();
 
     GameObject& root = GameObject::Create("MainMenu");
     auto& menu = root.AddComponent<MainMenuScript>();
     menu.moreGamesUrl = data.moreGamesUrl;
     menu.socialPageUrl = data.socialUrl;
     root.AddComponent<DailyNotification>();
-    if (SoundManager_Script* sound = SoundManager_Script::_instance.get())
-        menu.MenuMusic = &sound->transform().GetChild(SoundManager_Script::kMusicChannel)->gameObject();
-    else if (GameObject* soundObject = GameObject::Find("SoundManager"))
-        menu.MenuMusic = &soundObject->transform().GetChild(SoundManager_Script::kMusicChannel)->gameObject();
+    // The music switch acts on the sound player's music channel.
+    menu.MenuMusic = &sound.transform().GetChild(SoundManager_Script::kMusicChannel)->gameObject();
     GameObject& crowd = GameObject::Create("crowdSound");
     auto& crowdSource = crowd.AddComponent<AudioSource>();
-    crowdSource.clip(ClipLibrary::Get(ClipLibrary::kCrowd));
+    crowdSource.playOnAwake(false);
     crowdSource.loop(true);
     crowdSource.volume(0.25f);
     crowd.SetActive(false);
@@ -663,7 +680,7 @@ void MainMenuScene::Build(Scene&) {
 
     GameObject& dialogs = W::RootCanvas("Dialogs", 20);
     BuildStore(menu, dialogs);
-    BuildSettingsAndRating(menu, data, dialogs);
+    BuildSettingsAndRating(menu, data, dialogs, built);
     GameObject& bonusLayer = W::RootCanvas("BonusDialogs", 25);
     GameObject& dailyReward = W::Fill(bonusLayer, "DailyReward").gameObject();
     dailyReward.SetActive(false);
@@ -718,7 +735,7 @@ void MainMenuScene::Build(Scene&) {
     // Keyboard and gamepad focus, over every canvas.
     GameObject& focusCanvas = W::RootCanvas("Focus", 40);
     RectTransform& ring = W::Box(focusCanvas, "FocusRing", {0.f, 0.f}, {0.f, 0.f}, {100.f, 100.f});
-    Sprite ringSprite(SpriteFactory::RoundedRect(64, 64, 24, Vector4(0.f), W::kGold, 7));
+    Sprite ringSprite(W::Once("SpriteFactory::RoundedRect(64, 64, 24, Vector4(0.f), W::kGold, 7)", [&] { return SpriteFactory::RoundedRect(64, 64, 24, Vector4(0.f), W::kGold, 7); }));
     ringSprite.border = Vector4(26.f);
     auto& ringImage = ring.gameObject().AddComponent<Image>();
     ringImage.sprite(ringSprite);

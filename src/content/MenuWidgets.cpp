@@ -1,6 +1,7 @@
 #include "content/MenuWidgets.h"
 
 #include <cmath>
+#include <map>
 
 #include "platform/core/GameObject.h"
 #include "platform/render/Texture.h"
@@ -39,6 +40,14 @@ RectTransform& MenuWidgets::Fill(GameObject& parent, const char* name) {
     auto& rt = go.AddComponent<RectTransform>();
     rt.Stretch();
     return rt;
+}
+
+std::shared_ptr<Texture> MenuWidgets::Once(const std::string& key,
+                                           const std::function<std::shared_ptr<Texture>()>& make) {
+    static std::map<std::string, std::shared_ptr<Texture>> made;
+    auto& slot = made[key];
+    if (!slot) slot = make();
+    return slot;
 }
 
 std::shared_ptr<Texture> MenuWidgets::RoundedWhite() {
@@ -124,12 +133,15 @@ Button& MenuWidgets::TextButton(GameObject& parent, const char* name, Vector2 an
                                 const Vector4& color, const std::string& caption, int fontSize,
                                 std::function<void()> onClick) {
     RectTransform& rt = Box(parent, name, anchor, position, size);
-    // A darker lip under the face reads as a pressable slab.
+    // A darker lip under the face reads as a pressable slab; children paint in order, so the
+    // lip comes first and the face over it.
     RectTransform& lip = Box(rt.gameObject(), "Lip", {0.5f, 0.5f}, {0.f, -8.f}, size);
     Plate(lip, {color.x * 0.55f, color.y * 0.55f, color.z * 0.55f, 1.f}).raycastTarget = false;
-    Image& face = Plate(rt, color);
+    Image& face = Plate(Fill(rt.gameObject(), "Face"), color);
     auto& button = rt.gameObject().AddComponent<Button>();
     button.targetGraphic = &face;
+    // The focus ring marks the keyboard focus; the face keeps its colour.
+    button.selectedColor = kWhite;
     Label(rt.gameObject(), "Caption", {0.5f, 0.5f}, {0.f, 0.f}, {size.x - 24.f, size.y - 12.f}, caption, fontSize);
     if (onClick) button.onClick.Subscribe(std::move(onClick));
     return button;
@@ -142,6 +154,7 @@ Button& MenuWidgets::IconButton(GameObject& parent, const char* name, Vector2 an
     Image& face = Picture(rt, disc, color);
     auto& button = rt.gameObject().AddComponent<Button>();
     button.targetGraphic = &face;
+    button.selectedColor = kWhite;
     if (icon) {
         RectTransform& iconRt = Box(rt.gameObject(), "Icon", {0.5f, 0.5f}, {0.f, 0.f}, {size * 0.55f, size * 0.55f});
         Picture(iconRt, std::move(icon)).raycastTarget = false;

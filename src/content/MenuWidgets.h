@@ -59,6 +59,9 @@ public:
     static engine::GameObject& Dialog(engine::GameObject& parent, const char* name, engine::Vector2 size,
                                       const std::string& title, engine::GameObject** panelOut = nullptr);
 
+    // A texture drawn once per run under a name and shared by every screen that asks again.
+    static std::shared_ptr<engine::Texture> Once(const std::string& key,
+                                                 const std::function<std::shared_ptr<engine::Texture>()>& make);
     // Shared textures, made once per run.
     static std::shared_ptr<engine::Texture> RoundedWhite();
     static std::shared_ptr<engine::Texture> Gradient(const engine::Vector4& top, const engine::Vector4& bottom);

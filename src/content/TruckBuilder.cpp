@@ -35,7 +35,7 @@ struct Look {
                      const Vector3& at) const {
         return Part(name, MeshFactory::Box(size), std::move(material), at);
     }
-    // A bar from a to b drawn as a thin box (roll cages, bars).
+    // Roll cages and bars: thin chrome boxes.
     void Bar(const char* name, const Vector3& size, const Vector3& at) const { Trim(name, size, chrome, at); }
     void Stack(float x, float z, float height) const {
         Part("Exhaust", MeshFactory::Cylinder(0.09f, height, 10), chrome, {x, 1.9f + height * 0.5f, z});

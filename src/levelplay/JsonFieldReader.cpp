@@ -93,29 +93,31 @@ const JsonFieldReader::Json* JsonFieldReader::Field(const Json& object, const st
 }
 
 bool JsonFieldReader::Number(const Json& value, const std::string& path, double& out, Range range, bool integer) {
-    const std::string bounds = range.Describe();
-    const std::string expected =
-        std::string("must be ") + (integer ? "an integer" : "a number") + (bounds.empty() ? "" : " " + bounds);
-    if (integer ? !value.is_number_integer() : !value.is_number()) {
-        Fail(path, expected);
+    // The message is only put together for a fault: most fields are fine.
+    auto fail = [&] {
+        const std::string bounds = range.Describe();
+        Fail(path, std::string("must be ") + (integer ? "an integer" : "a number") + (bounds.empty() ? "" : " " + bounds));
         return false;
-    }
+    };
+    if (integer ? !value.is_number_integer() : !value.is_number()) return fail();
     const double v = value.get<double>();
     // Stored as float: a double beyond float's range would turn into infinity.
     const bool fits = integer ? std::abs(v) <= std::numeric_limits<int>::max()
                               : std::abs(v) <= std::numeric_limits<float>::max();
-    if (!fits || !range.Contains(v)) {
-        Fail(path, expected);
-        return false;
-    }
+    if (!fits || !range.Contains(v)) return fail();
     out = v;
     return true;
 }
 
 bool JsonFieldReader::Numbers(const Json& value, const std::string& path, float* out, size_t minCount,
-                              size_t maxCount, Range range, const char* what) {
+                              size_t maxCount, Range range) {
     if (!value.is_array() || value.size() < minCount || value.size() > maxCount) {
-        Fail(path, std::string("must be ") + what);
+        if (minCount == 3 && maxCount == 4) {
+            Fail(path, "must be a colour: 3 or 4 numbers from 0 to 1");
+        } else {
+            const std::string bounds = range.Describe();
+            Fail(path, "must be a list of " + std::to_string(minCount) + " numbers" + (bounds.empty() ? "" : " " + bounds));
+        }
         return false;
     }
     for (size_t i = 0; i < value.size(); ++i) {
@@ -170,10 +172,8 @@ void JsonFieldReader::String(const Json& object, const std::string& path, const 
 void JsonFieldReader::Vec2(const Json& object, const std::string& path, const char* key, engine::Vector2& out,
                            Range range, bool required) {
     float v[2];
-    const std::string bounds = range.Describe();
-    const std::string what = "a list of 2 numbers" + (bounds.empty() ? "" : " " + bounds);
     if (const Json* value = Field(object, path, key, required))
-        if (Numbers(*value, Child(path, key), v, 2, 2, range, what.c_str())) out = {v[0], v[1]};
+        if (Numbers(*value, Child(path, key), v, 2, 2, range)) out = {v[0], v[1]};
 }
 
 void JsonFieldReader::Vec3(const Json& object, const std::string& path, const char* key, engine::Vector3& out,
@@ -184,9 +184,7 @@ void JsonFieldReader::Vec3(const Json& object, const std::string& path, const ch
 bool JsonFieldReader::Vec3Value(const Json& value, const std::string& path, engine::Vector3& out, Range range) {
     if (!ok()) return false;
     float v[3];
-    const std::string bounds = range.Describe();
-    const std::string what = "a list of 3 numbers" + (bounds.empty() ? "" : " " + bounds);
-    if (!Numbers(value, path, v, 3, 3, range, what.c_str())) return false;
+    if (!Numbers(value, path, v, 3, 3, range)) return false;
     out = {v[0], v[1], v[2]};
     return true;
 }
@@ -195,6 +193,5 @@ void JsonFieldReader::Color(const Json& object, const std::string& path, const c
                             bool required) {
     float v[4] = {0.f, 0.f, 0.f, 1.f};
     if (const Json* value = Field(object, path, key, required))
-        if (Numbers(*value, Child(path, key), v, 3, 4, Range::Unit(), "a colour: 3 or 4 numbers from 0 to 1"))
-            out = {v[0], v[1], v[2], v[3]};
+        if (Numbers(*value, Child(path, key), v, 3, 4, Range::Unit())) out = {v[0], v[1], v[2], v[3]};
 }

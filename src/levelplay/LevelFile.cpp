@@ -59,11 +59,10 @@ public:
         });
         r_.Array(root, "", "opponents", false, [&](const Json& j, const std::string& at) { ReadOpponent(j, at); });
         r_.Array(root, "", "waves", true, [&](const Json& j, const std::string& at) {
-            double count = 0;
-            if (!j.is_number_integer() || (count = j.get<double>()) < 1 || count > 50)
+            if (!j.is_number_integer() || j.get<double>() < 1 || j.get<double>() > 50)
                 r_.Fail(at, "must be an integer from 1 to 50");
             else
-                level_.waves.push_back(static_cast<int>(count));
+                level_.waves.push_back(j.get<int>());
         });
         if (r_.Has(root, "garage")) {
             const LevelData::Placement p = ReadPlacement(root["garage"], "garage");
@@ -267,6 +266,10 @@ private:
                             "asks for " + std::to_string(level_.waves[k]) + " opponents but the level has " +
                                 std::to_string(count) + " in that wave");
             }
+        // Levels 1 to 5 release only the second wave's trucks at every transition: a third
+        // wave there would never come and the level could not be won.
+        if (IsArena(mode) && level_.number <= 5 && level_.waves.size() > 2)
+            r_.Fail("waves", "must have at most 2 entries in levels 1 to 5");
         if (level_.waves.size() > 1 && !level_.garage)
             r_.Fail("garage", "is required when the level has more than one wave");
         if (!level_.opponents.empty() && level_.waypoints.size() < 2)

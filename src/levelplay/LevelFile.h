@@ -7,7 +7,9 @@
 
 // Reads data/levels/<mode>/<n>.json. Every field is checked (types, ranges, the lists the
 // game indexes); a level with any fault is refused whole, and `error` names the file and
-// the field.
+// the field. The keys are LevelData's field names; "finish" holds its volume's fields
+// beside "isSkidding"; points are [x, y, z] and colours [r, g, b] or [r, g, b, a]; unknown
+// keys are refused, so a misspelt one never passes silently.
 class LevelFile {
 public:
     static constexpr int kLevelsPerMode = 10;

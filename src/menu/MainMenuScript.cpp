@@ -9,6 +9,7 @@
 #include "platform/app/Input.h"
 #include "platform/audio/AudioListener.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/audio/ClipLibrary.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneManager.h"
@@ -86,12 +87,34 @@ void MainMenuScript::OnDestroy() {
     if (instance.get() == this) instance.Reset();
 }
 
-void MainMenuScript::Start() {
+void MainMenuScript::PlayMenuSound() {
     if (SoundManager_Script* sound = SoundManager_Script::_instance.get()) {
         if (AudioListener* listener = sound->GetListener()) listener->enabled(true);
         sound->playMusic_Sound(sound->mmSound, 1.f);
     }
+    if (AudioSource* crowd = crowdSound ? crowdSound->GetComponent<AudioSource>() : nullptr) {
+        if (!crowd->clip()) crowd->clip(ClipLibrary::Get(ClipLibrary::kCrowd));
+        // The crowd is ambience: the sound switch silences it with the effects.
+        if (!Constant::GetSoundStatus()) crowd->Play();
+    }
+}
+
+Routine MainMenuScript::MenuSoundWhenReady() {
+    co_await WaitUntil([] {
+        const SoundManager_Script* sound = SoundManager_Script::_instance.get();
+        return !sound || sound->clipsReady();
+    });
+    PlayMenuSound();
+}
+
+void MainMenuScript::Start() {
     Show(crowdSound, true);
+    // The clips may still be in synthesis on the first visit: the music starts when they are.
+    const SoundManager_Script* sound = SoundManager_Script::_instance.get();
+    if (!sound || sound->clipsReady())
+        PlayMenuSound();
+    else
+        StartRoutine(MenuSoundWhenReady(), "MenuSound");
     LogEvent("MainMenu");
     if (Constant::Isnext) Play();
     Store().SetInt(Constant::CarLockKey(0), 1);
@@ -468,7 +491,10 @@ Routine MainMenuScript::SceneLoader() {
     auto load = SceneManager::LoadSceneAsync(Constant::LoadingScreen);
     if (!load) co_return;
     load->allowSceneActivation(false);
-    co_await WaitUntil([load] { return load->progress() >= 0.85f; });
+    // The predicate captures a plain pointer: the frame keeps `load` alive, and a captured
+    // shared pointer in a co_await temporary is released twice by this compiler.
+    const AsyncOperation* op = load.get();
+    co_await WaitUntil([op] { return op->progress() >= 0.85f; });
     co_await WaitRealSeconds(0.5f);
     load->allowSceneActivation(true);
 }

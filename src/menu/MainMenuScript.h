@@ -161,6 +161,8 @@ public:
 
 private:
     engine::Routine SceneLoader();
+    engine::Routine MenuSoundWhenReady();
+    void PlayMenuSound();
     engine::Routine UnlockSequence(engine::Handle<engine::GameObject> overlay, std::string unlockedKey,
                                    std::string visibleKey);
     engine::Routine ShowMessage(engine::Handle<engine::GameObject> message);

@@ -20,9 +20,11 @@ void Click() {
 }
 }  // namespace
 
-void handleRateUs::Start() {
-    if (PrefStore::Instance().GetInt(Constant::RateUs, 0) == 1 && RateUsButton) RateUsButton->interactable(false);
+void handleRateUs::ApplyStoredRating(Button* rateUsButton) {
+    if (rateUsButton && PrefStore::Instance().GetInt(Constant::RateUs, 0) == 1) rateUsButton->interactable(false);
 }
+
+void handleRateUs::Start() { ApplyStoredRating(RateUsButton.get()); }
 
 void handleRateUs::OnEnable() {
     StarsRatted = 0;

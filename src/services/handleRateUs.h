@@ -27,6 +27,9 @@ public:
     static constexpr int kStars = 5;
 
     void Start() override;
+    // Disables the rating button once the player has rated well. The dialog starts hidden,
+    // so the screen applies this when it is built as well as when the dialog starts.
+    static void ApplyStoredRating(engine::Button* rateUsButton);
     void OnEnable() override;
     void starCliked(int index);
     void RateUsSubmit();

@@ -171,11 +171,23 @@ TEST_F(SoundManagerScriptTest, VolumePropertiesSetTheListenerAndMusicAndShowOnTh
     EXPECT_EQ(shownMusic, (std::vector<float>{0.7f, 1.0f}));
 }
 
-TEST_F(SoundManagerScriptTest, TheMenuSoundSwitchDoesNotSilenceTheSingleton) {
+// The menu's switches reach every screen: sound off silences effects and clicks, music off
+// keeps the music channel quiet (its clip waits there for the switch), and the resume after
+// a pause does not bring it back.
+TEST_F(SoundManagerScriptTest, TheMenuSoundSwitchesSilenceTheSingleton) {
     Constant::SetSoundStatus(1);
     Constant::SetMusicStatus(1);
     sound.buttonClickSound();
-    sound.playMusic_Sound(sound.mmSound, 1.0f);
+    sound.playMusic_Sound(sound.gpSound, 1.0f);
+    sound.gp_Sound_Resume();
+    EXPECT_FALSE(Channel(1).isPlaying());
+    EXPECT_FALSE(Channel(0).isPlaying());
+    EXPECT_EQ(Channel(0).clip(), sound.gpSound);
+
+    Constant::SetSoundStatus(0);
+    Constant::SetMusicStatus(0);
+    sound.buttonClickSound();
+    sound.gp_Sound_Resume();
     EXPECT_TRUE(Channel(1).isPlaying());
     EXPECT_TRUE(Channel(0).isPlaying());
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <set>
 
 #include "combat/LevelBaseTask.h"
@@ -11,6 +12,8 @@
 #include "levelplay/TruckCatalogue.h"
 #include "platform/core/Engine.h"
 #include "platform/core/LogCapture.h"
+#include "platform/core/SceneManager.h"
+#include "progress/Constant.h"
 #include "platform/core/Transform.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Collider.h"
@@ -30,7 +33,15 @@ namespace {
 struct ShippedLevel {
     int mode, number;
 };
-const ShippedLevel kShipped[] = {{0, 1}, {0, 2}, {1, 1}, {2, 1}, {3, 1}, {4, 1}, {5, 1}};
+
+// Every level file the game ships, by mode and number.
+std::vector<ShippedLevel> Shipped() {
+    std::vector<ShippedLevel> levels;
+    for (int mode = 0; mode < 6; ++mode)
+        for (int n = 1; n <= LevelFile::kLevelsPerMode; ++n)
+            if (std::filesystem::exists(LevelFile::Path(mode, n))) levels.push_back({mode, n});
+    return levels;
+}
 
 struct LevelScene {
     LogCapture log{LogLevel::Warning};
@@ -66,7 +77,7 @@ struct LevelScene {
 std::string Describe(ShippedLevel l) { return std::string(LevelFile::ModeFolder(l.mode)) + "/" + std::to_string(l.number); }
 
 TEST(LevelBuilder, EveryShippedLevelBuildsWithItsParts) {
-    for (ShippedLevel which : kShipped) {
+    for (ShippedLevel which : Shipped()) {
         SCOPED_TRACE(Describe(which));
         LevelScene scene(which);
         const LevelData& d = scene.data;
@@ -149,7 +160,7 @@ TEST(LevelBuilder, EveryShippedLevelBuildsWithItsParts) {
 }
 
 TEST(LevelBuilder, ATruckAtTheSpawnPointStandsOnTheFloor) {
-    for (ShippedLevel which : kShipped) {
+    for (ShippedLevel which : Shipped()) {
         SCOPED_TRACE(Describe(which));
         LevelScene scene(which);
         const LevelData::Placement spawn = *scene.data.spawn;
@@ -159,6 +170,29 @@ TEST(LevelBuilder, ATruckAtTheSpawnPointStandsOnTheFloor) {
         auto* vc = truck.GetComponent<VehicleController>();
         EXPECT_EQ(vc->groundedWheelCount(), 4);
         EXPECT_NEAR(truck.transform().position().y, spawn.position.y, 0.6f);
+    }
+}
+
+TEST(LevelBuilder, EveryOpponentStartsOnFreeFloor) {
+    for (ShippedLevel which : Shipped()) {
+        SCOPED_TRACE(Describe(which));
+        LevelScene scene(which);
+        std::vector<std::pair<GameObject*, Vector3>> trucks;
+        for (GameObject* e : scene.Tagged("Enemy")) {
+            // The third wave's garage truck waits where the second wave's did: they never
+            // stand there together.
+            if (e->parent()->name() == "CarAnimation2") continue;
+            // Wake every wave at once, each truck parked where the level put it.
+            for (GameObject* g = e; g && g != scene.level; g = g->parent()) g->SetActive(true);
+            e->GetComponent<RigidBody>()->isKinematic(false);
+            e->GetComponent<OpponentDriver>()->enabled(false);
+            trucks.emplace_back(e, e->transform().position());
+        }
+        scene.Run(2.f);
+        for (auto& [truck, start] : trucks) {
+            EXPECT_EQ(truck->GetComponent<VehicleController>()->groundedWheelCount(), 4) << truck->name();
+            EXPECT_LT(glm::distance(truck->transform().position(), start), 1.f) << truck->name();
+        }
     }
 }
 
@@ -181,6 +215,41 @@ TEST(LevelBuilder, TheSecondWaveDrivesOutOfTheGarage) {
     EXPECT_FALSE(task->GarageDoorAnimation->enabled());
 }
 
+TEST(LevelBuilder, TheTaskReleasesTheFirstWaveThenTheGarageTruckAndTheSecondWave) {
+    LogCapture log{LogLevel::Warning};
+    Engine engine;
+    const int savedLevel = Constant::Selected_Level, savedCounter = Constant::EnemyTaskLevelBase;
+    SceneManager::RegisterScene(Constant::GameplayScreen, [](Scene&) {
+        std::string error;
+        auto data = LevelFile::Load(LevelFile::Path(0, 2), 0, error);
+        ASSERT_TRUE(data) << error;
+        LevelBuilder::Build(*data, TruckCatalogue::Shipped());
+    });
+    Constant::Selected_Level = 2;
+    ASSERT_TRUE(SceneManager::LoadScene(Constant::GameplayScreen));
+    engine.Tick(0.02f);
+    auto* task = GameObject::FindObjectOfType<LevelBaseTask>();
+    ASSERT_NE(task, nullptr);
+    EXPECT_EQ(Constant::EnemyTaskLevelBase, 2);
+    task->EnableAllInitailEnemies();
+    ASSERT_EQ(task->EnemyObject.size(), 2u);
+    for (const auto& e : task->EnemyObject) EXPECT_TRUE(e->activeInHierarchy()) << e->name();
+
+    // The first wave is wrecked: the cut-scene plays and the second wave comes out.
+    Constant::EnemyTaskLevelBase = 0;
+    for (int i = 0; i < 400; ++i) engine.Tick(0.02f);
+    EXPECT_EQ(Constant::EnemyTaskLevelBase, 2);
+    ASSERT_EQ(task->CarAnimation.size(), 1u);
+    Transform& cut = task->CarAnimation[0]->transform();
+    EXPECT_TRUE(cut.GetChild(0)->gameObject().activeInHierarchy());
+    EXPECT_FALSE(cut.GetChild(1)->gameObject().activeSelf());
+    for (const auto& e : task->carsWave2) EXPECT_TRUE(e->activeInHierarchy()) << e->name();
+    EXPECT_FALSE(task->GarageCamera->activeSelf());
+    EXPECT_EQ(log.Count("", LogLevel::Error), 0) << log.Dump();
+    Constant::Selected_Level = savedLevel;
+    Constant::EnemyTaskLevelBase = savedCounter;
+}
+
 TEST(LevelBuilder, ATemplateFillsTheRootItIsGiven) {
     Engine engine;
     std::string error;
@@ -192,6 +261,44 @@ TEST(LevelBuilder, ATemplateFillsTheRootItIsGiven) {
     EXPECT_EQ(a.name(), "Level_arena_1");
     EXPECT_NE(a.GetComponent<LevelBaseTask>(), nullptr);
     EXPECT_NE(b.transform().Find("SpawnPoint"), nullptr);
+}
+
+TEST(LevelBuilder, ALevelBuiltUnderAMovedParentMovesWhole) {
+    Engine engine;
+    std::string error;
+    auto data = LevelFile::Load(LevelFile::Path(2, 1), 2, error);
+    ASSERT_TRUE(data) << error;
+    const Vector3 offset{100.f, 0.f, -50.f};
+    GameObject& holder = GameObject::Create("Holder");
+    holder.transform().position(offset);
+    GameObject& level = LevelBuilder::Build(*data, TruckCatalogue::Shipped(), &holder.transform());
+    auto near = [](const Vector3& a, const Vector3& b) { return glm::distance(a, b) < 1e-3f; };
+    EXPECT_TRUE(near(level.transform().Find("SpawnPoint")->position(), data->spawn->position + offset));
+    EXPECT_TRUE(near(level.transform().Find("StartCam0")->position(), data->startCameras[0].position + offset));
+    EXPECT_TRUE(near(level.transform().Find("Waypoints")->GetComponent<WaypointContainer>()->Point(1),
+                     data->waypoints[1] + offset));
+    auto* rival = GameObject::FindObjectOfType<OpponentDriver>(true);
+    ASSERT_NE(rival, nullptr);
+    EXPECT_TRUE(near(rival->transform().position(), data->opponents[0].position + offset));
+}
+
+TEST(LevelBuilder, MudHoldsATruckBackWhereDryFloorDoesNot) {
+    Engine engine;
+    LevelData level;
+    level.mode = 4;
+    level.ground.size = {120.f, 120.f};
+    level.mud.push_back({{0.f, 0.f, 20.f}, {60.f, 20.f}});
+    level.waves = {1};
+    LevelBuilder::Build(level, TruckCatalogue::Shipped());
+    const TruckEntry& entry = TruckCatalogue::Shipped().At(0);
+    GameObject& muddy = TruckBuilder::Build(entry, "Muddy", "Player", {-25.f, 0.3f, 20.f}, 90.f);
+    GameObject& dry = TruckBuilder::Build(entry, "Dry", "Player", {-25.f, 0.3f, -20.f}, 90.f);
+    for (int i = 0; i < 50; ++i) engine.Tick(0.02f);
+    for (GameObject* t : {&muddy, &dry}) t->GetComponent<VehicleController>()->gasInput(1.f);
+    for (int i = 0; i < 100; ++i) engine.Tick(0.02f);
+    const float muddyRun = muddy.transform().position().x + 25.f, dryRun = dry.transform().position().x + 25.f;
+    EXPECT_GT(dryRun, 5.f);
+    EXPECT_LT(muddyRun, dryRun * 0.8f) << muddyRun << " against " << dryRun;
 }
 
 std::set<std::string> PartNames(GameObject& truck) {

@@ -90,6 +90,15 @@ TEST(LevelFile, EveryFaultIsRefusedWithItsFileAndField) {
         {"wave count disagrees in the arena", 0, [](Json& j) { j["waves"] = {3}; },
          "waves[0]: asks for 3 opponents but the level has 2"},
         {"wave count disagrees in the whirlpool", 1, [](Json& j) { j["waves"] = {1}; }, "waves[0]:"},
+        {"three waves in an early arena level", 0,
+         [](Json& j) {
+             j["waves"] = {1, 1, 1};
+             j["garage"] = {{"position", {0, 0, 40}}};
+             j["opponents"][0]["wave"] = 1;
+             j["opponents"][1]["wave"] = 2;
+             j["opponents"].push_back({{"truck", 3}, {"position", {0, 0.3, 20}}});
+         },
+         "waves: must have at most 2 entries in levels 1 to 5"},
         {"opponent of a missing wave", 2, [](Json& j) { j["opponents"][1]["wave"] = 1; },
          "opponents[1].wave: names a wave the level does not have"},
         {"second wave without a garage", 0,
@@ -161,6 +170,21 @@ TEST(LevelFile, EveryFaultIsRefusedWithItsFileAndField) {
         EXPECT_EQ(error.rfind(std::string(kFile) + ": " + c.expected, 0), 0u)
             << c.what << "\n  got: " << error << "\n  want: " << kFile << ": " << c.expected;
     }
+}
+
+TEST(LevelFile, LaterArenaLevelsMayHaveThreeWaves) {
+    Json level = ValidLevel(0);
+    level["waves"] = {1, 1, 1};
+    level["garage"] = {{"position", {0, 0, 40}}, {"yaw", 180}};
+    level["opponents"][1]["wave"] = 1;
+    level["opponents"].push_back({{"truck", 3}, {"position", {0, 0.3, 20}}, {"wave", 2}});
+    std::string error;
+    auto parsed = LevelFile::Parse(level.dump(), "data/levels/arena/6.json", 0, error);
+    ASSERT_TRUE(parsed) << error;
+    EXPECT_EQ(parsed->number, 6);
+    EXPECT_EQ(parsed->waves, (std::vector<int>{1, 1, 1}));
+    ASSERT_TRUE(parsed->garage);
+    EXPECT_FLOAT_EQ(parsed->garage->yaw, 180.f);
 }
 
 TEST(LevelFile, TextThatIsNotALevelIsRefused) {

@@ -39,6 +39,18 @@ TEST_F(AnalyticsSinkTest, AppendsOneTimestampedLinePerEventInTheDataDirectory) {
               "2026-12-23 09:05:08.250\tHourlyBonusCollected\n");
 }
 
+TEST_F(AnalyticsSinkTest, AnEventAfterATornLastLineStartsOnALineOfItsOwn) {
+    const auto file = dir / "analytics.log";
+    test::WriteBytes(file, "2026-12-23 09:05:06.000\tMoreGames\n2026-12-23 09:05:0");
+    AnalyticsFileSink sink(file);
+    sink.LogEvent("Play");
+    sink.LogEvent("Garage");
+    EXPECT_EQ(test::ReadBytes(file),
+              "2026-12-23 09:05:06.000\tMoreGames\n2026-12-23 09:05:0\n"
+              "2026-12-23 09:05:07.000\tPlay\n"
+              "2026-12-23 09:05:07.000\tGarage\n");
+}
+
 TEST_F(AnalyticsSinkTest, RefusesNamesThatWouldBreakTheLineFormat) {
     AnalyticsFileSink sink(dir / "analytics.log");
     LogCapture log;

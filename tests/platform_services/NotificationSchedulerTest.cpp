@@ -1,10 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
+#include <functional>
+#include <nlohmann/json.hpp>
 
 #include "platform/core/LogCapture.h"
 #include "platform/services/FakeWallClock.h"
 #include "platform/services/NotificationScheduler.h"
+#include "services/SmallFileSystem.h"
 #include "services/TempDir.h"
 
 using namespace engine;
@@ -108,6 +114,80 @@ TEST_F(NotificationSchedulerTest, AFileThatCannotBeWrittenIsAnError) {
     EXPECT_TRUE(scheduler.pending().empty()) << "not reported as pending when it was not kept";
 }
 
+TEST_F(NotificationSchedulerTest, AWriteErrorNamesItsRealCause) {
+    struct Case {
+        std::filesystem::path file;
+        std::function<void()> prepare;
+        std::string cause;
+    };
+    const Case cases[] = {
+        {dir / "missing-folder" / "notifications.json", [] {}, std::strerror(ENOENT)},
+        // Something in the way of the final rename.
+        {dir / "in-the-way.json", [this] { std::filesystem::create_directories(dir / "in-the-way.json" / "inside"); },
+         std::strerror(EISDIR)},
+    };
+    for (const Case& c : cases) {
+        NotificationScheduler scheduler(c.file);
+        c.prepare();
+        try {
+            scheduler.Schedule(Sample(1), TimeSpan(0, 1, 0, 0));
+            ADD_FAILURE() << "expected an error for " << c.file;
+        } catch (const NotificationSchedulerError& e) {
+            const std::string message = e.what();
+            EXPECT_NE(message.find(c.cause), std::string::npos) << message;
+            EXPECT_EQ(message.find("Success"), std::string::npos) << message;
+        }
+        EXPECT_TRUE(scheduler.pending().empty());
+    }
+}
+
+TEST_F(NotificationSchedulerTest, AnUnreadableFileThatCannotBeMovedIsKeptAndSchedulingGoesOnInMemory) {
+    std::string whyNot;
+    auto disk = test::SmallFileSystem::Mount(dir / "disk", 256 * 1024, &whyNot);
+    if (!disk) GTEST_SKIP() << whyNot;
+    const auto file = disk->path() / "notifications.json";
+    test::WriteBytes(file, "{ torn");
+    ASSERT_TRUE(disk->SetReadOnly(true));
+
+    LogCapture log;
+    NotificationScheduler scheduler(file);
+    ASSERT_EQ(log.lines().size(), 1u) << log.Dump();
+    const std::string& line = log.lines()[0].text;
+    EXPECT_NE(line.find("cannot be moved aside (" + std::string(std::strerror(EROFS)) + ")"), std::string::npos)
+        << line;
+    EXPECT_EQ(line.find("moved to"), std::string::npos) << line;
+    EXPECT_FALSE(scheduler.persistent());
+
+    scheduler.Schedule(Sample(2), TimeSpan(0, 2, 0, 0));
+    scheduler.Schedule(Sample(1), TimeSpan(0, 1, 0, 0));
+    ASSERT_EQ(scheduler.pending().size(), 2u);
+    EXPECT_EQ(scheduler.pending()[0].notification.identifier, 1);
+    scheduler.Cancel(2);
+    EXPECT_EQ(scheduler.pending().size(), 1u);
+    EXPECT_EQ(log.lines().size(), 1u) << log.Dump();
+    EXPECT_EQ(test::ReadBytes(file), "{ torn");
+}
+
+TEST_F(NotificationSchedulerTest, AFileInAnyOrderLoadsSoonestFirst) {
+    {
+        NotificationScheduler scheduler(file());
+        scheduler.Schedule(Sample(1), TimeSpan(0, 1, 0, 0));
+        scheduler.Schedule(Sample(2), TimeSpan(0, 3, 0, 0));
+        scheduler.Schedule(Sample(3), TimeSpan(0, 2, 0, 0));
+    }
+    auto doc = nlohmann::json::parse(test::ReadBytes(file()));
+    auto& list = doc["notifications"];
+    std::reverse(list.begin(), list.end());
+    test::WriteBytes(file(), doc.dump());
+
+    NotificationScheduler reopened(file());
+    const auto pending = reopened.pending();
+    ASSERT_EQ(pending.size(), 3u);
+    EXPECT_EQ(pending[0].notification.identifier, 1);
+    EXPECT_EQ(pending[1].notification.identifier, 3);
+    EXPECT_EQ(pending[2].notification.identifier, 2);
+}
+
 TEST_F(NotificationSchedulerTest, AnUnreadableFileIsMovedAsideAndTheSchedulerStartsEmpty) {
     const char* broken[] = {
         "not json at all",
@@ -115,17 +195,22 @@ TEST_F(NotificationSchedulerTest, AnUnreadableFileIsMovedAsideAndTheSchedulerSta
         R"({"version": 99, "notifications": []})",
         R"([1, 2, 3])",
     };
+    int copies = 0;
     for (const char* content : broken) {
         test::WriteBytes(file(), content);
         LogCapture log;
         NotificationScheduler scheduler(file());
         EXPECT_TRUE(scheduler.pending().empty()) << content;
         EXPECT_EQ(log.Count("is not a list of notifications", LogLevel::Error), 1) << content;
-        EXPECT_EQ(test::ReadBytes(dir / "notifications.json.unreadable"), content);
+        // Each bad file gets a copy of its own; an earlier one is never written over.
+        const auto aside = dir / ("notifications.json.unreadable-" + std::to_string(++copies));
+        EXPECT_EQ(log.Count("moved to " + aside.string()), 1) << log.Dump();
+        EXPECT_EQ(test::ReadBytes(aside), content);
         EXPECT_FALSE(std::filesystem::exists(file()));
         scheduler.Schedule(Sample(1), TimeSpan(0, 1, 0, 0));
         EXPECT_EQ(NotificationScheduler(file()).pending().size(), 1u);
     }
+    EXPECT_EQ(test::ReadBytes(dir / "notifications.json.unreadable-1"), broken[0]);
 }
 
 TEST_F(NotificationSchedulerTest, NumbersThatDoNotFitTheirFieldMakeTheFileUnreadable) {

@@ -7,7 +7,10 @@
 #include "ScopedEnv.h"
 #include "TempDir.h"
 #include "platform/core/LogCapture.h"
+#include "platform/services/AnalyticsFileSink.h"
 #include "platform/services/DataDirectory.h"
+#include "platform/services/NotificationScheduler.h"
+#include "platform/services/PrefStore.h"
 
 namespace engine {
 namespace {
@@ -79,13 +82,49 @@ TEST(DataDirectory, UsesTheDefaultWhenNoFolderIsGiven) {
     EXPECT_EQ(ModeOf(dir / "share" / "kestrel-trucks"), 0700u);
 }
 
-TEST(DataDirectory, LeavesAnExistingFolderAsItIs) {
+TEST(DataDirectory, TightensAnExistingFolderOfOursToOwnerOnly) {
     TempDir dir;
     const auto existing = dir / "mine";
     ASSERT_EQ(mkdir(existing.c_str(), 0755), 0);
-    ASSERT_EQ(chmod(existing.c_str(), 0755), 0);
-    EXPECT_EQ(DataDirectory::Prepare(existing / ""), existing);
-    EXPECT_EQ(ModeOf(existing), 0755u);
+    for (const mode_t loose : {mode_t{0755}, mode_t{0777}, mode_t{0701}}) {
+        ASSERT_EQ(chmod(existing.c_str(), loose), 0);
+        LogCapture log;
+        EXPECT_EQ(DataDirectory::Prepare(existing / ""), existing);
+        EXPECT_EQ(ModeOf(existing), 0700u);
+        EXPECT_EQ(log.Count("owner-only", LogLevel::Info), 1) << log.Dump();
+    }
+    LogCapture log;
+    EXPECT_EQ(DataDirectory::Prepare(existing), existing);
+    EXPECT_TRUE(log.lines().empty()) << "an owner-only folder is not news: " << log.Dump();
+}
+
+TEST(DataDirectory, LeavesASharedFolderAlone) {
+    TempDir dir;
+    const auto shared = dir / "shared";
+    ASSERT_EQ(mkdir(shared.c_str(), 0777), 0);
+    ASSERT_EQ(chmod(shared.c_str(), 01777), 0);
+    LogCapture log;
+    EXPECT_EQ(DataDirectory::Prepare(shared), shared);
+    EXPECT_EQ(ModeOf(shared), 01777u);
+    EXPECT_EQ(log.Count("not ours to change", LogLevel::Warning), 1) << log.Dump();
+}
+
+TEST(DataDirectory, EverythingTheGameWritesThereIsOwnerOnlyWhateverTheUmask) {
+    TempDir dir;
+    ScopedUmask open(0);
+    const auto data = DataDirectory::Prepare(dir / "kestrel-trucks");
+    ASSERT_TRUE(data);
+    {
+        auto store = PrefStore::Open(*data / PrefStore::kFileName);
+        store->SetInt("Coins", 5500);
+        EXPECT_EQ(ModeOf(*data / "prefs.db-wal"), 0600u);
+        EXPECT_EQ(ModeOf(*data / "prefs.db-shm"), 0600u);
+        NotificationScheduler::InDataDirectory(*data)->Schedule(LocalNotification{}, TimeSpan(0, 1, 0, 0));
+        AnalyticsFileSink::InDataDirectory(*data)->LogEvent("Play");
+    }
+    for (const char* name : {"prefs.db", "prefs.db.lock", "notifications.json", "analytics.log"})
+        EXPECT_EQ(ModeOf(*data / name), 0600u) << name;
+    EXPECT_EQ(ModeOf(*data), 0700u);
 }
 
 TEST(DataDirectory, ARelativeFolderIsTakenFromTheWorkingDirectory) {

@@ -147,6 +147,68 @@ TEST(PrefStoreProcesses, AKillRightAfterACommittedWriteLosesNothing) {
     EXPECT_EQ(RawDatabase(file).Query("PRAGMA integrity_check"), "ok");
 }
 
+TEST(PrefStoreProcesses, AKillDuringTransactionsLeavesEachWholeOrNotAtAll) {
+    TempDir dir;
+    const auto file = dir / "prefs.db";
+    constexpr int kRounds = 20;
+    constexpr int kMaxClaims = 1'000'000;
+    int lastReported = -1;
+    int lastCount = -1;
+
+    for (int round = 0; round < kRounds; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        Pipe reports;
+        ASSERT_GE(reports.read(), 0);
+        const pid_t child = Spawn([&] {
+            reports.CloseRead();
+            auto store = PrefStore::Open(file);
+            for (int i = store->GetInt("Claims", 0) + 1; i < kMaxClaims; ++i) {
+                // A claim: the payout, the bookkeeping and a record of it, all or none.
+                store->Transaction([&] {
+                    store->SetInt("Coins", 4500 + 50 * i);
+                    store->SetInt("Claims", i);
+                    store->SetString("Claim" + std::to_string(i), std::string(200 + i % 300, 'c'));
+                    store->DeleteKey("Claim" + std::to_string(i - 1));
+                    store->SetInt("Check", -i);
+                });
+                if (!store->persistent()) return 2;
+                if (!WriteAll(reports.write(), &i, sizeof i)) return 3;
+            }
+            return 0;
+        });
+        ASSERT_GT(child, 0);
+        KillOnExit guard{child};
+        reports.CloseWrite();
+
+        const int killAfter = 1 + (round * 41) % 120;
+        int index = -1;
+        for (int seen = 0; seen < killAfter; ++seen) ASSERT_TRUE(ReadAll(reports.read(), &index, sizeof index));
+        ASSERT_EQ(kill(child, SIGKILL), 0);
+        while (ReadAll(reports.read(), &index, sizeof index)) {
+        }
+        lastReported = index;
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        guard.pid = -1;
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "status " << status;
+
+        LogCapture log;
+        auto store = PrefStore::Open(file);
+        ASSERT_TRUE(log.lines().empty()) << log.Dump();
+        const int claims = store->GetInt("Claims", -1);
+        ASSERT_GE(claims, lastReported) << "a reported claim was lost";
+        ASSERT_GT(claims, lastCount);
+        lastCount = claims;
+        EXPECT_EQ(store->GetInt("Coins"), 4500 + 50 * claims);
+        EXPECT_EQ(store->GetInt("Check"), -claims);
+        EXPECT_EQ(store->GetString("Claim" + std::to_string(claims)), std::string(200 + claims % 300, 'c'));
+        EXPECT_FALSE(store->HasKey("Claim" + std::to_string(claims - 1)));
+        EXPECT_FALSE(store->HasKey("Claim" + std::to_string(claims + 1)));
+        EXPECT_EQ(store->size(), 4u);
+    }
+    EXPECT_EQ(RawDatabase(file).Query("PRAGMA integrity_check"), "ok");
+}
+
 TEST(PrefStoreProcesses, TwoProcessesWritingAtOnceKeepEveryWrite) {
     TempDir dir;
     const auto file = dir / "prefs.db";

@@ -273,6 +273,12 @@ TEST_F(PrefStoreFile, AFileThatIsNotAStoreIsMovedAsideOnceAndAFreshStoreStarts) 
          }},
         {"text", [](const auto&) { return std::string("Coins=4500\n"); }},
         {"truncated header", [](const auto& scratch) { return StoreBytes(scratch).substr(0, 60); }},
+        {"short header of an unknown format",
+         [](const auto& scratch) {
+             std::string bytes = StoreBytes(scratch).substr(0, 96);
+             bytes[45] = 'C';
+             return bytes;
+         }},
         {"truncated",
          [](const auto& scratch) {
              const std::string bytes = StoreBytes(scratch);
@@ -378,14 +384,20 @@ TEST_F(PrefStoreFile, ABadFileOpenedReadOnlyIsLeftAlone) {
     EXPECT_FALSE(std::filesystem::exists(aside(1)));
 }
 
+// A store as the first version wrote it: entries without checksums.
+void WriteFirstVersionStore(const std::filesystem::path& file, const std::string& rows) {
+    RawDatabase db(file);
+    ASSERT_EQ(db.Exec("CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value ANY) STRICT, "
+                      "WITHOUT ROWID; PRAGMA application_id = 1263816787; PRAGMA user_version = 1; "
+                      "INSERT INTO prefs VALUES " +
+                      rows),
+              "");
+}
+
 TEST_F(PrefStoreFile, EntriesOfAnUnknownShapeAreSkippedWithOneWarning) {
-    PrefStore::Open(file())->SetInt("Coins", 4600);
-    {
-        RawDatabase db(file());
-        ASSERT_EQ(db.Exec("INSERT INTO prefs VALUES ('TextAsInt', 0, 'x'), ('Huge', 0, 1099511627776), "
-                          "('IntAsString', 2, 5), ('Kind9', 9, 1), ('RealAsInt', 0, 2.5)"),
-                  "");
-    }
+    WriteFirstVersionStore(file(),
+                           "('Coins', 0, 4600), ('TextAsInt', 0, 'x'), ('Huge', 0, 1099511627776), "
+                           "('IntAsString', 2, 5), ('Kind9', 9, 1), ('RealAsInt', 0, 2.5)");
     LogCapture log;
     auto store = PrefStore::Open(file());
     EXPECT_EQ(log.Count("ignored 5 entries", LogLevel::Warning), 1) << log.Dump();

@@ -680,4 +680,13 @@ void ClipLibrary::Preload() {
     for (std::string_view name : Names()) Get(name);
 }
 
+bool ClipLibrary::AllCached() {
+    std::lock_guard lock(CacheMutex());
+    for (std::string_view name : Names()) {
+        auto it = Cache().find(name);
+        if (it == Cache().end() || !it->second) return false;
+    }
+    return true;
+}
+
 }  // namespace engine

@@ -44,6 +44,8 @@ public:
     static const std::vector<std::string_view>& Names();
     static bool Has(std::string_view name);
     static void Preload();
+    // Whether every clip has been synthesized already (Get then costs nothing).
+    static bool AllCached();
 };
 
 }  // namespace engine

@@ -1,9 +1,9 @@
 #include "platform/services/AnalyticsFileSink.h"
 
 #include <cstdio>
-#include <fstream>
 
 #include "platform/core/Log.h"
+#include "platform/services/DataFile.h"
 #include "platform/services/WallClock.h"
 
 namespace engine {
@@ -23,12 +23,10 @@ std::string AnalyticsFileSink::Timestamp() {
 }
 
 void AnalyticsFileSink::Record(const std::string& eventName) {
-    std::ofstream out(path_, std::ios::app | std::ios::binary);
-    if (out) out << Timestamp() << '\t' << eventName << '\n';
-    if (out) out.flush();
-    const bool ok = static_cast<bool>(out);
+    std::string reason;
+    const bool ok = DataFile::AppendLine(path_, Timestamp() + '\t' + eventName, &reason);
     // One error per outage, not one per event.
-    if (!ok && healthy_) Log::Error("Analytics: cannot append to " + path_.string() + "; events are being lost");
+    if (!ok && healthy_) Log::Error("Analytics: " + reason + "; events are being lost");
     if (ok && !healthy_) Log::Info("Analytics: writing to " + path_.string() + " again");
     healthy_ = ok;
 }

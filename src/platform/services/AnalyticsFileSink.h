@@ -8,8 +8,9 @@
 
 namespace engine {
 
-// Appends each event as one line, "<local time>\t<name>", to a log file. The file is opened
-// for every event, so nothing waits in a buffer when the game is killed.
+// Appends each event as one line, "<local time>\t<name>", to a log file (created 0600). The
+// file is opened for every event, so nothing waits in a buffer when the game is killed, and a
+// line torn by such a kill is ended before the next one.
 class AnalyticsFileSink final : public AnalyticsSink {
 public:
     static constexpr std::string_view kFileName = "analytics.log";

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -42,6 +43,24 @@ bool MakeOwnerOnly(const std::filesystem::path& dir) {
         return false;
     }
     return true;
+}
+
+// Progress, notifications and the event log are nobody else's business: a folder we own that
+// others may enter is made owner-only. A shared folder (sticky, like /tmp) is left alone.
+void Tighten(const std::filesystem::path& dir) {
+    struct stat info {};
+    if (stat(dir.c_str(), &info) != 0 || (info.st_mode & 077) == 0) return;
+    if (info.st_uid != geteuid() || (info.st_mode & S_ISVTX) != 0) {
+        Log::Warning("DataDirectory: " + Quoted(dir) + " is open to other users and not ours to change");
+        return;
+    }
+    if (chmod(dir.c_str(), 0700) != 0) {
+        Log::Warning("DataDirectory: cannot make " + Quoted(dir) + " owner-only: " + std::strerror(errno));
+        return;
+    }
+    char was[8];
+    std::snprintf(was, sizeof was, "%04o", static_cast<unsigned>(info.st_mode & 07777));
+    Log::Info("DataDirectory: made " + Quoted(dir) + " owner-only (it was " + was + ")");
 }
 
 }  // namespace
@@ -96,6 +115,7 @@ std::optional<std::filesystem::path> DataDirectory::Prepare(const std::filesyste
     }
     for (auto it = missing.rbegin(); it != missing.rend(); ++it)
         if (!MakeOwnerOnly(*it)) return std::nullopt;
+    if (missing.empty()) Tighten(dir);
     return dir;
 }
 

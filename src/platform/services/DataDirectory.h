@@ -17,8 +17,9 @@ public:
     static std::optional<std::filesystem::path> DefaultPath();
 
     // The given directory (the --data-dir option) or, when it is empty, the default one, made
-    // to exist: folders that are missing are created owner-only (0700). Absent, with an error
-    // logged, when it cannot be found or created.
+    // to exist: folders that are missing are created owner-only (0700), and an existing one of
+    // ours that others may enter is tightened to 0700 (logged). Absent, with an error logged,
+    // when it cannot be found or created.
     static std::optional<std::filesystem::path> Prepare(const std::filesystem::path& overridePath = {});
 };
 

@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "platform/core/Log.h"
+#include "platform/services/DataFile.h"
 #include "platform/services/WallClock.h"
 
 namespace engine {
@@ -152,6 +153,11 @@ PendingNotification FromJson(const json& j) {
     return p;
 }
 
+// Soonest first; notifications due at the same moment keep their order.
+void SortByDue(std::vector<PendingNotification>& list) {
+    std::stable_sort(list.begin(), list.end(), [](const auto& a, const auto& b) { return a.dueUtc < b.dueUtc; });
+}
+
 std::unique_ptr<NotificationScheduler>& Installed() {
     static std::unique_ptr<NotificationScheduler> scheduler;
     return scheduler;
@@ -179,37 +185,33 @@ void NotificationScheduler::Load() {
         if (IntegerField<int>(doc, "version") != kFormatVersion) throw std::runtime_error("has an unknown version");
         for (const json& entry : doc.at("notifications")) loaded.push_back(FromJson(entry));
     } catch (const std::exception& e) {
-        const std::filesystem::path aside = path_.string() + ".unreadable";
-        std::filesystem::rename(path_, aside, ec);
-        Log::Error("Notifications: " + path_.string() + " is not a list of notifications (" + e.what() +
-                   "); moved to " + aside.string() + " and starting with none pending");
+        const std::string problem =
+            "Notifications: " + path_.string() + " is not a list of notifications (" + e.what() + ")";
+        std::string reason;
+        if (const auto aside = DataFile::MoveAside(path_, ".unreadable", &reason)) {
+            Log::Error(problem + "; moved to " + aside->string() + " and starting with none pending");
+        } else {
+            // Writing over it would lose the only copy; schedule in memory for this launch.
+            memoryOnly_ = true;
+            Log::Error(problem + " and cannot be moved aside (" + reason + "); keeping notifications in memory only");
+        }
         return;
     }
+    // A file edited by hand, or by an older build, may list them in any order.
+    SortByDue(loaded);
     pending_ = std::move(loaded);
 }
 
 void NotificationScheduler::Persist(const std::vector<PendingNotification>& list) const {
-    if (path_.empty()) return;
+    if (path_.empty() || memoryOnly_) return;
     json doc = {{"version", kFormatVersion}, {"notifications", json::array()}};
     for (const auto& p : list) doc["notifications"].push_back(ToJson(p));
-    // Write beside the file and rename over it, so a crash leaves the old list or the new one.
-    const std::filesystem::path temp = path_.string() + ".tmp";
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        out << doc.dump(2) << '\n';
-        out.flush();
-        if (!out) throw NotificationSchedulerError("cannot write " + temp.string());
-    }
-    std::error_code ec;
-    std::filesystem::rename(temp, path_, ec);
-    if (ec) {
-        std::filesystem::remove(temp, ec);
-        throw NotificationSchedulerError("cannot replace " + path_.string() + ": " + ec.message());
-    }
+    std::string reason;
+    if (!DataFile::Replace(path_, doc.dump(2) + "\n", &reason)) throw NotificationSchedulerError(reason);
 }
 
 void NotificationScheduler::Commit(std::vector<PendingNotification> list) {
-    std::sort(list.begin(), list.end(), [](const auto& a, const auto& b) { return a.dueUtc < b.dueUtc; });
+    SortByDue(list);
     Persist(list);  // throws before anything changes in memory
     pending_ = std::move(list);
 }
@@ -268,7 +270,7 @@ std::vector<PendingNotification> NotificationScheduler::TakeDue() {
     } catch (const std::exception& e) {
         // Delivered anyway; the file still lists them, so a restart may deliver them again.
         Log::Error(std::string("Notifications: ") + e.what());
-        std::sort(keep.begin(), keep.end(), [](const auto& a, const auto& b) { return a.dueUtc < b.dueUtc; });
+        SortByDue(keep);
         pending_ = std::move(keep);
     }
     return due;

@@ -20,7 +20,9 @@ public:
     static constexpr std::string_view kFileName = "notifications.json";
 
     // An empty path keeps notifications in memory only. A file that cannot be read as a list of
-    // notifications is moved aside (logged) and the scheduler starts empty.
+    // notifications is moved aside (logged, numbered copies: notifications.json.unreadable-1,
+    // -2, ...) and the scheduler starts empty; when it cannot be moved aside, the scheduler keeps
+    // this launch's notifications in memory only rather than write over it.
     explicit NotificationScheduler(std::filesystem::path file = {});
     static std::unique_ptr<NotificationScheduler> InDataDirectory(const std::filesystem::path& directory);
 
@@ -36,6 +38,8 @@ public:
     std::vector<PendingNotification> TakeDue();
 
     const std::filesystem::path& path() const { return path_; }
+    // False when changes do not reach a file (no path, or an unreadable one left in place).
+    bool persistent() const { return !path_.empty() && !memoryOnly_; }
 
     // For tests: the next call of that kind fails with the message, changing nothing.
     void FailNextSchedule(std::string message) { failSchedule_ = std::move(message); }
@@ -63,6 +67,7 @@ private:
     void Commit(std::vector<PendingNotification> list);
 
     std::filesystem::path path_;
+    bool memoryOnly_ = false;
     std::vector<PendingNotification> pending_;
     std::optional<std::string> failSchedule_;
     std::optional<std::string> failCancel_;

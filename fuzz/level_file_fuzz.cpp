@@ -1,0 +1,20 @@
+// libFuzzer target: clang++ -std=c++20 -fsanitize=fuzzer,address,undefined -Isrc fuzz/level_file_fuzz.cpp
+// src/levelplay/LevelFile.cpp src/levelplay/JsonFieldReader.cpp src/levelplay/GameData.cpp
+// -DGLM_FORCE_XYZW_ONLY -DKT_SOURCE_DIR='"."' -o level_fuzz  (seed it with data/levels files, a mode byte first)
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "levelplay/LevelFile.h"
+
+// Any text, under any mode, is either a level or a refusal with a reason: never a crash.
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    if (size == 0) return 0;
+    const int mode = data[0] % 7;  // 6 is no mode at all
+    const std::string text(reinterpret_cast<const char*>(data + 1), size - 1);
+    std::string error;
+    const auto level = LevelFile::Parse(text, "fuzz.json", mode, error);
+    if (!level && error.rfind("fuzz.json: ", 0) != 0) __builtin_trap();
+    if (level && (level->waves.empty() || level->startCameras.size() < 3)) __builtin_trap();
+    return 0;
+}

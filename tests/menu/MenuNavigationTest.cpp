@@ -1,0 +1,70 @@
+#include "menu/MenuNavigation.h"
+#include "menu/MenuTestScene.h"
+#include "platform/ui/EventSystem.h"
+
+using namespace engine;
+
+namespace {
+
+struct MenuNavigationTest : ::testing::Test {
+    MenuTestScene scene;
+    MenuNavigation& nav() { return *GameObject::FindObjectOfType<MenuNavigation>(); }
+    std::string Focused() {
+        GameObject* go = EventSystem::current().currentSelectedGameObject();
+        return go ? go->name() : "<none>";
+    }
+    void SetUp() override {
+        scene.prefs().SetInt(ConsentScript::kConsentKey, ConsentScript::kAgreed);
+        scene.Launch();
+        scene.CloseAd();
+    }
+};
+
+TEST_F(MenuNavigationTest, TheKeysWalkFromTitleToALevelLikeAFingerWould) {
+    EXPECT_EQ(Focused(), "Play") << "the title focuses Play";
+    scene.PressKey(Key::Enter);
+    scene.CloseAd();
+    EXPECT_TRUE(MenuTestScene::Up(scene.menu().ModeSelection));
+    EXPECT_EQ(Focused(), "Mode0");
+    scene.PressKey(Key::Right);
+    EXPECT_EQ(Focused(), "Mode1");
+    scene.PressKey(Key::Down);
+    EXPECT_EQ(Focused(), "mudRaceLocked") << "a locked card is focused through its lock, which explains it";
+    scene.PressKey(Key::Space);
+    EXPECT_TRUE(MenuTestScene::Up(scene.menu().mudRaceLocked));
+    scene.PressKey(Key::Up);
+    scene.PressKey(Key::Left);
+    EXPECT_EQ(Focused(), "Mode0");
+    scene.PressKey(Key::Space);  // A presses as Enter does
+    scene.CloseAd();
+    EXPECT_EQ(Constant::modeID, 0);
+    scene.Run(2.3f);
+    // Level 1 is the only open level; the arrows reach it.
+    for (int i = 0; i < 3 && Focused() != "Level1"; ++i) scene.PressKey(Key::Down);
+    EXPECT_EQ(Focused(), "Level1");
+}
+
+TEST_F(MenuNavigationTest, AnOpenDialogKeepsTheFocusInsideItAndBackClosesIt) {
+    scene.PressKey(Key::Escape);
+    ASSERT_TRUE(MenuTestScene::Up(scene.menu().Exit_dialoge));
+    scene.CloseAd();
+    scene.Run(0.1f);
+    EXPECT_EQ(Focused(), "No") << "the safe answer first";
+    for (Key k : {Key::Left, Key::Up, Key::Down}) scene.PressKey(k);
+    EXPECT_TRUE(Focused() == "No" || Focused() == "Yes") << Focused();
+    scene.PressKey(Key::Escape);
+    EXPECT_FALSE(MenuTestScene::Up(scene.menu().Exit_dialoge));
+    EXPECT_EQ(Focused(), "Play");
+    EXPECT_FALSE(DeviceActions::quitRequested());
+}
+
+TEST_F(MenuNavigationTest, ATapReachesTheSameHandlersAsTheKeys) {
+    scene.engine->System<UISystem>().pollInput = false;
+    const Vector4 r = GameObject::Find("Settings")->GetComponent<RectTransform>()->screenRect();
+    EventSystem::InjectClick({r.x + r.z * 0.5f, r.y + r.w * 0.5f});
+    scene.Run(0.05f);
+    EXPECT_TRUE(MenuTestScene::Up(scene.menu().Setting));
+    EXPECT_EQ(scene.events->Count("Setting_Sounds_Music"), 1);
+}
+
+}  // namespace

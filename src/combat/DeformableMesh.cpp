@@ -21,23 +21,35 @@ std::uint32_t Mix(std::uint32_t h) {
     return h;
 }
 
-std::uint32_t PointSeed(std::uint32_t seed, std::size_t point) {
-    return Mix(seed + static_cast<std::uint32_t>(point) * 0x9E3779B9U);
+// A random turn per contact point: the jitter of every vertex is its own fixed direction
+// turned by it, so each dent jitters differently while vertices sharing a place move alike.
+Quaternion PointTurn(std::uint32_t seed, std::size_t point) {
+    std::uint32_t h = Mix(seed + static_cast<std::uint32_t>(point) * 0x9E3779B9U);
+    Quaternion q;
+    float* c[4] = {&q.w, &q.x, &q.y, &q.z};
+    for (float* v : c) {
+        h = Mix(h + 0x68E31DA4U);
+        *v = static_cast<float>(h & 0xFFFFFF) / static_cast<float>(0x7FFFFF) - 1.f;
+    }
+    const float len = glm::length(q);
+    return len > 1e-3f ? q / len : Quaternion(1.f, 0.f, 0.f, 0.f);
 }
 
 // The rule for one vertex and one contact point; both dent paths call it so they agree
-// to the bit.
+// to the bit. `jitter` is the vertex's unit jitter for this point.
 inline bool MoveVertex(Vector3& v, const Vector3& o, const Vector3& p, const Vector3& impact, float cos,
-                       const Quaternion& rot, const DeformableMesh::Settings& s, std::uint32_t seed) {
+                       const Vector3& jitter, const Quaternion& rot, bool turned, const DeformableMesh::Settings& s) {
     const float d = glm::length(p - v);
     if (!(d < s.damageRadius)) return false;
-    const Vector3 push = impact * ((s.damageRadius - d) / s.damageRadius) * cos +
-                         DeformableMesh::Jitter(seed, o) * (s.randomizeVertices / 500.f);
-    v += rot * push;
+    const Vector3 push = impact * ((s.damageRadius - d) / s.damageRadius) * cos + jitter * (s.randomizeVertices / 500.f);
+    v += turned ? rot * push : push;
     if (s.maximumDamage > 0.f) {
         const Vector3 off = v - o;
-        const float len = glm::length(off);
-        if (len > s.maximumDamage) v = o + off * (s.maximumDamage / len);
+        const float len2 = glm::dot(off, off);
+        if (len2 > s.maximumDamage * s.maximumDamage) {
+            const float len = std::sqrt(len2);
+            if (len > s.maximumDamage) v = o + off * (s.maximumDamage / len);
+        }
     }
     return true;
 }
@@ -54,9 +66,11 @@ DeformableMesh::DeformableMesh(std::shared_ptr<engine::Mesh> mesh) : mesh_(std::
     original_ = mesh_->vertices();
     const std::size_t n = original_.size();
     if (mesh_->normals().size() != n) mesh_->RecalculateNormals();
-    normals_ = mesh_->normals();
+    mesh_->RecalculateBounds();
     isMoved_.assign(n, 0);
     stamp_.assign(n, 0);
+    jitter_.resize(n);
+    for (std::size_t v = 0; v < n; ++v) jitter_[v] = Jitter(original_[v]);
 
     const auto& tris = mesh_->triangles();
     triStart_.assign(n + 1, 0);
@@ -69,11 +83,17 @@ DeformableMesh::DeformableMesh(std::shared_ptr<engine::Mesh> mesh) : mesh_(std::
     for (std::size_t i = 0; i + 2 < tris.size(); i += 3)
         if (tris[i] < n && tris[i + 1] < n && tris[i + 2] < n)
             for (int k = 0; k < 3; ++k) triItems_[fill[tris[i + k]]++] = static_cast<std::uint32_t>(i);
+    faceNormal_.assign(tris.size() / 3, Vector3(0.f));
+    faceMark_.assign(tris.size() / 3, 0);
+    const std::vector<Vector3>& verts = mesh_->vertices();
+    for (std::size_t i = 0; i + 2 < tris.size(); i += 3)
+        if (tris[i] < n && tris[i + 1] < n && tris[i + 2] < n)
+            faceNormal_[i / 3] = glm::cross(verts[tris[i + 1]] - verts[tris[i]], verts[tris[i + 2]] - verts[tris[i]]);
 }
 
-Vector3 DeformableMesh::Jitter(std::uint32_t seed, const Vector3& original) {
+Vector3 DeformableMesh::Jitter(const Vector3& original) {
     const auto q = [](float f) { return static_cast<std::uint32_t>(static_cast<std::int32_t>(std::lround(f * 1000.f))); };
-    std::uint32_t h = Mix(seed ^ Mix(q(original.x) ^ Mix(q(original.y) ^ Mix(q(original.z)))));
+    std::uint32_t h = Mix(q(original.x) ^ Mix(q(original.y) ^ Mix(q(original.z))));
     Vector3 r;
     for (int k = 0; k < 3; ++k) {
         h = Mix(h + 0x68E31DA4U);
@@ -104,11 +124,12 @@ void DeformableMesh::BuildGrid(float cell) {
     }
     for (std::uint32_t b = 0; b < size; ++b) bucketStart_[b + 1] += bucketStart_[b];
     bucketItems_.assign(n, 0);
+    bucketMark_.assign(size, 0);
     std::vector<std::uint32_t> fill(bucketStart_.begin(), bucketStart_.end() - 1);
     for (std::size_t v = 0; v < n; ++v) bucketItems_[fill[key[v]]++] = static_cast<std::uint32_t>(v);
 }
 
-void DeformableMesh::Gather(const Vector3& p, float reach, std::vector<std::uint32_t>& out) const {
+void DeformableMesh::Gather(const Vector3& p, float reach, std::vector<std::uint32_t>& out) {
     out.clear();
     const Vector3 lo = glm::floor((p - Vector3(reach)) / cell_);
     const Vector3 hi = glm::floor((p + Vector3(reach)) / cell_);
@@ -120,15 +141,29 @@ void DeformableMesh::Gather(const Vector3& p, float reach, std::vector<std::uint
         for (std::uint32_t v = 0; v < out.size(); ++v) out[v] = v;
         return;
     }
-    for (int x = static_cast<int>(lo.x); x <= static_cast<int>(hi.x); ++x)
-        for (int y = static_cast<int>(lo.y); y <= static_cast<int>(hi.y); ++y)
+    // Distinct cells may share a bucket: each bucket is taken once. Cells whose box lies
+    // wholly beyond the reach are skipped.
+    const std::uint32_t mark = NextMark();
+    const float reach2 = reach * reach;
+    const auto gap = [&](int c, float q) {
+        const float a = static_cast<float>(c) * cell_, b = a + cell_;
+        const float d = q < a ? a - q : (q > b ? q - b : 0.f);
+        return d * d;
+    };
+    for (int x = static_cast<int>(lo.x); x <= static_cast<int>(hi.x); ++x) {
+        const float gx = gap(x, p.x);
+        for (int y = static_cast<int>(lo.y); y <= static_cast<int>(hi.y); ++y) {
+            const float gy = gx + gap(y, p.y);
+            if (gy > reach2) continue;
             for (int z = static_cast<int>(lo.z); z <= static_cast<int>(hi.z); ++z) {
+                if (gy + gap(z, p.z) > reach2) continue;
                 const std::uint32_t b = CellHash(x, y, z);
+                if (bucketMark_[b] == mark) continue;
+                bucketMark_[b] = mark;
                 out.insert(out.end(), bucketItems_.begin() + bucketStart_[b], bucketItems_.begin() + bucketStart_[b + 1]);
             }
-    // Distinct cells may share a bucket.
-    std::sort(out.begin(), out.end());
-    out.erase(std::unique(out.begin(), out.end()), out.end());
+        }
+    }
 }
 
 void DeformableMesh::MarkMoved(std::uint32_t v) {
@@ -141,21 +176,35 @@ int DeformableMesh::Dent(const std::vector<Vector3>& localPoints, const Vector3&
                          const Quaternion& rot, const Settings& s, std::uint32_t seed) {
     if (!mesh_ || original_.empty() || !UsableDent(localVector, cos, s)) return 0;
     if (mesh_->vertexCount() != static_cast<int>(original_.size())) return 0;
-    if (cell_ != s.damageRadius) BuildGrid(s.damageRadius);
+    if (gridRadius_ != s.damageRadius) {
+        gridRadius_ = s.damageRadius;
+        BuildGrid(s.damageRadius * 0.5f);
+    }
     std::vector<Vector3>& verts = mesh_->mutableVertices();
+    const bool turned = rot != Quaternion(1.f, 0.f, 0.f, 0.f);
     changed_.clear();
+    const std::uint32_t changedMark = NextMark();
     int moves = 0;
     for (std::size_t k = 0; k < localPoints.size(); ++k) {
         const Vector3& p = localPoints[k];
         if (!Finite(p)) continue;
-        const std::uint32_t pointSeed = PointSeed(seed, k);
+        const Quaternion turn = PointTurn(seed, k);
         Gather(p, s.damageRadius + maxOffset_, candidates_);
         float grown = maxOffset_;
+        // A cheap test first, a little wider than the rule's so it never drops a vertex the
+        // rule would move; the rule itself decides.
+        const float near = s.damageRadius * 1.0001f + 1e-6f;
+        const float near2 = near * near;
         for (std::uint32_t v : candidates_) {
-            if (!MoveVertex(verts[v], original_[v], p, localVector, cos, rot, s, pointSeed)) continue;
+            const Vector3 gap = p - verts[v];
+            if (glm::dot(gap, gap) >= near2) continue;
+            if (!MoveVertex(verts[v], original_[v], p, localVector, cos, turn * jitter_[v], rot, turned, s)) continue;
             ++moves;
             MarkMoved(v);
-            changed_.push_back(v);
+            if (stamp_[v] != changedMark) {
+                stamp_[v] = changedMark;
+                changed_.push_back(v);
+            }
             grown = std::max(grown, glm::length(verts[v] - original_[v]));
         }
         maxOffset_ = grown;
@@ -168,11 +217,16 @@ void DeformableMesh::DentReference(std::vector<Vector3>& vertices, const std::ve
                                    const std::vector<Vector3>& localPoints, const Vector3& localVector, float cos,
                                    const Quaternion& rot, const Settings& s, std::uint32_t seed) {
     if (!UsableDent(localVector, cos, s) || vertices.size() != original.size()) return;
+    const bool turned = rot != Quaternion(1.f, 0.f, 0.f, 0.f);
     for (std::size_t k = 0; k < localPoints.size(); ++k) {
         if (!Finite(localPoints[k])) continue;
-        const std::uint32_t pointSeed = PointSeed(seed, k);
-        for (std::size_t v = 0; v < vertices.size(); ++v)
-            MoveVertex(vertices[v], original[v], localPoints[k], localVector, cos, rot, s, pointSeed);
+        const Quaternion turn = PointTurn(seed, k);
+        for (std::size_t v = 0; v < vertices.size(); ++v) {
+            const float d = glm::length(localPoints[k] - vertices[v]);
+            if (!(d < s.damageRadius)) continue;
+            MoveVertex(vertices[v], original[v], localPoints[k], localVector, cos, turn * Jitter(original[v]), rot,
+                       turned, s);
+        }
     }
 }
 
@@ -182,13 +236,16 @@ bool DeformableMesh::RepairStep(float dt, float threshold) {
     const float t = std::clamp(2.f * dt, 0.f, 1.f);
     std::vector<Vector3>& verts = mesh_->mutableVertices();
     bool damaged = false;
-    float offset = 0.f;
+    float offset2 = 0.f;
+    const float threshold2 = threshold * threshold;
     for (std::uint32_t v : moved_) {
         verts[v] += (original_[v] - verts[v]) * t;
-        const float d = glm::length(original_[v] - verts[v]);
-        damaged |= d >= threshold;
-        offset = std::max(offset, d);
+        const Vector3 gap = original_[v] - verts[v];
+        const float d2 = glm::dot(gap, gap);
+        damaged |= d2 >= threshold2;
+        offset2 = std::max(offset2, d2);
     }
+    const float offset = std::sqrt(offset2);
     maxOffset_ = offset;
     Publish(moved_);
     return damaged;
@@ -205,39 +262,66 @@ void DeformableMesh::Restore() {
     Publish(changed_);
 }
 
-void DeformableMesh::RefreshNormals(const std::vector<std::uint32_t>& changed) {
-    const auto& tris = mesh_->triangles();
-    if (tris.empty() || normals_.size() != original_.size()) return;
-    const std::vector<Vector3>& verts = mesh_->vertices();
+std::uint32_t DeformableMesh::NextMark() {
     if (++stampValue_ == 0) {
         std::fill(stamp_.begin(), stamp_.end(), 0);
+        std::fill(bucketMark_.begin(), bucketMark_.end(), 0);
+        std::fill(faceMark_.begin(), faceMark_.end(), 0);
         stampValue_ = 1;
     }
-    candidates_.clear();
+    return stampValue_;
+}
+
+void DeformableMesh::RefreshNormals(const std::vector<std::uint32_t>& changed) {
+    const auto& tris = mesh_->triangles();
+    std::vector<Vector3>& normals = MutableNormals();
+    if (tris.empty() || normals.size() != original_.size()) return;
+    const std::vector<Vector3>& verts = mesh_->vertices();
+    // Faces touching a moved vertex get their cross product again, once each; then every
+    // corner of those faces sums its faces, as a full recalculation would.
+    const std::uint32_t faceMark = NextMark();
+    affected_.clear();
     for (std::uint32_t v : changed)
-        for (std::uint32_t i = triStart_[v]; i < triStart_[v + 1]; ++i)
-            for (int k = 0; k < 3; ++k) {
-                const std::uint32_t u = tris[triItems_[i] + k];
-                if (stamp_[u] == stampValue_) continue;
-                stamp_[u] = stampValue_;
-                candidates_.push_back(u);
-            }
-    // The same sum as a full recalculation: every face's cross product, unnormalised.
-    for (std::uint32_t u : candidates_) {
-        Vector3 sum(0.f);
-        for (std::uint32_t i = triStart_[u]; i < triStart_[u + 1]; ++i) {
+        for (std::uint32_t i = triStart_[v]; i < triStart_[v + 1]; ++i) {
             const std::uint32_t t = triItems_[i];
+            if (faceMark_[t / 3] == faceMark) continue;
+            faceMark_[t / 3] = faceMark;
             const Vector3& a = verts[tris[t]];
-            sum += glm::cross(verts[tris[t + 1]] - a, verts[tris[t + 2]] - a);
+            faceNormal_[t / 3] = glm::cross(verts[tris[t + 1]] - a, verts[tris[t + 2]] - a);
+            for (int k = 0; k < 3; ++k) {
+                const std::uint32_t u = tris[t + k];
+                if (stamp_[u] == faceMark) continue;
+                stamp_[u] = faceMark;
+                affected_.push_back(u);
+            }
         }
+    for (std::uint32_t u : affected_) {
+        Vector3 sum(0.f);
+        for (std::uint32_t i = triStart_[u]; i < triStart_[u + 1]; ++i) sum += faceNormal_[triItems_[i] / 3];
         const float len = glm::length(sum);
-        normals_[u] = len > 1e-12f ? sum / len : Vector3(0.f, 1.f, 0.f);
+        normals[u] = len > 1e-12f ? sum * (1.f / len) : Vector3(0.f, 1.f, 0.f);
     }
+}
+
+std::vector<Vector3>& DeformableMesh::MutableNormals() {
+    // The mesh hands out its vertices for edits in place but not its normals; the array is
+    // the mesh's own (never a const object), so writing it in place is sound and spares a
+    // copy of every normal per dent. The renderer sees it through MarkChanged.
+    return const_cast<std::vector<Vector3>&>(mesh_->normals());
 }
 
 void DeformableMesh::Publish(const std::vector<std::uint32_t>& changed) {
     RefreshNormals(changed);
-    if (normals_.size() == original_.size() && !mesh_->triangles().empty()) mesh_->normals(normals_);
-    mesh_->RecalculateBounds();
+    // The bounds only have to enclose the mesh: they are walked again only when a moved
+    // vertex left them (dents mostly push inwards, the repair goes back inside).
+    const engine::Bounds& b = mesh_->bounds();
+    const Vector3 lo = b.min(), hi = b.max();
+    const std::vector<Vector3>& verts = mesh_->vertices();
+    bool inside = b.extents != Vector3(0.f) || verts.empty();
+    for (std::size_t i = 0; inside && i < changed.size(); ++i) {
+        const Vector3& v = verts[changed[i]];
+        inside = v.x >= lo.x && v.y >= lo.y && v.z >= lo.z && v.x <= hi.x && v.y <= hi.y && v.z <= hi.z;
+    }
+    if (!inside) mesh_->RecalculateBounds();
     mesh_->MarkChanged();
 }

@@ -11,9 +11,9 @@ class Mesh;
 }
 
 // One dentable mesh of a truck: its undamaged vertices, and the only code that moves its
-// vertices (dents, repair) and keeps normals and bounds right afterwards. A dent only looks
-// at vertices near the contact (a grid over the undamaged shape); the repair only walks the
-// vertices that were ever moved; normals are redone only around what moved.
+// vertices (dents, repair) and keeps normals right and bounds enclosing afterwards. A dent
+// only looks at vertices near the contact (a grid over the undamaged shape); the repair only
+// walks the vertices that were ever moved; normals are redone only around what moved.
 class DeformableMesh {
 public:
     struct Settings {
@@ -30,7 +30,7 @@ public:
     // Pushes vertices within damageRadius of each point (mesh-local, in order) along
     // `localVector` × falloff × cos, plus a jitter seeded by `seed`, then rotated by `rot`;
     // clamps each moved vertex to maximumDamage from its undamaged place. Returns how many
-    // vertex moves it made. A non-finite or zero impact moves nothing.
+    // vertex moves it made. A non-finite impact, cos or setting moves nothing.
     int Dent(const std::vector<engine::Vector3>& localPoints, const engine::Vector3& localVector, float cos,
              const engine::Quaternion& rot, const Settings& settings, std::uint32_t seed);
 
@@ -44,9 +44,10 @@ public:
                               const std::vector<engine::Vector3>& localPoints, const engine::Vector3& localVector,
                               float cos, const engine::Quaternion& rot, const Settings& settings, std::uint32_t seed);
 
-    // The jitter of one vertex: a unit vector fixed by the seed and the vertex's undamaged
-    // place, so vertices that share a place (hard edges) move together and no crack opens.
-    static engine::Vector3 Jitter(std::uint32_t seed, const engine::Vector3& original);
+    // The jitter direction of a vertex: a unit vector fixed by its undamaged place, so
+    // vertices that share a place (hard edges) move together and no crack opens. Each
+    // contact point turns it by a random rotation drawn from the dent's seed.
+    static engine::Vector3 Jitter(const engine::Vector3& original);
 
     // Back to the undamaged shape at once.
     void Restore();
@@ -54,7 +55,9 @@ public:
 
 private:
     void BuildGrid(float cell);
-    void Gather(const engine::Vector3& p, float reach, std::vector<std::uint32_t>& out) const;
+    void Gather(const engine::Vector3& p, float reach, std::vector<std::uint32_t>& out);
+    std::uint32_t NextMark();
+    std::vector<engine::Vector3>& MutableNormals();
     void MarkMoved(std::uint32_t v);
     void RefreshNormals(const std::vector<std::uint32_t>& changed);
     void Publish(const std::vector<std::uint32_t>& changed);
@@ -62,25 +65,31 @@ private:
 
     std::shared_ptr<engine::Mesh> mesh_;
     std::vector<engine::Vector3> original_;
-    std::vector<engine::Vector3> normals_;
+    std::vector<engine::Vector3> jitter_;
 
     // Grid over the undamaged vertices: buckets by hashed cell, counting-sorted.
     float cell_ = 0.f;
+    float gridRadius_ = 0.f;  // the damage radius the grid was built for
     std::uint32_t mask_ = 0;
     std::vector<std::uint32_t> bucketStart_;
     std::vector<std::uint32_t> bucketItems_;
+    std::vector<std::uint32_t> bucketMark_;
     // How far any vertex is from its undamaged place at most (grows with dents).
     float maxOffset_ = 0.f;
 
     // Vertex -> triangles, for normals around moved vertices.
     std::vector<std::uint32_t> triStart_;
     std::vector<std::uint32_t> triItems_;
+    // Each face's unnormalised normal, kept so only faces that moved are computed again.
+    std::vector<engine::Vector3> faceNormal_;
+    std::vector<std::uint32_t> faceMark_;
 
     std::vector<std::uint32_t> moved_;
     std::vector<std::uint8_t> isMoved_;
     // Scratch, kept to avoid allocating per dent.
     std::vector<std::uint32_t> candidates_;
     std::vector<std::uint32_t> changed_;
+    std::vector<std::uint32_t> affected_;
     std::vector<std::uint32_t> stamp_;
     std::uint32_t stampValue_ = 0;
 };

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "levelplay/GamePlayHud.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
 #include "platform/physics/Collider.h"
@@ -10,6 +11,10 @@
 using namespace engine;
 
 void VortexPull::OnTriggerStay(Collider& other) {
+    // The whirlpool turns once the run has started: nobody is dragged off the grid while the
+    // objective is still being read.
+    GamePlayHud* hud = GamePlayHud::gph.get();
+    if (!hud || !hud->isCloseObjective) return;
     RigidBody* body = other.attachedRigidbody();
     if (!body || body->isKinematic()) return;
     GameObject& truck = body->gameObject();

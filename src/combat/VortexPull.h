@@ -7,7 +7,7 @@ class Collider;
 }
 
 // The whirlpool: trucks inside its volume are pulled towards its centre and swirled round
-// it, harder towards the eye.
+// it, harder towards the eye, once the run has started.
 class VortexPull : public engine::Component {
 public:
     float radius = 30.f;

@@ -120,6 +120,12 @@ TEST(DeformableMeshTest, NormalsAfterADentAndTheRepairMatchAFullRecalculation) {
             ASSERT_NEAR(glm::length(full.normals()[i] - mesh->normals()[i]), 0.f, 1e-4f) << i;
     };
     check();
+    // Pulled outwards too: the bounds still hold every vertex.
+    dm.Dent({Vector3(0.9f, 0.4f, 1.5f)}, {0.4f, 0.4f, 0.6f}, 1.f, Quaternion(1.f, 0.f, 0.f, 0.f), {0.5f, 1.f, 0.f}, 3);
+    for (const Vector3& v : mesh->vertices()) {
+        ASSERT_TRUE(glm::all(glm::greaterThanEqual(v, mesh->bounds().min())));
+        ASSERT_TRUE(glm::all(glm::lessThanEqual(v, mesh->bounds().max())));
+    }
     int frames = 0;
     while (dm.RepairStep(0.02f, 0.002f) && frames < 1000) ++frames;
     check();

@@ -174,7 +174,7 @@ TEST_F(PropFixture, PickupsShieldRepairHealAndMarkTheCheckpoint) {
 }
 
 TEST_F(PropFixture, TheWhirlpoolPullsTrucksInAndItsPitWrecksThem) {
-    Hud();
+    GamePlayHud& hud = Hud();
     Ground();
     GameObject& level = GameObject::Create("Level");
     GameObject& vortex = level.CreateChild("Vortex");
@@ -186,6 +186,9 @@ TEST_F(PropFixture, TheWhirlpoolPullsTrucksInAndItsPitWrecksThem) {
     GameObject& enemy = Opponent({20.f, 0.4f, 0.f}, -90.f);  // facing the centre
     Steps(1);
     Constant::EnemyTaskLevelBase = 3;
+    Steps(50);
+    EXPECT_NEAR(enemy.transform().position().x, 20.f, 0.2f) << "still while the objective is read";
+    hud.isCloseObjective = true;
     Steps(150);
     ASSERT_NE(vortex.GetComponent<VortexPull>(), nullptr);
     EXPECT_FLOAT_EQ(vortex.GetComponent<VortexPull>()->radius, 30.f);

@@ -122,6 +122,16 @@ void Autopilot::Update() {
         stuck_ += dt;
     else
         stuck_ = 0.f;
+    // A ram that ends in a shove does no more harm: back off and come again.
+    const bool shoving = mode <= 1 && target_ && FlatDistance(at, target_->transform().position()) < 6.5f &&
+                         vc->forwardSpeed() < 6.f && !frozen;
+    if (shoving) shove_ += dt; else shove_ = 0.f;
+    if (shove_ > 0.3f) {
+        reversing_ = 0.9f;
+        reverseSteer_ = 0.f;
+        shove_ = 0.f;
+        return;
+    }
     if (stuck_ > kStuckSeconds) {
         // Reversing turns the nose the other way: steer away from the aim to face it after.
         reversing_ = kReverseSeconds;
@@ -261,7 +271,33 @@ GameObject* Autopilot::PickOpponent(const Vector3& at) {
     return best ? best : fallback;
 }
 
+GameObject* Autopilot::PickPickup(const Vector3& at, float healthFraction) const {
+    const LevelLoader* loader = LevelLoader::instance.get();
+    const GameObject* root = loader ? loader->levelObject.get() : nullptr;
+    const Transform* props = root ? root->transform().Find("Props") : nullptr;
+    if (!props) return nullptr;
+    GameObject* best = nullptr;
+    float bestDistance = std::numeric_limits<float>::max();
+    for (int i = 0; i < props->childCount(); ++i) {
+        GameObject& p = props->GetChild(i)->gameObject();
+        if (!p.activeInHierarchy()) continue;
+        // A shield wrecks the next opponent hit; health is fetched when low.
+        const bool wanted = (p.name() == "shield" && !Constant::isShieled) ||
+                            ((p.name() == "health" || p.name() == "repair") && healthFraction < 0.6f);
+        if (!wanted || InDanger(p.transform().position(), 2.f)) continue;
+        if (const float d = FlatDistance(at, p.transform().position()); d < bestDistance) bestDistance = d, best = &p;
+    }
+    return best;
+}
+
 void Autopilot::AimArena(const Vector3& at, const Vector3& forward) {
+    const GameObject* car = LevelLoader::Player();
+    const HealthScript* own = car ? car->GetComponent<HealthScript>() : nullptr;
+    if (GameObject* pickup = PickPickup(at, own ? own->fraction() : 1.f)) {
+        aim_ = AroundDanger(at, pickup->transform().position());
+        aimSpeed_ = 60.f;
+        return;
+    }
     retarget_ -= Time::deltaTime();
     if (!Active(target_) || retarget_ <= 0.f) {
         target_ = PickOpponent(at);

@@ -66,6 +66,7 @@ private:
     void Steer(float angle);
     void Throttle(const engine::VehicleController& vc, float wanted);
     engine::GameObject* PickOpponent(const engine::Vector3& at);
+    engine::GameObject* PickPickup(const engine::Vector3& at, float healthFraction) const;
 
     engine::Vector3 aim_{0.f};
     float aimSpeed_ = 0.f;
@@ -76,6 +77,7 @@ private:
     float retarget_ = 0.f;
     float pulse_ = 0.f;
     float stuck_ = 0.f;
+    float shove_ = 0.f;
     float reversing_ = 0.f;
     float reverseSteer_ = 0.f;
     float sinceOutcome_ = 0.f;

@@ -15,6 +15,7 @@
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
 #include "platform/physics/RigidBody.h"
+#include "platform/services/PrefStore.h"
 #include "platform/vehicle/VehicleController.h"
 #include "progress/Constant.h"
 
@@ -146,7 +147,7 @@ void Autopilot::Update() {
         std::snprintf(b, sizeof b, "AP t=%.1f at=(%.1f,%.1f,%.1f) aim=(%.1f,%.1f) ang=%.0f v=%.0f want=%.0f mask=%d hp=%.0f tgt=%s thp=%.0f next=%zu",
                       Time::time(), at.x, at.y, at.z, aim_.x, aim_.z, angle, vc->forwardSpeed(), aimSpeed_, heldMask(),
                       health ? health->currentHealth : -1.f, target_ ? target_->name().c_str() : "-", th ? th->currentHealth : -1.f, next_);
-        Log::Info(b);
+        Log::Info(std::string(b) + " pts=" + std::to_string(PrefStore::Instance().GetFloat("FreeStylePoints", 0.f)));
     }
     // A sharp turn is taken slowly.
     const float turn = std::abs(angle);
@@ -370,6 +371,31 @@ void Autopilot::BuildPath(const Vector3& at, const Vector3& forward) {
     if (path_.empty()) path_.push_back(at + forward * 50.f);
 }
 
+Vector3 Autopilot::AroundRamps(const Vector3& at, const Vector3& target) const {
+    const Vector3 seg = Flat(target - at);
+    const float length = glm::length(seg);
+    if (length < 1.f) return target;
+    const Vector3 dir = seg / length;
+    for (const LevelData::Ramp& r : level->ramps) {
+        const Vector3 rise = math::Euler(0.f, r.yaw, 0.f) * math::Forward();
+        const Vector3 side(rise.z, 0.f, -rise.x);
+        // Taken along its rise a ramp is the way; from the side or the top it is a wall.
+        if (glm::dot(dir, Flat(rise)) > 0.8f) continue;
+        const float hx = r.size.x * 0.5f + 2.5f, hz = r.size.z * 0.5f + 2.5f;
+        bool crosses = false;
+        for (float t = 0.f; t <= length && !crosses; t += 1.f) {
+            const Vector3 rel = Flat(at + dir * t - r.position);
+            crosses = std::abs(glm::dot(rel, side)) < hx && std::abs(glm::dot(rel, Flat(rise))) < hz;
+        }
+        if (!crosses) continue;
+        // Pass it on the side away from its middle.
+        const Vector3 across(-dir.z, 0.f, dir.x);
+        const float which = glm::dot(Flat(r.position - at), across) > 0.f ? -1.f : 1.f;
+        return Vector3(r.position.x, at.y, r.position.z) + across * (which * (std::max(hx, hz) + 5.f));
+    }
+    return target;
+}
+
 float Autopilot::RampCap(const Vector3& at, const Vector3& forward, float cap) const {
     for (const LevelData::Ramp& r : level->ramps) {
         const Vector3 to = Flat(r.position - at);
@@ -393,7 +419,7 @@ void Autopilot::AimAlongPath(const Vector3& at, const Vector3& forward, float to
     }
     if (next_ >= path_.size()) next_ = path_.size() - 1;
     const Vector3& p = path_[next_];
-    aim_ = p;
+    aim_ = AroundRamps(at, p);
     // Slow enough to make the turn at the next point.
     float cornerSpeed = topSpeed;
     const bool hasNext = next_ + 1 < path_.size() || loop;
@@ -402,7 +428,8 @@ void Autopilot::AimAlongPath(const Vector3& at, const Vector3& forward, float to
         const float corner = std::abs(AngleTo(p - at, after - p));
         cornerSpeed = std::clamp(topSpeed - corner * 1.1f, 30.f, topSpeed);
     }
-    const float v = cornerSpeed / 3.6f, d = std::max(FlatDistance(at, p) - kReach, 0.f);
+    if (aim_ != p) cornerSpeed = std::min(cornerSpeed, 45.f);
+    const float v = cornerSpeed / 3.6f, d = std::max(FlatDistance(at, aim_) - kReach, 0.f);
     float wanted = std::sqrt(v * v + 2.f * kCornerDecel * d) * 3.6f;
     wanted = std::min(wanted, topSpeed);
     if (level->mode != 5) wanted = std::min(wanted, RampCap(at, forward, kRaceRampSpeed));

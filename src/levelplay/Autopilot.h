@@ -60,6 +60,8 @@ private:
     void BuildPath(const engine::Vector3& at, const engine::Vector3& forward);
     // Bends an aim that would cross the deadly circle round to the circle's rim.
     engine::Vector3 AroundDanger(const engine::Vector3& at, const engine::Vector3& target) const;
+    // Steers past a ramp that lies across the way but is not approached along its rise.
+    engine::Vector3 AroundRamps(const engine::Vector3& at, const engine::Vector3& target) const;
     bool InDanger(const engine::Vector3& p, float margin) const;
     // Speed cap for a ramp ahead (races take ramps steadily, free style flies).
     float RampCap(const engine::Vector3& at, const engine::Vector3& forward, float cap) const;

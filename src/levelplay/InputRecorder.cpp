@@ -2,6 +2,7 @@
 
 #include "levelplay/GamePlayHud.h"
 #include "levelplay/RunSummary.h"
+#include "platform/app/App.h"
 #include "platform/core/Log.h"
 
 using namespace engine;
@@ -26,6 +27,11 @@ void InputRecorder::LateUpdate() {
         sawOutcome_ = true;
         Log::Info("InputRecorder: frame " + std::to_string(frame_) + ", " + RunSummary::Line());
         Save();
+    }
+    // A headless run that knows its length tells how it ended, for comparing with a replay.
+    if (App::options().headless && !sawEnd_ && (App::options().frames == frame_ || App::quitRequested())) {
+        sawEnd_ = true;
+        Log::Info("InputRecorder: frame " + std::to_string(frame_) + ", " + RunSummary::Line());
     }
 }
 

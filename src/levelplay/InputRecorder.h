@@ -30,4 +30,5 @@ private:
     std::int64_t frame_ = 0;
     bool sawPlay_ = false;
     bool sawOutcome_ = false;
+    bool sawEnd_ = false;
 };

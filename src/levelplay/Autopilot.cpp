@@ -16,6 +16,8 @@
 #include "platform/core/Transform.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/services/PrefStore.h"
+#include "platform/vehicle/NavMesh.h"
+#include "platform/vehicle/NavMeshBuilder.h"
 #include "platform/vehicle/VehicleController.h"
 #include "progress/Constant.h"
 
@@ -74,6 +76,40 @@ void Autopilot::ReleaseAll() {
 
 void Autopilot::OnDisable() { ReleaseAll(); }
 
+Autopilot::~Autopilot() = default;
+
+void Autopilot::EnsureNav() {
+    if (!navBuilt_) {
+        navBuilt_ = true;
+        const LevelLoader* loader = LevelLoader::instance.get();
+        if (const GameObject* root = loader ? loader->levelObject.get() : nullptr) {
+            NavMeshBuilder::Settings settings;
+            settings.cellSize = 0.5f;
+            settings.cellHeight = 0.25f;
+            settings.agentRadius = 2.f;  // half a truck and a little room
+            settings.agentHeight = 2.5f;
+            NavMeshBuilder builder(settings);
+            if (builder.AddStaticColliders(*root) > 0) nav_ = builder.Build();
+        }
+        if (!nav_) Log::Info("Autopilot: no navigation mesh for this level; driving straight at things");
+    }
+}
+
+Vector3 Autopilot::WayTo(const Vector3& at, const Vector3& point) {
+    EnsureNav();
+    if (!nav_) return point;
+    rewayed_ -= Time::deltaTime();
+    if (rewayed_ <= 0.f || FlatDistance(point, wayGoal_) > 4.f) {
+        way_ = nav_->CalculatePath(at, point);
+        wayGoal_ = point;
+        rewayed_ = 0.4f;
+    }
+    // The first corner not yet reached; the point itself once the way is clear.
+    for (size_t i = 1; i + 1 < way_.size(); ++i)
+        if (FlatDistance(at, way_[i]) > 3.f) return way_[i];
+    return point;
+}
+
 void Autopilot::LateUpdate() {
     // PLAY is pressed after the frame's updates, where a finger's tap on it lands too, so a
     // replay can press it at the same moment.
@@ -128,7 +164,7 @@ void Autopilot::Update() {
                          vc->forwardSpeed() < 6.f && !frozen;
     if (shoving) shove_ += dt; else shove_ = 0.f;
     if (shove_ > 0.3f) {
-        reversing_ = 0.9f;
+        reversing_ = 1.3f;
         reverseSteer_ = 0.f;
         shove_ = 0.f;
         return;
@@ -147,7 +183,7 @@ void Autopilot::Update() {
         std::snprintf(b, sizeof b, "AP t=%.1f at=(%.1f,%.1f,%.1f) aim=(%.1f,%.1f) ang=%.0f v=%.0f want=%.0f mask=%d hp=%.0f tgt=%s thp=%.0f next=%zu",
                       Time::time(), at.x, at.y, at.z, aim_.x, aim_.z, angle, vc->forwardSpeed(), aimSpeed_, heldMask(),
                       health ? health->currentHealth : -1.f, target_ ? target_->name().c_str() : "-", th ? th->currentHealth : -1.f, next_);
-        Log::Info(std::string(b) + " pts=" + std::to_string(PrefStore::Instance().GetFloat("FreeStylePoints", 0.f)));
+        Log::Info(std::string(b) + " pts=" + std::to_string(PrefStore::Instance().GetFloat("FreeStylePoints", 0.f)) + " left=" + std::to_string(Constant::EnemyTaskLevelBase));
     }
     // A sharp turn is taken slowly.
     const float turn = std::abs(angle);
@@ -272,7 +308,7 @@ GameObject* Autopilot::PickOpponent(const Vector3& at) {
     return best ? best : fallback;
 }
 
-GameObject* Autopilot::PickPickup(const Vector3& at, float healthFraction) const {
+GameObject* Autopilot::PickPickup(const Vector3& at, float healthFraction) {
     const LevelLoader* loader = LevelLoader::instance.get();
     const GameObject* root = loader ? loader->levelObject.get() : nullptr;
     const Transform* props = root ? root->transform().Find("Props") : nullptr;
@@ -286,6 +322,12 @@ GameObject* Autopilot::PickPickup(const Vector3& at, float healthFraction) const
         const bool wanted = (p.name() == "shield" && !Constant::isShieled) ||
                             ((p.name() == "health" || p.name() == "repair") && healthFraction < 0.6f);
         if (!wanted || InDanger(p.transform().position(), 2.f)) continue;
+        if (std::find(given_up_.begin(), given_up_.end(), Handle<GameObject>(p)) != given_up_.end()) continue;
+        if (nav_) {
+            // One behind a wall (a walled-off corner) is not worth the try.
+            const auto way = nav_->CalculatePath(at, p.transform().position());
+            if (way.empty() || FlatDistance(way.back(), p.transform().position()) > 3.f) continue;
+        }
         if (const float d = FlatDistance(at, p.transform().position()); d < bestDistance) bestDistance = d, best = &p;
     }
     return best;
@@ -294,8 +336,18 @@ GameObject* Autopilot::PickPickup(const Vector3& at, float healthFraction) const
 void Autopilot::AimArena(const Vector3& at, const Vector3& forward) {
     const GameObject* car = LevelLoader::Player();
     const HealthScript* own = car ? car->GetComponent<HealthScript>() : nullptr;
+    EnsureNav();
     if (GameObject* pickup = PickPickup(at, own ? own->fraction() : 1.f)) {
-        aim_ = AroundDanger(at, pickup->transform().position());
+        // A pickup that is not got closer to in a while is left alone.
+        const float d = FlatDistance(at, pickup->transform().position());
+        if (Handle<GameObject>(pickup) != chasing_ || d < closest_ - 3.f) {
+            chasing_ = Handle<GameObject>(pickup);
+            closest_ = d;
+            chaseTime_ = 0.f;
+        }
+        chaseTime_ += Time::deltaTime();
+        if (chaseTime_ > 12.f) given_up_.push_back(chasing_);
+        aim_ = AroundDanger(at, WayTo(at, pickup->transform().position()));
         aimSpeed_ = 60.f;
         return;
     }
@@ -328,7 +380,7 @@ void Autopilot::AimArena(const Vector3& at, const Vector3& forward) {
         const float r = (level->vortex ? level->vortex->radius : level->pit->radius * 1.45f) + 8.f;
         point = c + out * r;
     }
-    aim_ = AroundDanger(at, point);
+    aim_ = AroundDanger(at, WayTo(at, point));
     const float distance = FlatDistance(at, aim_);
     aimSpeed_ = vulnerable ? kArenaTopSpeed : std::min(kArenaTopSpeed, distance * 2.f);
     if (!vulnerable && distance < 12.f) aimSpeed_ = 0.f;
@@ -345,7 +397,7 @@ void Autopilot::BuildPath(const Vector3& at, const Vector3& forward) {
         // No route: run up to each ramp along its rise and over it.
         for (const LevelData::Ramp& r : level->ramps) {
             const Vector3 rise = math::Euler(0.f, r.yaw, 0.f) * math::Forward();
-            path_.push_back(r.position - rise * (r.size.z * 0.5f + 18.f));
+            path_.push_back(r.position - rise * (r.size.z * 0.5f + 26.f));
             path_.push_back(r.position + rise * (r.size.z * 0.5f + 14.f));
         }
     } else if (!level->waypoints.empty()) {
@@ -396,6 +448,17 @@ Vector3 Autopilot::AroundRamps(const Vector3& at, const Vector3& target) const {
     return target;
 }
 
+bool Autopilot::OnRampRunUp(const Vector3& at, const Vector3& forward) const {
+    for (const LevelData::Ramp& r : level->ramps) {
+        const Vector3 rise = Flat(math::Euler(0.f, r.yaw, 0.f) * math::Forward());
+        const Vector3 to = Flat(r.position - at);
+        if (glm::length(to) < r.size.z * 0.5f + 30.f && glm::dot(to, rise) > 0.f && glm::dot(Flat(forward), rise) > 0.9f &&
+            std::abs(glm::dot(to, Vector3(rise.z, 0.f, -rise.x))) < r.size.x * 0.5f)
+            return true;
+    }
+    return false;
+}
+
 float Autopilot::RampCap(const Vector3& at, const Vector3& forward, float cap) const {
     for (const LevelData::Ramp& r : level->ramps) {
         const Vector3 to = Flat(r.position - at);
@@ -432,6 +495,9 @@ void Autopilot::AimAlongPath(const Vector3& at, const Vector3& forward, float to
     const float v = cornerSpeed / 3.6f, d = std::max(FlatDistance(at, aim_) - kReach, 0.f);
     float wanted = std::sqrt(v * v + 2.f * kCornerDecel * d) * 3.6f;
     wanted = std::min(wanted, topSpeed);
-    if (level->mode != 5) wanted = std::min(wanted, RampCap(at, forward, kRaceRampSpeed));
+    if (level->mode != 5)
+        wanted = std::min(wanted, RampCap(at, forward, kRaceRampSpeed));
+    else if (OnRampRunUp(at, forward))
+        wanted = topSpeed;  // air time is what free style pays for
     aimSpeed_ = wanted;
 }

@@ -10,8 +10,10 @@
 #include "platform/core/Handle.h"
 #include "platform/core/MathTypes.h"
 #include "platform/vehicle/DrivingControls.h"
+#include "platform/vehicle/NavMesh.h"
 
 namespace engine {
+class NavMesh;
 class VehicleController;
 }
 class GamePlayHud;
@@ -42,6 +44,7 @@ public:
     void Update() override;
     void LateUpdate() override;
     void OnDisable() override;
+    ~Autopilot() override;
 
     // What it is driving at (for tests and the log): the point and the speed in km/h.
     engine::Vector3 aimPoint() const { return aim_; }
@@ -64,11 +67,28 @@ private:
     engine::Vector3 AroundRamps(const engine::Vector3& at, const engine::Vector3& target) const;
     bool InDanger(const engine::Vector3& p, float margin) const;
     // Speed cap for a ramp ahead (races take ramps steadily, free style flies).
+    // Lined up with a ramp ahead and running up to it.
+    bool OnRampRunUp(const engine::Vector3& at, const engine::Vector3& forward) const;
     float RampCap(const engine::Vector3& at, const engine::Vector3& forward, float cap) const;
     void Steer(float angle);
     void Throttle(const engine::VehicleController& vc, float wanted);
     engine::GameObject* PickOpponent(const engine::Vector3& at);
-    engine::GameObject* PickPickup(const engine::Vector3& at, float healthFraction) const;
+    engine::GameObject* PickPickup(const engine::Vector3& at, float healthFraction);
+
+    // The way to a point round walls, blocks, the garage and the pit, on a navigation mesh
+    // baked from the level's static colliders when the run starts; straight when there is none.
+    engine::Vector3 WayTo(const engine::Vector3& at, const engine::Vector3& point);
+    void EnsureNav();
+    std::unique_ptr<engine::NavMesh> nav_;
+    bool navBuilt_ = false;
+    std::vector<engine::Vector3> way_;
+    engine::Vector3 wayGoal_{0.f};
+    float rewayed_ = 0.f;
+
+    std::vector<engine::Handle<engine::GameObject>> given_up_;
+    engine::Handle<engine::GameObject> chasing_;
+    float closest_ = 0.f;
+    float chaseTime_ = 0.f;
 
     engine::Vector3 aim_{0.f};
     float aimSpeed_ = 0.f;

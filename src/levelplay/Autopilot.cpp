@@ -2,8 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 #include <limits>
 
 #include "combat/HealthScript.h"
@@ -15,7 +13,6 @@
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
 #include "platform/physics/RigidBody.h"
-#include "platform/services/PrefStore.h"
 #include "platform/vehicle/NavMesh.h"
 #include "platform/vehicle/NavMeshBuilder.h"
 #include "platform/vehicle/VehicleController.h"
@@ -177,14 +174,6 @@ void Autopilot::Update() {
         return;
     }
     Steer(angle);
-    if (std::getenv("KT_AP_TRACE") && Time::frameCount() % 60 == 0) {
-        char b[256];
-        const HealthScript* th = target_ ? target_->GetComponent<HealthScript>() : nullptr;
-        std::snprintf(b, sizeof b, "AP t=%.1f at=(%.1f,%.1f,%.1f) aim=(%.1f,%.1f) ang=%.0f v=%.0f want=%.0f mask=%d hp=%.0f tgt=%s thp=%.0f next=%zu",
-                      Time::time(), at.x, at.y, at.z, aim_.x, aim_.z, angle, vc->forwardSpeed(), aimSpeed_, heldMask(),
-                      health ? health->currentHealth : -1.f, target_ ? target_->name().c_str() : "-", th ? th->currentHealth : -1.f, next_);
-        Log::Info(std::string(b) + " pts=" + std::to_string(PrefStore::Instance().GetFloat("FreeStylePoints", 0.f)) + " left=" + std::to_string(Constant::EnemyTaskLevelBase));
-    }
     // A sharp turn is taken slowly.
     const float turn = std::abs(angle);
     float wanted = aimSpeed_;

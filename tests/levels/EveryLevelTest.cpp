@@ -1,0 +1,81 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <vector>
+
+#include "levelplay/LevelFile.h"
+#include "support/LevelRunner.h"
+
+namespace {
+
+using level_runner::Name;
+using level_runner::Play;
+using Outcome = GamePlayHud::Outcome;
+
+// Levels the built-in driver cannot win yet, and why. They are played and printed like the
+// others but do not fail the run; a line says so when one of them is won after all, so it
+// can come off the list.
+struct NotYet {
+    int mode;
+    std::vector<int> levels;
+    const char* why;
+};
+const NotYet kNotYet[] = {
+    {0, {2, 3, 4, 5, 6, 7, 8, 9, 10},
+     "the opponents have more health than ramming trades at two to one for the starting truck's"},
+    {1, {3, 5, 6, 7, 8, 9, 10},
+     "the opponents have more health than ramming trades at two to one for the starting truck's"},
+    {4, {4}, "the rival gets through the mud first"},
+    {5, {2, 3, 4, 5, 6, 7, 8, 9, 10},
+     "no route: the ramps stand in a ring with too short a run-up for the points, jumps and flips asked"},
+};
+
+const char* NotYetWhy(int mode, int level) {
+    for (const NotYet& n : kNotYet)
+        if (n.mode == mode && std::find(n.levels.begin(), n.levels.end(), level) != n.levels.end()) return n.why;
+    return nullptr;
+}
+
+// Every shipped level of a mode, played twice on its real screen: by the built-in driver,
+// which must win it, and idle (only PLAY pressed), which must not. One line per run.
+class EveryLevel : public ::testing::TestWithParam<int> {};
+
+TEST_P(EveryLevel, IsWonByTheAutopilotAndNotWonIdle) {
+    const int mode = GetParam();
+    int played = 0;
+    for (int n = 1; n <= LevelFile::kLevelsPerMode; ++n) {
+        if (!std::filesystem::exists(LevelFile::Path(mode, n))) continue;
+        ++played;
+        for (const bool idle : {false, true}) {
+            level_runner::Run run;
+            run.mode = mode;
+            run.level = n;
+            run.idle = idle;
+            run.options.autoplay = true;
+            // Free style cannot be lost and is scored stunt by stunt: it gets longer.
+            run.limitSeconds = mode == 5 ? 600.f : 240.f;
+            const level_runner::Result r = Play(run);
+            std::printf("level mode %d level %2d %-9s %-8s %7.1f game s %7.0f wall ms\n", mode, n,
+                        idle ? "idle" : "autopilot", Name(r.outcome), static_cast<double>(r.gameSeconds), r.wallMs);
+            std::fflush(stdout);
+            const char* notYet = NotYetWhy(mode, n);
+            if (idle) {
+                EXPECT_NE(r.outcome, Outcome::Won) << "mode " << mode << " level " << n << " is won by doing nothing";
+            } else if (notYet && r.outcome != Outcome::Won) {
+                std::printf("level mode %d level %2d not won yet: %s\n", mode, n, notYet);
+            } else if (notYet) {
+                std::printf("level mode %d level %2d is won now: take it off the not-yet list\n", mode, n);
+            } else {
+                EXPECT_EQ(r.outcome, Outcome::Won)
+                    << "mode " << mode << " level " << n << ": the autopilot " << Name(r.outcome);
+            }
+        }
+    }
+    EXPECT_GE(played, 1) << "mode " << mode << " ships no level";
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, EveryLevel, ::testing::Range(0, 6));
+
+}  // namespace

@@ -40,7 +40,11 @@ void FirstFrame(benchmark::State& state) {
 }  // namespace
 
 // The first run in the process pays for everything made once per program: the cold start.
-BENCHMARK(FirstFrame)->Name("MainMenuColdStartToFirstFrame")->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(FirstFrame)
+    ->Name("MainMenuColdStartToFirstFrame")
+    ->Iterations(1)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
 // Later runs reuse the clips, the font and the shared textures: opening the menu again.
 BENCHMARK(FirstFrame)->Name("MainMenuReopenToFirstFrame")->UseRealTime()->Unit(benchmark::kMillisecond);
 

@@ -4,6 +4,7 @@
 
 #include "content/GameCommandLine.h"
 #include "content/GamePlayScene.h"
+#include "content/GaragePreview.h"
 #include "content/LoadingScene.h"
 #include "content/MainMenuScene.h"
 #include "content/SandboxScene.h"
@@ -18,6 +19,7 @@ static void RegisterScenes() {
     engine::SceneManager::RegisterScene(Constant::LoadingScreen, &LoadingScene::Build);
     GamePlayScene::Register();
     engine::SceneManager::RegisterScene(SandboxScene::kName, &SandboxScene::Build);
+    GaragePreview::RegisterScenes();
 }
 
 int main(int argc, char** argv) {

@@ -58,7 +58,6 @@ void ProbesDamage::OnTriggerEnter(Collider& other) {
         return;
     }
     if (CompareTag("Drum")) {
-        if (Explosion && !QualityHandler::isLowEndDevice) Explosion->SetActive(true);
         if (HealthScript* health = HealthOf(who)) health->Damage(damage, true);
         Explode();
         return;

@@ -5,6 +5,7 @@
 #include "content/CountdownSprites.h"
 #include "content/DriveButton.h"
 #include "content/SpriteCache.h"
+#include "combat/StatsPointsAnimHandler.h"
 #include "content/UiKit.h"
 #include "levelplay/GamePlayHud.h"
 #include "levelplay/HudInputRelay.h"
@@ -249,20 +250,29 @@ void BuildPrompts(GamePlayHud& hud, GameObject& canvas) {
 // destruction; each counts its points up when it opens.
 void BuildStuntPanels(GamePlayHud& hud, GameObject& canvas) {
     const char* names[] = {"FlipPanel", "AirTimePanel", "LongJumpPanel", "DestructionPanel"};
-    const char* captions[] = {"FLIP!  +500", "AIR TIME", "LONG JUMP!  +300", "DESTRUCTION"};
+    const char* captions[] = {"FLIP!", "AIR TIME", "LONG JUMP!", "DESTRUCTION"};
+    const int awards[] = {500, 200, 300, 0};
     for (int i = 0; i < 4; ++i) {
         RectTransform& rt = UiKit::Widget(canvas, names[i], {0.f, 0.5f}, {0.f, 0.5f},
                                           {40.f, 160.f - static_cast<float>(i) * 120.f}, {460.f, 100.f});
         UiKit::Plate(rt, {0.f, 0.f, 0.f, 0.55f}, 18).raycastTarget = false;
-        Text& caption = UiKit::Label(rt.gameObject(), "Caption", {0.f, 0.5f}, {0.f, 0.5f}, {20.f, 0.f}, {420.f, 90.f},
+        Text& caption = UiKit::Label(rt.gameObject(), "Caption", {0.f, 0.5f}, {0.f, 0.5f}, {20.f, 0.f}, {300.f, 90.f},
                                      captions[i], 38, TextAnchor::MiddleLeft, UiKit::kGold);
         if (i == 1) {
             hud.AirTimeText = caption;
-            UiKit::Label(rt.gameObject(), "Landed", {1.f, 0.5f}, {1.f, 0.5f}, {-16.f, 0.f}, {140.f, 90.f}, "+200", 38,
+            // The air-time panel's second child marks the landing.
+            UiKit::Label(rt.gameObject(), "Landed", {1.f, 0.5f}, {1.f, 0.5f}, {-16.f, 30.f}, {140.f, 40.f}, "LANDED", 26,
                          TextAnchor::MiddleRight)
                 .gameObject()
                 .SetActive(false);
         }
+        Text& points = UiKit::Label(rt.gameObject(), "Points", {1.f, 0.5f}, {1.f, 0.5f}, {-16.f, i == 1 ? -14.f : 0.f},
+                                    {150.f, 60.f}, "", 40, TextAnchor::MiddleRight);
+        auto& counter = rt.gameObject().AddComponent<StatsPointsAnimHandler>();
+        counter.MyPoints = caption;
+        counter.PoitsText = points;
+        counter.TotalPoints = awards[i];
+        if (i == 3) hud.DestructionPoint = counter;
         hud.FreeStyleStats.push_back(Hidden(rt.gameObject()));
     }
     RectTransform& points = UiKit::Widget(canvas, "PointsPlate", {0.5f, 1.f}, {0.5f, 1.f}, {0.f, -180.f}, {480.f, 70.f});

@@ -115,7 +115,7 @@ void GamePlayScene::Build(Scene&, int mode) {
         Constant::modeID = mode;
     }
     const TruckCatalogue& trucks = TruckCatalogue::Shipped();
-    LongLivedServices::Ensure();
+    LongLivedServices::Ensure(LongLivedServices::Clips::Now);
     const GameOptions& options = GameCommandLine::current();
 
     // Whoever drives instead of a player (the built-in driver, a replay) and the recorder

@@ -7,6 +7,8 @@
 
 #include "combat/HealthScript.h"
 #include "combat/LevelBaseTask.h"
+#include "combat/LevelCompleteTriger.h"
+#include "combat/VortexPull.h"
 #include "combat/LevelTaskFreeStyle.h"
 #include "combat/OpponentDriver.h"
 #include "content/LevelPropBuilder.h"
@@ -217,6 +219,9 @@ void BuildVortex(const LevelData::Vortex& v, const std::optional<LevelData::Pit>
     auto& zone = vortex.AddComponent<CylinderCollider>(v.radius, 6.f);
     zone.center({0.f, 3.f, 0.f});
     zone.isTrigger(true);
+    auto& pull = vortex.AddComponent<VortexPull>();
+    pull.radius = v.radius;
+    pull.strength = v.strength;
 
     GameObject& swirl = Group("VortexSwirl", vortex.transform());
     // Leave the hole open where the pit lies under the disc.
@@ -454,7 +459,9 @@ void Fill(GameObject& root, const LevelData& level, const TruckCatalogue& trucks
 
     GameObject& props = Group("Props", t);
     for (const LevelData::Prop& prop : level.props) LevelPropBuilder::Build(prop, &props.transform());
-    if (level.finish) BuildVolume("LevelCompleteTriger", level.finish->volume, t);
+    if (level.finish)
+        BuildVolume("LevelCompleteTriger", level.finish->volume, t).AddComponent<LevelCompleteTriger>().isSkidding =
+            level.finish->isSkidding;
     if (level.failVolume) BuildVolume("LevelFailTriger", *level.failVolume, t);
 
     if (level.freeStyle) {

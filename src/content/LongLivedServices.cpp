@@ -7,15 +7,19 @@
 
 using namespace engine;
 
-void LongLivedServices::Ensure() {
+SoundManager_Script& LongLivedServices::Ensure(Clips clips) {
     if (!GoogleAdMobController::AdUtility) {
         GameObject& ads = GameObject::Create("Ads");
         ads.AddComponent<AdmobBigBannerAd>();
         ads.AddComponent<GoogleAdMobController>();
     }
-    if (!SoundManager_Script::_instance) {
-        GameObject& root = GameObject::Create("SoundManager");
-        SoundManager_Script::BuildChannels(root);
-        root.AddComponent<SoundManager_Script>().AssignLibraryClips();
-    }
+    if (SoundManager_Script* kept = SoundManager_Script::_instance.get()) return *kept;
+    GameObject& root = GameObject::Create("SoundManager");
+    SoundManager_Script::BuildChannels(root);
+    auto& sound = root.AddComponent<SoundManager_Script>();
+    if (clips == Clips::Background)
+        sound.AssignLibraryClipsInBackground();
+    else
+        sound.AssignLibraryClips();
+    return sound;
 }

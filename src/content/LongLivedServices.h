@@ -1,8 +1,13 @@
 #pragma once
 
+class SoundManager_Script;
+
 // What lives for the whole run of the game, made by whichever screen opens first: the ads
 // facade with the large banner, and the sound player.
 class LongLivedServices {
 public:
-    static void Ensure();
+    // The menu synthesises its sounds off the first frame; a level started directly needs
+    // its music at once.
+    enum class Clips { Background, Now };
+    static SoundManager_Script& Ensure(Clips clips);
 };

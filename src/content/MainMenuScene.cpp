@@ -5,6 +5,7 @@
 #include "audio/SoundManager_Script.h"
 #include "content/BonusBuilder.h"
 #include "content/GarageBuilder.h"
+#include "content/LongLivedServices.h"
 #include "content/MenuWidgets.h"
 #include "content/TruckFactory.h"
 #include "menu/DayUnlock.h"
@@ -64,13 +65,11 @@ struct Built {
 };
 
 // The padlock pictures are the costliest to draw and appear on seventy locks: draw them once.
-const std::shared_ptr<Texture>& PadlockClosed() {
-    static const std::shared_ptr<Texture> texture = SpriteFactory::Padlock(128, false);
-    return texture;
+std::shared_ptr<Texture> PadlockClosed() {
+    return W::Once("padlock", [] { return SpriteFactory::Padlock(128, false); });
 }
-const std::shared_ptr<Texture>& PadlockOpen() {
-    static const std::shared_ptr<Texture> texture = SpriteFactory::Padlock(128, true);
-    return texture;
+std::shared_ptr<Texture> PadlockOpen() {
+    return W::Once("padlock open", [] { return SpriteFactory::Padlock(128, true); });
 }
 
 // Every handler reaches the controller through a handle, so a press after the screen is
@@ -105,18 +104,9 @@ GameObject& MeshObject(const char* name, std::shared_ptr<Mesh> mesh, const Vecto
 // Whatever lives for the whole run: made on the first visit only. Returns the sound
 // player, new or kept from an earlier screen.
 SoundManager_Script& BuildLongLivedServices() {
-    if (!GoogleAdMobController::AdUtility) {
-        GameObject& ads = GameObject::Create("Ads");
-        ads.AddComponent<AdmobBigBannerAd>();
-        ads.AddComponent<GoogleAdMobController>();
-    }
-    if (!Kestrel::TimeManagement::instance) GameObject::Create("TimeManagement").AddComponent<Kestrel::TimeManagement>();
-    if (SoundManager_Script* kept = SoundManager_Script::_instance.get()) return *kept;
-    GameObject& root = GameObject::Create("SoundManager");
-    SoundManager_Script::BuildChannels(root);
-    auto& sound = root.AddComponent<SoundManager_Script>();
-    sound.AssignLibraryClipsInBackground();
-    return sound;
+    if (!Kestrel::TimeManagement::instance)
+        GameObject::Create("TimeManagement").AddComponent<Kestrel::TimeManagement>();
+    return LongLivedServices::Ensure(LongLivedServices::Clips::Background);
 }
 
 // The backdrop behind the title: an arena floor under an evening sky with the player's
@@ -199,7 +189,7 @@ void BuildTitle(MainMenuScript& menu, const MenuData& data, GameObject& canvas, 
     // Balance pill, top right; "+" opens the coins panel.
     RectTransform& pill = W::Box(canvas, "CoinsPill", {1.f, 1.f}, {-250.f, -kHeaderDrop}, {400.f, 96.f});
     W::Plate(pill, {0.f, 0.f, 0.f, 0.6f});
-    W::Picture(W::Box(pill.gameObject(), "Coin", {0.f, 0.5f}, {56.f, 0.f}, {76.f, 76.f}), W::Once("SpriteFactory::Coin(96)", [&] { return SpriteFactory::Coin(96); }))
+    W::Picture(W::Box(pill.gameObject(), "Coin", {0.f, 0.5f}, {56.f, 0.f}, {76.f, 76.f}), W::CoinPicture(96))
         .raycastTarget = false;
     menu.CoinsText = &W::Label(pill.gameObject(), "CoinsText", {0.5f, 0.5f}, {0.f, 0.f}, {200.f, 70.f}, "0", 46,
                                TextAnchor::MiddleCenter, W::kGold);
@@ -210,15 +200,16 @@ void BuildTitle(MainMenuScript& menu, const MenuData& data, GameObject& canvas, 
                   });
 
     // Hourly bonus button under the balance; the bonus writes its face and countdown.
-    RectTransform& hourly = W::Box(canvas, "HourlyBonusButton", {1.f, 1.f}, {-120.f, -kHeaderDrop - 150.f}, {150.f, 150.f});
-    menu.hourlyBonusAvailable = Sprite(W::Once("SpriteFactory::RoundButton(128, W::kGold)", [&] { return SpriteFactory::RoundButton(128, W::kGold); }));
-    menu.hourlyBonusUnAvailable = Sprite(W::Once("SpriteFactory::RoundButton(128, W::kPanelLight)", [&] { return SpriteFactory::RoundButton(128, W::kPanelLight); }));
-    Image& hourlyFace = W::Picture(hourly, W::Once("SpriteFactory::RoundButton(128, W::kPanelLight)", [&] { return SpriteFactory::RoundButton(128, W::kPanelLight); }));
+    RectTransform& hourly =
+        W::Box(canvas, "HourlyBonusButton", {1.f, 1.f}, {-120.f, -kHeaderDrop - 150.f}, {150.f, 150.f});
+    menu.hourlyBonusAvailable = Sprite(W::Disc(W::kGold));
+    menu.hourlyBonusUnAvailable = Sprite(W::Disc(W::kPanelLight));
+    Image& hourlyFace = W::Picture(hourly, W::Disc(W::kPanelLight));
     menu.hourlyBonusImageComponent = &hourlyFace;
-    W::Picture(W::Box(hourly.gameObject(), "Gift", {0.5f, 0.5f}, {0.f, 8.f}, {80.f, 80.f}), W::Once("SpriteFactory::Coin(96)", [&] { return SpriteFactory::Coin(96); }))
+    W::Picture(W::Box(hourly.gameObject(), "Gift", {0.5f, 0.5f}, {0.f, 8.f}, {80.f, 80.f}), W::CoinPicture(96))
         .raycastTarget = false;
-    menu.hourlyBonusTimer = &W::Label(hourly.gameObject(), "Timer", {0.5f, 0.f}, {0.f, -24.f}, {220.f, 44.f},
-                                      "BONUS", 30, TextAnchor::MiddleCenter);
+    menu.hourlyBonusTimer = &W::Label(hourly.gameObject(), "Timer", {0.5f, 0.f}, {0.f, -24.f}, {220.f, 44.f}, "BONUS",
+                                      30, TextAnchor::MiddleCenter);
     hourly.gameObject().AddComponent<Button>().onClick.Subscribe(Call(menu, &MainMenuScript::GiveHourlyBonus));
 
     // Big actions bottom right.
@@ -234,15 +225,15 @@ void BuildTitle(MainMenuScript& menu, const MenuData& data, GameObject& canvas, 
         void (MainMenuScript::*handler)();
     };
     const Small smalls[] = {
-        {"Settings", W::Once("SpriteFactory::MakeIcon(SpriteFactory::Icon::Settings, 96)", [&] { return SpriteFactory::MakeIcon(SpriteFactory::Icon::Settings, 96); }), &MainMenuScript::OnSettingPresssed},
-        {"RateUs", W::Once("SpriteFactory::Star(96, true, W::kWhite)", [&] { return SpriteFactory::Star(96, true, W::kWhite); }), &MainMenuScript::RateUsPressed},
-        {"MoreGames", W::Once("SpriteFactory::MakeIcon(SpriteFactory::Icon::Play, 96)", [&] { return SpriteFactory::MakeIcon(SpriteFactory::Icon::Play, 96); }), &MainMenuScript::MoregamesPressed},
-        {"Social", W::Once("SpriteFactory::MakeIcon(SpriteFactory::Icon::Home, 96)", [&] { return SpriteFactory::MakeIcon(SpriteFactory::Icon::Home, 96); }), &MainMenuScript::FBPressed},
+        {"Settings", W::IconPicture(SpriteFactory::Icon::Settings), &MainMenuScript::OnSettingPresssed},
+        {"RateUs", W::StarPicture(96, true, W::kWhite), &MainMenuScript::RateUsPressed},
+        {"MoreGames", W::IconPicture(SpriteFactory::Icon::Play), &MainMenuScript::MoregamesPressed},
+        {"Social", W::IconPicture(SpriteFactory::Icon::Home), &MainMenuScript::FBPressed},
     };
     float x = 100.f;
     for (const Small& s : smalls) {
-        Button& small = W::IconButton(canvas, s.name, {0.f, 0.f}, {x, 100.f}, 120.f, W::kPanelLight, s.icon,
-                                      Call(menu, s.handler));
+        Button& small =
+            W::IconButton(canvas, s.name, {0.f, 0.f}, {x, 100.f}, 120.f, W::kPanelLight, s.icon, Call(menu, s.handler));
         if (s.handler == &MainMenuScript::RateUsPressed) built.rateButton = &small;
         x += 145.f;
     }
@@ -254,8 +245,8 @@ void BuildTitle(MainMenuScript& menu, const MenuData& data, GameObject& canvas, 
     auto& promo = banner.gameObject().AddComponent<CrossPromotion>();
     promo.imageComponent = &bannerImage;
     for (const MenuData::Promotion& p : data.promotions) {
-        CrossGame game{p.link, p.analytics, Sprite(W::Once("banner " + p.name, [&] { return W::Banner(p.color, 400, 150); }))};
-        promo.crossGames.push_back(game);
+        auto picture = W::Once("banner " + p.name, [&] { return W::Banner(p.color, 400, 150); });
+        promo.crossGames.push_back(CrossGame{p.link, p.analytics, Sprite(picture)});
     }
     W::Label(banner.gameObject(), "Caption", {0.5f, 0.5f}, {0.f, 0.f}, {380.f, 130.f}, "MORE GAMES", 40);
     banner.gameObject().AddComponent<Button>().onClick.Subscribe([h = Handle<CrossPromotion>(promo)] {
@@ -268,8 +259,7 @@ void BuildModeSelection(MainMenuScript& menu, const MenuData& data, GameObject& 
     RectTransform& band = W::Box(panel, "Header", {0.5f, 1.f}, {0.f, -kHeaderDrop}, {900.f, 110.f});
     W::Plate(band, W::kPanel).raycastTarget = false;
     W::Label(band.gameObject(), "Title", {0.5f, 0.5f}, {0.f, 0.f}, {860.f, 100.f}, "SELECT MODE", 68);
-    W::IconButton(panel, "Back", {0.f, 1.f}, {100.f, -kHeaderDrop}, 120.f, W::kPanelLight,
-                  W::Once("SpriteFactory::Arrow(96, SpriteFactory::Direction::Left)", [&] { return SpriteFactory::Arrow(96, SpriteFactory::Direction::Left); }),
+    W::IconButton(panel, "Back", {0.f, 1.f}, {100.f, -kHeaderDrop}, 120.f, W::kPanelLight, W::BackArrow(),
                   [h = Handle<MainMenuScript>(menu)] {
                       if (!h) return;
                       if (SoundManager_Script::_instance) SoundManager_Script::_instance->buttonClickSound();
@@ -286,11 +276,12 @@ void BuildModeSelection(MainMenuScript& menu, const MenuData& data, GameObject& 
         RectTransform& card = W::Box(panel, ("Mode" + std::to_string(m)).c_str(), {0.5f, 0.5f}, {x, y}, size);
         Image& face = W::Plate(card, kModeColors[m]);
         RectTransform& art = W::Box(card.gameObject(), "Art", {0.5f, 1.f}, {0.f, -100.f}, {size.x - 36.f, 164.f});
-        Image& stripes = W::Picture(art, W::Once("stripes " + std::to_string(m), [&] { return W::Stripes(kModeColors[m]); }));
+        auto hazard = W::Once("stripes " + std::to_string(m), [&] { return W::Stripes(kModeColors[m]); });
+        Image& stripes = W::Picture(art, hazard);
         stripes.preserveAspect = false;
         stripes.raycastTarget = false;
         W::Picture(W::Box(art.gameObject(), "Badge", {0.5f, 0.5f}, {0.f, 0.f}, {110.f, 110.f}),
-                   W::Once("SpriteFactory::RoundButton(128, {0.f, 0.f, 0.f, 0.45f})", [&] { return SpriteFactory::RoundButton(128, {0.f, 0.f, 0.f, 0.45f}); }))
+                   W::Disc({0.f, 0.f, 0.f, 0.45f}))
             .raycastTarget = false;
         W::Label(art.gameObject(), "Number", {0.5f, 0.5f}, {0.f, 0.f}, {100.f, 90.f}, std::to_string(m + 1), 70);
         W::Label(card.gameObject(), "Name", {0.5f, 0.f}, {0.f, 110.f}, {size.x - 30.f, 60.f}, data.modes[m].name, 42);
@@ -303,53 +294,53 @@ void BuildModeSelection(MainMenuScript& menu, const MenuData& data, GameObject& 
         if (m == 0) built.firstMode = &card.gameObject();
 
         switch (m) {
-        case 1:
-            // The deadly mode opens from the start: its lock is built but put away.
-            menu.deadlyLocked = &ModeLock(card.gameObject(), "deadlyLocked", "LOCKED",
-                                          Call(menu, &MainMenuScript::lockedmessage));
-            menu.deadlyLocked->SetActive(false);
-            break;
-        case 2:
-            button.interactable(false);
-            menu.deathraceLocked = &ModeLock(card.gameObject(), "deathraceLocked", "ARENA LEVEL 5",
-                                             Call(menu, &MainMenuScript::DeathRacemessage));
-            break;
-        case 3:
-            button.interactable(false);
-            menu.stuntraceLocked = &ModeLock(card.gameObject(), "stuntraceLocked", "9 LEVELS OPEN",
-                                             Call(menu, &MainMenuScript::StuntRacemessage));
-            break;
-        case 4: {
-            button.interactable(false);
-            Text* timer = nullptr;
-            GameObject& lock = ModeLock(card.gameObject(), "mudRaceLocked", "UNLOCKS IN", {}, &timer);
-            auto& day = lock.AddComponent<Kestrel::DayUnlock>();
-            day.mudLock = true;
-            day.timerText = timer;
-            menu.mudRaceLocked = &lock;
-            built.timeLocks.push_back(&day);
-            break;
-        }
-        case 5: {
-            button.interactable(false);
-            // Two ways in: twelve open levels, or fifteen minutes after the first visit.
-            menu.FreeStyleLocked = &ModeLock(card.gameObject(), "FreeStyleLocked", "OR 12 LEVELS OPEN",
-                                             Call(menu, &MainMenuScript::FreeStylemessage), nullptr, 28.f);
-            Text* timer = nullptr;
-            GameObject& lock = ModeLock(card.gameObject(), "FreeStyleLockedButton", "UNLOCKS IN", {}, &timer, 88.f);
-            // The time lock lets taps through to the progress lock's message under it.
-            lock.GetComponent<Button>()->enabled(false);
-            lock.GetComponent<Image>()->color({0.f, 0.f, 0.f, 0.f});
-            lock.GetComponent<Image>()->raycastTarget = false;
-            lock.transform().GetChild(0)->gameObject().GetComponent<Image>()->color({0.f, 0.f, 0.f, 0.f});
-            auto& day = lock.AddComponent<Kestrel::DayUnlock>();
-            day.mudLock = false;
-            day.timerText = timer;
-            menu.FreeStyleLockedButton = &lock;
-            built.timeLocks.push_back(&day);
-            break;
-        }
-        default: break;
+            case 1:
+                // The deadly mode opens from the start: its lock is built but put away.
+                menu.deadlyLocked =
+                    &ModeLock(card.gameObject(), "deadlyLocked", "LOCKED", Call(menu, &MainMenuScript::lockedmessage));
+                menu.deadlyLocked->SetActive(false);
+                break;
+            case 2:
+                button.interactable(false);
+                menu.deathraceLocked = &ModeLock(card.gameObject(), "deathraceLocked", "ARENA LEVEL 5",
+                                                 Call(menu, &MainMenuScript::DeathRacemessage));
+                break;
+            case 3:
+                button.interactable(false);
+                menu.stuntraceLocked = &ModeLock(card.gameObject(), "stuntraceLocked", "9 LEVELS OPEN",
+                                                 Call(menu, &MainMenuScript::StuntRacemessage));
+                break;
+            case 4: {
+                button.interactable(false);
+                Text* timer = nullptr;
+                GameObject& lock = ModeLock(card.gameObject(), "mudRaceLocked", "UNLOCKS IN", {}, &timer);
+                auto& day = lock.AddComponent<Kestrel::DayUnlock>();
+                day.mudLock = true;
+                day.timerText = timer;
+                menu.mudRaceLocked = &lock;
+                built.timeLocks.push_back(&day);
+                break;
+            }
+            case 5: {
+                button.interactable(false);
+                // Two ways in: twelve open levels, or fifteen minutes after the first visit.
+                menu.FreeStyleLocked = &ModeLock(card.gameObject(), "FreeStyleLocked", "OR 12 LEVELS OPEN",
+                                                 Call(menu, &MainMenuScript::FreeStylemessage), nullptr, 28.f);
+                Text* timer = nullptr;
+                GameObject& lock = ModeLock(card.gameObject(), "FreeStyleLockedButton", "UNLOCKS IN", {}, &timer, 88.f);
+                // The time lock lets taps through to the progress lock's message under it.
+                lock.GetComponent<Button>()->enabled(false);
+                lock.GetComponent<Image>()->color({0.f, 0.f, 0.f, 0.f});
+                lock.GetComponent<Image>()->raycastTarget = false;
+                lock.transform().GetChild(0)->gameObject().GetComponent<Image>()->color({0.f, 0.f, 0.f, 0.f});
+                auto& day = lock.AddComponent<Kestrel::DayUnlock>();
+                day.mudLock = false;
+                day.timerText = timer;
+                menu.FreeStyleLockedButton = &lock;
+                built.timeLocks.push_back(&day);
+                break;
+            }
+            default: break;
         }
     }
     menu.lockedmassege = &Toast(panel, "lockedmassege", data.lockedMessage);
@@ -361,23 +352,23 @@ void BuildModeSelection(MainMenuScript& menu, const MenuData& data, GameObject& 
 template <class ButtonType>
 LevelButtonBase& LevelCard(MainMenuScript& menu, GameObject& content, int level, bool startsDirectly) {
     const float width = 240.f, height = 300.f;
-    RectTransform& card = W::Box(content, ("Level" + std::to_string(level)).c_str(), {0.f, 0.5f},
-                                 {kGridPadding + width * 0.5f + static_cast<float>(level - 1) * (width + 30.f), 0.f},
-                                 {width, height});
-    RectTransform& border = W::Box(card.gameObject(), "BorderImage", {0.5f, 0.5f}, {0.f, 0.f},
-                                   {width + 22.f, height + 22.f});
+    RectTransform& card =
+        W::Box(content, ("Level" + std::to_string(level)).c_str(), {0.f, 0.5f},
+               {kGridPadding + width * 0.5f + static_cast<float>(level - 1) * (width + 30.f), 0.f}, {width, height});
+    RectTransform& border =
+        W::Box(card.gameObject(), "BorderImage", {0.5f, 0.5f}, {0.f, 0.f}, {width + 22.f, height + 22.f});
     W::Plate(border, W::kGold).raycastTarget = false;
     border.gameObject().SetActive(false);
-    Image& face = W::Plate(W::Box(card.gameObject(), "Face", {0.5f, 0.5f}, {0.f, 0.f}, {width, height}), W::kPanelLight);
+    Image& face =
+        W::Plate(W::Box(card.gameObject(), "Face", {0.5f, 0.5f}, {0.f, 0.f}, {width, height}), W::kPanelLight);
     W::Label(card.gameObject(), "Number", {0.5f, 0.5f}, {0.f, 30.f}, {width, 140.f}, std::to_string(level), 120);
     W::Label(card.gameObject(), "Caption", {0.5f, 1.f}, {0.f, -30.f}, {width, 40.f}, "LEVEL", 30,
              TextAnchor::MiddleCenter, {1.f, 1.f, 1.f, 0.7f});
     // Empty stars always show; the earned ones sit on top in the row the reveal shows.
-    auto emptyStar = W::Once("SpriteFactory::Star(64, false, {1.f, 1.f, 1.f, 0.5f})", [&] { return SpriteFactory::Star(64, false, {1.f, 1.f, 1.f, 0.5f}); });
-    auto fullStar = W::Once("SpriteFactory::Star(64, true)", [&] { return SpriteFactory::Star(64, true); });
+    auto emptyStar = W::StarPicture(64, false, {1.f, 1.f, 1.f, 0.5f});
+    auto fullStar = W::StarPicture(64, true);
     for (int s = 0; s < 3; ++s)
-        W::Picture(W::Box(card.gameObject(), "EmptyStar", {0.5f, 0.f}, {(s - 1) * 64.f, 50.f}, {58.f, 58.f}),
-                   emptyStar)
+        W::Picture(W::Box(card.gameObject(), "EmptyStar", {0.5f, 0.f}, {(s - 1) * 64.f, 50.f}, {58.f, 58.f}), emptyStar)
             .raycastTarget = false;
     RectTransform& row = W::Box(card.gameObject(), "Stars", {0.5f, 0.f}, {0.f, 50.f}, {200.f, 60.f});
     auto& starsManager = row.gameObject().AddComponent<LevelCardStarsManager>();
@@ -438,11 +429,11 @@ GameObject& Episode(MainMenuScript& menu, const MenuData& data, GameObject& pane
         LevelCard<ButtonType>(menu, contentObject, level, startsDirectly);
     if (mode == 0) menu.AllLevels = &container;
 
-    Button& video = W::TextButton(episode.gameObject(), "WatchVideoNextLevel", {0.5f, 0.f}, {0.f, 130.f},
-                                  {640.f, 110.f}, W::kGreen, "WATCH A VIDEO: OPEN THE NEXT LEVEL", 34,
-                                  [h = Handle<MainMenuScript>(menu), mode] {
-                                      if (h) h->WatchVideoForNextLevel(mode);
-                                  });
+    Button& video =
+        W::TextButton(episode.gameObject(), "WatchVideoNextLevel", {0.5f, 0.f}, {0.f, 130.f}, {640.f, 110.f}, W::kGreen,
+                      "WATCH A VIDEO: OPEN THE NEXT LEVEL", 34, [h = Handle<MainMenuScript>(menu), mode] {
+                          if (h) h->WatchVideoForNextLevel(mode);
+                      });
     if (mode == 0) menu.UnlockLevelWatchVideoButton = &video.gameObject();
     episode.gameObject().SetActive(false);
     return episode.gameObject();
@@ -455,14 +446,14 @@ void BuildLevelSelection(MainMenuScript& menu, const MenuData& data, GameObject&
                      &Episode<StuntRaceLevelButtonController>(menu, data, panel, 3, startsDirectly),
                      &Episode<MudRaceLevelButtonController>(menu, data, panel, 4, startsDirectly),
                      &Episode<FreeStyleLevelButtonController1>(menu, data, panel, 5, startsDirectly)};
-    W::IconButton(panel, "Back", {0.f, 1.f}, {100.f, -kHeaderDrop}, 120.f, W::kPanelLight,
-                  W::Once("SpriteFactory::Arrow(96, SpriteFactory::Direction::Left)", [&] { return SpriteFactory::Arrow(96, SpriteFactory::Direction::Left); }), Call(menu, &MainMenuScript::BackToModes));
+    W::IconButton(panel, "Back", {0.f, 1.f}, {100.f, -kHeaderDrop}, 120.f, W::kPanelLight, W::BackArrow(),
+                  Call(menu, &MainMenuScript::BackToModes));
 }
 
 void BuildStore(MainMenuScript& menu, GameObject& canvas) {
     GameObject* panel = nullptr;
     GameObject& store = W::Dialog(canvas, "store", {900.f, 560.f}, "COINS", &panel);
-    W::Picture(W::Box(*panel, "Coin", {0.5f, 0.5f}, {-150.f, 60.f}, {120.f, 120.f}), W::Once("SpriteFactory::Coin(128)", [&] { return SpriteFactory::Coin(128); }))
+    W::Picture(W::Box(*panel, "Coin", {0.5f, 0.5f}, {-150.f, 60.f}, {120.f, 120.f}), W::CoinPicture(128))
         .raycastTarget = false;
     menu.StoreCash = &W::Label(*panel, "StoreCash", {0.5f, 0.5f}, {60.f, 60.f}, {320.f, 100.f}, "0", 80,
                                TextAnchor::MiddleLeft, W::kGold);
@@ -474,12 +465,11 @@ void BuildStore(MainMenuScript& menu, GameObject& canvas) {
                   });
     // A shower of coins over the panel after a rewarded top-up.
     RectTransform& shower = W::Fill(store, "cashAnimation");
-    auto coin = W::Once("SpriteFactory::Coin(96)", [&] { return SpriteFactory::Coin(96); });
+    auto coin = W::CoinPicture(96);
     for (int i = 0; i < 14; ++i) {
         const float x = -520.f + static_cast<float>((i * 149) % 1040);
         const float y = -300.f + static_cast<float>((i * 211) % 600);
-        W::Picture(W::Box(shower.gameObject(), "Coin", {0.5f, 0.5f}, {x, y}, {84.f, 84.f}), coin).raycastTarget =
-            false;
+        W::Picture(W::Box(shower.gameObject(), "Coin", {0.5f, 0.5f}, {x, y}, {84.f, 84.f}), coin).raycastTarget = false;
     }
     shower.gameObject().SetActive(false);
     menu.store = &store;
@@ -490,17 +480,15 @@ void Switch(MainMenuScript& menu, GameObject& panel, const char* name, float y, 
             SpriteFactory::Icon onIcon, SpriteFactory::Icon offIcon, void (MainMenuScript::*handler)(),
             Handle<GameObject>& on, Handle<GameObject>& off) {
     W::Label(panel, caption, {0.5f, 0.5f}, {-140.f, y}, {360.f, 80.f}, caption, 48, TextAnchor::MiddleLeft);
-    Button& button = W::IconButton(panel, name, {0.5f, 0.5f}, {200.f, y}, 130.f, W::kPanelLight, nullptr,
-                                   Call(menu, handler));
+    Button& button =
+        W::IconButton(panel, name, {0.5f, 0.5f}, {200.f, y}, 130.f, W::kPanelLight, nullptr, Call(menu, handler));
     RectTransform& onRt = W::Box(button.gameObject(), "ON", {0.5f, 0.5f}, {0.f, 0.f}, {130.f, 130.f});
-    W::Picture(onRt, W::Once("SpriteFactory::RoundButton(128, W::kGreen)", [&] { return SpriteFactory::RoundButton(128, W::kGreen); })).raycastTarget = false;
-    W::Picture(W::Box(onRt.gameObject(), "Icon", {0.5f, 0.5f}, {0.f, 0.f}, {72.f, 72.f}),
-               W::Once("icon " + std::to_string(static_cast<int>(onIcon)), [&] { return SpriteFactory::MakeIcon(onIcon, 96); }))
+    W::Picture(onRt, W::Disc(W::kGreen)).raycastTarget = false;
+    W::Picture(W::Box(onRt.gameObject(), "Icon", {0.5f, 0.5f}, {0.f, 0.f}, {72.f, 72.f}), W::IconPicture(onIcon))
         .raycastTarget = false;
     RectTransform& offRt = W::Box(button.gameObject(), "OFF", {0.5f, 0.5f}, {0.f, 0.f}, {130.f, 130.f});
-    W::Picture(offRt, W::Once("SpriteFactory::RoundButton(128, W::kRed)", [&] { return SpriteFactory::RoundButton(128, W::kRed); })).raycastTarget = false;
-    W::Picture(W::Box(offRt.gameObject(), "Icon", {0.5f, 0.5f}, {0.f, 0.f}, {72.f, 72.f}),
-               W::Once("icon " + std::to_string(static_cast<int>(offIcon)), [&] { return SpriteFactory::MakeIcon(offIcon, 96); }))
+    W::Picture(offRt, W::Disc(W::kRed)).raycastTarget = false;
+    W::Picture(W::Box(offRt.gameObject(), "Icon", {0.5f, 0.5f}, {0.f, 0.f}, {72.f, 72.f}), W::IconPicture(offIcon))
         .raycastTarget = false;
     offRt.gameObject().SetActive(false);
     on = &onRt.gameObject();
@@ -541,14 +529,14 @@ void BuildSettingsAndRating(MainMenuScript& menu, const MenuData& data, GameObje
     rating.RateUsDialog = &rate.gameObject();
     rating.RateUsButton = built.rateButton;
     handleRateUs::ApplyStoredRating(built.rateButton.get());
-    rating.ClickedStar = Sprite(W::Once("SpriteFactory::Star(96, true)", [&] { return SpriteFactory::Star(96, true); }));
-    rating.UnclickedStar = Sprite(W::Once("SpriteFactory::Star(96, false, {1.f, 1.f, 1.f, 0.7f})", [&] { return SpriteFactory::Star(96, false, {1.f, 1.f, 1.f, 0.7f}); }));
+    rating.ClickedStar = Sprite(W::StarPicture(96, true));
+    rating.UnclickedStar = Sprite(W::StarPicture(96, false, {1.f, 1.f, 1.f, 0.7f}));
     RectTransform& box = W::Fill(rate.gameObject(), "RateUsBox");
     W::Label(box.gameObject(), "Question", {0.5f, 1.f}, {0.f, -80.f}, {820.f, 80.f}, data.rateQuestion, 46);
     RectTransform& stars = W::Box(box.gameObject(), "Stars", {0.5f, 0.5f}, {0.f, 30.f}, {700.f, 130.f});
     for (int i = 1; i <= handleRateUs::kStars; ++i) {
         RectTransform& star = W::Box(stars.gameObject(), "Star", {0.5f, 0.5f}, {(i - 3) * 135.f, 0.f}, {120.f, 120.f});
-        W::Picture(star, W::Once("SpriteFactory::Star(96, false, {1.f, 1.f, 1.f, 0.7f})", [&] { return SpriteFactory::Star(96, false, {1.f, 1.f, 1.f, 0.7f}); }));
+        W::Picture(star, W::StarPicture(96, false, {1.f, 1.f, 1.f, 0.7f}));
         star.gameObject().AddComponent<Button>().onClick.Subscribe([h = Handle<handleRateUs>(rating), i] {
             if (h) h->starCliked(i);
         });
@@ -723,19 +711,22 @@ void MainMenuScene::Build(Scene&) {
     content::BuildBonusDialogs(bonus);
 
     // Until a garage is built into its parents, a level starts straight away.
-    const bool noGarage = menu.CarSelectionStuff->transform().childCount() == 0 &&
-                          menu.carSelectionCanvas->transform().childCount() == 0;
+    const bool noGarage =
+        menu.CarSelectionStuff->transform().childCount() == 0 && menu.carSelectionCanvas->transform().childCount() == 0;
     GameObject& levels = W::RootCanvas("levelSelection", 2, false);
     menu.levelSelection = &levels;
     BuildLevelSelection(menu, data, levels, noGarage);
 
-    // The back key closes these first, topmost first.
-    menu.backClosable = {built.unlockDialog, menu.rateUs, menu.Setting, menu.store, &hourlyDialog};
+    // The back key closes these first, topmost first; the bonus dialogs put theirs in already
+    // (the reward over the ladder first).
+    const std::vector<Handle<GameObject>> own = {built.unlockDialog, menu.rateUs, menu.Setting, menu.store,
+                                                 &hourlyDialog};
+    menu.backClosable.insert(menu.backClosable.begin() + (menu.backClosable.empty() ? 0 : 1), own.begin(), own.end());
 
     // Keyboard and gamepad focus, over every canvas.
     GameObject& focusCanvas = W::RootCanvas("Focus", 40);
     RectTransform& ring = W::Box(focusCanvas, "FocusRing", {0.f, 0.f}, {0.f, 0.f}, {100.f, 100.f});
-    Sprite ringSprite(W::Once("SpriteFactory::RoundedRect(64, 64, 24, Vector4(0.f), W::kGold, 7)", [&] { return SpriteFactory::RoundedRect(64, 64, 24, Vector4(0.f), W::kGold, 7); }));
+    Sprite ringSprite(W::FocusRingPicture());
     ringSprite.border = Vector4(26.f);
     auto& ringImage = ring.gameObject().AddComponent<Image>();
     ringImage.sprite(ringSprite);

@@ -1,8 +1,10 @@
 #include "content/MenuWidgets.h"
 
 #include <cmath>
-#include <map>
+#include <string>
 
+#include "content/SpriteCache.h"
+#include "content/UiKit.h"
 #include "platform/core/GameObject.h"
 #include "platform/render/Texture.h"
 #include "platform/ui/Button.h"
@@ -26,28 +28,39 @@ GameObject& MenuWidgets::RootCanvas(const char* name, int sortingOrder, bool act
 
 RectTransform& MenuWidgets::Box(GameObject& parent, const char* name, Vector2 anchor, Vector2 position, Vector2 size,
                                 Vector2 pivot) {
-    GameObject& go = parent.CreateChild(name);
-    auto& rt = go.AddComponent<RectTransform>();
-    rt.SetAnchors(anchor, anchor);
-    rt.pivot(pivot);
-    rt.anchoredPosition(position);
-    rt.sizeDelta(size);
-    return rt;
+    return UiKit::Widget(parent, name, anchor, pivot, position, size);
 }
 
-RectTransform& MenuWidgets::Fill(GameObject& parent, const char* name) {
-    GameObject& go = parent.CreateChild(name);
-    auto& rt = go.AddComponent<RectTransform>();
-    rt.Stretch();
-    return rt;
-}
+RectTransform& MenuWidgets::Fill(GameObject& parent, const char* name) { return UiKit::Fill(parent, name); }
 
 std::shared_ptr<Texture> MenuWidgets::Once(const std::string& key,
                                            const std::function<std::shared_ptr<Texture>()>& make) {
-    static std::map<std::string, std::shared_ptr<Texture>> made;
-    auto& slot = made[key];
-    if (!slot) slot = make();
-    return slot;
+    return SpriteCache::Get(key, make);
+}
+
+std::shared_ptr<Texture> MenuWidgets::CoinPicture(int size) {
+    return Once("coin " + std::to_string(size), [size] { return SpriteFactory::Coin(size); });
+}
+
+std::shared_ptr<Texture> MenuWidgets::Disc(const Vector4& color) {
+    return Once("disc " + SpriteCache::Key(color), [color] { return SpriteFactory::RoundButton(128, color); });
+}
+
+std::shared_ptr<Texture> MenuWidgets::IconPicture(SpriteFactory::Icon icon) {
+    return Once("icon " + std::to_string(static_cast<int>(icon)), [icon] { return SpriteFactory::MakeIcon(icon, 96); });
+}
+
+std::shared_ptr<Texture> MenuWidgets::StarPicture(int size, bool filled, const Vector4& color) {
+    return Once("star " + std::to_string(size) + (filled ? " filled " : " empty ") + SpriteCache::Key(color),
+                [=] { return SpriteFactory::Star(size, filled, color); });
+}
+
+std::shared_ptr<Texture> MenuWidgets::BackArrow() {
+    return Once("back arrow", [] { return SpriteFactory::Arrow(96, SpriteFactory::Direction::Left); });
+}
+
+std::shared_ptr<Texture> MenuWidgets::FocusRingPicture() {
+    return Once("focus ring", [] { return SpriteFactory::RoundedRect(64, 64, 24, Vector4(0.f), kGold, 7); });
 }
 
 std::shared_ptr<Texture> MenuWidgets::RoundedWhite() {
@@ -150,8 +163,7 @@ Button& MenuWidgets::TextButton(GameObject& parent, const char* name, Vector2 an
 Button& MenuWidgets::IconButton(GameObject& parent, const char* name, Vector2 anchor, Vector2 position, float size,
                                 const Vector4& color, std::shared_ptr<Texture> icon, std::function<void()> onClick) {
     RectTransform& rt = Box(parent, name, anchor, position, {size, size});
-    static std::shared_ptr<Texture> disc = SpriteFactory::RoundButton(128, kWhite);
-    Image& face = Picture(rt, disc, color);
+    Image& face = Picture(rt, Disc(kWhite), color);
     auto& button = rt.gameObject().AddComponent<Button>();
     button.targetGraphic = &face;
     button.selectedColor = kWhite;

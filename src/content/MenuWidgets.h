@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/core/MathTypes.h"
+#include "platform/ui/SpriteFactory.h"
 #include "platform/ui/Text.h"
 
 namespace engine {
@@ -62,6 +63,14 @@ public:
     // A texture drawn once per run under a name and shared by every screen that asks again.
     static std::shared_ptr<engine::Texture> Once(const std::string& key,
                                                  const std::function<std::shared_ptr<engine::Texture>()>& make);
+    // The pictures the menu uses, each drawn once per run.
+    static std::shared_ptr<engine::Texture> CoinPicture(int size);
+    static std::shared_ptr<engine::Texture> Disc(const engine::Vector4& color);
+    static std::shared_ptr<engine::Texture> IconPicture(engine::SpriteFactory::Icon icon);
+    static std::shared_ptr<engine::Texture> StarPicture(int size, bool filled,
+                                                        const engine::Vector4& color = {1.f, 0.82f, 0.1f, 1.f});
+    static std::shared_ptr<engine::Texture> BackArrow();
+    static std::shared_ptr<engine::Texture> FocusRingPicture();
     // Shared textures, made once per run.
     static std::shared_ptr<engine::Texture> RoundedWhite();
     static std::shared_ptr<engine::Texture> Gradient(const engine::Vector4& top, const engine::Vector4& bottom);

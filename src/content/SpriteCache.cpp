@@ -9,3 +9,7 @@ std::shared_ptr<engine::Texture> SpriteCache::Get(const std::string& key,
     if (!slot) slot = draw();
     return slot;
 }
+
+std::string SpriteCache::Key(const engine::Vector4& c) {
+    return std::to_string(c.x) + "," + std::to_string(c.y) + "," + std::to_string(c.z) + "," + std::to_string(c.w);
+}

@@ -14,6 +14,7 @@
 #include "combat/TruckContactStep.h"
 #include "platform/core/Log.h"
 #include "platform/core/Transform.h"
+#include "platform/render/Camera.h"
 #include "platform/physics/ConstantForce.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/render/Material.h"
@@ -99,8 +100,14 @@ void TruckCombat::EquipPlayer(GameObject& truck, const TruckEntry& entry) {
     shield.SetActive(false);
     hs.ShieldParticle = &shield;
     GameObject& back = truck.CreateChild("BackCamera");
-    back.transform().localPosition({0.f, 2.6f, -1.f});
+    back.transform().localPosition({0.f, 3.3f, -2.3f});
     back.transform().localEulerAngles({10.f, 180.f, 0.f});
+    // The mirror: a small view of the road behind, over the top of the screen.
+    auto& mirror = back.AddComponent<Camera>();
+    mirror.rect({0.36f, 0.6f, 0.28f, 0.2f});
+    mirror.depth(2.f);
+    mirror.fieldOfView(50.f);
+    mirror.farClipPlane(200.f);
     back.SetActive(false);
     hs.BackCameraObject = &back;
 

@@ -9,13 +9,6 @@
 
 using namespace engine;
 
-namespace {
-
-std::string Key(const Vector4& c) {
-    return std::to_string(c.x) + "," + std::to_string(c.y) + "," + std::to_string(c.z) + "," + std::to_string(c.w);
-}
-
-}  // namespace
 
 RectTransform& UiKit::Widget(GameObject& parent, const std::string& name, Vector2 anchor, Vector2 pivot,
                              Vector2 position, Vector2 size) {
@@ -29,12 +22,8 @@ RectTransform& UiKit::Widget(GameObject& parent, const std::string& name, Vector
 }
 
 RectTransform& UiKit::Fill(GameObject& parent, const std::string& name) {
-    GameObject& go = parent.CreateChild(name);
-    auto& rt = go.AddComponent<RectTransform>();
-    rt.SetAnchors({0.f, 0.f}, {1.f, 1.f});
-    rt.pivot({0.5f, 0.5f});
-    rt.anchoredPosition({0.f, 0.f});
-    rt.sizeDelta({0.f, 0.f});
+    auto& rt = parent.CreateChild(name).AddComponent<RectTransform>();
+    rt.Stretch();
     return rt;
 }
 
@@ -46,7 +35,7 @@ Image& UiKit::ImageOn(RectTransform& rt, std::shared_ptr<Texture> texture, Vecto
 }
 
 Image& UiKit::Plate(RectTransform& rt, Vector4 color, int radius) {
-    Sprite sprite(SpriteCache::Get("plate." + Key(color) + "." + std::to_string(radius),
+    Sprite sprite(SpriteCache::Get("plate." + SpriteCache::Key(color) + "." + std::to_string(radius),
                                    [&] { return SpriteFactory::RoundedRect(64, 64, radius, color); }));
     sprite.border = Vector4(static_cast<float>(radius) + 2.f);
     auto& img = rt.gameObject().AddComponent<Image>();
@@ -80,7 +69,7 @@ Button& UiKit::TextButton(GameObject& parent, const std::string& name, Vector2 a
 Button& UiKit::IconButton(GameObject& parent, const std::string& name, Vector2 anchor, Vector2 position, float size,
                           std::shared_ptr<Texture> icon, Vector4 color, std::function<void()> onClick) {
     RectTransform& rt = Widget(parent, name, anchor, {0.5f, 0.5f}, position, {size, size});
-    ImageOn(rt, SpriteCache::Get("round." + Key(color), [&] { return SpriteFactory::RoundButton(128, color); }));
+    ImageOn(rt, SpriteCache::Get("round." + SpriteCache::Key(color), [&] { return SpriteFactory::RoundButton(128, color); }));
     auto& button = rt.gameObject().AddComponent<Button>();
     if (icon) {
         RectTransform& iconRt = Widget(rt.gameObject(), "Icon", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.f, 0.f},

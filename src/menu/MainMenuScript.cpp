@@ -4,7 +4,6 @@
 #include <string>
 
 #include "audio/SoundManager_Script.h"
-#include "menu/MenuStoreWrites.h"
 #include "menu/levelContainer.h"
 #include "platform/app/Input.h"
 #include "platform/audio/AudioListener.h"
@@ -396,17 +395,15 @@ void MainMenuScript::RewardedVideoComplete() {
     const VideoRequest request = pendingVideo_;
     pendingVideo_ = VideoRequest::None;
     switch (request) {
-    case VideoRequest::None:
-        Log::Info("MainMenuScript: a reward the menu did not ask for; nothing granted");
-        return;
-    case VideoRequest::NextLevel:
-        GrantNextLevel(pendingVideoMode_);
-        return;
-    case VideoRequest::MoreCoins:
-        MenuStoreWrites::Together([] { Constant::AddCoins(kRewardedCoins); });
-        Show(cashAnimation, true);
-        StartRoutine(CashAnimation(), "CashAnimation");
-        return;
+        case VideoRequest::None:
+            Log::Info("MainMenuScript: a reward the menu did not ask for; nothing granted");
+            return;
+        case VideoRequest::NextLevel: GrantNextLevel(pendingVideoMode_); return;
+        case VideoRequest::MoreCoins:
+            engine::PrefStore::Instance().Transaction([] { Constant::AddCoins(kRewardedCoins); });
+            Show(cashAnimation, true);
+            StartRoutine(CashAnimation(), "CashAnimation");
+            return;
     }
 }
 
@@ -532,7 +529,7 @@ Routine MainMenuScript::UnlockSequence(Handle<GameObject> overlay, std::string u
     co_await WaitRealSeconds(1.f);
     if (SoundManager_Script::_instance) SoundManager_Script::_instance->UnlockedSound();
     OpenModeButton(overlay);
-    MenuStoreWrites::Together([&] {
+    engine::PrefStore::Instance().Transaction([&] {
         Store().SetInt(unlockedKey, 1);
         Store().SetInt(visibleKey, 1);
     });
@@ -556,14 +553,14 @@ void MainMenuScript::GrantNextLevel(int mode) {
         Log::Info("MainMenuScript: every level of mode " + std::to_string(mode) + " is open; nothing granted");
         return;
     }
-    MenuStoreWrites::Together([&] {
+    engine::PrefStore::Instance().Transaction([&] {
         switch (mode) {
-        case 0: Store().SetInt(Constant::level, current + 1); break;
-        case 1: Constant::setDeadlyUnlockedLevels(1); break;
-        case 2: Constant::setDeathRaceUnlockedLevels(1); break;
-        case 3: Constant::setStuntRaceUnlockedLevels(1); break;
-        case 4: Constant::setMudRaceUnlockedLevels(1); break;
-        default: Constant::setFreeStyleUnlockedLevels(1); break;
+            case 0: Store().SetInt(Constant::level, current + 1); break;
+            case 1: Constant::setDeadlyUnlockedLevels(1); break;
+            case 2: Constant::setDeathRaceUnlockedLevels(1); break;
+            case 3: Constant::setStuntRaceUnlockedLevels(1); break;
+            case 4: Constant::setMudRaceUnlockedLevels(1); break;
+            default: Constant::setFreeStyleUnlockedLevels(1); break;
         }
     });
     ++current;

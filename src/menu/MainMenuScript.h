@@ -152,10 +152,6 @@ public:
     // The back key: closes the top dialog, or asks to quit from the bare title screen.
     void OnBackKey();
 
-    // What the last rewarded video was asked for; the reward grants only that, once.
-    enum class VideoRequest { None, MoreCoins, NextLevel };
-    VideoRequest pendingVideo() const { return pendingVideo_; }
-
     // Stored opening of a mode: the button above the overlay becomes interactable.
     static void OpenModeButton(const engine::Handle<engine::GameObject>& overlay);
 
@@ -174,6 +170,8 @@ private:
     void RefreshSwitchIcons();
     void ShowBalance(const engine::Handle<engine::Text>& text) const;
 
+    // What the last rewarded video was asked for; the reward grants only that, once.
+    enum class VideoRequest { None, MoreCoins, NextLevel };
     engine::Event<>::Id rewardSubscription_{};
     bool subscribed_ = false;
     VideoRequest pendingVideo_ = VideoRequest::None;

@@ -31,8 +31,7 @@ bool Inside(const GameObject* go, const GameObject& root) {
 GameObject* MenuNavigation::CurrentScope() const {
     // A container that is up but holds nothing to press (an empty dialog layer) is passed by.
     for (const Scope& scope : scopes)
-        if (scope.root && scope.root->activeInHierarchy() && !Candidates(*scope.root).empty())
-            return scope.root.get();
+        if (scope.root && scope.root->activeInHierarchy() && !Candidates(*scope.root).empty()) return scope.root.get();
     return nullptr;
 }
 
@@ -118,8 +117,8 @@ void MenuNavigation::LateUpdate() {
     if (scope) EnsureFocus(*scope);
     if (!focusRing) return;
     GameObject* current = focused();
-    const RectTransform* target = current && scope && Inside(current, *scope) ? current->GetComponent<RectTransform>()
-                                                                               : nullptr;
+    const RectTransform* target =
+        current && scope && Inside(current, *scope) ? current->GetComponent<RectTransform>() : nullptr;
     focusRing->gameObject().SetActive(target != nullptr);
     if (!target) return;
     const Canvas* canvas = focusRing->rootCanvas();

@@ -65,9 +65,7 @@ TEST_F(LevelSelectionTest, EarlierLevelsOpenWithoutAPadlockAndShowTheirBestStars
 TEST_F(LevelSelectionTest, TheGridScrollsToTheCurrentLevelExceptForMudAndFreeStyle) {
     scene.prefs().SetInt(Constant::stuntraceUnlockedLevels, 3);
     scene.Launch();
-    auto scrollOf = [&](int mode) {
-        return scene.menu().episodes[mode]->GetComponentInChildren<ScrollRect>(true);
-    };
+    auto scrollOf = [&](int mode) { return scene.menu().episodes[mode]->GetComponentInChildren<ScrollRect>(true); };
     scene.menu().StuntRaceMode();
     EXPECT_NEAR(scrollOf(3)->horizontalNormalizedPosition(), 0.3f, 1e-4f);
     scrollOf(4)->horizontalNormalizedPosition(0.7f);
@@ -93,17 +91,16 @@ TEST_F(LevelSelectionTest, PressingAnOpenLevelPicksItAndOpensTheGarage) {
     EXPECT_FALSE(MenuTestScene::Up(scene.menu().levelSelection));
 }
 
-TEST_F(LevelSelectionTest, WithoutAGarageAnOpenLevelStartsItsGameplayScreen) {
+TEST_F(LevelSelectionTest, WithTheGarageBuiltAnOpenLevelOpensTheGarageNotItsGameplayScreen) {
     scene.Launch();
     scene.menu().SingleMode();
     scene.Run(2.3f);
     auto* one = scene.LevelButtons(0)[0];
-    ASSERT_TRUE(one->startsDirectly) << "the garage has not been built into its slots yet";
+    ASSERT_FALSE(one->startsDirectly) << "the garage is built into its slots";
     one->GetComponent<Button>()->Press();
     EXPECT_EQ(Constant::Selected_Level, 1);
-    EXPECT_EQ(Constant::CurrentScene, Constant::GameplayScreen);
-    static_cast<LevelButtonController*>(one)->LoadGamePlay();
-    EXPECT_EQ(Constant::Selected_Level, 1);
+    EXPECT_TRUE(Constant::CurrentScene.empty()) << "the garage's Go starts the level";
+    EXPECT_TRUE(MenuTestScene::Up(scene.menu().carSelectionCanvas));
 }
 
 TEST_F(LevelSelectionTest, TheRefreshReRunsTheRevealOnItsOwnModesButtonsOnly) {

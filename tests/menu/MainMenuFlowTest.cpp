@@ -231,7 +231,8 @@ TEST_F(MainMenuFlowTest, TheLinksOpenTheirAddressesOutsideTheGame) {
     menu.FBPressed();
     menu.RateUsPressed();
     menu.RateUs();
-    EXPECT_EQ(scene.opened, (std::vector<std::string>{menu.moreGamesUrl, menu.socialPageUrl, Constant::StorePageUrl()}));
+    EXPECT_EQ(scene.opened,
+              (std::vector<std::string>{menu.moreGamesUrl, menu.socialPageUrl, Constant::StorePageUrl()}));
     EXPECT_EQ(scene.events->Count("MoreGames"), 1);
     EXPECT_EQ(scene.events->Count("FaceBookLink_Page"), 1);
     EXPECT_EQ(scene.events->Count("RateUS_MENU_YES"), 1);

@@ -78,7 +78,9 @@ TEST(MainMenuScreenshotTest, EnterTwiceOpensTheModeSelectionWithItsCards) {
     Picture shot;
     std::string why;
     // Enter agrees (the focused answer), Enter presses Play; the tap closes the interstitial.
-    if (!Shoot("modes", "0.5:Enter,0.9:Enter,1.3:click@1265x14", 2.f, shot, why)) GTEST_SKIP() << why;
+    // The daily ladder of the fresh install opens a second after the answer; its cross shuts it.
+    if (!Shoot("modes", "0.5:Enter,0.9:Enter,1.3:click@1265x14,1.8:click@1153x147", 2.3f, shot, why))
+        GTEST_SKIP() << why;
     EXPECT_GT(shot.Count(0.38f, 0.25f, 0.62f, 0.56f, Purple), 10000) << "the deadly card, open";
     EXPECT_GT(shot.Count(0.15f, 0.25f, 0.38f, 0.56f, Orange), 10000) << "the arena card, open";
     EXPECT_GT(shot.Count(0.62f, 0.25f, 0.86f, 0.56f, Gold), 800) << "the death race padlock";

@@ -21,8 +21,7 @@ TEST(MenuDataTest, EachBadFieldIsNamedOnceAndKeepsItsDefault) {
         const char* field;
     };
     const MenuData defaults;
-    for (const Case c : {Case{R"({"title": 7})", "'title'"},
-                         Case{R"({"title": ""})", "'title'"},
+    for (const Case c : {Case{R"({"title": 7})", "'title'"}, Case{R"({"title": ""})", "'title'"},
                          Case{R"({"modes": [{"name": "A"}]})", "'modes'"},
                          Case{R"({"modes": [{},{},{"name": 3},{},{},{}]})", "'modes[2].name'"},
                          Case{R"({"links": {"social": "javascript:void"}})", "'links.social'"},

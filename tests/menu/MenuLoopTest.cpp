@@ -1,5 +1,6 @@
 #include "content/GamePlayScene.h"
 #include "content/LoadingScene.h"
+#include "garage/CarSelectionScript.h"
 #include "levelplay/GamePlayHud.h"
 #include "menu/MenuTestScene.h"
 #include "platform/core/SceneManager.h"
@@ -13,6 +14,7 @@ namespace {
 TEST(MenuLoopTest, WinningArenaLevelOneAndGoingHomeShowsLevelTwoOpen) {
     MenuTestScene scene;
     scene.prefs().SetInt(ConsentScript::kConsentKey, ConsentScript::kAgreed);
+    scene.DailyBonusClaimedToday();
     scene.Launch();
     scene.engine->RegisterScene(Constant::LoadingScreen, &LoadingScene::Build);
     GamePlayScene::Register();
@@ -24,6 +26,9 @@ TEST(MenuLoopTest, WinningArenaLevelOneAndGoingHomeShowsLevelTwoOpen) {
     scene.Run(2.3f);
     scene.LevelButtons(0)[0]->GetComponent<Button>()->Press();
     EXPECT_EQ(Constant::Selected_Level, 1);
+    scene.CloseAd();
+    ASSERT_TRUE(CarSelectionScript::instance) << "the level opens the garage";
+    CarSelectionScript::instance->NowLoadLevel();
     for (int i = 0; i < 900 && !GamePlayHud::gph; ++i) {
         scene.CloseAd();
     }

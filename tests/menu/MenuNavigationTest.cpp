@@ -15,6 +15,7 @@ struct MenuNavigationTest : ::testing::Test {
     }
     void SetUp() override {
         scene.prefs().SetInt(ConsentScript::kConsentKey, ConsentScript::kAgreed);
+        scene.DailyBonusClaimedToday();
         scene.Launch();
         scene.CloseAd();
     }

@@ -11,6 +11,7 @@
 #include "menu/LevelButtonBase.h"
 #include "menu/LevelCardStarsManager.h"
 #include "menu/MainMenuScript.h"
+#include "menu/MomentStore.h"
 #include "platform/app/Input.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/ClipLibrary.h"
@@ -31,6 +32,7 @@
 #include "platform/ui/UISystem.h"
 #include "presentation/SpriteAnimation.h"
 #include "progress/Constant.h"
+#include "progress/Constants.h"
 #include "services/ConsentScript.h"
 #include "services/GoogleAdMobController.h"
 
@@ -83,7 +85,8 @@ struct MenuTestScene {
         engine = std::make_unique<engine::Engine>();
         engine->System<engine::UISystem>().screenSize({1280.f, 720.f});
         engine->RegisterScene(MainMenuScene::kName, &MainMenuScene::Build);
-        engine->RegisterScene(Constant::LoadingScreen, [](engine::Scene&) { engine::GameObject::Create("LoadingStandIn"); });
+        engine->RegisterScene(Constant::LoadingScreen,
+                              [](engine::Scene&) { engine::GameObject::Create("LoadingStandIn"); });
         engine->LoadScene(MainMenuScene::kName);
         engine->Tick(kFrame);
     }
@@ -107,6 +110,11 @@ struct MenuTestScene {
     MainMenuScript& menu() { return *MainMenuScript::instance.get(); }
     engine::PrefStore& prefs() { return engine::PrefStore::Instance(); }
     engine::AdsSdk& ads() { return engine::AdsSdk::Current(); }
+    // The daily ladder already claimed today, so it stays shut over the screens under test.
+    void DailyBonusClaimedToday() {
+        Kestrel::MomentStore::WriteUtc(Kestrel::Constants::DAILY_BONUS_LAST_TIME, clock->UtcNow());
+        Kestrel::Constants::SetDailyBonusDontShowAgain(0);
+    }
     // Answers the consent question and lets the ads finish loading.
     void AgreeAndLoadAds() {
         if (auto* consent = engine::GameObject::FindObjectOfType<ConsentScript>()) consent->Yes();

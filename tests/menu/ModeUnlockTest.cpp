@@ -67,7 +67,11 @@ TEST_F(ModeUnlockTest, TheStuntRaceAndFreeStylePlayTheirPadlocksAtTheirThreshold
         menu().Play();
         scene.Run(2.2f);
         if (c.stuntOpens) {
-            EXPECT_TRUE(menu().stuntraceLocked->transform().GetChild(0)->gameObject().GetComponent<SpriteAnimation>()
+            EXPECT_TRUE(menu()
+                            .stuntraceLocked->transform()
+                            .GetChild(0)
+                            ->gameObject()
+                            .GetComponent<SpriteAnimation>()
                             ->enabled())
                 << "the padlock frames play";
             EXPECT_TRUE(MenuTestScene::Up(menu().stuntraceLocked));

@@ -18,10 +18,9 @@ bool ReadFloat(const std::string& text, float& out) {
 }
 
 bool ReadKey(const std::string& name, Key& out) {
-    static const std::pair<const char*, Key> kKeys[] = {{"Left", Key::Left},     {"Right", Key::Right},
-                                                        {"Up", Key::Up},         {"Down", Key::Down},
-                                                        {"Space", Key::Space},   {"Escape", Key::Escape},
-                                                        {"Enter", Key::Enter}};
+    static const std::pair<const char*, Key> kKeys[] = {
+        {"Left", Key::Left},   {"Right", Key::Right},   {"Up", Key::Up},      {"Down", Key::Down},
+        {"Space", Key::Space}, {"Escape", Key::Escape}, {"Enter", Key::Enter}};
     for (const auto& [keyName, key] : kKeys)
         if (name == keyName) {
             out = key;

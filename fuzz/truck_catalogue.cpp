@@ -1,6 +1,3 @@
-// libFuzzer target: clang++ -std=c++20 -fsanitize=fuzzer,address,undefined -Isrc fuzz/truck_catalogue_fuzz.cpp
-// src/levelplay/TruckCatalogue.cpp src/levelplay/JsonFieldReader.cpp src/levelplay/GameData.cpp
-// src/platform/core/Log.cpp -DGLM_FORCE_XYZW_ONLY -DKT_SOURCE_DIR='"."' -o truck_fuzz  (seed: data/trucks.json)
 #include <cstddef>
 #include <cstdint>
 #include <string>

@@ -1,6 +1,3 @@
-// libFuzzer target: clang++ -std=c++20 -fsanitize=fuzzer,address,undefined -Isrc fuzz/level_file_fuzz.cpp
-// src/levelplay/LevelFile.cpp src/levelplay/JsonFieldReader.cpp src/levelplay/GameData.cpp
-// -DGLM_FORCE_XYZW_ONLY -DKT_SOURCE_DIR='"."' -o level_fuzz  (seed it with data/levels files, a mode byte first)
 #include <cstddef>
 #include <cstdint>
 #include <string>

@@ -1,0 +1,77 @@
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <string>
+
+#include "menu/MomentStore.h"
+#include "menu/TimeManagement.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/LogCapture.h"
+#include "platform/services/PrefStore.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/RectTransform.h"
+#include "progress/Constants.h"
+#include "rewards/BundledWrites.h"
+#include "rewards/DailyBonus.h"
+#include "services/TempDir.h"
+
+using namespace engine;
+using Kestrel::Constants;
+
+namespace {
+
+int killAt = 0;
+
+void DieHere(int index) {
+    if (index == killAt) raise(SIGKILL);
+}
+
+// Claims the first daily entry (500 coins) in a child killed between the claim's writes
+// (-2: before the claim, -1: once it has committed); the next start finds all of them or none.
+TEST(ClaimKill, AKillBetweenADailyClaimsWritesLandsAllOfThemOrNone) {
+    for (int at : {-2, 0, 1, 2, 3, -1}) {
+        SCOPED_TRACE("killed after write " + std::to_string(at));
+        test::TempDir dir;
+        const auto file = dir / "prefs.db";
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            {
+                LogCapture quiet;
+                PrefStore::Scope store(PrefStore::Open(file));
+                Engine engine;
+                GameObject::Create("TimeManagement").AddComponent<Kestrel::TimeManagement>();
+                GameObject& go = GameObject::Create("Bonus");
+                auto& bonus = go.AddComponent<Kestrel::DailyBonus>();
+                GameObject& entry = GameObject::Create("Entry");
+                entry.AddComponent<RectTransform>();
+                bonus.dailyBonuses.push_back({Kestrel::BonusType::Coins, 500, 0, &entry.AddComponent<Button>()});
+                bonus.dailyBonuses.push_back({Kestrel::BonusType::Coins, 750, 0, {}});
+                engine.Tick(0.f);
+                bonus.SetupBonusNow(0);
+                engine.Tick(0.f);
+                killAt = at;
+                Kestrel::BundledWrites::afterWrite = &DieHere;
+                if (at == -2) raise(SIGKILL);
+                bonus.GiveBonus(0);
+            }
+            _exit(3);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "status " << status;
+
+        PrefStore::Scope store(PrefStore::Open(file));
+        PrefStore& prefs = PrefStore::Instance();
+        const bool claimed = at == -1;
+        EXPECT_EQ(prefs.GetInt("Coins", 4500), claimed ? 5000 : 4500);
+        EXPECT_EQ(Constants::GetDailyBonusNumber(), claimed ? 1 : 0);
+        EXPECT_EQ(Constants::GetDailyBonusDontShowAgain(), claimed ? 0 : 1);
+        EXPECT_EQ(Kestrel::MomentStore::ReadUtc(Constants::DAILY_BONUS_LAST_TIME).has_value(), claimed);
+    }
+}
+
+}  // namespace

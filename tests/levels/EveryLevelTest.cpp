@@ -25,11 +25,11 @@ struct NotYet {
 const NotYet kNotYet[] = {
     {0, {2, 3, 4, 5, 6, 7, 8, 9, 10},
      "the opponents have more health than ramming trades at two to one for the starting truck's"},
-    {1, {3, 5, 6, 7, 8, 9, 10},
+    {1, {5, 6, 7, 8, 9, 10},
      "the opponents have more health than ramming trades at two to one for the starting truck's"},
     {4, {4}, "the rival gets through the mud first"},
-    {5, {2, 3, 4, 5, 6, 7, 8, 9, 10},
-     "no route: the ramps stand in a ring with too short a run-up for the points, jumps and flips asked"},
+    {5, {6, 7, 8, 9, 10},
+     "no route: the ramps stand in a ring with too short a run-up for the long jumps and flips asked"},
 };
 
 const char* NotYetWhy(int mode, int level) {
@@ -54,8 +54,9 @@ TEST_P(EveryLevel, IsWonByTheAutopilotAndNotWonIdle) {
             run.level = n;
             run.idle = idle;
             run.options.autoplay = true;
-            // Free style cannot be lost and is scored stunt by stunt: it gets longer.
-            run.limitSeconds = mode == 5 ? 600.f : 240.f;
+            // Free style cannot be lost and is scored stunt by stunt, and an arena is worn down
+            // wave by wave: they get longer than a race.
+            run.limitSeconds = mode == 5 ? 600.f : mode <= 1 ? 300.f : 240.f;
             const level_runner::Result r = Play(run);
             std::printf("level mode %d level %2d %-9s %-8s %7.1f game s %7.0f wall ms\n", mode, n,
                         idle ? "idle" : "autopilot", Name(r.outcome), static_cast<double>(r.gameSeconds), r.wallMs);

@@ -124,8 +124,7 @@ void Autopilot::Update() {
         AfterTheRun(*hud);
         return;
     }
-    if (idle || !hud || !hud->isCloseObjective || hud->outcome() != GamePlayHud::Outcome::None || !car || !vc ||
-        (health && health->wrecked()) || !level) {
+    if (idle || !hud || !hud->isCloseObjective || !car || !vc || (health && health->wrecked()) || !level) {
         ReleaseAll();
         return;
     }
@@ -311,7 +310,7 @@ GameObject* Autopilot::PickPickup(const Vector3& at, float healthFraction) {
         const bool wanted = (p.name() == "shield" && !Constant::isShieled) ||
                             ((p.name() == "health" || p.name() == "repair") && healthFraction < 0.6f);
         if (!wanted || InDanger(p.transform().position(), 2.f)) continue;
-        if (std::find(given_up_.begin(), given_up_.end(), Handle<GameObject>(p)) != given_up_.end()) continue;
+        if (std::find(givenUp_.begin(), givenUp_.end(), Handle<GameObject>(p)) != givenUp_.end()) continue;
         if (nav_) {
             // One behind a wall (a walled-off corner) is not worth the try.
             const auto way = nav_->CalculatePath(at, p.transform().position());
@@ -335,7 +334,7 @@ void Autopilot::AimArena(const Vector3& at, const Vector3& forward) {
             chaseTime_ = 0.f;
         }
         chaseTime_ += Time::deltaTime();
-        if (chaseTime_ > 12.f) given_up_.push_back(chasing_);
+        if (chaseTime_ > 12.f) givenUp_.push_back(chasing_);
         aim_ = AroundDanger(at, WayTo(at, pickup->transform().position()));
         aimSpeed_ = 60.f;
         return;

@@ -85,7 +85,7 @@ private:
     engine::Vector3 wayGoal_{0.f};
     float rewayed_ = 0.f;
 
-    std::vector<engine::Handle<engine::GameObject>> given_up_;
+    std::vector<engine::Handle<engine::GameObject>> givenUp_;
     engine::Handle<engine::GameObject> chasing_;
     float closest_ = 0.f;
     float chaseTime_ = 0.f;

@@ -13,7 +13,6 @@
 #include "platform/vehicle/NavMesh.h"
 
 namespace engine {
-class NavMesh;
 class VehicleController;
 }
 class GamePlayHud;

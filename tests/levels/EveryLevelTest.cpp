@@ -47,6 +47,11 @@ TEST_P(EveryLevel, IsWonByTheAutopilotAndNotWonIdle) {
     int played = 0;
     for (int n = 1; n <= LevelFile::kLevelsPerMode; ++n) {
         if (!std::filesystem::exists(LevelFile::Path(mode, n))) continue;
+#ifdef KT_SANITIZED
+        // Ten times slower here: the first and the last level look for memory faults, the
+        // normal build plays them all.
+        if (n != 1 && n != LevelFile::kLevelsPerMode) continue;
+#endif
         ++played;
         for (const bool idle : {false, true}) {
             level_runner::Run run;

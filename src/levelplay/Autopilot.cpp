@@ -310,12 +310,14 @@ GameObject* Autopilot::PickPickup(const Vector3& at, float healthFraction) {
         const bool wanted = (p.name() == "shield" && !Constant::isShieled) ||
                             ((p.name() == "health" || p.name() == "repair") && healthFraction < 0.6f);
         if (!wanted || InDanger(p.transform().position(), 2.f)) continue;
-        if (std::find(givenUp_.begin(), givenUp_.end(), Handle<GameObject>(p)) != givenUp_.end()) continue;
-        if (nav_) {
-            // One behind a wall (a walled-off corner) is not worth the try.
+        const Handle<GameObject> handle(p);
+        if (nav_ && std::find(checked_.begin(), checked_.end(), handle) == checked_.end()) {
+            // One behind a wall (a walled-off corner) is not worth the try; asked once.
+            checked_.push_back(handle);
             const auto way = nav_->CalculatePath(at, p.transform().position());
-            if (way.empty() || FlatDistance(way.back(), p.transform().position()) > 3.f) continue;
+            if (way.empty() || FlatDistance(way.back(), p.transform().position()) > 3.f) givenUp_.push_back(handle);
         }
+        if (std::find(givenUp_.begin(), givenUp_.end(), handle) != givenUp_.end()) continue;
         if (const float d = FlatDistance(at, p.transform().position()); d < bestDistance) bestDistance = d, best = &p;
     }
     return best;

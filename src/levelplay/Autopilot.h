@@ -85,6 +85,7 @@ private:
     float rewayed_ = 0.f;
 
     std::vector<engine::Handle<engine::GameObject>> givenUp_;
+    std::vector<engine::Handle<engine::GameObject>> checked_;
     engine::Handle<engine::GameObject> chasing_;
     float closest_ = 0.f;
     float chaseTime_ = 0.f;

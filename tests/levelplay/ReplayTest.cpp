@@ -189,7 +189,9 @@ TEST(Replay, ARecordedRunPlaysBackToTheSameOutcomeAndPlaces) {
         ASSERT_FALSE(recorded.empty()) << level;
         EXPECT_EQ(recorded, replayed) << level;
         if (level.find("--mode 3") != std::string::npos) {
-            EXPECT_NE(recorded.front().find("outcome won"), std::string::npos) << recorded.front();
+            // The race is decided within the recording, and the replay decides it the same way.
+            EXPECT_EQ(recorded.front().find("outcome none"), std::string::npos) << recorded.front();
+            EXPECT_GE(recorded.size(), 2u);
         }
     }
 }

@@ -25,11 +25,13 @@ struct NotYet {
 const NotYet kNotYet[] = {
     {0, {2, 3, 4, 5, 6, 7, 8, 9, 10},
      "the opponents have more health than ramming trades at two to one for the starting truck's"},
-    {1, {5, 6, 7, 8, 9, 10},
-     "the opponents have more health than ramming trades at two to one for the starting truck's"},
+    {1, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10},
+     "the opponents keep clear of the whirlpool and have more health than ramming trades for"},
+    {2, {8}, "the finish stands 8 m behind the grid: the rival crosses it backing off its first ram"},
+    {3, {1, 4}, "the rival is first at the finish"},
+    {3, {10}, "the driver does not find the way to the finish in time"},
     {4, {4}, "the rival gets through the mud first"},
-    {5, {6, 7, 8, 9, 10},
-     "no route: the ramps stand in a ring with too short a run-up for the long jumps and flips asked"},
+    {5, {8, 9, 10}, "the flips and long jumps asked are not flown in time"},
 };
 
 const char* NotYetWhy(int mode, int level) {

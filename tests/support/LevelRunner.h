@@ -76,8 +76,9 @@ inline Result Play(Run run) {
         run.options.level = run.level;
         GameCommandLine::Apply(run.options);
         engine::Random::InitState(run.seed);
+        // Opened and then ticked by fixed frames, exactly as the headless game does, so a run
+        // here is the run `--headless --autoplay` shows.
         engine::SceneManager::LoadScene(Constant::SceneOfMode(run.mode));
-        engine.Tick(0.f);
         if (auto* pilot = engine::GameObject::FindObjectOfType<Autopilot>()) pilot->idle = run.idle;
         const double start = engine::Time::timeAsDouble();
         int after = -1;

@@ -35,9 +35,16 @@ int main(int argc, char** argv) {
     GameOptions options;
     std::string error;
     if (!GameCommandLine::Extract(args, options, error)) {
-        std::cerr << program << ": " << error << "\n" << engine::CommandLine::Usage(program) << GameCommandLine::Usage();
+        std::cerr << program << ": " << error << "\n"
+                  << engine::CommandLine::Usage(program) << GameCommandLine::Usage();
         return 2;
     }
+    if (!GameCommandLine::LoadReplay(args, options, error)) {
+        std::cerr << program << ": " << error << "\n";
+        return 2;
+    }
+    // A recorded or replayed run steps by fixed frames in the window too.
+    if (!options.record.empty() || options.recording) args.push_back("--fixed-step");
     std::string first = GameCommandLine::Apply(options);
     if (first.empty()) first = MainMenuScene::kName;
     return engine::App::Run(args, RegisterScenes, first);

@@ -28,7 +28,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/physics/BoxCollider.h"
-#include "platform/render/Mesh.h"
+#include "platform/geometry/Mesh.h"
 #include "platform/render/MeshFactory.h"
 #include "platform/services/PrefStore.h"
 #include "platform/vehicle/VehicleController.h"

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "content/GameCommandLine.h"
+#include "content/GameIdentity.h"
 #include "content/GamePlayScene.h"
 #include "content/GaragePreview.h"
 #include "content/LoadingScene.h"
@@ -23,8 +24,9 @@ static void RegisterScenes() {
 }
 
 int main(int argc, char** argv) {
+    engine::AppIdentity::Set(GameIdentity::Get());
     std::vector<std::string> args(argv, argv + argc);
-    const std::string program = args.empty() ? "kestrel-trucks" : args.front();
+    const std::string program = args.empty() ? engine::AppIdentity::Current().programName : args.front();
     for (const std::string& a : args)
         if (a == "--help" || a == "-h") {
             std::cout << engine::CommandLine::Usage(program) << GameCommandLine::Usage();

@@ -1,7 +1,7 @@
 #include "audio/SoundManager.h"
 
 #include "platform/audio/AudioSource.h"
-#include "platform/audio/ClipLibrary.h"
+#include "audio/ClipLibrary.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/services/PrefStore.h"
@@ -9,7 +9,6 @@
 
 using engine::AudioClipPtr;
 using engine::AudioSource;
-using engine::ClipLibrary;
 using engine::PrefStore;
 
 void SoundManager::Start() {

@@ -4,7 +4,7 @@
 
 #include "platform/audio/AudioListener.h"
 #include "platform/audio/AudioSource.h"
-#include "platform/audio/ClipLibrary.h"
+#include "audio/ClipLibrary.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Transform.h"
@@ -12,7 +12,6 @@
 
 using engine::AudioClipPtr;
 using engine::AudioSource;
-using engine::ClipLibrary;
 
 void SoundManager_Script::Awake() {
     if (!_instance) {

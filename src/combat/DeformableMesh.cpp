@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/render/Mesh.h"
+#include "platform/geometry/Mesh.h"
 
 using engine::Quaternion;
 using engine::Vector3;

@@ -1,5 +1,7 @@
 #include "combat/RadarSystem.h"
 
+#include <algorithm>
+
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Transform.h"
@@ -17,8 +19,11 @@ int ScreenHeight() { return static_cast<int>(UISystem::ScreenSize().y); }
 void RadarSystem::Start() {
     const float W = static_cast<float>(ScreenWidth());
     const float H = static_cast<float>(ScreenHeight());
-    Size = Size * W / 960.f;
-    Scale = Scale * 960.f / W;
+    // Grows with the width, but no more than the height allows: on a wide screen the disc
+    // would otherwise reach down over the driving pads. Scale keeps the disc's world area.
+    const float grow = std::min(W / 960.f, H / 600.f);
+    Size = Size * grow;
+    Scale = Scale / grow;
     PositionOffset = Vector2(0.f, 163.52f);
     PositionOffset = Vector2(PositionOffset.x * W / 960.f, PositionOffset.y * H / 640.f);
 }
@@ -59,7 +64,8 @@ void RadarSystem::DrawNav(const std::vector<GameObject*>& enemylists, const std:
     for (GameObject* enemy : enemylists) {
         if (!enemy) continue;
         const Vector3 pos = enemy->transform().position();
-        if (glm::length(pos - P) > Distance * Scale) continue;
+        // Distance is in metres: the same range at every resolution.
+        if (glm::length(pos - P) > Distance) continue;
         const Vector2 q = ConvertToNavPosition(pos);
         // Keep icons inside the radar's circle.
         if (glm::length(q - centre()) + halfWidth >= Size * 0.5f) continue;

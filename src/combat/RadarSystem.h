@@ -20,7 +20,8 @@ enum class AlignmentOfRadar {
 };
 
 // The corner radar: opponents around the player's truck as icons, drawn every painting
-// pass with the immediate-mode layer. Laid out for a 960 x 640 screen and scaled at start.
+// pass with the immediate-mode layer. Laid out for a 960 x 640 screen and scaled at start;
+// `Distance` is the detection range in metres.
 class RadarSystem : public engine::Component {
 public:
     float Size = 400.f;

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <string>
 
-#include "platform/audio/ClipLibrary.h"
+#include "audio/ClipLibrary.h"
 
 using namespace engine;
 
@@ -64,8 +64,7 @@ std::shared_ptr<Texture> Plate(const std::string& text, int size, Vector4 plate)
             if (cell >= 0 && cell < static_cast<int>(text.size()) && u <= 1.f && v >= 0.f && v <= 2.f &&
                 Lit(text[static_cast<size_t>(cell)], u, v))
                 c = Vector4(1.f, 1.f, 1.f, alpha);
-            // Textures are stored bottom row first.
-            tex->SetPixel(x, size - 1 - y, c);
+            tex->SetPixel(x, y, c);
         }
     tex->MarkChanged();
     return tex;

@@ -28,7 +28,7 @@
 #include "platform/render/Camera.h"
 #include "platform/render/Material.h"
 #include "platform/render/RenderSettings.h"
-#include "platform/ui/SpriteFactory.h"
+#include "presentation/SpriteFactory.h"
 #include "platform/vehicle/CarCamera.h"
 #include "platform/vehicle/DrivingControls.h"
 #include "progress/Constant.h"

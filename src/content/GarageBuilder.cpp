@@ -30,7 +30,7 @@
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
-#include "platform/ui/SpriteFactory.h"
+#include "presentation/SpriteFactory.h"
 #include "platform/ui/Text.h"
 #include "presentation/SimpleRotate.h"
 #include "rewards/BundledWrites.h"

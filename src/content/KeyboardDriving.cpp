@@ -1,6 +1,6 @@
 #include "content/KeyboardDriving.h"
 
-#include "platform/app/Input.h"
+#include "platform/input/Input.h"
 #include "platform/services/DeviceActions.h"
 
 using engine::DrivingControls;

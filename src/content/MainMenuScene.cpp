@@ -39,7 +39,7 @@
 #include "platform/ui/RectMask2D.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/ScrollRect.h"
-#include "platform/ui/SpriteFactory.h"
+#include "presentation/SpriteFactory.h"
 #include "platform/ui/Text.h"
 #include "presentation/SpriteAnimation.h"
 #include "rewards/DailyNotification.h"

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "platform/core/MathTypes.h"
-#include "platform/ui/SpriteFactory.h"
+#include "presentation/SpriteFactory.h"
 #include "platform/ui/Text.h"
 
 namespace engine {
@@ -66,7 +66,7 @@ public:
     // The pictures the menu uses, each drawn once per run.
     static std::shared_ptr<engine::Texture> CoinPicture(int size);
     static std::shared_ptr<engine::Texture> Disc(const engine::Vector4& color);
-    static std::shared_ptr<engine::Texture> IconPicture(engine::SpriteFactory::Icon icon);
+    static std::shared_ptr<engine::Texture> IconPicture(SpriteFactory::Icon icon);
     static std::shared_ptr<engine::Texture> StarPicture(int size, bool filled,
                                                         const engine::Vector4& color = {1.f, 0.82f, 0.1f, 1.f});
     static std::shared_ptr<engine::Texture> BackArrow();

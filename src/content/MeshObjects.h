@@ -5,7 +5,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/MathTypes.h"
 #include "platform/render/Material.h"
-#include "platform/render/Mesh.h"
+#include "platform/geometry/Mesh.h"
 #include "platform/render/Texture.h"
 
 // The few steps every built scene repeats: a lit material, an object drawing a mesh, the

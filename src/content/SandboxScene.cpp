@@ -6,6 +6,7 @@
 #include "combat/RadarSystem.h"
 #include "content/EngineSound.h"
 #include "content/KeyboardDriving.h"
+#include "content/MeshObjects.h"
 #include "content/SandboxHud.h"
 #include "content/TruckFactory.h"
 #include "platform/audio/AudioListener.h"
@@ -14,6 +15,7 @@
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/CylinderCollider.h"
 #include "platform/physics/MeshCollider.h"
+#include "platform/physics/RigidBody.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
 #include "platform/render/MeshFactory.h"
@@ -22,16 +24,14 @@
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/render/Texture.h"
-#include "platform/ui/SpriteFactory.h"
 #include "platform/vehicle/CarCamera.h"
 #include "platform/vehicle/DrivingControls.h"
 #include "platform/vehicle/VehicleController.h"
+#include "presentation/SpriteFactory.h"
 
 using namespace engine;
 
 namespace {
-
-std::shared_ptr<Material> Lit(const Vector4& color) { return std::make_shared<Material>("Standard", color); }
 
 // A two-tone tile so distances and speed read on the floor.
 std::shared_ptr<Texture> CheckerTexture(const Vector4& a, const Vector4& b) {
@@ -61,31 +61,21 @@ std::shared_ptr<Texture> PlankTexture() {
 
 }  // namespace
 
-GameObject& SandboxScene::MakeMeshObject(const char* name, std::shared_ptr<Mesh> mesh,
-                                         std::shared_ptr<Material> material, const Vector3& position,
-                                         Transform* parent) {
-    GameObject& go = GameObject::Create(name, parent);
-    go.transform().localPosition(position);
-    go.AddComponent<MeshFilter>(std::move(mesh));
-    go.AddComponent<MeshRenderer>(std::move(material));
-    return go;
-}
-
 GameObject& SandboxScene::BuildArena(float size) {
     GameObject& arena = GameObject::Create("Arena");
-    auto floorMat = Lit(Vector4(1.f));
+    auto floorMat = MeshObjects::Lit(Vector4(1.f));
     floorMat->mainTexture(CheckerTexture({0.55f, 0.52f, 0.47f, 1.f}, {0.47f, 0.45f, 0.41f, 1.f}));
     const int cells = static_cast<int>(size / 4.f);
-    auto& floor = MakeMeshObject("Floor", MeshFactory::PlaneGrid(size, size, cells, cells), floorMat, Vector3(0.f),
-                                 &arena.transform());
+    auto& floor = MeshObjects::Make("Floor", MeshFactory::PlaneGrid(size, size, cells, cells), floorMat, Vector3(0.f),
+                                   &arena.transform());
     floor.GetComponent<MeshRenderer>()->shadowCasting(false);
     auto& ground = floor.AddComponent<BoxCollider>(Vector3(size + 8.f, 1.f, size + 8.f));
     ground.center({0.f, -0.5f, 0.f});
 
     // Walls in alternating safety colours, like crash barriers.
     const float half = size * 0.5f, height = 2.5f, thick = 1.f;
-    auto red = Lit({0.78f, 0.16f, 0.12f, 1.f});
-    auto white = Lit({0.9f, 0.9f, 0.88f, 1.f});
+    auto red = MeshObjects::Lit({0.78f, 0.16f, 0.12f, 1.f});
+    auto white = MeshObjects::Lit({0.9f, 0.9f, 0.88f, 1.f});
     const int segments = 10;
     const float seg = size / segments;
     int n = 0;
@@ -96,7 +86,7 @@ GameObject& SandboxScene::BuildArena(float size) {
             const float across = (side % 2 ? 1.f : -1.f) * (half + thick * 0.5f);
             const Vector3 pos = alongX ? Vector3(along, height * 0.5f, across) : Vector3(across, height * 0.5f, along);
             const Vector3 dim = alongX ? Vector3(seg, height, thick) : Vector3(thick, height, seg);
-            MakeMeshObject("Wall", MeshFactory::Box(dim), (n++ % 2) ? red : white, pos, &arena.transform())
+            MeshObjects::Make("Wall", MeshFactory::Box(dim), (n++ % 2) ? red : white, pos, &arena.transform())
                 .AddComponent<BoxCollider>(dim);
         }
     return arena;
@@ -104,9 +94,9 @@ GameObject& SandboxScene::BuildArena(float size) {
 
 GameObject& SandboxScene::BuildProps() {
     GameObject& props = GameObject::Create("Props");
-    auto rampMat = Lit({0.35f, 0.38f, 0.42f, 1.f});
+    auto rampMat = MeshObjects::Lit({0.35f, 0.38f, 0.42f, 1.f});
     auto rampMesh = MeshFactory::Ramp({6.f, 2.2f, 9.f});
-    auto& ramp = MakeMeshObject("Ramp", rampMesh, rampMat, {15.f, 0.f, -8.f}, &props.transform());
+    auto& ramp = MeshObjects::Make("Ramp", rampMesh, rampMat, {15.f, 0.f, -8.f}, &props.transform());
     ramp.transform().localEulerAngles({0.f, 215.f, 0.f});
     ramp.AddComponent<MeshCollider>(rampMesh);
 
@@ -115,29 +105,36 @@ GameObject& SandboxScene::BuildProps() {
                                  {-9.7f, 1.8f, 1.8f}, {12.f, 0.6f, -4.f},   {13.2f, 0.6f, -3.3f}};
     int i = 0;
     for (const Vector3& spot : drumSpots) {
-        auto& drum =
-            MakeMeshObject("Drum", MeshFactory::Drum(0.55f, 1.2f), Lit(drumColors[i % 3]), spot, &props.transform());
+        auto& drum = MeshObjects::Make("Drum", MeshFactory::Drum(0.55f, 1.2f), MeshObjects::Lit(drumColors[i % 3]), spot,
+                                      &props.transform());
         drum.tag("Drum");
         drum.AddComponent<CylinderCollider>(0.55f, 1.2f);
+        // Loose props, light against a two-tonne truck: it shoves them aside or rolls over them.
+        drum.AddComponent<RigidBody>(kDrumMass);
         ++i;
     }
-    auto wood = Lit(Vector4(1.f));
+    auto wood = MeshObjects::Lit(Vector4(1.f));
     wood->mainTexture(PlankTexture());
     const Vector3 boxSpots[] = {{-12.f, 0.6f, -6.f}, {-13.3f, 0.6f, -6.2f}, {-12.6f, 1.8f, -6.1f}, {2.f, 0.6f, -9.f}};
     for (const Vector3& spot : boxSpots) {
-        auto& box = MakeMeshObject("WoodBox", MeshFactory::Box(Vector3(1.2f)), wood, spot, &props.transform());
+        auto& box = MeshObjects::Make("WoodBox", MeshFactory::Box(Vector3(1.2f)), wood, spot, &props.transform());
         box.tag("WoodBox");
         box.AddComponent<BoxCollider>(Vector3(1.2f));
+        box.AddComponent<RigidBody>(kBoxMass);
         box.transform().localEulerAngles({0.f, spot.x * 7.f, 0.f});
     }
     // A stunt ring and a flag by the start line.
-    auto& ring = MakeMeshObject("Ring", MeshFactory::Torus(3.f, 0.25f), Lit({0.95f, 0.82f, 0.1f, 1.f}),
-                                {1.8f, 3.4f, -20.f}, &props.transform());
+    auto& ring = MeshObjects::Make("Ring", MeshFactory::Torus(3.f, 0.25f), MeshObjects::Lit({0.95f, 0.82f, 0.1f, 1.f}),
+                                  {1.8f, 3.4f, -20.f}, &props.transform());
     ring.transform().localEulerAngles({90.f, 30.f, 0.f});
-    MakeMeshObject("FlagPole", MeshFactory::Cylinder(0.06f, 4.f, 8), Lit({0.8f, 0.8f, 0.82f, 1.f}), {4.f, 2.f, 3.f},
-                   &props.transform());
-    MakeMeshObject("Flag", MeshFactory::Flag(1.6f, 1.f), Lit({0.1f, 0.6f, 0.25f, 1.f}), {4.f, 3.4f, 3.f},
-                   &props.transform());
+    // Solid, like everything a truck or the camera can run into: the ring by its own shape.
+    ring.AddComponent<MeshCollider>(ring.GetComponent<MeshFilter>()->sharedMesh());
+    auto& pole = MeshObjects::Make("FlagPole", MeshFactory::Cylinder(0.06f, 4.f, 8),
+                                  MeshObjects::Lit({0.8f, 0.8f, 0.82f, 1.f}), {4.f, 2.f, 3.f}, &props.transform());
+    pole.AddComponent<CylinderCollider>(0.06f, 4.f);
+    auto& flag = MeshObjects::Make("Flag", MeshFactory::Flag(1.6f, 1.f), MeshObjects::Lit({0.1f, 0.6f, 0.25f, 1.f}),
+                                  {4.f, 3.4f, 3.f}, &props.transform());
+    flag.AddComponent<MeshCollider>(flag.GetComponent<MeshFilter>()->sharedMesh());
     return props;
 }
 

@@ -5,8 +5,8 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/MathTypes.h"
 #include "platform/core/Scene.h"
+#include "platform/geometry/Mesh.h"
 #include "platform/render/Material.h"
-#include "platform/render/Mesh.h"
 
 namespace engine {
 class DrivingControls;
@@ -42,9 +42,7 @@ public:
     // Radar side on the 960 x 640 reference screen.
     static constexpr float kRadarSize = 180.f;
     static constexpr float kMusicVolume = 0.4f;
-
-    // One object with a mesh and a material.
-    static engine::GameObject& MakeMeshObject(const char* name, std::shared_ptr<engine::Mesh> mesh,
-                                              std::shared_ptr<engine::Material> material,
-                                              const engine::Vector3& position, engine::Transform* parent = nullptr);
+    // Empty steel drums and wooden crates, kilograms.
+    static constexpr float kDrumMass = 40.f;
+    static constexpr float kBoxMass = 30.f;
 };

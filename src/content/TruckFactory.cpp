@@ -2,7 +2,8 @@
 
 #include <string>
 
-#include "content/SandboxScene.h"
+#include "content/MeshObjects.h"
+#include "content/TruckBuilder.h"
 #include "platform/core/Log.h"
 #include "platform/core/Transform.h"
 #include "platform/render/MeshFactory.h"
@@ -11,12 +12,6 @@
 #include "platform/vehicle/VehicleController.h"
 
 using namespace engine;
-
-namespace {
-
-std::shared_ptr<Material> Lit(const Vector4& color) { return std::make_shared<Material>("Standard", color); }
-
-}  // namespace
 
 TruckSpec TruckFactory::Spec(const char* tag) {
     TruckSpec spec;
@@ -41,33 +36,27 @@ GameObject& TruckFactory::Build(const char* name, const char* tag, const Vector3
     truck.transform().eulerAngles({0.f, yawDegrees, 0.f});
     VehicleController& vc = VehicleController::BuildTruck(truck, Spec(tag));
 
-    auto body = Lit(paint);
-    auto dark = Lit({0.1f, 0.1f, 0.11f, 1.f});
-    auto glass = Lit({0.25f, 0.35f, 0.45f, 1.f});
-    auto chrome = Lit({0.75f, 0.75f, 0.78f, 1.f});
+    auto body = MeshObjects::Lit(paint);
+    auto dark = MeshObjects::Lit({0.1f, 0.1f, 0.11f, 1.f});
+    auto glass = MeshObjects::Lit({0.25f, 0.35f, 0.45f, 1.f});
+    auto chrome = MeshObjects::Lit({0.75f, 0.75f, 0.78f, 1.f});
     Transform* root = &truck.transform();
     // The body is subdivided so later screens can dent it.
-    SandboxScene::MakeMeshObject("Body", MeshFactory::SubdividedBox({2.2f, 0.7f, 4.2f}, 6), body, {0.f, 1.55f, 0.f},
-                                 root);
-    SandboxScene::MakeMeshObject("Cab", MeshFactory::SubdividedBox({1.9f, 0.75f, 1.9f}, 4), body, {0.f, 2.25f, 0.2f},
-                                 root);
-    SandboxScene::MakeMeshObject("Windscreen", MeshFactory::Box({1.75f, 0.55f, 0.05f}), glass, {0.f, 2.27f, 1.16f},
-                                 root);
-    SandboxScene::MakeMeshObject("Headlights", MeshFactory::Box({1.7f, 0.18f, 0.06f}), Lit({1.f, 0.95f, 0.7f, 1.f}),
-                                 {0.f, 1.65f, 2.11f}, root);
-    auto tail = Lit({0.85f, 0.08f, 0.06f, 1.f});
+    MeshObjects::Make("Body", MeshFactory::SubdividedBox({2.2f, 0.7f, 4.2f}, 6), body, {0.f, 1.55f, 0.f}, root);
+    MeshObjects::Make("Cab", MeshFactory::SubdividedBox({1.9f, 0.75f, 1.9f}, 4), body, {0.f, 2.25f, 0.2f}, root);
+    MeshObjects::Make("Windscreen", MeshFactory::Box({1.75f, 0.55f, 0.05f}), glass, {0.f, 2.27f, 1.16f}, root);
+    MeshObjects::Make("Headlights", MeshFactory::Box({1.7f, 0.18f, 0.06f}), MeshObjects::Lit({1.f, 0.95f, 0.7f, 1.f}),
+                     {0.f, 1.65f, 2.11f}, root);
+    auto tail = MeshObjects::Lit({0.85f, 0.08f, 0.06f, 1.f});
     for (float x : {-0.8f, 0.8f})
-        SandboxScene::MakeMeshObject("TailLight", MeshFactory::Box({0.4f, 0.16f, 0.06f}), tail, {x, 1.7f, -2.11f},
-                                     root);
-    SandboxScene::MakeMeshObject("RearWindow", MeshFactory::Box({1.6f, 0.45f, 0.05f}), glass, {0.f, 2.3f, -0.76f},
-                                 root);
-    SandboxScene::MakeMeshObject("Chassis", MeshFactory::Box({1.4f, 0.35f, 3.6f}), dark, {0.f, 1.05f, 0.f}, root);
-    SandboxScene::MakeMeshObject("Axles", MeshFactory::Box({2.5f, 0.16f, 0.16f}), dark, {0.f, 0.9f, 1.3f}, root);
-    SandboxScene::MakeMeshObject("RearAxle", MeshFactory::Box({2.5f, 0.16f, 0.16f}), dark, {0.f, 0.9f, -1.3f}, root);
-    SandboxScene::MakeMeshObject("Bumper", MeshFactory::Box({2.3f, 0.25f, 0.25f}), chrome, {0.f, 1.25f, 2.15f}, root);
-    SandboxScene::MakeMeshObject("Exhaust", MeshFactory::Cylinder(0.08f, 0.9f, 10), chrome, {0.85f, 2.4f, -1.45f},
-                                 root);
-    auto tyre = Lit(Vector4(1.f));
+        MeshObjects::Make("TailLight", MeshFactory::Box({0.4f, 0.16f, 0.06f}), tail, {x, 1.7f, -2.11f}, root);
+    MeshObjects::Make("RearWindow", MeshFactory::Box({1.6f, 0.45f, 0.05f}), glass, {0.f, 2.3f, -0.76f}, root);
+    MeshObjects::Make("Chassis", MeshFactory::Box({1.4f, 0.35f, 3.6f}), dark, {0.f, 1.05f, 0.f}, root);
+    MeshObjects::Make("Axles", MeshFactory::Box({2.5f, 0.16f, 0.16f}), dark, {0.f, 0.9f, 1.3f}, root);
+    MeshObjects::Make("RearAxle", MeshFactory::Box({2.5f, 0.16f, 0.16f}), dark, {0.f, 0.9f, -1.3f}, root);
+    MeshObjects::Make("Bumper", MeshFactory::Box({2.3f, 0.25f, 0.25f}), chrome, {0.f, 1.25f, 2.15f}, root);
+    MeshObjects::Make("Exhaust", MeshFactory::Cylinder(0.08f, 0.9f, 10), chrome, {0.85f, 2.4f, -1.45f}, root);
+    auto tyre = MeshObjects::Lit(Vector4(1.f));
     auto wheelMesh = MeshFactory::Wheel(kWheelRadius, 0.7f, 28);
     for (int i = 0; i < vc.wheelCount(); ++i) {
         Transform* holder = root->Find("Wheel_" + std::to_string(i));
@@ -75,7 +64,7 @@ GameObject& TruckFactory::Build(const char* name, const char* tag, const Vector3
             Log::Warning("TruckFactory: '" + std::string(name) + "' has no wheel object " + std::to_string(i));
             continue;
         }
-        SandboxScene::MakeMeshObject("Tyre", wheelMesh, tyre, Vector3(0.f), holder);
+        MeshObjects::Make("Tyre", wheelMesh, tyre, Vector3(0.f), holder);
     }
     GameObject& smoke = GameObject::Create("ExhaustSmoke", root);
     smoke.transform().localPosition({0.85f, 2.9f, -1.45f});
@@ -92,18 +81,10 @@ GameObject& TruckFactory::Build(const char* name, const char* tag, const Vector3
     return truck;
 }
 
-std::shared_ptr<Material> TruckFactory::PaintMaterial(GameObject& truck) {
-    Transform* body = truck.transform().Find("Body");
-    MeshRenderer* renderer = body ? body->GetComponent<MeshRenderer>() : nullptr;
-    return renderer ? renderer->sharedMaterial() : nullptr;
-}
+// The sandbox truck keeps its paint on its "Body" as catalogue trucks do.
+std::shared_ptr<Material> TruckFactory::PaintMaterial(GameObject& truck) { return TruckBuilder::PaintMaterial(truck); }
 
-void TruckFactory::Paint(GameObject& truck, const Vector4& color) {
-    if (auto material = PaintMaterial(truck))
-        material->color({color.x, color.y, color.z, 1.f});
-    else
-        Log::Warning("TruckFactory: '" + truck.name() + "' has no body to paint");
-}
+void TruckFactory::Paint(GameObject& truck, const Vector4& color) { TruckBuilder::Paint(truck, color); }
 
 void TruckFactory::Park(GameObject& truck) {
     if (auto* vc = truck.GetComponent<VehicleController>()) {

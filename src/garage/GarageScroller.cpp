@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "garage/ColorPicker.h"
-#include "platform/app/Input.h"
+#include "platform/input/Input.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
 #include "platform/render/Camera.h"

@@ -9,7 +9,7 @@
 #include "combat/ResetManager.h"
 #include "levelplay/LevelLoader.h"
 #include "levelplay/TimeScaleControl.h"
-#include "platform/app/Input.h"
+#include "platform/input/Input.h"
 #include "platform/audio/AudioListener.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Log.h"

@@ -5,10 +5,10 @@
 
 #include "audio/SoundManager_Script.h"
 #include "menu/levelContainer.h"
-#include "platform/app/Input.h"
+#include "platform/input/Input.h"
 #include "platform/audio/AudioListener.h"
 #include "platform/audio/AudioSource.h"
-#include "platform/audio/ClipLibrary.h"
+#include "audio/ClipLibrary.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneManager.h"

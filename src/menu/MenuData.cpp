@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "levelplay/GameData.h"
 #include "platform/core/Log.h"
 #include "progress/Constant.h"
 
@@ -47,7 +48,7 @@ private:
 
 }  // namespace
 
-std::string MenuData::DefaultPath() { return std::string(KT_SOURCE_DIR) + "/data/menu.json"; }
+std::string MenuData::DefaultPath() { return GameData::Path("menu.json"); }
 
 MenuData MenuData::Load(const std::string& path) {
     std::ifstream in(path);

@@ -2,7 +2,7 @@
 
 #include <limits>
 
-#include "platform/app/Input.h"
+#include "platform/input/Input.h"
 #include "platform/core/GameObject.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"

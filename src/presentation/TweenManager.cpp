@@ -23,7 +23,10 @@ void TweenManager::OnEnable() {
         return;
     }
     RectTransform& r = *rect;
+    // Each showing starts over: the earlier showing's tweens go, its fade included.
     UiTweens::Kill(r);
+    CanvasGroup* group = GetComponent<CanvasGroup>();
+    if (group) Tween::KillTweensOf(*group);
 
     if (isPosition) {
         const Vector2 current = r.anchoredPosition();
@@ -48,7 +51,7 @@ void TweenManager::OnEnable() {
 
     if (isFade) {
         // A fade needs a canvas group on the element; without one the move and scale still run.
-        if (auto* group = GetComponent<CanvasGroup>()) {
+        if (group) {
             group->alpha(startFadeVal);
             UiTweens::Fade(*group, endFadeVal, duration)
                 .SetDelay(fadeDelay)

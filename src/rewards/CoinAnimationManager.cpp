@@ -1,6 +1,6 @@
 #include "rewards/CoinAnimationManager.h"
 
-#include "platform/app/Input.h"
+#include "platform/input/Input.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/tween/Tween.h"

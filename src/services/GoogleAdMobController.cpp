@@ -133,6 +133,14 @@ void GoogleAdMobController::RequestAndLoadRewardedAd() {
     rewardedAd->onUserEarnedReward.Subscribe([queue, this](const engine::AdReward&) {
         if (auto q = queue.lock()) q->Post([this] { OnUserEarnedReward(); });
     });
+    // Closed before its reward: the next video is made ready now, as after a reward.
+    engine::Handle<engine::AdsSdkRewardedAd> video = rewardedAd;
+    rewardedAd->onAdClosed.Subscribe([queue, this, video] {
+        if (!video || video->rewardEarned()) return;
+        if (auto q = queue.lock()) q->Post([this, video] {
+            if (video && rewardedAd.get() == video.get()) RequestAndLoadRewardedAd();
+        });
+    });
     rewardedAd->LoadAd(CreateAdRequest());
 }
 
@@ -142,9 +150,17 @@ void GoogleAdMobController::OnUserEarnedReward() {
 }
 
 void GoogleAdMobController::ShowRewardedAd() {
-    // Unlike the interstitial, the load state is not tested: a video still loading is handed on.
-    if (rewardedAd) {
+    // Unlike the interstitial, a video still loading is handed on. One that failed to load or
+    // has been shown already can never play again: it is replaced, or every later show would
+    // show nothing and request nothing.
+    using State = engine::AdsSdkAd::State;
+    const bool spent = rewardedAd && (rewardedAd->state() == State::FailedToLoad ||
+                                      rewardedAd->state() == State::Shown || rewardedAd->destroyed());
+    if (rewardedAd && !spent) {
         rewardedAd->Show();
+    } else if (spent) {
+        Log::Info("Rewarded ad cannot play again; requesting a new one.");
+        RequestAndLoadRewardedAd();
     } else {
         Log::Info("Rewarded ad is not ready yet.");
         RequestAndLoadRewardedAd();

@@ -6,7 +6,7 @@
 #include <fstream>
 #include <string>
 
-#include "platform/audio/ClipLibrary.h"
+#include "audio/ClipLibrary.h"
 #include "platform/core/LogCapture.h"
 
 using namespace engine;

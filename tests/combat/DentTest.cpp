@@ -10,7 +10,7 @@
 #include "combat/MassDropTimer.h"
 #include "combat/PlayerDents.h"
 #include "platform/core/Random.h"
-#include "platform/render/Mesh.h"
+#include "platform/geometry/Mesh.h"
 #include "platform/render/MeshFactory.h"
 #include "platform/render/MeshFilter.h"
 #include "platform/vehicle/VehicleController.h"

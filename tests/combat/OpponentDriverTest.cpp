@@ -4,6 +4,7 @@
 
 #include "combat/OpponentDriver.h"
 #include "platform/core/LogCapture.h"
+#include "platform/core/Time.h"
 #include "platform/physics/Collision.h"
 #include "platform/vehicle/NavAgent.h"
 #include "platform/vehicle/NavCrowd.h"
@@ -174,6 +175,21 @@ TEST_F(OpponentFixture, BacksOffFromATruckUntil1point5SecondsAfterTheyPart) {
     EXPECT_EQ(car.direction(), -1);
     driver.OnCollisionExit(Contact("Enemy"));
     Steps(100);
+    EXPECT_EQ(car.direction(), 1);
+}
+
+TEST_F(OpponentFixture, ItsWaitBeforeChargingAgainRunsOnGameTime) {
+    Loop({{0, 0, 100}});
+    OpponentDriver& driver = Opponent(Vector3(0.f, 0.5f, 0.f));
+    PlayerMarker(Vector3(300.f, 0.f, 0.f));
+    VehicleController& car = *driver.carController();
+    Steps(2);
+    Time::timeScale(0.5f);  // slow motion: 1.5 game seconds take 3 real ones
+    driver.OnCollisionEnter(Contact("Player"));
+    driver.OnCollisionExit(Contact("Player"));
+    Steps(140);  // 2.8 s real, 1.4 s game
+    EXPECT_EQ(car.direction(), -1);
+    Steps(20);  // 3.2 s real, 1.6 s game
     EXPECT_EQ(car.direction(), 1);
 }
 

@@ -6,7 +6,7 @@
 #include "platform/app/App.h"
 #include "platform/app/AppServices.h"
 #include "platform/app/CommandLine.h"
-#include "platform/app/Input.h"
+#include "platform/input/Input.h"
 #include "platform/core/Component.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"

@@ -2,12 +2,13 @@
 
 #include <algorithm>
 
+#include "audio/ClipLibrary.h"
 #include "content/EngineSound.h"
 #include "content/SandboxTestScene.h"
 #include "content/TruckFactory.h"
 #include "garage/ColorPicker.h"
 #include "platform/audio/AudioListener.h"
-#include "platform/audio/ClipLibrary.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/services/DeviceActions.h"
 #include "platform/ui/Button.h"
@@ -211,10 +212,13 @@ TEST(SandboxScene, PickedColourPaintsOnlyThePlayersTruck) {
 }
 
 TEST(SandboxScene, ColourEventsStopReachingTheTruckOnceTheScreenIsGone) {
+    const int before = ColorPicker::onColorChanged.subscriberCount();
     {
         SandboxTestScene scene;
         scene.Run(0.1f);
+        EXPECT_GT(ColorPicker::onColorChanged.subscriberCount(), before);
     }
+    EXPECT_EQ(ColorPicker::onColorChanged.subscriberCount(), before) << "a listener outlived its screen";
     // No listener is left behind holding the old screen.
     ColorPicker::onColorChanged.Raise({0.f, 1.f, 0.f, 1.f});
     SandboxTestScene again;
@@ -262,3 +266,92 @@ TEST(SandboxScene, GameplayMusicPlaysAndKeepsPlayingAcrossReloads) {
 }
 
 }  // namespace
+
+// The radar shows what lies inside its disc at every window size, and never sits over the
+// driving pads, however small the window.
+TEST(SandboxRadarTest, SeesItsWholeDiscAndKeepsOffThePadsAtEveryWindowSize) {
+    struct Size {
+        int width, height;
+    };
+    for (Size size : {Size{480, 320}, Size{640, 360}, Size{960, 640}, Size{1280, 720}, Size{1920, 1080},
+                      Size{2560, 1080}, Size{3440, 1440}, Size{720, 1280}, Size{800, 600}}) {
+        SandboxTestScene scene(size.width, size.height);
+        scene.Run(0.1f);
+        RadarSystem& radar = *scene.player().GetComponent<RadarSystem>();
+        const engine::Vector2 at = radar.GetInposition();
+        const engine::Vector4 disc{at.x, at.y, radar.Size, radar.Size};
+        for (const char* pad : {"GasButton", "BrakeButton", "LeftButton", "RightButton", "HandbrakeButton"}) {
+            const engine::Vector4 r =
+                engine::GameObject::Find(pad)->GetComponent<engine::RectTransform>()->screenRect();
+            const bool overlaps =
+                disc.x < r.x + r.z && r.x < disc.x + disc.z && disc.y < r.y + r.w && r.y < disc.y + disc.w;
+            EXPECT_FALSE(overlaps) << pad << " at " << size.width << "x" << size.height;
+        }
+        // An opponent 60 m away lies well inside the disc (90 m): it shows, whatever the width.
+        const engine::Vector3 truck = scene.player().transform().position();
+        for (engine::GameObject* enemy : engine::GameObject::FindGameObjectsWithTag(SandboxScene::kEnemyTag))
+            enemy->transform().position(truck + engine::Vector3(0.f, 0.f, 60.f));
+        scene.engine.Tick(SandboxTestScene::kFrame);
+        int drawn = 0;
+        for (const auto& q : scene.engine.System<engine::UISystem>().drawList().quads())
+            drawn += q.texture == radar.Navtexture.front();
+        EXPECT_GT(drawn, 0) << size.width << "x" << size.height;
+    }
+}
+
+// Each finger is a pointer of its own: gas and steering held together, and a press in the
+// same frame as another finger's release is neither lost nor taken for a release.
+TEST(SandboxTouchTest, TwoFingersHoldTwoPadsAndNoPressOrReleaseIsLostBetweenFrames) {
+    using engine::Input;
+    using Kind = engine::PointerEvent::Kind;
+    using Pad = engine::DrivingControls::Button;
+    SandboxTestScene scene;
+    scene.Run(0.1f);
+    auto centre = [](const char* name) { return SandboxTestScene::Centre(*engine::GameObject::Find(name)); };
+    engine::DrivingControls& controls = scene.controls();
+
+    Input::BeginFrame();
+    Input::SetTouch(11, centre("GasButton"), Kind::Down);
+    scene.engine.Tick(SandboxTestScene::kFrame);
+    Input::BeginFrame();
+    Input::SetTouch(12, centre("LeftButton"), Kind::Down);
+    scene.engine.Tick(SandboxTestScene::kFrame);
+    EXPECT_TRUE(controls.IsPressed(Pad::Gas));
+    EXPECT_TRUE(controls.IsPressed(Pad::Left));
+
+    // One frame: the gas finger lifts and a third finger presses the brake.
+    Input::BeginFrame();
+    Input::SetTouch(11, centre("GasButton"), Kind::Up);
+    Input::SetTouch(13, centre("BrakeButton"), Kind::Down);
+    scene.engine.Tick(SandboxTestScene::kFrame);
+    EXPECT_FALSE(controls.IsPressed(Pad::Gas));
+    EXPECT_TRUE(controls.IsPressed(Pad::Brake));
+    EXPECT_TRUE(controls.IsPressed(Pad::Left));
+
+    // A tap pressed and lifted between two frames still reaches its pad once.
+    Input::BeginFrame();
+    Input::SetTouch(12, centre("LeftButton"), Kind::Up);
+    Input::SetTouch(13, centre("BrakeButton"), Kind::Up);
+    scene.engine.Tick(SandboxTestScene::kFrame);
+    EXPECT_FALSE(controls.IsPressed(Pad::Left));
+    EXPECT_FALSE(controls.IsPressed(Pad::Brake));
+    Input::Reset();
+}
+
+// The stunt ring, the flag and its pole are solid: a ray that meets each stops on it.
+TEST(SandboxScene, TheRingTheFlagAndItsPoleAreSolid) {
+    SandboxTestScene scene;
+    scene.Run(0.05f);
+    auto& world = engine::PhysicsWorld::Get();
+    struct Probe {
+        const char* name;
+        engine::Vector3 from, to;
+    };
+    for (const Probe& p :
+         {Probe{"FlagPole", {4.f, 2.f, 0.f}, {4.f, 2.f, 3.f}}, Probe{"Flag", {4.8f, 3.4f, 0.f}, {4.8f, 3.4f, 3.f}},
+          Probe{"Ring", {1.8f, 9.f, -20.f}, {1.8f, 3.4f, -20.f}}}) {
+        engine::RaycastHit hit;
+        ASSERT_TRUE(world.Raycast(p.from, p.to - p.from, hit, 20.f)) << p.name;
+        EXPECT_EQ(hit.gameObject()->name(), p.name);
+    }
+}

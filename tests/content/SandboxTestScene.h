@@ -7,7 +7,7 @@
 #include "content/DriveButton.h"
 #include "content/SandboxHud.h"
 #include "content/SandboxScene.h"
-#include "platform/app/Input.h"
+#include "platform/input/Input.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
@@ -20,15 +20,16 @@
 #include "platform/vehicle/DrivingControls.h"
 #include "platform/vehicle/VehicleController.h"
 
-// The sandbox screen built headless on a 1280 x 720 screen, driven by hand-ticked frames.
+// The sandbox screen built headless (on a 1280 x 720 screen unless told), driven by
+// hand-ticked frames.
 struct SandboxTestScene {
     engine::LogCapture log{engine::LogLevel::Info};
     engine::Engine engine;
 
-    SandboxTestScene() {
+    explicit SandboxTestScene(int width = 1280, int height = 720) {
         engine::Input::Reset();
-        engine::Device::SetScreen(1280, 720, 96.f);
-        engine.System<engine::UISystem>().screenSize({1280.f, 720.f});
+        engine::Device::SetScreen(width, height, 96.f);
+        engine.System<engine::UISystem>().screenSize({static_cast<float>(width), static_cast<float>(height)});
         engine.RegisterScene(SandboxScene::kName, &SandboxScene::Build);
         engine.LoadScene(SandboxScene::kName);
     }

@@ -98,10 +98,56 @@ TEST_F(LifecycleTest, ActivationFollowsTheHierarchy) {
     rec.enabled(false);
     engine.Tick(0.016f);
     EXPECT_EQ(log, (std::vector<std::string>{"c.OnDisable"}));
-    // A disabled component on an active object is still awoken once.
+    // A component disabled on an active object was awoken once, and is not awoken again
+    // when enabled later: only OnEnable runs.
+    log.clear();
     auto& late = child.AddComponent<Recorder>("late");
-    EXPECT_EQ(log.back(), "late.OnEnable");
     late.enabled(false);
+    late.enabled(true);
+    engine.Tick(0.016f);
+    EXPECT_EQ(std::count(log.begin(), log.end(), "late.Awake"), 1);
+    EXPECT_EQ(std::count(log.begin(), log.end(), "late.OnEnable"), 2);
+    EXPECT_EQ(std::count(log.begin(), log.end(), "late.Start"), 1);
+}
+
+// Across a hierarchy, parents come before their children and children in their order: a
+// tree being activated awakes and enables each object in turn; Start runs in the same order
+// on the next frame; deactivating disables in that order; destroying first disables the
+// whole tree, then destroys it, both in that order.
+TEST_F(LifecycleTest, OrderAcrossAHierarchyOnActivationDisableAndDestroy) {
+    auto& root = GameObject::Create("root");
+    root.SetActive(false);
+    root.AddComponent<Recorder>("root");
+    auto& a = root.CreateChild("a");
+    a.AddComponent<Recorder>("a");
+    a.CreateChild("a1").AddComponent<Recorder>("a1");
+    root.CreateChild("b").AddComponent<Recorder>("b");
+    EXPECT_TRUE(log.empty()) << "nothing runs in an inactive tree";
+
+    root.SetActive(true);
+    std::vector<std::string> order;
+    for (const auto& line : log) order.push_back(line);
+    log.clear();
+    engine.Tick(0.f);
+    std::vector<std::string> starts;
+    for (const auto& line : log)
+        if (line.ends_with(".Start")) starts.push_back(line);
+    EXPECT_EQ(starts, (std::vector<std::string>{"root.Start", "a.Start", "a1.Start", "b.Start"}));
+
+    log.clear();
+    a.SetActive(false);
+    EXPECT_EQ(log, (std::vector<std::string>{"a.OnDisable", "a1.OnDisable"}));
+    a.SetActive(true);
+    log.clear();
+    Object::Destroy(root);
+    engine.Tick(0.f);
+    std::vector<std::string> teardown;
+    for (const auto& line : log)
+        if (line.ends_with(".OnDisable") || line.ends_with(".OnDestroy")) teardown.push_back(line);
+    EXPECT_EQ(teardown, (std::vector<std::string>{"root.OnDisable", "a.OnDisable", "a1.OnDisable", "b.OnDisable",
+                                                  "root.OnDestroy", "a.OnDestroy", "a1.OnDestroy", "b.OnDestroy"}));
+    EXPECT_EQ(order, (std::vector<std::string>{"root.Awake", "root.OnEnable", "a.Awake", "a.OnEnable", "a1.Awake",
+                                               "a1.OnEnable", "b.Awake", "b.OnEnable"}));
 }
 
 TEST_F(LifecycleTest, HandlesReadEmptyAfterDestruction) {

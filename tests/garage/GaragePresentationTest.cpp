@@ -8,7 +8,7 @@
 #include "garage/GarageScroller.h"
 #include "garage/MainMenu3D.h"
 #include "garage/SmoothFollowMainMenu.h"
-#include "platform/app/Input.h"
+#include "platform/input/Input.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"

@@ -2,7 +2,7 @@
 
 #include "RunScreen.h"
 #include "levelplay/RunInfo.h"
-#include "platform/app/Input.h"
+#include "platform/input/Input.h"
 #include "platform/core/LogCapture.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"

@@ -12,9 +12,9 @@
 #include "menu/LevelCardStarsManager.h"
 #include "menu/MainMenuScript.h"
 #include "menu/MomentStore.h"
-#include "platform/app/Input.h"
+#include "platform/input/Input.h"
 #include "platform/audio/AudioSource.h"
-#include "platform/audio/ClipLibrary.h"
+#include "audio/ClipLibrary.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/LogCapture.h"
@@ -65,7 +65,7 @@ struct MenuTestScene {
         Constant::ResetRunState();
         engine::Input::Reset();
         // With every clip made beforehand the menu's sound starts on its first frame.
-        engine::ClipLibrary::Preload();
+        ClipLibrary::Preload();
         engine::Device::SetScreen(1280, 720, 96.f);
     }
     ~MenuTestScene() {

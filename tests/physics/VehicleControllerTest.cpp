@@ -4,6 +4,8 @@
 #include <cmath>
 
 #include "PhysicsTestScene.h"
+#include "content/SandboxScene.h"
+#include "content/TruckFactory.h"
 #include "platform/core/LogCapture.h"
 #include "platform/physics/MeshCollider.h"
 #include "platform/vehicle/VehicleController.h"
@@ -370,3 +372,48 @@ TEST(TruckCollisionTest, RammingTrucksEachSeeTheOtherOnceWithTheClosingSpeed) {
 }
 
 }  // namespace
+
+// Off the throttle a truck slows like one, in gear and on fat tyres: from 39 km/h it loses
+// a good part of its speed in 1.5 s, yet rolls on rather than stopping dead.
+TEST_F(VehicleControllerTest, OffTheThrottleItSlowsLikeATruck) {
+    GameObject& root = GameObject::Create("Sandbox truck");
+    root.transform().position({0.f, 1.f, 0.f});
+    VehicleController& vc = VehicleController::BuildTruck(root, TruckFactory::Spec("Player"));
+    Settle();
+    vc.gasInput(1.f);
+    for (int i = 0; i < 2000 && vc.speed() < 39.f; ++i) Steps(engine, 1);
+    ASSERT_GE(vc.speed(), 39.f);
+    vc.gasInput(0.f);
+    const float released = vc.speed();
+    Steps(engine, 75);  // 1.5 s
+    EXPECT_LT(vc.speed(), released - 6.f) << "engine braking and rolling resistance";
+    EXPECT_GT(vc.speed(), released - 20.f) << "it coasts, it does not brake hard";
+}
+
+// The arena's drums and boxes are loose props: a monster truck at a steady 25 km/h shoves
+// them aside or climbs them, and is not held up by them.
+TEST_F(VehicleControllerTest, SmallPropsArePushedAsideNotWalls) {
+    for (const char* prop : {"Drum", "WoodBox"}) {
+        Engine local;
+        MakeGround("Ground", 400.f);
+        SandboxScene::BuildProps();
+        GameObject* target = GameObject::FindWithTag(prop);
+        ASSERT_NE(target, nullptr) << prop;
+        ASSERT_NE(target->GetComponent<RigidBody>(), nullptr) << prop << " is loose";
+        const Vector3 at = target->transform().position();
+        GameObject& root = GameObject::Create("Sandbox truck");
+        root.transform().SetPositionAndRotation({at.x + 40.f, 1.f, at.z}, math::Euler(0.f, -90.f, 0.f));
+        VehicleController& vc = VehicleController::BuildTruck(root, TruckFactory::Spec("Player"));
+        vc.maxspeed(25.f);
+        Steps(local, 50);
+        vc.gasInput(1.f);
+        float slowest = 100.f;
+        for (int i = 0; i < 1500 && root.transform().position().x > at.x + 6.f; ++i) Steps(local, 1);
+        for (int i = 0; i < 150; ++i) {  // the next 3 s carry it over and past the prop
+            Steps(local, 1);
+            slowest = std::min(slowest, vc.speed());
+        }
+        EXPECT_LT(root.transform().position().x, at.x - 8.f) << prop << ": the truck got past";
+        EXPECT_GT(slowest, 8.f) << prop << ": it kept going";
+    }
+}

@@ -4,7 +4,7 @@
 
 #include "platform/core/LogCapture.h"
 #include "platform/core/Time.h"
-#include "platform/ui/SpriteFactory.h"
+#include "presentation/SpriteFactory.h"
 #include "presentation/SpriteAnimation.h"
 #include "presentation/SpriteAnimationManager.h"
 #include "presentation/VideoPlayerHandler.h"

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "platform/services/PrefStore.h"
 #include "progress/Constant.h"
 #include "progress/Constants.h"
@@ -102,16 +104,36 @@ TEST_F(ProgressTest, KeyPatternsAndMomentAccessors) {
     EXPECT_EQ(Kestrel::Constants::GetDailyBonusDontShowAgain(), 0);
 }
 
+// The run state as the program started, taken while the test program is being initialised,
+// before any test (or the fixture's reset) could touch it.
+struct RunState {
+    int modeID, Selected_Level, currentLevel;
+    int levelOf[5];
+    bool Isnext, isFreeStyleMode, islevelComplete, isShieled;
+    std::string CurrentScene;
+    static RunState Now() {
+        RunState r{Constant::modeID,      Constant::Selected_Level,  Constant::currentLevel,    {},
+                   Constant::Isnext,      Constant::isFreeStyleMode, Constant::islevelComplete, Constant::isShieled,
+                   Constant::CurrentScene};
+        for (int mode = 1; mode < 6; ++mode) r.levelOf[mode - 1] = Constant::CurrentLevelOf(mode);
+        return r;
+    }
+};
+const RunState kAtProgramStart = RunState::Now();
+
 TEST_F(ProgressTest, RunStateStartsAsAProgramStartWithoutTheMenuLeavesIt) {
-    EXPECT_EQ(Constant::modeID, 0);
-    EXPECT_EQ(Constant::Selected_Level, 0);
-    EXPECT_EQ(Constant::currentLevel, 1);
-    for (int mode = 1; mode < 6; ++mode) EXPECT_EQ(Constant::CurrentLevelOf(mode), 0) << mode;
-    EXPECT_FALSE(Constant::Isnext);
-    EXPECT_FALSE(Constant::isFreeStyleMode);
-    EXPECT_FALSE(Constant::islevelComplete);
-    EXPECT_FALSE(Constant::isShieled);
-    EXPECT_TRUE(Constant::CurrentScene.empty());
+    // At program start, and again after a reset (which every other test relies on).
+    for (const RunState& state : {kAtProgramStart, RunState::Now()}) {
+        EXPECT_EQ(state.modeID, 0);
+        EXPECT_EQ(state.Selected_Level, 0);
+        EXPECT_EQ(state.currentLevel, 1);
+        for (int mode = 1; mode < 6; ++mode) EXPECT_EQ(state.levelOf[mode - 1], 0) << mode;
+        EXPECT_FALSE(state.Isnext);
+        EXPECT_FALSE(state.isFreeStyleMode);
+        EXPECT_FALSE(state.islevelComplete);
+        EXPECT_FALSE(state.isShieled);
+        EXPECT_TRUE(state.CurrentScene.empty());
+    }
 }
 
 TEST_F(ProgressTest, ModeTable) {

@@ -2,6 +2,7 @@
 
 #include "platform/app/App.h"
 #include "platform/app/CommandLine.h"
+#include "platform/core/Component.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/LogCapture.h"
@@ -80,6 +81,16 @@ TEST(AppTest, HelpPrintsUsageAndSucceeds) {
     EXPECT_NE(testing::internal::GetCapturedStdout().find("--screenshot PATH"), std::string::npos);
 }
 
+// Notes the app's clock every frame: the clock belongs to the app's engine, gone after Run.
+struct ClockProbe : Component {
+    std::int64_t* frames = nullptr;
+    double* gameTime = nullptr;
+    void LateUpdate() override {
+        if (frames) *frames = Time::frameCount();
+        if (gameTime) *gameTime = Time::timeAsDouble();
+    }
+};
+
 TEST(AppTest, HeadlessRunsTheRequestedFramesOfTheScene) {
     int built = 0;
     std::int64_t frames = 0;
@@ -88,11 +99,10 @@ TEST(AppTest, HeadlessRunsTheRequestedFramesOfTheScene) {
         [&] {
             SceneManager::RegisterScene("probe", [&](Scene&) {
                 ++built;
-                GameObject::Create("probe");
+                GameObject::Create("probe").AddComponent<ClockProbe>().frames = &frames;
             });
         },
         "sandbox");
-    frames = Time::frameCount();
     EXPECT_EQ(code, 0);
     EXPECT_EQ(built, 1);
     EXPECT_EQ(frames, 12);
@@ -104,8 +114,11 @@ TEST(AppTest, HeadlessStopsAfterTheGivenGameTime) {
     double endTime = 0;
     App::Run(
         {"kt", "--headless", "--after", "0.5", "--scene", "probe"},
-        [&] { SceneManager::RegisterScene("probe", [](Scene&) {}); }, "probe");
-    endTime = Time::timeAsDouble();
+        [&] {
+            SceneManager::RegisterScene(
+                "probe", [&](Scene&) { GameObject::Create("probe").AddComponent<ClockProbe>().gameTime = &endTime; });
+        },
+        "probe");
     EXPECT_GE(endTime, 0.5);
     EXPECT_LT(endTime, 0.5 + 1.0 / 60.0 + 1e-6);
 }

@@ -1,6 +1,7 @@
+#include <SDL.h>
 #include <gtest/gtest.h>
 
-#include "platform/app/Input.h"
+#include "platform/input/Input.h"
 #include "platform/services/Device.h"
 
 using namespace engine;
@@ -71,3 +72,33 @@ TEST(InputTest, AxesCombineKeysAndStick) {
 }
 
 }  // namespace
+
+TEST(InputTest, EachFingerIsItsOwnPointerAndEveryEventOfTheFrameIsKept) {
+    Input::Reset();
+    auto finger = [](Uint32 type, SDL_FingerID id, float x, float y) {
+        SDL_Event e{};
+        e.type = type;
+        e.tfinger.touchId = 3;
+        e.tfinger.fingerId = id;
+        e.tfinger.x = x;
+        e.tfinger.y = y;
+        return e;
+    };
+    const Vector2 drawable{1000.f, 500.f};
+    Input::ProcessEvent(finger(SDL_FINGERDOWN, 70, 0.1f, 0.8f), 1.f, drawable);
+    Input::ProcessEvent(finger(SDL_FINGERDOWN, 71, 0.9f, 0.8f), 1.f, drawable);
+    Input::ProcessEvent(finger(SDL_FINGERUP, 70, 0.1f, 0.8f), 1.f, drawable);
+    Input::ProcessEvent(finger(SDL_FINGERDOWN, 72, 0.5f, 0.5f), 1.f, drawable);
+    const auto& events = Input::pointerEvents();
+    ASSERT_EQ(events.size(), 4u);
+    EXPECT_EQ(events[0].pointerId, 1);
+    EXPECT_EQ(events[1].pointerId, 2);
+    EXPECT_EQ(events[2].kind, PointerEvent::Kind::Up);
+    EXPECT_EQ(events[2].pointerId, 1);
+    EXPECT_EQ(events[3].pointerId, 1) << "a lifted finger's id is free again";
+    EXPECT_EQ(events[1].position, Vector2(900.f, 400.f));
+    EXPECT_TRUE(Input::pointerHeld());
+    Input::BeginFrame();
+    EXPECT_TRUE(Input::pointerEvents().empty());
+    Input::Reset();
+}

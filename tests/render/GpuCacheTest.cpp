@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "platform/geometry/Mesh.h"
 #include "platform/render/GpuCache.h"
-#include "platform/render/Mesh.h"
 #include "platform/render/MeshFactory.h"
 
 using namespace engine;
@@ -57,18 +57,22 @@ TEST(GpuCacheTest, ReleasesWhatBelongsToResourcesThatAreGone) {
 TEST(GpuCacheTest, ANewResourceAtAFreedAddressIsUploadedAfresh) {
     GpuCache<Mesh, int> cache;
     std::vector<int> released;
-    bool stale;
-    // Keep the control block alive through a weak pointer so the next mesh can reuse
-    // the address only if the allocator wants; either way the cache must not mix them up.
-    for (int round = 0; round < 8; ++round) {
-        auto m = std::make_shared<Mesh>();
-        auto& e = cache.Touch(m, stale);
-        EXPECT_TRUE(stale) << round;
+    bool stale = false;
+    // Each round's mesh has its own lifetime but the very same address (an aliasing pointer
+    // into one slot), as when the allocator hands a freed block to the next mesh.
+    Mesh slot;
+    for (int round = 0; round < 3; ++round) {
+        auto life = std::make_shared<int>(round);
+        std::shared_ptr<Mesh> mesh(life, &slot);
+        auto& e = cache.Touch(mesh, stale);
+        EXPECT_TRUE(stale) << "round " << round << ": same address and version, yet another mesh";
+        EXPECT_EQ(e.gpu, 0) << round;
         e.gpu = round + 1;
-        decltype(cache)::Uploaded(e, *m);
+        decltype(cache)::Uploaded(e, *mesh);
+        EXPECT_EQ(cache.size(), 1u);
     }
     cache.Sweep([&](int& gpu) { released.push_back(gpu); });
-    EXPECT_EQ(released.size(), 8u);
+    EXPECT_EQ(released, (std::vector<int>{1, 2, 3})) << "every round's record is released once";
     EXPECT_EQ(cache.size(), 0u);
 }
 

@@ -21,7 +21,7 @@
 #include "combat/RadarSystem.h"
 #include "content/SandboxHud.h"
 #include "content/SandboxScene.h"
-#include "platform/app/Input.h"
+#include "platform/input/Input.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/services/Device.h"

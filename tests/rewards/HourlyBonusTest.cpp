@@ -1,7 +1,7 @@
 #include <vector>
 
 #include "BonusFixture.h"
-#include "platform/app/Input.h"
+#include "platform/input/Input.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/LogCapture.h"
 #include "platform/ui/Button.h"

@@ -223,8 +223,12 @@ TEST(PrefStoreProcesses, TwoProcessesWritingAtOnceKeepEveryWrite) {
         children.push_back(Spawn([&, who] {
             ready.CloseRead();
             go.CloseWrite();
-            // Both open a store that does not exist yet, then write side by side.
-            auto store = PrefStore::Open(file);
+            // Both open a store that does not exist yet, then write side by side. Waits for the
+            // other writer are as long as a loaded machine may need: this is about losing
+            // nothing, not about how fast the lock comes back.
+            PrefStoreOptions patient;
+            patient.busyTimeoutMs = 60000;
+            auto store = PrefStore::Open(file, patient);
             const char opened = store->persistent() ? 'y' : 'n';
             if (!WriteAll(ready.write(), &opened, 1)) return 3;
             char unused;

@@ -257,3 +257,30 @@ TEST(GoogleAdMobControllerLifetimeTest, StaticStateEndsWithTheFacade) {
 }
 
 }  // namespace
+
+// One failed load or one video closed early must not end rewarded videos for the launch.
+TEST_F(GoogleAdMobControllerTest, AfterAFailedLoadOrAnEarlyCloseTheNextShowLoadsAndShowsAgain) {
+    auto& garage = Screen("Garage", {{RewardedVideoType::MoreCoins, 500}});
+    ads->Initialize(true);
+    sdk.CompleteLoads();
+    engine.Tick(0.0f);
+    sdk.FailNextLoads(3);  // the banner, the interstitial and the video
+    sdk.CompleteLoads();
+    ASSERT_EQ(ads->rewardedAd->state(), AdsSdkAd::State::FailedToLoad);
+
+    const int loadsBefore = LoadsOf(AdsSdkAd::Kind::Rewarded);
+    ads->ShowRewardedAd();  // a failed video is replaced by a fresh load
+    EXPECT_EQ(LoadsOf(AdsSdkAd::Kind::Rewarded), loadsBefore + 1);
+    sdk.CompleteLoads();
+    ads->ShowRewardedAd();
+    ASSERT_TRUE(sdk.showing());
+
+    sdk.CloseShowing();  // closed before its reward
+    engine.Tick(0.0f);
+    sdk.CompleteLoads();
+    ads->ShowRewardedAd();
+    ASSERT_TRUE(sdk.showing());
+    sdk.EarnReward();
+    engine.Tick(0.0f);
+    EXPECT_EQ(garage.calls, 1);
+}

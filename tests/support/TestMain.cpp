@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include "content/GameIdentity.h"
 #include "platform/core/Log.h"
 
 int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
+    // The game's own name and folders, as its program sets them.
+    engine::AppIdentity::Set(GameIdentity::Get());
     // Tests that care about log lines capture them; the rest stay quiet.
     engine::Log::SetMinimumLevel(engine::LogLevel::Error);
     return RUN_ALL_TESTS();

@@ -6,7 +6,7 @@
 
 #include "audio/SoundManager_Script.h"
 #include "platform/audio/AudioSource.h"
-#include "platform/audio/ClipLibrary.h"
+#include "audio/ClipLibrary.h"
 #include "platform/core/Engine.h"
 #include "platform/core/LogCapture.h"
 #include "platform/core/Random.h"
@@ -135,6 +135,27 @@ TEST_F(PresentationTest, TweenManagerRestartsFromItsStartValuesOnEachActivation)
     EXPECT_NEAR(panel.GetComponent<RectTransform>()->anchoredPosition().y, 25.f, 1e-3f);
     Run(1.f);
     EXPECT_NEAR(panel.GetComponent<RectTransform>()->anchoredPosition().y, 25.f, 1e-3f) << "loops endlessly";
+}
+
+TEST_F(PresentationTest, TweenManagerShownAgainRestartsItsEndlessFadeInsteadOfAddingOne) {
+    GameObject& panel = Element("panel");
+    auto& group = panel.AddComponent<CanvasGroup>();
+    auto& tm = panel.AddComponent<Kestrel::TweenManager>();
+    tm.isPosition = false;
+    tm.isFade = true;
+    tm.startFadeVal = 0.f;
+    tm.endFadeVal = 1.f;
+    tm.isLoop = true;
+    for (int shown = 0; shown < 3; ++shown) {
+        panel.SetActive(true);
+        Run(0.3f);
+        panel.SetActive(false);
+    }
+    panel.SetActive(true);
+    EXPECT_EQ(Tween::CountTweensOf(group), 1) << "one fade, however often the panel was shown";
+    EXPECT_FLOAT_EQ(group.alpha(), 0.f);
+    Run(0.25f);
+    EXPECT_NEAR(group.alpha(), 0.25f, 1e-3f) << "restarted from the start value";
 }
 
 TEST_F(PresentationTest, NoSoundPlayerNoWhoosh) {

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/app/Input.h"
+#include "platform/input/Input.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/IPointerDownHandler.h"

@@ -2,7 +2,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/ui/GUI.h"
-#include "platform/ui/SpriteFactory.h"
+#include "presentation/SpriteFactory.h"
 #include "ui/UiTestScene.h"
 
 using namespace engine;

@@ -2,7 +2,7 @@
 
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/RawImage.h"
-#include "platform/ui/SpriteFactory.h"
+#include "presentation/SpriteFactory.h"
 #include "platform/ui/UIShaders.h"
 #include "ui/UiTestScene.h"
 

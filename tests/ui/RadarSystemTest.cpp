@@ -3,7 +3,7 @@
 #include "combat/RadarSystem.h"
 #include "platform/core/LogCapture.h"
 #include "platform/core/Transform.h"
-#include "platform/ui/SpriteFactory.h"
+#include "presentation/SpriteFactory.h"
 #include "ui/UiTestScene.h"
 
 using namespace engine;
@@ -38,16 +38,22 @@ struct RadarScene {
 };
 
 TEST(RadarSystem, ScalesItsLayoutToTheScreenAtStart) {
-    RadarScene scene({1920.f, 1080.f});
-    scene.radar->PositionAlignment = AlignmentOfRadar::RightTop;
-    scene.radar->PositionOffset = {50.f, 50.f};  // replaced at start whatever it was
-    scene.ui.engine.Tick(0.016f);
-    EXPECT_FLOAT_EQ(scene.radar->Size, 800.f);
-    EXPECT_FLOAT_EQ(scene.radar->Scale, 0.5f);
-    EXPECT_NEAR(scene.radar->PositionOffset.x, 0.f, 1e-4f);
-    EXPECT_NEAR(scene.radar->PositionOffset.y, 275.94f, 1e-3f);
-    EXPECT_NEAR(scene.radar->GetInposition().x, 1120.f, 1e-3f);
-    EXPECT_NEAR(scene.radar->GetInposition().y, 275.94f, 1e-3f);
+    // The disc grows with the width as far as the height allows (600 rows per unit).
+    struct Case {
+        float width, height, grow;
+    };
+    for (Case c : {Case{960.f, 640.f, 1.f}, Case{1920.f, 1080.f, 1.8f}, Case{2560.f, 1080.f, 1.8f},
+                   Case{720.f, 1280.f, 0.75f}}) {
+        RadarScene scene({c.width, c.height});
+        scene.radar->PositionAlignment = AlignmentOfRadar::RightTop;
+        scene.radar->PositionOffset = {50.f, 50.f};  // replaced at start whatever it was
+        scene.ui.engine.Tick(0.016f);
+        EXPECT_FLOAT_EQ(scene.radar->Size, 400.f * c.grow) << c.width;
+        EXPECT_FLOAT_EQ(scene.radar->Scale, 1.f / c.grow) << c.width;
+        EXPECT_NEAR(scene.radar->PositionOffset.x, 0.f, 1e-4f);
+        EXPECT_NEAR(scene.radar->PositionOffset.y, 163.52f * c.height / 640.f, 1e-3f);
+        EXPECT_NEAR(scene.radar->GetInposition().x, c.width - 400.f * c.grow, 1e-3f);
+    }
 }
 
 TEST(RadarSystem, PlacesTheRadarByAlignment) {

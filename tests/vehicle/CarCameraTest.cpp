@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "platform/core/Engine.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "platform/vehicle/CarCamera.h"
 
 using namespace engine;
@@ -101,6 +103,32 @@ TEST_F(CameraFixture, SetPlayerCarSwitchesTrucks) {
     Frames(2);
     EXPECT_EQ(cam.playerCar(), &second);
     EXPECT_LT(glm::distance(rig.transform().position(), Rest(second)), 1e-3f);
+}
+
+}  // namespace
+
+namespace {
+
+// A wall between the truck and the camera's resting spot: the camera comes in front of it,
+// keeping the truck in view, and goes back out once the wall is gone.
+TEST_F(CameraFixture, NeverSitsBehindAWallItWouldSeeTheTruckThrough) {
+    GameObject& truck = MakeTruck(Vector3(0.f));
+    truck.AddComponent<BoxCollider>(Vector3(2.f, 2.f, 4.f));  // its own body never blocks
+    GameObject& wall = GameObject::Create("Wall");
+    wall.transform().position({0.f, 2.f, -5.f});
+    wall.AddComponent<BoxCollider>(Vector3(20.f, 6.f, 0.5f));
+    cam.SetPlayerCar(truck);
+    Frames(30);
+    const Vector3 at = rig.transform().position();
+    EXPECT_GT(at.z, -4.75f) << "in front of the wall";
+    const Vector3 aim = truck.transform().position() + Vector3(0.f, cam.lookAtHeight, 0.f);
+    for (const RaycastHit& hit : PhysicsWorld::Get().RaycastAll(at, aim - at, glm::distance(at, aim)))
+        EXPECT_EQ(hit.gameObject(), &truck) << "nothing solid between the camera and the truck";
+    EXPECT_LT(LookError(truck), 1e-3f);
+
+    Object::Destroy(wall);
+    Frames(240);
+    EXPECT_LT(glm::distance(rig.transform().position(), Rest(truck)), 0.05f);
 }
 
 }  // namespace

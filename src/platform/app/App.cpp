@@ -9,9 +9,10 @@
 #include <iostream>
 
 #include "platform/app/AppServices.h"
-#include "platform/app/Input.h"
 #include "platform/app/InputScript.h"
+#include "platform/input/Input.h"
 #include "platform/app/Window.h"
+#include "platform/core/AppIdentity.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
@@ -43,14 +44,14 @@ std::string App::fontPath() {
 
 int App::Run(int argc, char** argv, const std::function<void()>& registerScenes, const std::string& defaultScene) {
     std::vector<std::string> args;
-    args.emplace_back(argc > 0 ? argv[0] : "kestrel-trucks");
+    args.emplace_back(argc > 0 ? argv[0] : AppIdentity::Current().programName);
     for (int i = 1; i < argc; ++i) args.emplace_back(argv[i]);
     return Run(args, registerScenes, defaultScene);
 }
 
 int App::Run(const std::vector<std::string>& args, const std::function<void()>& registerScenes,
              const std::string& defaultScene) {
-    const std::string program = ProgramName(args.empty() ? "kestrel-trucks" : args[0]);
+    const std::string program = ProgramName(args.empty() ? AppIdentity::Current().programName : args[0]);
     AppOptions options;
     std::string error;
     if (!CommandLine::Parse({args.begin() + (args.empty() ? 0 : 1), args.end()}, options, error)) {
@@ -125,7 +126,7 @@ int App::RunWindowed(AppServices& services) {
     std::string error;
     Window::Failure failure;
     const bool screenshot = !options_.screenshot.empty();
-    if (!window.Open("Kestrel Trucks", options_.width, options_.height, options_.fullscreen,
+    if (!window.Open(AppIdentity::Current().title, options_.width, options_.height, options_.fullscreen,
                      options_.vsync && !screenshot, error, failure)) {
         Log::Error("App: " + error);
         return 1;
@@ -154,7 +155,9 @@ int App::RunWindowed(AppServices& services) {
         Uint64 last = SDL_GetPerformanceCounter();
         const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
         bool running = true;
-        while (running) {
+        for (int frame = 0; running; ++frame) {
+            if (options_.frames >= 0 && frame >= options_.frames) break;
+            if (!screenshot && options_.after >= 0.f && Time::timeAsDouble() >= options_.after) break;
             Input::BeginFrame();
             const Vector2 drawable(static_cast<float>(window.drawableWidth()),
                                    static_cast<float>(window.drawableHeight()));

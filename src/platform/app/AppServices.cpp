@@ -1,10 +1,10 @@
 #include "platform/app/AppServices.h"
 
 #include "platform/app/CommandLine.h"
-#include "platform/app/Input.h"
 #include "platform/audio/AudioMixer.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/input/Input.h"
 #include "platform/render/Overlay2D.h"
 #include "platform/services/AdsSdk.h"
 #include "platform/services/AnalyticsFileSink.h"
@@ -59,15 +59,16 @@ bool AppServices::BeginFrame(int width, int height, float dpi) {
     if (screen.widthPixels != width || screen.heightPixels != height || screen.dpi != dpi)
         ads.screen({width, height, dpi});
     bool took = false;
-    if (Input::pointerDown()) {
-        const Vector2 p = Input::pointerPosition();
-        took = ads.Tap(static_cast<int>(p.x), static_cast<int>(p.y));
-    }
+    for (const PointerEvent& e : Input::pointerEvents())
+        if (e.kind == PointerEvent::Kind::Down)
+            took = ads.Tap(static_cast<int>(e.position.x), static_cast<int>(e.position.y)) || took;
     // While an ad covers the screen the game's buttons must not react underneath it, but a
     // finger lifted over the ad still releases a button held before it appeared.
     UISystem& ui = engine_->System<UISystem>();
     ui.pollInput = !ads.showing() && !took;
-    if (!ui.pollInput && Input::pointerUp()) ui.eventSystem().PointerUp(Input::pointerPosition(), 0);
+    if (!ui.pollInput)
+        for (const PointerEvent& e : Input::pointerEvents())
+            if (e.kind == PointerEvent::Kind::Up) ui.eventSystem().PointerUp(e.position, e.pointerId);
     return took;
 }
 

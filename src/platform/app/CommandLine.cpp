@@ -123,7 +123,7 @@ std::string CommandLine::Usage(const std::string& program) {
     return "Usage: " + program +
            " [options]\n"
            "  --headless            run without a window or renderer (fixed 1/60 s frames)\n"
-           "  --frames N            headless: run N frames, then exit\n"
+           "  --frames N            run N frames, then exit\n"
            "  --scene NAME          scene to open first\n"
            "  --data-dir DIR        where saved progress and logs live\n"
            "  --seed N              seed of the random source\n"

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/app/Input.h"
+#include "platform/input/Input.h"
 #include "platform/core/MathTypes.h"
 
 namespace engine {

@@ -27,6 +27,16 @@ bool Window::Open(const std::string& title, int width, int height, bool fullscre
         return false;
     }
     initedSdl_ = true;
+    // A DISPLAY naming no server makes SDL fall back to its off-screen driver: as good as
+    // no display at all.
+    const std::string chosen = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    if ((!driver || !*driver) && (chosen == "offscreen" || chosen == "dummy" || chosen.empty())) {
+        error = std::string("no display available (") + (x11 && *x11 ? "DISPLAY=" + std::string(x11) : "the display") +
+                " cannot be opened); run with --headless, or under xvfb-run -a";
+        failure = Failure::NoDisplay;
+        Close();
+        return false;
+    }
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);

@@ -15,15 +15,19 @@ Engine::Engine()
     : persistent_(std::make_unique<Scene>("DontDestroyOnLoad")), active_(std::make_unique<Scene>("Untitled")) {
     if (current_) Log::Warning("A second engine was created; it replaces the current one until destroyed");
     liveEngines_.push_back(this);
-    current_ = this;
+    MakeCurrent(this);
     persistent_->activated_ = true;
     active_->activated_ = true;
-    Time::Reset();
+}
+
+void Engine::MakeCurrent(Engine* engine) {
+    current_ = engine;
+    Time::current_ = engine ? &engine->clock_ : &Time::idle_;
 }
 
 Engine::~Engine() {
     // This engine's objects unregister from this engine, even when another one is current.
-    current_ = this;
+    MakeCurrent(this);
     // Objects go first: their components may still talk to systems while being destroyed.
     staged_.clear();
     for (Scene* scene : {active_.get(), persistent_.get()}) {
@@ -32,7 +36,7 @@ Engine::~Engine() {
     routines_.clear();
     systems_.clear();
     std::erase(liveEngines_, this);
-    current_ = liveEngines_.empty() ? nullptr : liveEngines_.back();
+    MakeCurrent(liveEngines_.empty() ? nullptr : liveEngines_.back());
 }
 
 Engine& Engine::Current() {
@@ -84,26 +88,26 @@ void Engine::Tick(float seconds) {
         seconds = 0.0f;
     }
     inFrame_ = true;
-    ++Time::frameCount_;
-    Time::unscaledDelta_ = seconds;
-    Time::realTime_ += seconds;
-    Time::delta_ = seconds * Time::timeScale_;
-    Time::gameTime_ += Time::delta_;
+    ++clock_.frameCount;
+    clock_.unscaledDelta = seconds;
+    clock_.realTime += seconds;
+    clock_.delta = seconds * clock_.timeScale;
+    clock_.gameTime += clock_.delta;
 
     RunPendingStarts();
 
     int steps = 0;
-    const double fixed = Time::fixedDelta_;
-    while (Time::fixedTime_ + fixed <= Time::gameTime_ + 1e-9) {
+    const double fixed = clock_.fixedDelta;
+    while (clock_.fixedTime + fixed <= clock_.gameTime + 1e-9) {
         if (steps == maxFixedStepsPerFrame) {
-            Time::fixedTime_ = Time::gameTime_;  // drop steps rather than fall ever further behind
+            clock_.fixedTime = clock_.gameTime;  // drop steps rather than fall ever further behind
             break;
         }
-        Time::fixedTime_ += fixed;
-        Time::inFixedStep_ = true;
+        clock_.fixedTime += fixed;
+        clock_.inFixedStep = true;
         RunPhase(Component::kFixedUpdateBit, [](Component& c) { c.FixedUpdate(); });
-        for (EngineSystem* system : SystemSnapshot()) system->FixedStep(Time::fixedDelta_);
-        Time::inFixedStep_ = false;
+        for (EngineSystem* system : SystemSnapshot()) system->FixedStep(clock_.fixedDelta);
+        clock_.inFixedStep = false;
         ++steps;
     }
 
@@ -235,15 +239,15 @@ int Engine::routineCount() const {
 
 void Engine::ResumeRoutines() {
     const std::size_t count = routines_.size();
-    const std::int64_t frame = Time::frameCount_;
+    const std::int64_t frame = clock_.frameCount;
     for (std::size_t i = 0; i < count; ++i) {
         RoutineState& s = *routines_[i];
         if (s.cancelled || s.finished || frame < s.notBeforeFrame) continue;
         bool ready = false;
         switch (s.wait.kind) {
             case RoutineWait::Kind::NextFrame: ready = true; break;
-            case RoutineWait::Kind::GameTime: ready = Time::gameTime_ + 1e-9 >= s.wait.until; break;
-            case RoutineWait::Kind::RealTime: ready = Time::realTime_ + 1e-9 >= s.wait.until; break;
+            case RoutineWait::Kind::GameTime: ready = clock_.gameTime + 1e-9 >= s.wait.until; break;
+            case RoutineWait::Kind::RealTime: ready = clock_.realTime + 1e-9 >= s.wait.until; break;
             case RoutineWait::Kind::Until: try { ready = !s.wait.predicate || s.wait.predicate();
                 } catch (...) {
                     Log::Error("A routine's wait condition threw; the routine stops");
@@ -300,12 +304,12 @@ GameObject& Engine::Instantiate(const Prefab& prefab, Transform* parent) {
 void Engine::QueueDestroy(Object& object, float delay) {
     if (object.destroyRequested_ && delay <= 0.0f) return;
     if (delay <= 0.0f) object.destroyRequested_ = true;
-    destroyQueue_.push_back({Handle<Object>(&object), Time::gameTime_ + std::max(0.0f, delay)});
+    destroyQueue_.push_back({Handle<Object>(&object), clock_.gameTime + std::max(0.0f, delay)});
 }
 
 void Engine::FlushDestroyQueue() {
     // Destruction may queue more destruction; keep going until the queue settles.
-    const auto isDue = [](const QueuedDestroy& q) { return q.due <= Time::gameTime_ + 1e-9; };
+    const auto isDue = [this](const QueuedDestroy& q) { return q.due <= clock_.gameTime + 1e-9; };
     for (int round = 0; round < 8; ++round) {
         // Delayed destroys wait here for many frames; only split the queue when one is due.
         if (std::none_of(destroyQueue_.begin(), destroyQueue_.end(), isDue)) break;
@@ -427,7 +431,7 @@ void Engine::ActivateScene(std::unique_ptr<Scene> scene) {
     std::erase_if(destroyQueue_, [](const QueuedDestroy& q) { return !q.target; });
     active_ = std::move(scene);
     active_->activated_ = true;
-    Time::levelLoadTime_ = Time::gameTime_;
+    clock_.levelLoadTime = clock_.gameTime;
     std::vector<GameObject*> roots;
     for (auto& r : active_->roots_) roots.push_back(r.get());
     for (GameObject* r : roots) r->RefreshActivation();

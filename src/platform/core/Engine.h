@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/core/AsyncOperation.h"
+#include "platform/core/Clock.h"
 #include "platform/core/EngineSystem.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Handle.h"
@@ -98,6 +99,8 @@ private:
     // Runs a callback; an exception is logged and does not stop the frame.
     void Guarded(Component& c, const char* what, const std::function<void()>& fn);
 
+    // The current engine and the clock Time reads, always set together.
+    static void MakeCurrent(Engine* engine);
     static inline Engine* current_ = nullptr;
     // Every live engine, newest last: the newest is current, whatever order they die in.
     static inline std::vector<Engine*> liveEngines_;
@@ -129,6 +132,7 @@ private:
     std::vector<std::pair<std::type_index, std::unique_ptr<EngineSystem>>> systems_;
     std::vector<EngineSystem*> systemSnapshot_;  // reused every phase, so a frame allocates nothing
     bool inFrame_ = false;
+    Clock clock_;
 };
 
 template <class T>

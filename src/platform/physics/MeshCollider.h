@@ -2,8 +2,8 @@
 
 #include <memory>
 
+#include "platform/geometry/Mesh.h"
 #include "platform/physics/Collider.h"
-#include "platform/render/Mesh.h"
 
 namespace engine {
 

@@ -4,7 +4,6 @@
 #include <functional>
 #include <memory>
 #include <string>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -13,6 +12,7 @@
 #include "platform/core/Handle.h"
 #include "platform/core/MathTypes.h"
 #include "platform/physics/Collision.h"
+#include "platform/physics/ContactTracker.h"
 #include "platform/physics/RaycastHit.h"
 
 class btDiscreteDynamicsWorld;
@@ -46,6 +46,8 @@ public:
     // The collider a Bullet object stands for, given the compound child index of a hit
     // (-1: the body's first collider); null for objects that are not ours.
     static Collider* ColliderOf(const btCollisionObject* obj, int childIndex = -1);
+    // The body a Bullet object belongs to (its own, or its collider's); null for none.
+    static RigidBody* BodyOf(const btCollisionObject* obj);
 
     int order() const override { return -100; }
     void FixedStep(float dt) override;
@@ -58,7 +60,7 @@ public:
     // Bullet objects in the world (bodies, static colliders, triggers).
     int objectCount() const;
     // Touching pairs after the last step.
-    int contactPairCount() const { return static_cast<int>(pairs_.size()); }
+    int contactPairCount() const { return contacts_.pairCount(); }
 
     // Queries. `direction` need not be normalised; a zero or non-finite direction hits nothing.
     bool Raycast(const Vector3& origin, const Vector3& direction, RaycastHit& hit, float maxDistance = 1e6f,
@@ -93,38 +95,6 @@ private:
     friend class Collider;
     friend class RigidBody;
 
-    // One side of a touching pair: the body, or the collider for static and trigger objects.
-    struct Side {
-        Handle<Component> entity;  // RigidBody or Collider
-        Handle<GameObject> object;
-        Handle<RigidBody> body;
-        Handle<Collider> collider;  // the collider that touched
-        std::uint64_t entityId = 0;
-        bool isBody = false;
-        std::string tag, name;
-        // Whether the object has anything but physics parts to call, and what it was judged on.
-        mutable bool listeners = true;
-        mutable std::size_t seenCount = ~std::size_t{0};
-        mutable std::uint64_t seenLast = 0;
-    };
-    struct Pair {
-        Side a, b;
-        bool trigger = false;
-        bool touching = false;    // seen this step
-        bool delivered = false;   // enter has gone out
-        bool dead = false;        // dropped while callbacks ran; erased after them
-        bool heldAtRest = false;  // this step kept last step's data: both sides at rest
-        Collision forA, forB;     // last data, for stay/exit
-    };
-    using PairKey = std::pair<std::uint64_t, std::uint64_t>;
-    struct PairHash {
-        std::size_t operator()(const PairKey& k) const noexcept {
-            std::uint64_t h = k.first * 0x9E3779B97F4A7C15ull + k.second;
-            h ^= h >> 31;
-            return static_cast<std::size_t>(h * 0xBF58476D1CE4E5B9ull);
-        }
-    };
-
     void Register(Collider& c);
     void Unregister(Collider& c);
     void Register(RigidBody& b);
@@ -140,14 +110,6 @@ private:
     // Brings placements over; `stepping`: a step follows, so damping and pre-step velocities too.
     void PreStep(bool stepping);
     void PostStep();
-    void CollectContacts();
-    void Dispatch();
-    void DropPairsOf(std::uint64_t entityId);
-    void DeliverPendingExits();
-    static bool HasListeners(const Side& side, const GameObject& go);
-    // `data` is filled in with the other side's pointers before the callbacks see it.
-    static void Deliver(const Side& to, const Side& other, Collision* data, int kind, bool trigger,
-                        const Pair* pair = nullptr);
 
     std::unique_ptr<btDefaultCollisionConfiguration> config_;
     std::unique_ptr<btCollisionDispatcher> dispatcher_;
@@ -157,21 +119,12 @@ private:
     Vector3 gravity_{0.f, -9.81f, 0.f};
     std::int64_t stepCount_ = 0;
     bool dirty_ = true;
-    bool dispatching_ = false;
 
     std::vector<btActionInterface*> preStepActions_;
     std::vector<Handle<Collider>> colliders_;
     std::vector<Handle<Collider>> pendingColliders_;
     std::vector<Handle<RigidBody>> bodies_;
-    std::unordered_map<PairKey, Pair, PairHash> pairs_;
-    // Per manifold slot: the pair it fed last step. Cleared whenever a pair is erased.
-    std::vector<std::pair<const void*, Pair*>> manifoldCache_;
-    struct PendingExit {
-        Side to, other;
-        Collision data;
-        bool trigger;
-    };
-    std::vector<PendingExit> pendingExits_;
+    ContactTracker contacts_;
 };
 
 }  // namespace engine

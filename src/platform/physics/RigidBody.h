@@ -89,6 +89,7 @@ public:
 
 private:
     friend class PhysicsWorld;
+    friend class ContactTracker;
     friend class Collider;
 
     void ApplyMassProps();

@@ -5,18 +5,12 @@
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
+#include "platform/core/Registry.h"
 #include "platform/core/Transform.h"
+#include "platform/input/Screen.h"
 #include "platform/render/QualitySettings.h"
-#include "platform/services/Device.h"
 
 namespace engine {
-
-namespace {
-std::vector<Camera*>& Registry() {
-    static std::vector<Camera*> list;
-    return list;
-}
-}  // namespace
 
 void Camera::fieldOfView(float degrees) {
     if (!(degrees > 0.f && degrees < 180.f)) {
@@ -51,7 +45,7 @@ Matrix4 Camera::projectionMatrix(float aspect) const {
 }
 
 Vector4 Camera::pixelRect() const {
-    const float w = static_cast<float>(Device::screenWidth()), h = static_cast<float>(Device::screenHeight());
+    const float w = static_cast<float>(Screen::width()), h = static_cast<float>(Screen::height());
     return {rect_.x * w, rect_.y * h, rect_.z * w, rect_.w * h};
 }
 
@@ -72,7 +66,7 @@ Vector3 Camera::WorldToScreenPoint(const Vector3& world) const {
 
 Camera* Camera::main() {
     Camera* first = nullptr;
-    for (Camera* c : Registry()) {
+    for (Camera* c : Registry<Camera>::Items()) {
         if (c->CompareTag("MainCamera")) return c;
         if (!first) first = c;
     }
@@ -80,16 +74,13 @@ Camera* Camera::main() {
 }
 
 std::vector<Camera*> Camera::allCameras() {
-    std::vector<Camera*> out = Registry();
+    std::vector<Camera*> out = Registry<Camera>::Items();
     std::stable_sort(out.begin(), out.end(), [](Camera* a, Camera* b) { return a->depth() < b->depth(); });
     return out;
 }
 
-void Camera::OnEnable() { Registry().push_back(this); }
+void Camera::OnEnable() { Registry<Camera>::Add(*this); }
 
-void Camera::OnDisable() {
-    auto& list = Registry();
-    list.erase(std::remove(list.begin(), list.end(), this), list.end());
-}
+void Camera::OnDisable() { Registry<Camera>::Remove(*this); }
 
 }  // namespace engine

@@ -2,22 +2,14 @@
 
 #include <algorithm>
 
+#include "platform/core/Registry.h"
+
 namespace engine {
 
-namespace {
-std::vector<Light*>& Registry() {
-    static std::vector<Light*> list;
-    return list;
-}
-}  // namespace
+const std::vector<Light*>& Light::active() { return Registry<Light>::Items(); }
 
-const std::vector<Light*>& Light::active() { return Registry(); }
+void Light::OnEnable() { Registry<Light>::Add(*this); }
 
-void Light::OnEnable() { Registry().push_back(this); }
-
-void Light::OnDisable() {
-    auto& list = Registry();
-    list.erase(std::remove(list.begin(), list.end(), this), list.end());
-}
+void Light::OnDisable() { Registry<Light>::Remove(*this); }
 
 }  // namespace engine

@@ -3,16 +3,13 @@
 #include <algorithm>
 
 #include "platform/core/GameObject.h"
+#include "platform/core/Registry.h"
 #include "platform/core/Transform.h"
 #include "platform/render/MeshFilter.h"
 
 namespace engine {
 
 namespace {
-std::vector<MeshRenderer*>& Registry() {
-    static std::vector<MeshRenderer*> list;
-    return list;
-}
 const std::shared_ptr<Material> kNoMaterial;
 }  // namespace
 
@@ -63,13 +60,10 @@ Bounds MeshRenderer::worldBounds() const {
     return {center, ext};
 }
 
-const std::vector<MeshRenderer*>& MeshRenderer::active() { return Registry(); }
+const std::vector<MeshRenderer*>& MeshRenderer::active() { return Registry<MeshRenderer>::Items(); }
 
-void MeshRenderer::OnEnable() { Registry().push_back(this); }
+void MeshRenderer::OnEnable() { Registry<MeshRenderer>::Add(*this); }
 
-void MeshRenderer::OnDisable() {
-    auto& list = Registry();
-    list.erase(std::remove(list.begin(), list.end(), this), list.end());
-}
+void MeshRenderer::OnDisable() { Registry<MeshRenderer>::Remove(*this); }
 
 }  // namespace engine

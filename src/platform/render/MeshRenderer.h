@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "platform/core/Component.h"
+#include "platform/geometry/Mesh.h"
 #include "platform/render/Material.h"
-#include "platform/render/Mesh.h"
 
 namespace engine {
 

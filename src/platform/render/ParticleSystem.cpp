@@ -3,31 +3,22 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/core/Registry.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
 #include "platform/render/QualitySettings.h"
 
 namespace engine {
 
-namespace {
-std::vector<ParticleSystem*>& Registry() {
-    static std::vector<ParticleSystem*> list;
-    return list;
-}
-}  // namespace
-
 void ParticleSystem::Awake() {
     if (playOnAwake) Play();
 }
 
-void ParticleSystem::OnEnable() { Registry().push_back(this); }
+void ParticleSystem::OnEnable() { Registry<ParticleSystem>::Add(*this); }
 
-void ParticleSystem::OnDisable() {
-    auto& list = Registry();
-    list.erase(std::remove(list.begin(), list.end(), this), list.end());
-}
+void ParticleSystem::OnDisable() { Registry<ParticleSystem>::Remove(*this); }
 
-const std::vector<ParticleSystem*>& ParticleSystem::active() { return Registry(); }
+const std::vector<ParticleSystem*>& ParticleSystem::active() { return Registry<ParticleSystem>::Items(); }
 
 void ParticleSystem::Play() {
     if (!playing_) {

@@ -7,9 +7,10 @@
 #include <vector>
 
 #include "platform/core/MathTypes.h"
+#include "platform/geometry/Mesh.h"
 #include "platform/render/DrawList2D.h"
+#include "platform/render/GlProgram.h"
 #include "platform/render/GpuCache.h"
-#include "platform/render/Mesh.h"
 #include "platform/render/Texture.h"
 
 namespace engine {
@@ -52,11 +53,7 @@ private:
         std::uint32_t vao = 0, vbo = 0, ebo = 0;
         int indexCount = 0;
     };
-    struct Program {
-        std::uint32_t id = 0;
-        std::map<std::string, int, std::less<>> uniforms;
-        int Uniform(const char* name);
-    };
+    using Program = GlProgram;
 
     void RenderCamera(Camera& camera, int width, int height);
     void RenderShadowMap(const Camera& camera, Vector3& lightDir, Matrix4& lightViewProj, bool& shadowOn);

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "platform/core/Log.h"
+#include "platform/core/ServiceLocator.h"
 
 namespace engine {
 
@@ -12,11 +13,6 @@ class LogOnlySink final : public AnalyticsSink {
 protected:
     void Record(const std::string& eventName) override { Log::Debug("Analytics: " + eventName); }
 };
-
-std::unique_ptr<AnalyticsSink>& Installed() {
-    static std::unique_ptr<AnalyticsSink> sink;
-    return sink;
-}
 
 }  // namespace
 
@@ -42,12 +38,12 @@ void AnalyticsSink::LogEvent(std::string_view eventName) {
 
 AnalyticsSink& AnalyticsSink::Current() {
     static LogOnlySink fallback;
-    if (auto& sink = Installed()) return *sink;
+    if (AnalyticsSink* sink = ServiceLocator<AnalyticsSink>::installed()) return *sink;
     return fallback;
 }
 
 std::unique_ptr<AnalyticsSink> AnalyticsSink::Install(std::unique_ptr<AnalyticsSink> sink) {
-    return std::exchange(Installed(), std::move(sink));
+    return ServiceLocator<AnalyticsSink>::Install(std::move(sink));
 }
 
 }  // namespace engine

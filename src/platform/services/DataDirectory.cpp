@@ -11,13 +11,13 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/AppIdentity.h"
 #include "platform/core/Log.h"
+#include "platform/services/QuotedPath.h"
 
 namespace engine {
 
 namespace {
-
-std::string Quoted(const std::filesystem::path& path) { return "\"" + path.string() + "\""; }
 
 std::filesystem::path HomeDirectory() {
     if (const char* home = std::getenv("HOME"); home != nullptr && home[0] == '/') return home;
@@ -35,11 +35,11 @@ bool MakeOwnerOnly(const std::filesystem::path& dir) {
     if (mkdir(dir.c_str(), 0700) != 0) {
         // Someone else (another instance) may have just made it.
         if (errno == EEXIST) return std::filesystem::is_directory(dir);
-        Log::Error("DataDirectory: cannot create " + Quoted(dir) + ": " + std::strerror(errno));
+        Log::Error("DataDirectory: cannot create " + QuotedPath(dir) + ": " + std::strerror(errno));
         return false;
     }
     if (chmod(dir.c_str(), 0700) != 0) {
-        Log::Error("DataDirectory: cannot make " + Quoted(dir) + " owner-only: " + std::strerror(errno));
+        Log::Error("DataDirectory: cannot make " + QuotedPath(dir) + " owner-only: " + std::strerror(errno));
         return false;
     }
     return true;
@@ -51,16 +51,16 @@ void Tighten(const std::filesystem::path& dir) {
     struct stat info {};
     if (stat(dir.c_str(), &info) != 0 || (info.st_mode & 077) == 0) return;
     if (info.st_uid != geteuid() || (info.st_mode & S_ISVTX) != 0) {
-        Log::Warning("DataDirectory: " + Quoted(dir) + " is open to other users and not ours to change");
+        Log::Warning("DataDirectory: " + QuotedPath(dir) + " is open to other users and not ours to change");
         return;
     }
     if (chmod(dir.c_str(), 0700) != 0) {
-        Log::Warning("DataDirectory: cannot make " + Quoted(dir) + " owner-only: " + std::strerror(errno));
+        Log::Warning("DataDirectory: cannot make " + QuotedPath(dir) + " owner-only: " + std::strerror(errno));
         return;
     }
     char was[8];
     std::snprintf(was, sizeof was, "%04o", static_cast<unsigned>(info.st_mode & 07777));
-    Log::Info("DataDirectory: made " + Quoted(dir) + " owner-only (it was " + was + ")");
+    Log::Info("DataDirectory: made " + QuotedPath(dir) + " owner-only (it was " + was + ")");
 }
 
 }  // namespace
@@ -68,13 +68,13 @@ void Tighten(const std::filesystem::path& dir) {
 std::optional<std::filesystem::path> DataDirectory::DefaultPath() {
     // Relative values are to be ignored, as if unset.
     if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg != nullptr && xdg[0] == '/')
-        return std::filesystem::path(xdg) / kAppFolderName;
+        return std::filesystem::path(xdg) / AppIdentity::Current().folderName;
     const std::filesystem::path home = HomeDirectory();
     if (home.empty()) {
         Log::Error("DataDirectory: neither XDG_DATA_HOME nor a home directory is known; nowhere to keep data");
         return std::nullopt;
     }
-    return home / ".local" / "share" / kAppFolderName;
+    return home / ".local" / "share" / AppIdentity::Current().folderName;
 }
 
 std::optional<std::filesystem::path> DataDirectory::Prepare(const std::filesystem::path& overridePath) {
@@ -87,7 +87,7 @@ std::optional<std::filesystem::path> DataDirectory::Prepare(const std::filesyste
         std::error_code error;
         dir = std::filesystem::absolute(overridePath, error);
         if (error) {
-            Log::Error("DataDirectory: cannot resolve " + Quoted(overridePath) + ": " + error.message());
+            Log::Error("DataDirectory: cannot resolve " + QuotedPath(overridePath) + ": " + error.message());
             return std::nullopt;
         }
     }
@@ -100,14 +100,14 @@ std::optional<std::filesystem::path> DataDirectory::Prepare(const std::filesyste
         struct stat info {};
         if (stat(at.c_str(), &info) == 0) {
             if (!S_ISDIR(info.st_mode)) {
-                Log::Error("DataDirectory: " + Quoted(at) + " is not a directory, so " + Quoted(dir) +
+                Log::Error("DataDirectory: " + QuotedPath(at) + " is not a directory, so " + QuotedPath(dir) +
                            " cannot be used for data");
                 return std::nullopt;
             }
             break;
         }
         if (errno != ENOENT) {
-            Log::Error("DataDirectory: cannot reach " + Quoted(at) + ": " + std::strerror(errno));
+            Log::Error("DataDirectory: cannot reach " + QuotedPath(at) + ": " + std::strerror(errno));
             return std::nullopt;
         }
         missing.push_back(at);

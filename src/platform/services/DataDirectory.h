@@ -2,17 +2,15 @@
 
 #include <filesystem>
 #include <optional>
-#include <string_view>
 
 namespace engine {
 
 // Where the game keeps what it writes to the device (the store, logs, pending notifications).
 class DataDirectory {
 public:
-    static constexpr std::string_view kAppFolderName = "kestrel-trucks";
-
-    // $XDG_DATA_HOME/kestrel-trucks when that is an absolute path, else
-    // $HOME/.local/share/kestrel-trucks (the account's home when HOME is unset). Absent, with
+    // $XDG_DATA_HOME/<folder> when that is an absolute path, else $HOME/.local/share/<folder>
+    // (the account's home when HOME is unset), <folder> being the program's AppIdentity
+    // folder name. Absent, with
     // an error logged, when no home can be found.
     static std::optional<std::filesystem::path> DefaultPath();
 

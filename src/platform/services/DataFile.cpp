@@ -8,11 +8,11 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/services/QuotedPath.h"
+
 namespace engine {
 
 namespace {
-
-std::string Quoted(const std::filesystem::path& path) { return "\"" + path.string() + "\""; }
 
 // The message for errno as it is now: callers take it before anything else can change it.
 std::string Reason(const std::string& what, int error) { return what + ": " + std::strerror(error); }
@@ -73,19 +73,19 @@ bool DataFile::Replace(const std::filesystem::path& file, std::string_view conte
     temp += ".tmp";
     const int fd = OpenOwnerOnly(temp, O_WRONLY | O_TRUNC);
     if (fd < 0) {
-        *reason = Reason("cannot create " + Quoted(temp), errno);
+        *reason = Reason("cannot create " + QuotedPath(temp), errno);
         return false;
     }
     const bool written = WriteAll(fd, content) && fdatasync(fd) == 0;
     const int writeError = errno;
     ::close(fd);
     if (!written) {
-        *reason = Reason("cannot write " + Quoted(temp), writeError);
+        *reason = Reason("cannot write " + QuotedPath(temp), writeError);
         unlink(temp.c_str());
         return false;
     }
     if (::rename(temp.c_str(), file.c_str()) != 0) {
-        *reason = Reason("cannot replace " + Quoted(file), errno);
+        *reason = Reason("cannot replace " + QuotedPath(file), errno);
         unlink(temp.c_str());
         return false;
     }
@@ -95,7 +95,7 @@ bool DataFile::Replace(const std::filesystem::path& file, std::string_view conte
 bool DataFile::AppendLine(const std::filesystem::path& file, std::string_view line, std::string* reason) {
     const int fd = ::open(file.c_str(), O_RDWR | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
     if (fd < 0) {
-        *reason = Reason("cannot append to " + Quoted(file), errno);
+        *reason = Reason("cannot append to " + QuotedPath(file), errno);
         return false;
     }
     std::string text;
@@ -108,7 +108,7 @@ bool DataFile::AppendLine(const std::filesystem::path& file, std::string_view li
     const bool written = WriteAll(fd, text);
     const int writeError = errno;
     ::close(fd);
-    if (!written) *reason = Reason("cannot append to " + Quoted(file), writeError);
+    if (!written) *reason = Reason("cannot append to " + QuotedPath(file), writeError);
     return written;
 }
 

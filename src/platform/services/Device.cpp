@@ -19,12 +19,6 @@ int Device::systemMemorySize() {
 
 void Device::systemMemoryOverride(int megabytes) { override_ = megabytes > 0 ? megabytes : 0; }
 
-void Device::SetScreen(int width, int height, float dpi) {
-    screenWidth_ = width > 0 ? width : 1;
-    screenHeight_ = height > 0 ? height : 1;
-    dpi_ = dpi > 0.f ? dpi : 96.f;
-}
-
 int Device::ParseMemInfo(std::string_view text) {
     const auto at = text.find("MemTotal:");
     if (at == std::string_view::npos) return 0;

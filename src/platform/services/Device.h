@@ -2,6 +2,8 @@
 
 #include <string_view>
 
+#include "platform/input/Screen.h"
+
 namespace engine {
 
 // What the game may ask about the machine it runs on. The app fills in the screen; memory
@@ -12,11 +14,11 @@ public:
     static int systemMemorySize();
     // Forces the reported memory; 0 or less goes back to the detected value.
     static void systemMemoryOverride(int megabytes);
-    static int screenWidth() { return screenWidth_; }
-    static int screenHeight() { return screenHeight_; }
-    static float dpi() { return dpi_; }
-    // Set by the app whenever the drawable size changes (and by tests).
-    static void SetScreen(int width, int height, float dpi);
+    // The screen's metrics (they live in Screen, which layers below the services).
+    static int screenWidth() { return Screen::width(); }
+    static int screenHeight() { return Screen::height(); }
+    static float dpi() { return Screen::dpi(); }
+    static void SetScreen(int width, int height, float dpi) { Screen::Set(width, height, dpi); }
 
     // MemTotal of a /proc/meminfo text, in megabytes; 0 when it is not there.
     static int ParseMemInfo(std::string_view text);
@@ -26,9 +28,6 @@ public:
 private:
     static inline int override_ = 0;
     static inline int detected_ = -1;
-    static inline int screenWidth_ = 1280;
-    static inline int screenHeight_ = 720;
-    static inline float dpi_ = 96.f;
 };
 
 }  // namespace engine

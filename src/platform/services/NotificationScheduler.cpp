@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "platform/core/Log.h"
+#include "platform/core/ServiceLocator.h"
 #include "platform/services/DataFile.h"
 #include "platform/services/WallClock.h"
 
@@ -158,11 +159,6 @@ void SortByDue(std::vector<PendingNotification>& list) {
     std::stable_sort(list.begin(), list.end(), [](const auto& a, const auto& b) { return a.dueUtc < b.dueUtc; });
 }
 
-std::unique_ptr<NotificationScheduler>& Installed() {
-    static std::unique_ptr<NotificationScheduler> scheduler;
-    return scheduler;
-}
-
 }  // namespace
 
 NotificationScheduler::NotificationScheduler(std::filesystem::path file) : path_(std::move(file)) {
@@ -278,13 +274,13 @@ std::vector<PendingNotification> NotificationScheduler::TakeDue() {
 
 NotificationScheduler& NotificationScheduler::Current() {
     static NotificationScheduler inMemory;
-    if (auto& s = Installed()) return *s;
+    if (NotificationScheduler* s = ServiceLocator<NotificationScheduler>::installed()) return *s;
     return inMemory;
 }
 
 std::unique_ptr<NotificationScheduler> NotificationScheduler::Install(
     std::unique_ptr<NotificationScheduler> scheduler) {
-    return std::exchange(Installed(), std::move(scheduler));
+    return ServiceLocator<NotificationScheduler>::Install(std::move(scheduler));
 }
 
 }  // namespace engine

@@ -11,6 +11,8 @@
 #include <utility>
 
 #include "platform/core/Log.h"
+#include "platform/core/ServiceLocator.h"
+#include "platform/services/QuotedPath.h"
 #include "platform/services/DataFile.h"
 #include "platform/services/PrefStoreConnection.h"
 
@@ -40,8 +42,6 @@ private:
     int fd_ = -1;
 };
 
-std::string Quoted(const std::filesystem::path& path) { return "\"" + path.string() + "\""; }
-
 std::optional<std::filesystem::path> MoveAside(const std::filesystem::path& file, std::string* reason) {
     const auto aside = DataFile::MoveAside(file, ".corrupt", reason);
     if (!aside) return std::nullopt;
@@ -55,7 +55,7 @@ std::optional<std::filesystem::path> MoveAside(const std::filesystem::path& file
         companionAside += suffix;
         if (access(companion.c_str(), F_OK) == 0 &&
             !DataFile::MoveWithoutReplacing(companion, companionAside, &error)) {
-            *reason = "cannot move " + Quoted(companion) + ": " + std::strerror(error);
+            *reason = "cannot move " + QuotedPath(companion) + ": " + std::strerror(error);
             return std::nullopt;
         }
     }
@@ -91,22 +91,22 @@ std::unique_ptr<PrefStore> PrefStore::Open(const std::filesystem::path& file, Pr
         // saved progress rather than a fresh game.
         Connection::Attempt saved = Connection::OpenSaved(file);
         if (saved.outcome == Outcome::Ready) {
-            Log::Warning("PrefStore: cannot write " + Quoted(file) + " (" + attempt.reason + "); loaded its " +
+            Log::Warning("PrefStore: cannot write " + QuotedPath(file) + " (" + attempt.reason + "); loaded its " +
                          count(saved.values) + " read-only" + inMemory);
             store->values_ = std::move(saved.values);
             return store;
         }
         if (saved.outcome == Outcome::Unreadable) {
-            Log::Error("PrefStore: " + Quoted(file) + " is not a readable store (" + saved.reason +
+            Log::Error("PrefStore: " + QuotedPath(file) + " is not a readable store (" + saved.reason +
                        ") and cannot be written (" + attempt.reason + "), so it is left as it is" + inMemory);
             store->values_ = std::move(saved.values);
             return store;
         }
-        Log::Error("PrefStore: cannot open " + Quoted(file) + " (" + attempt.reason + ")" + inMemory);
+        Log::Error("PrefStore: cannot open " + QuotedPath(file) + " (" + attempt.reason + ")" + inMemory);
         return store;
     }
     if (attempt.outcome == Outcome::Unreadable) {
-        std::string problem = "PrefStore: " + Quoted(file) + " is not a readable store (" + attempt.reason + ")";
+        std::string problem = "PrefStore: " + QuotedPath(file) + " is not a readable store (" + attempt.reason + ")";
         ValueMap recovered = std::move(attempt.values);
         attempt = {};  // closes the file before it moves
         if (options.readOnly) {
@@ -121,7 +121,7 @@ std::unique_ptr<PrefStore> PrefStore::Open(const std::filesystem::path& file, Pr
             store->values_ = std::move(recovered);
             return store;
         }
-        problem += "; moved it to " + Quoted(*aside) + " and started a fresh store";
+        problem += "; moved it to " + QuotedPath(*aside) + " and started a fresh store";
         if (!recovered.empty()) problem += " with the " + count(recovered) + " that could still be read";
         attempt = Connection::Open(file, options);
         if (attempt.outcome != Outcome::Ready) {
@@ -137,7 +137,7 @@ std::unique_ptr<PrefStore> PrefStore::Open(const std::filesystem::path& file, Pr
         return store;
     }
     if (attempt.skipped > 0)
-        Log::Warning("PrefStore: ignored " + std::to_string(attempt.skipped) + " entries of " + Quoted(file) +
+        Log::Warning("PrefStore: ignored " + std::to_string(attempt.skipped) + " entries of " + QuotedPath(file) +
                      " with an unknown kind or a value of the wrong type");
     store->connection_ = std::move(attempt.connection);
     store->values_ = std::move(attempt.values);
@@ -345,31 +345,22 @@ void PrefStore::WriteFailed(std::string_view what) {
     // Logged once per outage: a full disk would otherwise flood the log on every write.
     if (failing_) return;
     failing_ = true;
-    Log::Error("PrefStore: " + std::string(what) + " to " + Quoted(path_) + " (" + error +
+    Log::Error("PrefStore: " + std::string(what) + " to " + QuotedPath(path_) + " (" + error +
                "); keeping changes in memory and retrying with later writes");
 }
 
 void PrefStore::WriteSucceeded() {
     if (!failing_ || !unsaved_.empty()) return;
     failing_ = false;
-    Log::Info("PrefStore: changes reach " + Quoted(path_) + " again");
+    Log::Info("PrefStore: changes reach " + QuotedPath(path_) + " again");
 }
-
-namespace {
-std::unique_ptr<PrefStore>& InstalledStore() {
-    static std::unique_ptr<PrefStore> store;
-    return store;
-}
-}  // namespace
 
 PrefStore& PrefStore::Instance() {
-    auto& store = InstalledStore();
-    if (!store) store = OpenInMemory();
-    return *store;
+    return ServiceLocator<PrefStore>::Get([] { return OpenInMemory(); });
 }
 
 std::unique_ptr<PrefStore> PrefStore::Install(std::unique_ptr<PrefStore> store) {
-    return std::exchange(InstalledStore(), std::move(store));
+    return ServiceLocator<PrefStore>::Install(std::move(store));
 }
 
 }  // namespace engine

@@ -3,16 +3,12 @@
 #include <algorithm>
 #include <utility>
 
+#include "platform/core/ServiceLocator.h"
 #include "platform/services/SystemWallClock.h"
 
 namespace engine {
 
 namespace {
-
-std::unique_ptr<WallClock>& Installed() {
-    static std::unique_ptr<WallClock> clock;
-    return clock;
-}
 
 // Probes near the ends of the calendar stay inside it without a warning.
 DateTime Near(DateTime moment, TimeSpan by) {
@@ -41,13 +37,11 @@ DateTime WallClock::ToUtc(DateTime local) const {
 }
 
 WallClock& WallClock::Current() {
-    auto& clock = Installed();
-    if (!clock) clock = std::make_unique<SystemWallClock>();
-    return *clock;
+    return ServiceLocator<WallClock>::Get([] { return std::make_unique<SystemWallClock>(); });
 }
 
 std::unique_ptr<WallClock> WallClock::Install(std::unique_ptr<WallClock> clock) {
-    return std::exchange(Installed(), std::move(clock));
+    return ServiceLocator<WallClock>::Install(std::move(clock));
 }
 
 }  // namespace engine

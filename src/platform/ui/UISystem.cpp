@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
-#include "platform/app/Input.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
+#include "platform/input/Input.h"
+#include "platform/input/Screen.h"
 #include "platform/render/Overlay2D.h"
-#include "platform/services/Device.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/GUI.h"
@@ -78,26 +78,25 @@ UISystem::~UISystem() { Overlay2D::RemoveSource(overlayId_); }
 
 Vector2 UISystem::screenSize() const {
     if (screenSize_.x > 0.f) return screenSize_;
-    return {static_cast<float>(std::max(1, Device::screenWidth())),
-            static_cast<float>(std::max(1, Device::screenHeight()))};
+    return {static_cast<float>(std::max(1, Screen::width())), static_cast<float>(std::max(1, Screen::height()))};
 }
 
 Vector2 UISystem::ScreenSize() {
     if (Engine* e = Engine::TryCurrent())
         if (auto* ui = e->FindSystem<UISystem>()) return ui->screenSize();
-    return {static_cast<float>(std::max(1, Device::screenWidth())),
-            static_cast<float>(std::max(1, Device::screenHeight()))};
+    return {static_cast<float>(std::max(1, Screen::width())), static_cast<float>(std::max(1, Screen::height()))};
 }
 
 void UISystem::Update() {
     if (!pollInput) return;
-    const Vector2 p = Input::pointerPosition();
-    if (Input::pointerDown())
-        events_->PointerDown(p, 0);
-    else if (Input::pointerHeld() && p != lastPointer_)
-        events_->PointerMove(p, 0);
-    if (Input::pointerUp()) events_->PointerUp(p, 0);
-    lastPointer_ = p;
+    // Every pointer's presses, moves and releases of the frame, in the order they happened.
+    for (const PointerEvent& e : Input::pointerEvents()) {
+        switch (e.kind) {
+            case PointerEvent::Kind::Down: events_->PointerDown(e.position, e.pointerId); break;
+            case PointerEvent::Kind::Move: events_->PointerMove(e.position, e.pointerId); break;
+            case PointerEvent::Kind::Up: events_->PointerUp(e.position, e.pointerId); break;
+        }
+    }
     if (!keyboardNavigation) return;
     if (Input::GetKeyDown(Key::Left)) events_->Navigate({-1.f, 0.f});
     if (Input::GetKeyDown(Key::Right)) events_->Navigate({1.f, 0.f});

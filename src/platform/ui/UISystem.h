@@ -63,7 +63,6 @@ private:
     struct Walker;
     std::vector<Handle<Canvas>> canvases_;
     Vector2 screenSize_{0.f, 0.f};  // zero: follow the device
-    Vector2 lastPointer_{0.f};
     std::uint64_t overlayId_ = 0;
     DrawList2D drawList_;
     std::unique_ptr<EventSystem> events_;

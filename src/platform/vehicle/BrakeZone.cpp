@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/core/Registry.h"
 #include "platform/core/Transform.h"
 
 namespace engine {
@@ -16,17 +17,17 @@ bool BrakeZone::Contains(const Vector3& worldPoint) const {
 }
 
 BrakeZone* BrakeZone::At(const Vector3& worldPoint) {
-    for (BrakeZone* z : active_)
+    for (BrakeZone* z : Registry<BrakeZone>::Items())
         if (z->Contains(worldPoint)) return z;
     return nullptr;
 }
 
-void BrakeZone::OnEnable() {
-    if (std::find(active_.begin(), active_.end(), this) == active_.end()) active_.push_back(this);
-}
+void BrakeZone::OnEnable() { Registry<BrakeZone>::Add(*this); }
 
-void BrakeZone::OnDisable() { std::erase(active_, this); }
+const std::vector<BrakeZone*>& BrakeZone::active() { return Registry<BrakeZone>::Items(); }
 
-BrakeZone::~BrakeZone() { std::erase(active_, this); }
+void BrakeZone::OnDisable() { Registry<BrakeZone>::Remove(*this); }
+
+BrakeZone::~BrakeZone() { Registry<BrakeZone>::Remove(*this); }
 
 }  // namespace engine

@@ -18,14 +18,11 @@ public:
     bool Contains(const Vector3& worldPoint) const;
     // The enabled zone holding the point, or null (the first one found when zones overlap).
     static BrakeZone* At(const Vector3& worldPoint);
-    static const std::vector<BrakeZone*>& active() { return active_; }
+    static const std::vector<BrakeZone*>& active();
 
     void OnEnable() override;
     void OnDisable() override;
     ~BrakeZone() override;
-
-private:
-    static inline std::vector<BrakeZone*> active_;  // enabled zones; each leaves on disable
 };
 
 }  // namespace engine

@@ -1,10 +1,12 @@
 #include "platform/vehicle/CarCamera.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
+#include "platform/physics/PhysicsWorld.h"
 
 namespace engine {
 
@@ -35,10 +37,26 @@ Vector3 CarCamera::DesiredPosition(float yawDegrees) const {
     return base + back * distance + Vector3(0.f, height, 0.f);
 }
 
+Vector3 CarCamera::Unobstructed(const Vector3& aim, const Vector3& wanted) const {
+    PhysicsWorld* world = PhysicsWorld::Find();
+    const Vector3 along = wanted - aim;
+    const float length = glm::length(along);
+    if (!world || !(length > 1e-3f)) return wanted;
+    const Transform& truck = target_->transform();
+    // The truck's own colliders (and anything riding on it) are not in the way.
+    for (const RaycastHit& hit : world->RaycastAll(aim, along, length)) {
+        GameObject* go = hit.gameObject();
+        if (go && (go == target_.get() || go->transform().IsChildOf(truck))) continue;
+        return aim + along * (std::max(0.f, hit.distance - obstacleMargin) / length);
+    }
+    return wanted;
+}
+
 void CarCamera::Snap() {
     if (!target_) return;
     yaw_ = HeadingOf(target_->transform(), yaw_);
-    transform().position(DesiredPosition(yaw_));
+    const Vector3 aim = target_->transform().position() + Vector3(0.f, lookAtHeight, 0.f);
+    transform().position(Unobstructed(aim, DesiredPosition(yaw_)));
     transform().LookAt(target_->transform().position() + Vector3(0.f, lookAtHeight, 0.f));
 }
 
@@ -54,8 +72,11 @@ void CarCamera::LateUpdate() {
     yaw_ += math::DeltaAngle(yaw_, HeadingOf(t, yaw_)) * turn;
     const Vector3 desired = DesiredPosition(yaw_);
     const Vector3 now = transform().position();
-    transform().position(now + (desired - now) * follow);
-    transform().LookAt(t.position() + Vector3(0.f, lookAtHeight, 0.f));
+    const Vector3 aim = t.position() + Vector3(0.f, lookAtHeight, 0.f);
+    // Eased as before, then never left behind something solid: an obstacle pulls it in at
+    // once, and it eases back out once the view is clear.
+    transform().position(Unobstructed(aim, now + (desired - now) * follow));
+    transform().LookAt(aim);
 }
 
 }  // namespace engine

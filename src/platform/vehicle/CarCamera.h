@@ -9,8 +9,10 @@
 namespace engine {
 
 // Follow camera rig: keeps the object it sits on behind and above a truck, easing after it
-// as it moves and turns. Only the transform moves; the camera that renders is whatever
-// the object carries. Without a target it takes the object tagged "Player".
+// as it moves and turns, and in front of anything solid that would come between them (a
+// cast from the truck back to the camera). Only the transform moves; the camera that
+// renders is whatever the object carries. Without a target it takes the object tagged
+// "Player".
 class CarCamera final : public Component {
 public:
     // Metres behind and above the truck, and the height above the truck's origin it looks at.
@@ -20,6 +22,8 @@ public:
     // How quickly the rig closes the gap, per second (larger is stiffer).
     float positionDamping = 6.0f;
     float rotationDamping = 3.0f;
+    // How far in front of an obstacle the camera stays, metres.
+    float obstacleMargin = 0.4f;
     // Tag of the truck to take when none was given.
     std::string targetTag = "Player";
 
@@ -36,6 +40,8 @@ public:
 private:
     Vector3 DesiredPosition(float yawDegrees) const;
     static float HeadingOf(const Transform& t, float fallback);
+    // `wanted` pulled in along the line from `aim` until nothing solid lies between.
+    Vector3 Unobstructed(const Vector3& aim, const Vector3& wanted) const;
 
     Handle<GameObject> target_;
     float yaw_ = 0.f;  // smoothed heading, degrees about Y

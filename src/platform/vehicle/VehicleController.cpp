@@ -27,6 +27,10 @@ constexpr float kRightingSpeed = 5.f;    // km/h: only a truck that has come to 
 constexpr float kGearShiftTime = 0.25f;
 constexpr float kReverseSpeedLimit = 40.f;  // km/h
 constexpr float kAutoReverseSpeed = 3.f;    // km/h
+// Coasting: rolling resistance of monster tyres on dirt (a coefficient), and the engine's
+// braking in first gear in m/s² (less in the higher gears).
+constexpr float kRollingResistance = 0.025f;
+constexpr float kEngineBrakeDecel = 1.3f;
 
 // The raycast vehicle, stepped by the world at the start of each step; it stands down if
 // its chassis body has gone.
@@ -301,8 +305,15 @@ void VehicleController::ApplyInputs(float dt) {
             brakeImpulse += handbrake * brakeTorque_ * 2.f / spec.radius * dt;
             grip *= 1.f - 0.5f * handbrake;
         }
-        // Engine braking, so a released truck rolls to a stop.
-        if (throttle_ <= 0.f) brakeImpulse += 0.015f * rigid_->mass() * 9.81f / wheelCount() * dt;
+        // Off the throttle a truck slows like one: its fat tyres' rolling resistance on every
+        // wheel, and engine braking through the driven ones, strongest in the low gears (none
+        // while the clutch is out for a gear change).
+        if (throttle_ <= 0.f) {
+            float decel = kRollingResistance * 9.81f / static_cast<float>(wheelCount());
+            if (spec.powered && powered > 0 && !changingGear_)
+                decel += kEngineBrakeDecel * gearFactor / static_cast<float>(powered);
+            brakeImpulse += decel * rigid_->mass() * dt;
+        }
         info.m_frictionSlip = grip;
 
         const float force = spec.powered && powered > 0 ? static_cast<float>(direction_) * throttle_ * engineTorque_ *

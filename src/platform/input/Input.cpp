@@ -1,4 +1,4 @@
-#include "platform/app/Input.h"
+#include "platform/input/Input.h"
 
 #include <SDL.h>
 
@@ -73,6 +73,7 @@ void Input::BeginFrame() {
     down_.fill(false);
     up_.fill(false);
     pointerDown_ = pointerUp_ = false;
+    events_.clear();
 }
 
 void Input::SetKey(Key key, bool held) {
@@ -83,12 +84,43 @@ void Input::SetKey(Key key, bool held) {
     held_[i] = held;
 }
 
-void Input::SetPointer(const Vector2& pixels) { pointer_ = pixels; }
+void Input::SetPointer(const Vector2& pixels) {
+    if (pointerHeld_ && pixels != pointer_) events_.push_back({PointerEvent::Kind::Move, 0, pixels});
+    pointer_ = pixels;
+}
 
 void Input::SetPointerButton(bool held) {
-    if (held && !pointerHeld_) pointerDown_ = true;
-    if (!held && pointerHeld_) pointerUp_ = true;
+    if (held && !pointerHeld_) {
+        pointerDown_ = true;
+        events_.push_back({PointerEvent::Kind::Down, 0, pointer_});
+    }
+    if (!held && pointerHeld_) {
+        pointerUp_ = true;
+        events_.push_back({PointerEvent::Kind::Up, 0, pointer_});
+    }
     pointerHeld_ = held;
+}
+
+void Input::SetTouch(std::int64_t touchId, const Vector2& pixels, PointerEvent::Kind kind) {
+    auto slot = std::find(touches_.begin(), touches_.end(), touchId);
+    if (kind == PointerEvent::Kind::Down) {
+        if (slot != touches_.end()) return;  // already down
+        // The lowest free slot, so ids stay small and a lifted finger's id is reused.
+        slot = std::find(touches_.begin(), touches_.end(), kNoTouch);
+        if (slot == touches_.end()) slot = touches_.insert(touches_.end(), touchId);
+        *slot = touchId;
+        pointerDown_ = true;
+    } else if (slot == touches_.end()) {
+        return;  // a finger we never saw go down
+    }
+    const int id = static_cast<int>(slot - touches_.begin()) + 1;
+    events_.push_back({kind, id, pixels});
+    pointer_ = pixels;
+    if (kind == PointerEvent::Kind::Up) {
+        *slot = kNoTouch;
+        pointerUp_ = true;
+    }
+    pointerHeld_ = std::any_of(touches_.begin(), touches_.end(), [](std::int64_t t) { return t != kNoTouch; });
 }
 
 void Input::SetStick(float x, float y) { stick_ = {std::clamp(x, -1.f, 1.f), std::clamp(y, -1.f, 1.f)}; }
@@ -98,6 +130,7 @@ void Input::Reset() {
     BeginFrame();
     pointer_ = stick_ = Vector2(0.f);
     pointerHeld_ = false;
+    touches_.clear();
 }
 
 void Input::ProcessEvent(const SDL_Event& e, float pixelScale, const Vector2& drawableSize) {
@@ -120,10 +153,16 @@ void Input::ProcessEvent(const SDL_Event& e, float pixelScale, const Vector2& dr
             break;
         case SDL_FINGERDOWN:
         case SDL_FINGERUP:
-        case SDL_FINGERMOTION:
-            SetPointer(Vector2(e.tfinger.x, e.tfinger.y) * drawableSize);
-            if (e.type != SDL_FINGERMOTION) SetPointerButton(e.type == SDL_FINGERDOWN);
+        case SDL_FINGERMOTION: {
+            const auto kind = e.type == SDL_FINGERDOWN ? PointerEvent::Kind::Down
+                              : e.type == SDL_FINGERUP ? PointerEvent::Kind::Up
+                                                       : PointerEvent::Kind::Move;
+            // Touch and finger ids together name one finger.
+            const std::int64_t finger = static_cast<std::int64_t>(
+                (static_cast<std::uint64_t>(e.tfinger.touchId) << 32) ^ static_cast<std::uint64_t>(e.tfinger.fingerId));
+            SetTouch(finger, Vector2(e.tfinger.x, e.tfinger.y) * drawableSize, kind);
             break;
+        }
         case SDL_CONTROLLERDEVICEADDED:
             if (SDL_GameController* pad = SDL_GameControllerOpen(e.cdevice.which)) {
                 Pads().push_back(pad);

@@ -5,10 +5,8 @@
 
 #include "platform/audio/AudioClip.h"
 
-namespace engine {
-
-// Every sound the game uses, synthesized in code (the game ships no audio files). A clip is
-// made on its first request and shared after; Preload makes them all up front.
+// Every sound the game uses, drawn with the platform's synthesiser (the game ships no audio
+// files). A clip is made on its first request and shared after; Preload makes them all.
 class ClipLibrary {
 public:
     static constexpr std::string_view kMenuMusic = "menu_music";          // loop, stereo
@@ -40,12 +38,10 @@ public:
     static float EnginePitch(float rpm);
 
     // The named clip; an unknown name is logged and answers nullptr.
-    static AudioClipPtr Get(std::string_view name);
+    static engine::AudioClipPtr Get(std::string_view name);
     static const std::vector<std::string_view>& Names();
     static bool Has(std::string_view name);
     static void Preload();
     // Whether every clip has been synthesized already (Get then costs nothing).
     static bool AllCached();
 };
-
-}  // namespace engine

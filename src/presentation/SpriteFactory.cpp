@@ -1,105 +1,13 @@
-#include "platform/ui/SpriteFactory.h"
+#include "presentation/SpriteFactory.h"
 
 #include <algorithm>
 #include <cmath>
-#include <initializer_list>
 #include <vector>
 
-namespace engine {
+#include "platform/ui/SpriteRaster.h"
 
-namespace {
-constexpr float kPi = 3.14159265358979f;
-
-// Shapes are tested in unit coordinates (0..1 across the texture, y down) with 4x4
-// supersampling for smooth edges; each shape is blended over what is already there.
-class Raster {
-public:
-    Raster(int w, int h, const char* name) : tex_(std::make_shared<Texture>(std::max(1, w), std::max(1, h), name)) {}
-
-    template <class Inside>
-    void Shape(const Inside& inside, const Vector4& color) {
-        const int w = tex_->width(), h = tex_->height();
-        const float aspect = float(w) / float(h);
-        for (int y = 0; y < h; ++y)
-            for (int x = 0; x < w; ++x) {
-                int hits = 0;
-                for (int sy = 0; sy < 4; ++sy)
-                    for (int sx = 0; sx < 4; ++sx) {
-                        // Unit square on the shorter side, so circles stay round on wide textures.
-                        Vector2 p{(x + (sx + 0.5f) / 4.f) / w, (y + (sy + 0.5f) / 4.f) / h};
-                        if (aspect > 1.f) p.x = 0.5f + (p.x - 0.5f) * aspect;
-                        if (aspect < 1.f) p.y = 0.5f + (p.y - 0.5f) / aspect;
-                        hits += inside(p) ? 1 : 0;
-                    }
-                if (!hits) continue;
-                Blend(x, y, color, hits / 16.f);
-            }
-    }
-    std::shared_ptr<Texture> Done() {
-        tex_->MarkChanged();
-        return tex_;
-    }
-
-private:
-    void Blend(int x, int y, const Vector4& c, float coverage) {
-        const Vector4 dst = tex_->GetPixel(x, y);
-        const float a = c.w * coverage;
-        const float outA = a + dst.w * (1.f - a);
-        Vector4 out{0.f};
-        if (outA > 0.f) {
-            const Vector3 rgb = (Vector3(c) * a + Vector3(dst) * dst.w * (1.f - a)) / outA;
-            out = Vector4(rgb, outA);
-        }
-        tex_->SetPixel(x, y, out);
-    }
-    std::shared_ptr<Texture> tex_;
-};
-
-bool InCircle(Vector2 p, Vector2 c, float r) { return glm::length(p - c) <= r; }
-bool InRing(Vector2 p, Vector2 c, float r0, float r1) {
-    const float d = glm::length(p - c);
-    return d >= r0 && d <= r1;
-}
-bool InRect(Vector2 p, float x0, float y0, float x1, float y1) {
-    return p.x >= x0 && p.x <= x1 && p.y >= y0 && p.y <= y1;
-}
-bool InRoundedRect(Vector2 p, float x0, float y0, float x1, float y1, float r) {
-    if (!InRect(p, x0, y0, x1, y1)) return false;
-    const Vector2 q{std::clamp(p.x, x0 + r, x1 - r), std::clamp(p.y, y0 + r, y1 - r)};
-    return glm::length(p - q) <= r;
-}
-bool InPolygon(Vector2 p, const Vector2* poly, std::size_t n) {
-    bool in = false;
-    for (std::size_t i = 0, j = n - 1; i < n; j = i++) {
-        const Vector2 a = poly[i], b = poly[j];
-        if ((a.y > p.y) != (b.y > p.y) && p.x < (b.x - a.x) * (p.y - a.y) / (b.y - a.y) + a.x) in = !in;
-    }
-    return in;
-}
-bool InPolygon(Vector2 p, const std::vector<Vector2>& poly) { return InPolygon(p, poly.data(), poly.size()); }
-// Shapes test every sample against literal corner lists: taking them as an initializer list
-// keeps each test from building a vector.
-bool InPolygon(Vector2 p, std::initializer_list<Vector2> poly) { return InPolygon(p, poly.begin(), poly.size()); }
-bool NearSegment(Vector2 p, Vector2 a, Vector2 b, float halfWidth) {
-    const Vector2 ab = b - a;
-    const float t = std::clamp(glm::dot(p - a, ab) / std::max(1e-6f, glm::dot(ab, ab)), 0.f, 1.f);
-    return glm::length(p - (a + ab * t)) <= halfWidth;
-}
-// Angle of p about c in degrees, 0 to the right, growing clockwise on screen.
-float AngleOf(Vector2 p, Vector2 c) {
-    float a = std::atan2(p.y - c.y, p.x - c.x) * 180.f / kPi;
-    return a < 0.f ? a + 360.f : a;
-}
-std::vector<Vector2> StarPoints(Vector2 c, float outer, float inner) {
-    std::vector<Vector2> pts;
-    for (int i = 0; i < 10; ++i) {
-        const float a = -kPi / 2.f + i * kPi / 5.f;
-        const float r = i % 2 == 0 ? outer : inner;
-        pts.push_back(c + Vector2(std::cos(a), std::sin(a)) * r);
-    }
-    return pts;
-}
-}  // namespace
+using namespace engine;
+using namespace engine::sprite;
 
 std::shared_ptr<Texture> SpriteFactory::WhitePixel() {
     auto t = std::make_shared<Texture>(1, 1, "WhitePixel");
@@ -380,4 +288,16 @@ std::shared_ptr<Texture> SpriteFactory::RadarCompass(int size) {
     return r.Done();
 }
 
-}  // namespace engine
+std::shared_ptr<Texture> SpriteFactory::AppIcon(int size) {
+    // A monster truck side on, in the player's orange, on a dark rounded tile.
+    Raster r(size, size, "AppIcon");
+    r.Shape([](Vector2 p) { return InRoundedRect(p, 0.02f, 0.02f, 0.98f, 0.98f, 0.18f); }, {0.12f, 0.14f, 0.18f, 1.f});
+    r.Shape([](Vector2 p) { return InRoundedRect(p, 0.14f, 0.36f, 0.86f, 0.56f, 0.04f); }, {0.9f, 0.45f, 0.08f, 1.f});
+    r.Shape([](Vector2 p) { return InRoundedRect(p, 0.36f, 0.22f, 0.68f, 0.4f, 0.04f); }, {0.9f, 0.45f, 0.08f, 1.f});
+    r.Shape([](Vector2 p) { return InRect(p, 0.42f, 0.26f, 0.63f, 0.36f); }, {0.55f, 0.7f, 0.85f, 1.f});
+    for (float x : {0.3f, 0.7f}) {
+        r.Shape([x](Vector2 p) { return InCircle(p, {x, 0.68f}, 0.17f); }, {0.05f, 0.05f, 0.06f, 1.f});
+        r.Shape([x](Vector2 p) { return InCircle(p, {x, 0.68f}, 0.07f); }, {0.75f, 0.75f, 0.78f, 1.f});
+    }
+    return r.Done();
+}

@@ -1,0 +1,85 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "platform/core/Component.h"
+#include "platform/core/Handle.h"
+#include "platform/physics/Collision.h"
+
+class btCollisionDispatcher;
+
+namespace engine {
+
+class Collider;
+class GameObject;
+class RigidBody;
+
+// Turns a step's contact manifolds into OnCollisionEnter/Stay/Exit and OnTriggerEnter/Stay/
+// Exit on both objects' components, one call per touching pair and step. A side that leaves
+// mid-contact gets no more calls; the side still alive receives its exit.
+class ContactTracker {
+public:
+    ContactTracker() { pairs_.reserve(512); }
+    // Reads the manifolds of the step just taken.
+    void Collect(btCollisionDispatcher& dispatcher);
+    // Calls the callbacks of the pairs collected (exits of ended pairs first).
+    void Dispatch();
+    // A body or collider left the world: its pairs go, the other sides get their exits.
+    void DropPairsOf(std::uint64_t entityId);
+    void DeliverPendingExits();
+    int pairCount() const { return static_cast<int>(pairs_.size()); }
+
+private:
+    // One side of a touching pair: the body, or the collider for static and trigger objects.
+    struct Side {
+        Handle<Component> entity;  // RigidBody or Collider
+        Handle<GameObject> object;
+        Handle<RigidBody> body;
+        Handle<Collider> collider;  // the collider that touched
+        std::uint64_t entityId = 0;
+        bool isBody = false;
+        std::string tag, name;
+        // Whether the object has anything but physics parts to call, and what it was judged on.
+        mutable bool listeners = true;
+        mutable std::size_t seenCount = ~std::size_t{0};
+        mutable std::uint64_t seenLast = 0;
+    };
+    struct Pair {
+        Side a, b;
+        bool trigger = false;
+        bool touching = false;    // seen this step
+        bool delivered = false;   // enter has gone out
+        bool dead = false;        // dropped while callbacks ran; erased after them
+        bool heldAtRest = false;  // this step kept last step's data: both sides at rest
+        Collision forA, forB;     // last data, for stay/exit
+    };
+    using PairKey = std::pair<std::uint64_t, std::uint64_t>;
+    struct PairHash {
+        std::size_t operator()(const PairKey& k) const noexcept {
+            std::uint64_t h = k.first * 0x9E3779B97F4A7C15ull + k.second;
+            h ^= h >> 31;
+            return static_cast<std::size_t>(h * 0xBF58476D1CE4E5B9ull);
+        }
+    };
+    static bool HasListeners(const Side& side, const GameObject& go);
+    // `data` is filled in with the other side's pointers before the callbacks see it.
+    static void Deliver(const Side& to, const Side& other, Collision* data, int kind, bool trigger,
+                        const Pair* pair = nullptr);
+
+    std::unordered_map<PairKey, Pair, PairHash> pairs_;
+    // Per manifold slot: the pair it fed last step. Cleared whenever a pair is erased.
+    std::vector<std::pair<const void*, Pair*>> manifoldCache_;
+    bool dispatching_ = false;
+    struct PendingExit {
+        Side to, other;
+        Collision data;
+        bool trigger;
+    };
+    std::vector<PendingExit> pendingExits_;
+};
+
+}  // namespace engine

@@ -4,17 +4,23 @@
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
 #include "content/SandboxScene.h"
 #include "platform/app/Window.h"
 #include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneManager.h"
+#include "platform/core/Transform.h"
+#include "platform/geometry/Mesh.h"
+#include "platform/render/MeshFilter.h"
 #include "platform/render/QualitySettings.h"
 #include "platform/render/Renderer.h"
 #include "platform/services/Device.h"
+#include "platform/ui/UISystem.h"
 
 using namespace engine;
 
@@ -76,11 +82,55 @@ BENCHMARK(BM_SandboxFrame)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond
 void BM_SandboxTickHeadless(benchmark::State& state) {
     Log::SetMinimumLevel(LogLevel::Error);
     Engine engine;
+    engine.System<UISystem>().paint = false;  // as the app runs it headless
     SceneManager::RegisterScene(SandboxScene::kName, &SandboxScene::Build);
     SceneManager::LoadScene(SandboxScene::kName);
     for (auto _ : state) engine.Tick(kFrame);
 }
 BENCHMARK(BM_SandboxTickHeadless)->Unit(benchmark::kMicrosecond);
+
+// A frame in which the player's body takes a dent: normals redone around it and only the
+// changed vertices sent to the GPU (argument 1), or the whole body re-sent (argument 0).
+void BM_SandboxFrameWithDent(benchmark::State& state) {
+    Log::SetMinimumLevel(LogLevel::Error);
+    Rig rig;
+    if (!rig.Open()) {
+        state.SkipWithError(("no window: " + rig.error).c_str());
+        return;
+    }
+    GameObject* player = GameObject::FindWithTag(SandboxScene::kPlayerTag);
+    Transform* bodyNode = player ? player->transform().Find("Body") : nullptr;
+    MeshFilter* filter = bodyNode ? bodyNode->gameObject().GetComponent<MeshFilter>() : nullptr;
+    if (!filter || !filter->sharedMesh()) {
+        state.SkipWithError("no truck body");
+        return;
+    }
+    Mesh& body = *filter->sharedMesh();
+    const int w = rig.window.drawableWidth(), h = rig.window.drawableHeight();
+    for (int i = 0; i < 10; ++i) {
+        rig.engine->Tick(kFrame);
+        rig.renderer->Render(w, h);
+    }
+    const bool partial = state.range(0) == 1;
+    int first = 0;
+    for (auto _ : state) {
+        auto& v = body.mutableVertices();
+        const int count = std::min(24, body.vertexCount());
+        for (int i = first; i < first + count; ++i) v[static_cast<std::size_t>(i)] *= 0.999f;
+        if (partial) {
+            body.RecalculateNormals({first, count});
+        } else {
+            body.RecalculateNormals();
+        }
+        first = (first + 37) % std::max(1, body.vertexCount() - count);
+        rig.engine->Tick(kFrame);
+        rig.renderer->Render(w, h);
+        glFinish();
+    }
+    state.counters["vertices"] = body.vertexCount();
+    state.counters["partial_uploads"] = static_cast<double>(rig.renderer->stats().partialMeshUploads);
+}
+BENCHMARK(BM_SandboxFrameWithDent)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 

@@ -4,11 +4,14 @@
 #include <cmath>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <string>
 
 #include "platform/audio/AudioSource.h"
+#include "platform/audio/ClipCache.h"
 #include "platform/audio/Synth.h"
 #include "platform/core/Log.h"
+#include "platform/services/CacheDirectory.h"
 
 using namespace engine;
 using namespace engine::synth;
@@ -408,11 +411,26 @@ AudioClipPtr ClipLibrary::Get(std::string_view name) {
         if (key != name) continue;
         std::lock_guard lock(CacheMutex());
         auto& slot = Cache()[key];
-        if (!slot) slot = make();
+        if (slot) return slot;
+        // From the disk cache when a start-up made it before with these very sounds.
+        std::optional<ClipCache> disk;
+        if (diskCache_)
+            if (auto dir = CacheDirectory::Prepare()) disk.emplace(*dir / ("sounds-" + DiskKey()));
+        if (disk) slot = disk->Load(std::string(key));
+        if (!slot) {
+            slot = make();
+            if (disk && slot) disk->Store(*slot);
+        }
         return slot;
     }
     Log::Error("ClipLibrary: no sound named '" + std::string(name) + "'");
     return nullptr;
+}
+
+std::string ClipLibrary::DiskKey() {
+    // The synthesiser's version and a digest of the sources that draw the sounds (CMake
+    // hashes them), so an edited sound never comes back from an older cache.
+    return "v" + std::to_string(synth::kVersion) + "-" + std::string(KT_SOUNDS_DIGEST).substr(0, 16);
 }
 
 const std::vector<std::string_view>& ClipLibrary::Names() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -44,4 +45,13 @@ public:
     static void Preload();
     // Whether every clip has been synthesized already (Get then costs nothing).
     static bool AllCached();
+
+    // Clips are kept in the user's cache folder (CacheDirectory) and read back on later
+    // start-ups; off, every clip is synthesised (the tests keep it off).
+    static void UseDiskCache(bool on) { diskCache_ = on; }
+    // Names the cache folder: the synthesiser's version and a digest of the sounds' sources.
+    static std::string DiskKey();
+
+private:
+    static inline bool diskCache_ = true;
 };

@@ -41,7 +41,8 @@ inline bool MoveVertex(Vector3& v, const Vector3& o, const Vector3& p, const Vec
                        const Vector3& jitter, const Quaternion& rot, bool turned, const DeformableMesh::Settings& s) {
     const float d = glm::length(p - v);
     if (!(d < s.damageRadius)) return false;
-    const Vector3 push = impact * ((s.damageRadius - d) / s.damageRadius) * cos + jitter * (s.randomizeVertices / 500.f);
+    const Vector3 push =
+        impact * ((s.damageRadius - d) / s.damageRadius) * cos + jitter * (s.randomizeVertices / 500.f);
     v += turned ? rot * push : push;
     if (s.maximumDamage > 0.f) {
         const Vector3 off = v - o;
@@ -92,7 +93,9 @@ DeformableMesh::DeformableMesh(std::shared_ptr<engine::Mesh> mesh) : mesh_(std::
 }
 
 Vector3 DeformableMesh::Jitter(const Vector3& original) {
-    const auto q = [](float f) { return static_cast<std::uint32_t>(static_cast<std::int32_t>(std::lround(f * 1000.f))); };
+    const auto q = [](float f) {
+        return static_cast<std::uint32_t>(static_cast<std::int32_t>(std::lround(f * 1000.f)));
+    };
     std::uint32_t h = Mix(q(original.x) ^ Mix(q(original.y) ^ Mix(q(original.z))));
     Vector3 r;
     for (int k = 0; k < 3; ++k) {
@@ -160,7 +163,8 @@ void DeformableMesh::Gather(const Vector3& p, float reach, std::vector<std::uint
                 const std::uint32_t b = CellHash(x, y, z);
                 if (bucketMark_[b] == mark) continue;
                 bucketMark_[b] = mark;
-                out.insert(out.end(), bucketItems_.begin() + bucketStart_[b], bucketItems_.begin() + bucketStart_[b + 1]);
+                out.insert(out.end(), bucketItems_.begin() + bucketStart_[b],
+                           bucketItems_.begin() + bucketStart_[b + 1]);
             }
         }
     }
@@ -304,10 +308,9 @@ void DeformableMesh::RefreshNormals(const std::vector<std::uint32_t>& changed) {
 }
 
 std::vector<Vector3>& DeformableMesh::MutableNormals() {
-    // The mesh hands out its vertices for edits in place but not its normals; the array is
-    // the mesh's own (never a const object), so writing it in place is sound and spares a
-    // copy of every normal per dent. The renderer sees it through MarkChanged.
-    return const_cast<std::vector<Vector3>&>(mesh_->normals());
+    // Written in place, sparing a copy of every normal per dent; Publish tells the mesh
+    // which vertices changed.
+    return mesh_->mutableNormals();
 }
 
 void DeformableMesh::Publish(const std::vector<std::uint32_t>& changed) {
@@ -323,5 +326,13 @@ void DeformableMesh::Publish(const std::vector<std::uint32_t>& changed) {
         inside = v.x >= lo.x && v.y >= lo.y && v.z >= lo.z && v.x <= hi.x && v.y <= hi.y && v.z <= hi.z;
     }
     if (!inside) mesh_->RecalculateBounds();
-    mesh_->MarkChanged();
+    // Only the vertices that moved and those whose normals were redone go to the GPU.
+    std::uint32_t first = ~0u, last = 0;
+    for (const std::vector<std::uint32_t>* list :
+         {&changed, static_cast<const std::vector<std::uint32_t>*>(&affected_)})
+        for (std::uint32_t v : *list) {
+            first = std::min(first, v);
+            last = std::max(last, v);
+        }
+    if (first <= last) mesh_->MarkVerticesChanged(static_cast<int>(first), static_cast<int>(last - first + 1));
 }

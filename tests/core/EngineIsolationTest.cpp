@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
@@ -47,4 +49,39 @@ TEST(EngineIsolationTest, CamerasAndLightsBelongToTheEngineThatMadeThem) {
     ASSERT_EQ(Camera::allCameras().size(), 1u);
     EXPECT_EQ(Camera::allCameras().front(), eye.GetComponent<Camera>());
     EXPECT_EQ(Light::active().size(), 1u);
+}
+
+// Searches by tag are answered from a kept list: every change to the tree shows at once.
+TEST(EngineIsolationTest, SearchesByTagFollowEveryChangeOfTheTree) {
+    Engine engine;
+    auto names = [] {
+        std::vector<std::string> out;
+        for (GameObject* g : GameObject::FindGameObjectsWithTag("Enemy")) out.push_back(g->name());
+        return out;
+    };
+    GameObject& a = GameObject::Create("a");
+    a.tag("Enemy");
+    GameObject& b = GameObject::Create("b");
+    EXPECT_EQ(names(), (std::vector<std::string>{"a"}));
+    b.tag("Enemy");
+    EXPECT_EQ(names(), (std::vector<std::string>{"a", "b"}));
+    a.SetActive(false);
+    EXPECT_EQ(names(), (std::vector<std::string>{"b"}));
+    a.SetActive(true);
+    GameObject& holder = GameObject::Create("holder");
+    holder.SetActive(false);
+    b.transform().SetParent(&holder.transform());
+    EXPECT_EQ(names(), (std::vector<std::string>{"a"})) << "under an inactive parent";
+    GameObject& c = a.CreateChild("c");
+    c.tag("Enemy");
+    EXPECT_EQ(names(), (std::vector<std::string>{"a", "c"}));
+    Object::Destroy(a);
+    engine.Tick(0.f);
+    EXPECT_TRUE(names().empty());
+    {
+        Engine other;
+        GameObject::Create("elsewhere").tag("Enemy");
+        EXPECT_EQ(names(), (std::vector<std::string>{"elsewhere"})) << "each engine its own objects";
+    }
+    EXPECT_TRUE(names().empty());
 }

@@ -2,8 +2,8 @@
 
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/RawImage.h"
-#include "presentation/SpriteFactory.h"
 #include "platform/ui/UIShaders.h"
+#include "presentation/SpriteFactory.h"
 #include "ui/UiTestScene.h"
 
 using namespace engine;
@@ -183,6 +183,25 @@ TEST(ImageSliced, KeepsBordersAndStretchesTheMiddle) {
     scene.ui().PaintCanvases();
     ASSERT_EQ(scene.ui().drawList().quads().size(), 4u);  // the stretched parts have no room left
     EXPECT_EQ(scene.ui().drawList().quads()[0].size, Vector2(2.5f, 2.5f));
+}
+
+}  // namespace
+
+namespace {
+
+// Headless runs draw no frame: the canvases are not painted, and nothing else changes.
+TEST(UiPaintingTest, ACanvasIsPaintedOnlyWhenSomeoneDrawsTheFrame) {
+    UiTestScene scene;
+    Image& image = scene.ImageWidget("badge", {0.f, 0.f}, {64.f, 64.f});
+    scene.engine.Tick(0.016f);
+    EXPECT_FALSE(scene.ui().drawList().quads().empty());
+    scene.ui().paint = false;
+    scene.engine.Tick(0.016f);
+    EXPECT_TRUE(scene.ui().drawList().quads().empty());
+    const Vector4 r = image.GetComponent<RectTransform>()->screenRect();
+    EXPECT_FALSE(scene.ui().RaycastAll({r.x + r.z * 0.5f, r.y + r.w * 0.5f}).empty())
+        << "pointer events still find the widget";
+    EXPECT_TRUE(image.isActiveAndEnabled());
 }
 
 }  // namespace

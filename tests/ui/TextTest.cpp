@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 
 #include "platform/ui/Text.h"
 #include "ui/UiTestScene.h"
@@ -93,6 +94,51 @@ TEST(TextLayout, AlignmentPlacesTheGlyphsInTheRectangle) {
     EXPECT_NEAR(b.z, 1260.f, 6.f);
     EXPECT_LE(b.w, 640.f);
     EXPECT_GT(b.w, 600.f);
+}
+
+// A label is laid out once per change, not once per frame, and reads the same either way.
+TEST(TextLayout, ALabelIsLaidOutOncePerChange) {
+    UiTestScene scene;
+    RectTransform& rect = scene.Widget("label", {0.f, 0.f}, {600.f, 200.f});
+    auto& text = rect.gameObject().AddComponent<Text>();
+    text.fontSize = 30;
+    text.text("SPEED 12 km/h");
+    auto quads = [&] {
+        scene.ui().PaintCanvases();
+        return scene.ui().drawList().quads();
+    };
+    const auto first = quads();
+    for (int i = 0; i < 5; ++i) quads();
+    EXPECT_EQ(text.layoutCount(), 1) << "five more frames, nothing changed";
+    struct Change {
+        const char* what;
+        std::function<void()> make;
+    };
+    for (const Change& c :
+         {Change{"text", [&] { text.text("SPEED 13 km/h"); }}, Change{"size", [&] { text.fontSize = 32; }},
+          Change{"alignment", [&] { text.alignment = TextAnchor::MiddleRight; }},
+          Change{"rectangle", [&] {
+                     rect.sizeDelta({500.f, 200.f});
+                 }}}) {
+        const int before = text.layoutCount();
+        c.make();
+        quads();
+        quads();
+        EXPECT_EQ(text.layoutCount(), before + 1) << c.what;
+    }
+    // Moving the label moves its glyphs without a new layout.
+    const int before = text.layoutCount();
+    const auto here = quads();
+    rect.anchoredPosition({40.f, 0.f});
+    const auto moved = quads();
+    EXPECT_EQ(text.layoutCount(), before);
+    ASSERT_EQ(moved.size(), here.size());
+    for (std::size_t i = 0; i < moved.size(); ++i) {
+        EXPECT_GT(moved[i].position.x, here[i].position.x) << i;
+        EXPECT_NEAR(moved[i].position.y, here[i].position.y, 1e-3f) << i;
+        EXPECT_EQ(moved[i].size, here[i].size) << i;
+    }
+    EXPECT_FALSE(first.empty());
 }
 
 }  // namespace

@@ -42,7 +42,8 @@ void AppServices::Attach(Engine& engine, bool headless) {
     engine_ = &engine;
     engine.System<AudioMixer>().OpenDevice(headless);
     // The interface adds its layer when it is made; making it first keeps the ads above it.
-    engine.System<UISystem>();
+    // Headless, nothing would read what it paints.
+    engine.System<UISystem>().paint = !headless;
     engine.System<AdsSdk>();
     overlayId_ = Overlay2D::AddSource([this]() -> const DrawList2D* {
         if (!engine_) return nullptr;

@@ -21,22 +21,31 @@ bool Window::Open(const std::string& title, int width, int height, bool fullscre
         failure = Failure::NoDisplay;
         return false;
     }
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER) != 0) {
-        error = std::string("no display available (") + SDL_GetError() + "); run with --headless, or under xvfb-run -a";
-        failure = Failure::NoDisplay;
-        return false;
-    }
-    initedSdl_ = true;
     // A DISPLAY naming no server makes SDL fall back to its off-screen driver: as good as
-    // no display at all.
-    const std::string chosen = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
-    if ((!driver || !*driver) && (chosen == "offscreen" || chosen == "dummy" || chosen.empty())) {
+    // no display at all. A server that is only just starting (xvfb-run on a busy machine)
+    // gets a few more tries first.
+    const bool explicitDriver = driver && *driver;
+    bool opened = false;
+    for (int attempt = 0; attempt < 5 && !opened; ++attempt) {
+        if (attempt > 0) SDL_Delay(200);
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER) != 0) {
+            error =
+                std::string("no display available (") + SDL_GetError() + "); run with --headless, or under xvfb-run -a";
+            continue;
+        }
+        const std::string chosen = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+        opened = explicitDriver || !(chosen.empty() || chosen == "offscreen" || chosen == "dummy");
+        if (opened) break;
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER);
         error = std::string("no display available (") + (x11 && *x11 ? "DISPLAY=" + std::string(x11) : "the display") +
                 " cannot be opened); run with --headless, or under xvfb-run -a";
+    }
+    if (!opened) {
         failure = Failure::NoDisplay;
-        Close();
         return false;
     }
+    error.clear();
+    initedSdl_ = true;
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);

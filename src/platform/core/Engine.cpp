@@ -334,6 +334,7 @@ void Engine::DestroyGameObject(GameObject& go) {
     std::vector<GameObject*> tree;
     go.ForEachInTree([&](GameObject& g) { tree.push_back(&g); });
     for (GameObject* g : tree) g->destroyed_ = true;
+    GameObject::TreeChanged();
     // By index: OnDisable and OnDestroy may add components, which moves the list. Those never
     // wake, as the object is no longer active.
     for (GameObject* g : tree)

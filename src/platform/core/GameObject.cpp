@@ -1,6 +1,7 @@
 #include "platform/core/GameObject.h"
 
 #include <algorithm>
+#include <array>
 
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
@@ -9,6 +10,7 @@
 namespace engine {
 
 GameObject::GameObject(Token, std::string name, Scene* scene) : name_(std::move(name)), scene_(scene) {
+    TreeChanged();
     auto t = std::make_unique<Transform>();
     t->gameObject_ = this;
     transform_ = t.get();
@@ -17,6 +19,7 @@ GameObject::GameObject(Token, std::string name, Scene* scene) : name_(std::move(
 }
 
 GameObject::~GameObject() {
+    TreeChanged();
     // Children first, then components in reverse order of addition.
     children_.clear();
     Engine* e = Engine::TryCurrent();
@@ -66,6 +69,7 @@ void GameObject::AttachComponent(std::unique_ptr<Component> component) {
 }
 
 void GameObject::RefreshActivation() {
+    TreeChanged();
     if (!scene_ || !scene_->activated_) return;
     Engine* e = Engine::TryCurrent();
     if (!e || e->constructing()) return;
@@ -92,6 +96,7 @@ void GameObject::SetSceneRecursive(Scene* scene) {
 }
 
 std::unique_ptr<GameObject> GameObject::DetachFromOwner() {
+    TreeChanged();
     auto& list = parent_ ? parent_->children_ : scene_->roots_;
     auto it = std::find_if(list.begin(), list.end(), [&](auto& p) { return p.get() == this; });
     if (it == list.end()) return nullptr;
@@ -188,10 +193,24 @@ GameObject* GameObject::FindWithTag(std::string_view tag) {
 }
 
 std::vector<GameObject*> GameObject::FindGameObjectsWithTag(std::string_view tag) {
+    // The radar and the HUD ask every frame; the answer only changes with the tree.
+    struct Answer {
+        const Engine* engine = nullptr;
+        std::uint64_t version = 0;
+        std::string tag;
+        std::vector<GameObject*> found;
+    };
+    static std::array<Answer, 8> answers;
+    static std::size_t next = 0;
+    const Engine* engine = Engine::TryCurrent();
+    for (const Answer& a : answers)
+        if (a.engine == engine && a.version == treeVersion_ && engine && a.tag == tag) return a.found;
     std::vector<GameObject*> out;
     ForEachObject([&](GameObject& g) {
         if (g.tag_ == tag && g.activeInHierarchy()) out.push_back(&g);
     });
+    Answer& slot = answers[next++ % answers.size()];
+    slot = {engine, treeVersion_, std::string(tag), out};
     return out;
 }
 

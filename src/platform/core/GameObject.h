@@ -27,7 +27,10 @@ public:
     const std::string& name() const { return name_; }
     void name(std::string value) { name_ = std::move(value); }
     const std::string& tag() const { return tag_; }
-    void tag(std::string value) { tag_ = std::move(value); }
+    void tag(std::string value) {
+        tag_ = std::move(value);
+        TreeChanged();
+    }
     bool CompareTag(std::string_view tag) const { return tag_ == tag; }
     int layer() const { return layer_; }
     void layer(int value) { layer_ = value; }
@@ -86,6 +89,10 @@ private:
     void SetSceneRecursive(Scene* scene);
     std::unique_ptr<GameObject> DetachFromOwner();
     static void ForEachObject(const std::function<void(GameObject&)>& visit);
+    // Moves whenever an object is made, destroyed, moved in the tree, re-tagged or
+    // (de)activated: searches by tag are answered from a list kept until it moves.
+    static void TreeChanged() { ++treeVersion_; }
+    static inline std::uint64_t treeVersion_ = 0;
 
     std::string name_;
     std::string tag_ = "Untagged";

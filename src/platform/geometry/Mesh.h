@@ -16,8 +16,22 @@ struct Bounds {
     Vector3 size() const { return extents * 2.f; }
 };
 
+// A run of vertex indices [first, first + count).
+struct VertexRange {
+    int first = 0;
+    int count = 0;
+    int end() const { return first + count; }
+    bool empty() const { return count <= 0; }
+};
+
 // Triangle mesh kept on the CPU: the game reads and writes its vertices (dents), and the
 // renderer re-uploads it whenever `version()` changes. No graphics API in here.
+//
+// Edits in place: change mutableVertices() (and normals, colours, uv through theirs), then
+// say which vertices moved with MarkVerticesChanged(first, count); RecalculateNormals(range)
+// then redoes only the normals those vertices touch, and the renderer uploads only the
+// vertices changed since its last upload. MarkChanged() (or replacing an array) changes
+// the whole mesh.
 class Mesh {
 public:
     const std::vector<Vector3>& vertices() const { return vertices_; }
@@ -32,24 +46,62 @@ public:
     void triangles(std::vector<std::uint32_t> indices);
 
     int vertexCount() const { return static_cast<int>(vertices_.size()); }
+    // Every normal, from the triangles around each vertex (area-weighted).
     void RecalculateNormals();
+    // Only the normals of the triangles that use a vertex of `moved`: the normals of those
+    // triangles' vertices, which may lie outside the range, are redone in full. Same result
+    // as RecalculateNormals for a mesh whose other vertices did not move.
+    void RecalculateNormals(VertexRange moved);
     void RecalculateBounds();
     const Bounds& bounds() const { return bounds_; }
+
     // Tells the renderer the arrays changed after edits made in place.
-    void MarkChanged() { ++version_; }
+    void MarkChanged();
+    // Tells the renderer vertices [first, first + count) changed in place (any of their
+    // position, normal, colour or uv); the range is clamped to the mesh.
+    void MarkVerticesChanged(int first, int count);
     std::uint64_t version() const { return version_; }
 
-    // Mutable access for bulk edits; call MarkChanged() afterwards.
+    // What changed since ChangesUploaded(): a vertex range, or the whole mesh.
+    bool wholeChanged() const { return whole_; }
+    VertexRange changedVertices() const { return changed_; }
+    // The renderer has uploaded the current contents.
+    void ChangesUploaded();
+
+    // Mutable access for edits in place; call MarkVerticesChanged or MarkChanged afterwards.
     std::vector<Vector3>& mutableVertices() { return vertices_; }
+    std::vector<Vector3>& mutableNormals() { return normals_; }
+    std::vector<Vector4>& mutableColors() { return colors_; }
 
 private:
+    void Extend(VertexRange range);
+    // Triangles around each vertex, built on first use after the triangles change.
+    void BuildAdjacency();
+    // A triangle's face normal, as long as its area.
+    Vector3 Face(const std::uint32_t* tri) const;
+    // The faces around a vertex, added in triangle order.
+    Vector3 SumOfFaces(std::uint32_t vertex) const;
+
     std::vector<Vector3> vertices_;
     std::vector<Vector3> normals_;
     std::vector<Vector4> colors_;
     std::vector<Vector2> uv_;
     std::vector<std::uint32_t> triangles_;
     Bounds bounds_;
+    std::uint32_t maxIndex_ = 0;  // the largest index in triangles_
     std::uint64_t version_ = 1;
+    bool whole_ = true;
+    VertexRange changed_;
+    // Adjacency: the triangles of vertex v are triangleOf_[start_[v] .. start_[v + 1]).
+    std::vector<std::uint32_t> start_;
+    std::vector<std::uint32_t> triangleOf_;
+    bool adjacencyValid_ = false;
+    // Face normals of the last normal pass, kept so a partial redo starts from them.
+    std::vector<Vector3> faces_;
+    bool facesValid_ = false;
+    // Working lists of a partial redo, reused.
+    std::vector<std::uint32_t> touched_, redo_;
+    std::vector<std::uint8_t> marked_, vertexMarked_;
 };
 
 }  // namespace engine

@@ -95,24 +95,45 @@ Renderer::GpuMesh* Renderer::MeshFor(const std::shared_ptr<Mesh>& mesh) {
     auto& entry = meshes_.Touch(mesh, stale);
     if (!stale) return entry.gpu.indexCount > 0 ? &entry.gpu : nullptr;
     GpuMesh& g = entry.gpu;
+    const auto& v = mesh->vertices();
+    const auto& n = mesh->normals();
+    const auto& c = mesh->colors();
+    const auto& t = mesh->uv();
+    // Interleaves vertices [first, end) into the scratch buffer.
+    auto interleave = [&](std::size_t first, std::size_t end) {
+        scratch_.resize((end - first) * 12);
+        for (std::size_t i = first; i < end; ++i) {
+            float* o = &scratch_[(i - first) * 12];
+            const Vector3 nn = n.size() == v.size() ? n[i] : Vector3(0.f, 1.f, 0.f);
+            const Vector4 cc = c.size() == v.size() ? c[i] : Vector4(1.f);
+            const Vector2 tt = t.size() == v.size() ? t[i] : Vector2(0.f);
+            const float vals[12] = {v[i].x, v[i].y, v[i].z, nn.x, nn.y, nn.z, cc.x, cc.y, cc.z, cc.w, tt.x, tt.y};
+            std::memcpy(o, vals, sizeof vals);
+        }
+    };
+    // Edits in place to a range of vertices (a dent) go up as that range alone.
+    if (g.vao && g.vertexCount == v.size() && !mesh->wholeChanged()) {
+        const VertexRange range = mesh->changedVertices();
+        if (!range.empty()) {
+            interleave(static_cast<std::size_t>(range.first), static_cast<std::size_t>(range.end()));
+            glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
+            glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(range.first) * 12 * sizeof(float),
+                            static_cast<GLsizeiptr>(scratch_.size() * sizeof(float)), scratch_.data());
+            glBindBuffer(GL_ARRAY_BUFFER, 0);
+            ++stats_.partialMeshUploads;
+        }
+        decltype(meshes_)::Uploaded(entry, *mesh);
+        mesh->ChangesUploaded();
+        stats_.meshUploads = meshes_.uploadCount();
+        return g.indexCount > 0 ? &g : nullptr;
+    }
     if (!g.vao) {
         glGenVertexArrays(1, &g.vao);
         glGenBuffers(1, &g.vbo);
         glGenBuffers(1, &g.ebo);
     }
-    const auto& v = mesh->vertices();
-    const auto& n = mesh->normals();
-    const auto& c = mesh->colors();
-    const auto& t = mesh->uv();
-    scratch_.resize(v.size() * 12);
-    for (std::size_t i = 0; i < v.size(); ++i) {
-        float* o = &scratch_[i * 12];
-        const Vector3 nn = n.size() == v.size() ? n[i] : Vector3(0.f, 1.f, 0.f);
-        const Vector4 cc = c.size() == v.size() ? c[i] : Vector4(1.f);
-        const Vector2 tt = t.size() == v.size() ? t[i] : Vector2(0.f);
-        const float vals[12] = {v[i].x, v[i].y, v[i].z, nn.x, nn.y, nn.z, cc.x, cc.y, cc.z, cc.w, tt.x, tt.y};
-        std::memcpy(o, vals, sizeof vals);
-    }
+    interleave(0, v.size());
+    g.vertexCount = v.size();
     glBindVertexArray(g.vao);
     glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(scratch_.size() * sizeof(float)), scratch_.data(),
@@ -144,6 +165,7 @@ Renderer::GpuMesh* Renderer::MeshFor(const std::shared_ptr<Mesh>& mesh) {
     glBindVertexArray(0);
     g.indexCount = static_cast<int>(idx.size());
     decltype(meshes_)::Uploaded(entry, *mesh);
+    mesh->ChangesUploaded();
     stats_.meshUploads = meshes_.uploadCount();
     return g.indexCount > 0 ? &g : nullptr;
 }

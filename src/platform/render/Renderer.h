@@ -30,6 +30,8 @@ public:
         int drawCalls = 0;
         int quads2D = 0;
         std::uint64_t meshUploads = 0;
+        // Of those, the ones that sent only a changed vertex range.
+        std::uint64_t partialMeshUploads = 0;
         std::uint64_t textureUploads = 0;
     };
 
@@ -52,6 +54,7 @@ private:
     struct GpuMesh {
         std::uint32_t vao = 0, vbo = 0, ebo = 0;
         int indexCount = 0;
+        std::size_t vertexCount = 0;  // in the vertex buffer
     };
     using Program = GlProgram;
 

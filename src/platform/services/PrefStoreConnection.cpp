@@ -12,6 +12,8 @@
 #include <limits>
 #include <optional>
 
+#include "platform/core/AppIdentity.h"
+
 namespace engine {
 
 namespace {
@@ -364,7 +366,7 @@ Outcome PrefStore::Connection::CheckSchema(bool readOnly, int* schemaVersion, st
         if (version.code != SQLITE_OK) return fail(version.code, version.reason);
 
         if (objects.number != 0 || appId.number != 0 || version.number != 0) {
-            if (appId.number != kApplicationId) return unreadable("not a Kestrel Trucks store");
+            if (appId.number != kApplicationId) return unreadable("not a " + AppIdentity::Current().title + " store");
             if (version.number != kSchemaVersion && version.number != kUncheckedVersion)
                 return unreadable("store version " + std::to_string(version.number) + ", expected " +
                                   std::to_string(kSchemaVersion));

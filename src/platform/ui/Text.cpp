@@ -88,12 +88,30 @@ int Text::EffectiveFontSize(Vector2 rectSize) const {
     return lo;
 }
 
-void Text::Paint(const RectTransform::Layout& layout, PaintContext& ctx) {
-    if (!font || text_.empty()) return;
-    const Vector4 color = finalColor(ctx);
-    if (color.w <= 0.f) return;
-    const Vector4 local = layout.localRect();
-    const Vector2 rectSize{local.z, local.w};
+bool Text::LaidOut::Matches(const Text& t, Vector2 rect) const {
+    return valid && text == t.text_ && font == t.font.get() && atlasVersion == t.font->atlas()->version() &&
+           fontSize == t.fontSize && alignment == t.alignment && horizontal == t.horizontalOverflow &&
+           vertical == t.verticalOverflow && lineSpacing == t.lineSpacing && bestFit == t.resizeTextForBestFit &&
+           minSize == t.resizeTextMinSize && maxSize == t.resizeTextMaxSize && rectSize == rect;
+}
+
+void Text::Layout(Vector2 rectSize) {
+    ++layoutCount_;
+    LaidOut& out = laidOut_;
+    out = LaidOut{};
+    out.valid = true;
+    out.text = text_;
+    out.font = font.get();
+    out.atlasVersion = font->atlas()->version();
+    out.fontSize = fontSize;
+    out.alignment = alignment;
+    out.horizontal = horizontalOverflow;
+    out.vertical = verticalOverflow;
+    out.lineSpacing = lineSpacing;
+    out.bestFit = resizeTextForBestFit;
+    out.minSize = resizeTextMinSize;
+    out.maxSize = resizeTextMaxSize;
+    out.rectSize = rectSize;
     const float size = float(EffectiveFontSize(rectSize));
     if (size <= 0.f) return;
     const auto lines = WrapLines(rectSize.x, size);
@@ -111,21 +129,34 @@ void Text::Paint(const RectTransform::Layout& layout, PaintContext& ctx) {
                 break;
             }
     }
+    font->PlaceGlyphs(lines, size, lineH, rectSize, a % 3, row, shown,
+                      [&](const Font::Glyph& g, Vector2 topLeft, Vector2 glyphSize) {
+                          out.glyphs.push_back({g.uvMin, g.uvMax, topLeft, glyphSize});
+                      });
+}
+
+void Text::Paint(const RectTransform::Layout& layout, PaintContext& ctx) {
+    if (!font || text_.empty()) return;
+    const Vector4 color = finalColor(ctx);
+    if (color.w <= 0.f) return;
+    const Vector4 local = layout.localRect();
+    const Vector2 rectSize{local.z, local.w};
+    // Laid out once per change of the text, its font, size, settings or rectangle.
+    if (!laidOut_.Matches(*this, rectSize)) Layout(rectSize);
     // Screen pixels per local unit, along each axis.
     const Vector2 k = layout.scale * layout.pixelsPerUnit;
     const Vector4 sr = layout.screenRect();
-    font->PlaceGlyphs(lines, size, lineH, rectSize, a % 3, row, shown,
-                      [&](const Font::Glyph& g, Vector2 topLeft, Vector2 glyphSize) {
-                          Quad2D q;
-                          q.texture = font->atlas();
-                          q.uvMin = g.uvMin;
-                          q.uvMax = g.uvMax;
-                          q.color = color;
-                          q.position = Vector2(sr.x, sr.y) + topLeft * k;
-                          q.size = glyphSize * k;
-                          Decorate(q, ctx);
-                          ctx.list->Add(q);
-                      });
+    for (const LaidOut::Glyph& g : laidOut_.glyphs) {
+        Quad2D q;
+        q.texture = font->atlas();
+        q.uvMin = g.uvMin;
+        q.uvMax = g.uvMax;
+        q.color = color;
+        q.position = Vector2(sr.x, sr.y) + g.topLeft * k;
+        q.size = g.size * k;
+        Decorate(q, ctx);
+        ctx.list->Add(q);
+    }
 }
 
 }  // namespace engine

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -49,10 +50,35 @@ public:
     int EffectiveFontSize(Vector2 rectSize) const;
 
     void Paint(const RectTransform::Layout& layout, PaintContext& ctx) override;
+    // Layouts made so far: one per change of the text, font, size, settings or rectangle.
+    int layoutCount() const { return layoutCount_; }
 
 private:
+    // The glyphs of the last layout, in the rectangle's own units, and what it was made for.
+    struct LaidOut {
+        struct Glyph {
+            Vector2 uvMin, uvMax, topLeft, size;
+        };
+        bool valid = false;
+        std::string text;
+        const Font* font = nullptr;
+        std::uint64_t atlasVersion = 0;
+        int fontSize = 0;
+        TextAnchor alignment = TextAnchor::UpperLeft;
+        HorizontalOverflow horizontal = HorizontalOverflow::Wrap;
+        VerticalOverflow vertical = VerticalOverflow::Truncate;
+        float lineSpacing = 1.f;
+        bool bestFit = false;
+        int minSize = 0, maxSize = 0;
+        Vector2 rectSize{0.f};
+        std::vector<Glyph> glyphs;
+        bool Matches(const Text& text, Vector2 rect) const;
+    };
+    void Layout(Vector2 rectSize);
     bool Fits(Vector2 rectSize, float size) const;
     std::string text_;
+    LaidOut laidOut_;
+    int layoutCount_ = 0;
 };
 
 }  // namespace engine

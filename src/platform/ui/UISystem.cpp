@@ -155,7 +155,10 @@ std::vector<UISystem::RaycastHit> UISystem::RaycastAll(Vector2 pixels) {
 }
 
 void UISystem::BeforeGUI() {
-    PaintCanvases();
+    if (paint)
+        PaintCanvases();
+    else
+        drawList_.Clear();
     GUI::BeginFrame();
 }
 

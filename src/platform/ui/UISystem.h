@@ -38,6 +38,9 @@ public:
     bool pollInput = true;
     // Arrows move the button selection and Enter presses it (menus; off while driving).
     bool keyboardNavigation = false;
+    // Paint the canvases into the draw list each frame. A headless run, which draws no
+    // frame, turns it off; tests that look at what would be drawn leave it on.
+    bool paint = true;
 
     // Screen size in pixels of the current engine's interface: the device's screen unless
     // set here.

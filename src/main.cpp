@@ -35,7 +35,8 @@ int main(int argc, char** argv) {
     GameOptions options;
     std::string error;
     if (!GameCommandLine::Extract(args, options, error)) {
-        std::cerr << program << ": " << error << "\n" << engine::CommandLine::Usage(program) << GameCommandLine::Usage();
+        std::cerr << program << ": " << error << "\n"
+                  << engine::CommandLine::Usage(program) << GameCommandLine::Usage();
         return 2;
     }
     std::string first = GameCommandLine::Apply(options);

@@ -15,10 +15,14 @@ constexpr int kDeathRaceMode = 2;
 
 void OpponentDriver::Start() {
     CarAI::Start();
-    // Looked up once: a player truck re-created later is not found again.
-    GameObject* car = playerCarSource ? playerCarSource() : nullptr;
-    if (!car) car = GameObject::FindWithTag("Player");
-    Player = Handle<GameObject>(car);
+    // Without a level set-up the truck is looked up once by its tag.
+    if (!playerCarSource) Player = GameObject::FindWithTag("Player");
+}
+
+GameObject* OpponentDriver::player() const {
+    // The level set-up's current truck, read every time: a truck re-created after a wreck or
+    // swapped for a lent one is the one the opponents chase.
+    return playerCarSource ? playerCarSource() : Player.get();
 }
 
 void OpponentDriver::FixedUpdate() {
@@ -26,7 +30,7 @@ void OpponentDriver::FixedUpdate() {
     if (!controller || !controller->canControl()) return;
     UpdateBrakeZone();
 
-    if (GameObject* player = Player.get()) {
+    if (GameObject* player = this->player()) {
         const float d = glm::distance(transform().position(), player->transform().position());
         if (d >= kEngageDistance)
             WaypointStep();
@@ -39,7 +43,7 @@ void OpponentDriver::FixedUpdate() {
 }
 
 void OpponentDriver::HitPlayerCar() {
-    GameObject* player = Player.get();
+    GameObject* player = this->player();
     if (!player) return;
     DriveTowards(player->transform().position());
 }

@@ -17,8 +17,8 @@ class Collision;
 // charging again 1.5 s after the trucks part.
 class OpponentDriver : public engine::CarAI {
 public:
-    // Where the player's truck is found when the driver starts; unset, the object tagged
-    // "Player". The level set-up points it at the truck it spawned.
+    // Where the player's truck is found, every step; unset, the object tagged "Player" when
+    // the driver starts. The gameplay screens point it at the level set-up's current truck.
     static inline std::function<engine::GameObject*()> playerCarSource;
 
     void Start() override;
@@ -31,7 +31,7 @@ public:
     // Waits 1.5 s of game time, then drives forward again.
     engine::Routine WaitToHit();
 
-    engine::GameObject* player() const { return Player.get(); }
+    engine::GameObject* player() const;
 
 private:
     static bool IsTruck(const engine::Collision& collision);

@@ -11,8 +11,8 @@ using namespace engine;
 namespace {
 
 // Seven segments a..g of a digit cell of width 1 and height 2 (x0, y0, x1, y1 from top left).
-constexpr float kSegments[7][4] = {{0.1f, 0.f, 0.9f, 0.18f},   {0.82f, 0.1f, 1.f, 0.95f},  {0.82f, 1.05f, 1.f, 1.9f},
-                                   {0.1f, 1.82f, 0.9f, 2.f},   {0.f, 1.05f, 0.18f, 1.9f},  {0.f, 0.1f, 0.18f, 0.95f},
+constexpr float kSegments[7][4] = {{0.1f, 0.f, 0.9f, 0.18f},  {0.82f, 0.1f, 1.f, 0.95f}, {0.82f, 1.05f, 1.f, 1.9f},
+                                   {0.1f, 1.82f, 0.9f, 2.f},  {0.f, 1.05f, 0.18f, 1.9f}, {0.f, 0.1f, 0.18f, 0.95f},
                                    {0.1f, 0.91f, 0.9f, 1.09f}};
 
 // Segments lit for the glyphs used: 1, 2, 3, G, O, R, E, A, D, Y.

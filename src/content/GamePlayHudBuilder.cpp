@@ -2,10 +2,10 @@
 
 #include <string>
 
+#include "combat/StatsPointsAnimHandler.h"
 #include "content/CountdownSprites.h"
 #include "content/DriveButton.h"
 #include "content/SpriteCache.h"
-#include "combat/StatsPointsAnimHandler.h"
 #include "content/UiKit.h"
 #include "levelplay/GamePlayHud.h"
 #include "levelplay/HudInputRelay.h"
@@ -16,8 +16,8 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
-#include "presentation/SpriteFactory.h"
 #include "platform/ui/Text.h"
+#include "presentation/SpriteFactory.h"
 #include "progress/Constant.h"
 
 using namespace engine;
@@ -47,7 +47,8 @@ Handle<GameObject> Hidden(GameObject& go) {
 void MakePad(GameObject& parent, DrivingControls& controls, Pad which, const char* name, Vector2 anchor, float x,
              float y, float size, Vector4 color, std::shared_ptr<Texture> icon, const char* caption) {
     RectTransform& rt = UiKit::Widget(parent, name, anchor, {0.5f, 0.5f}, {x, y}, {size, size});
-    UiKit::ImageOn(rt, SpriteCache::Get("pad." + std::string(name), [&] { return SpriteFactory::RoundButton(128, color); }));
+    UiKit::ImageOn(
+        rt, SpriteCache::Get("pad." + std::string(name), [&] { return SpriteFactory::RoundButton(128, color); }));
     rt.gameObject().AddComponent<Button>();
     rt.gameObject().AddComponent<DriveButton>(controls, which);
     rt.gameObject().AddComponent<HudInputRelay>();
@@ -105,20 +106,20 @@ void BuildTopBar(GamePlayHud& hud, GameObject& canvas) {
     UiKit::Label(frame.gameObject(), "Caption", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.f, 0.f}, {600.f, 38.f}, "HEALTH", 28);
     Text& info = UiKit::Label(canvas, "RunInfo", {0.5f, 1.f}, {0.5f, 1.f}, {0.f, -172.f}, {900.f, 50.f}, "", 34);
     info.gameObject().AddComponent<RunInfo>().label = info;
-    hud.boostEffectImage =
-        Hidden(UiKit::Label(canvas, "BoostEffect", {0.5f, 1.f}, {0.5f, 1.f}, {0.f, -270.f}, {600.f, 70.f}, "BOOST!",
-                            60, TextAnchor::MiddleCenter, UiKit::kOrange)
-                   .gameObject());
+    hud.boostEffectImage = Hidden(UiKit::Label(canvas, "BoostEffect", {0.5f, 1.f}, {0.5f, 1.f}, {0.f, -270.f},
+                                               {600.f, 70.f}, "BOOST!", 60, TextAnchor::MiddleCenter, UiKit::kOrange)
+                                      .gameObject());
     hud.extraPoints = Hidden(UiKit::Label(canvas, "ExtraPoints", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.f, 220.f},
                                           {600.f, 80.f}, "HIT!  +50", 64, TextAnchor::MiddleCenter, UiKit::kGold)
                                  .gameObject());
-    RectTransform& score = UiKit::Widget(canvas, "CurrentScore", {0.f, 1.f}, {0.f, 1.f}, {170.f, -120.f}, {300.f, 60.f});
-    hud.CUrrentScore = UiKit::Label(score.gameObject(), "Value", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.f, 0.f},
-                                    {300.f, 60.f}, "0", 40);
+    RectTransform& score =
+        UiKit::Widget(canvas, "CurrentScore", {0.f, 1.f}, {0.f, 1.f}, {170.f, -120.f}, {300.f, 60.f});
+    hud.CUrrentScore =
+        UiKit::Label(score.gameObject(), "Value", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.f, 0.f}, {300.f, 60.f}, "0", 40);
     hud.CurrentScore = Hidden(score.gameObject());
-    hud.HighestScore = Hidden(UiKit::Label(canvas, "HighestScore", {0.f, 1.f}, {0.f, 1.f}, {170.f, -180.f},
-                                           {300.f, 50.f}, "BEST", 30)
-                                  .gameObject());
+    hud.HighestScore =
+        Hidden(UiKit::Label(canvas, "HighestScore", {0.f, 1.f}, {0.f, 1.f}, {170.f, -180.f}, {300.f, 50.f}, "BEST", 30)
+                   .gameObject());
 }
 
 void BuildCountdown(GamePlayHud& hud, GameObject& canvas) {
@@ -127,8 +128,8 @@ void BuildCountdown(GamePlayHud& hud, GameObject& canvas) {
     image.raycastTarget = false;
     hud.readyRaceImage = image;
     for (int i = 0; i < 4; ++i)
-        hud.readyRaceSprite.push_back(Sprite(SpriteCache::Get("countdown." + std::to_string(i),
-                                                              [i] { return CountdownSprites::Step(i, 256); })));
+        hud.readyRaceSprite.push_back(
+            Sprite(SpriteCache::Get("countdown." + std::to_string(i), [i] { return CountdownSprites::Step(i, 256); })));
     rt.gameObject().SetActive(false);
 }
 
@@ -142,13 +143,13 @@ void BuildObjective(GamePlayHud& hud, GameObject& canvas) {
     UiKit::TextButton(plate, "PlayButton", {0.5f, 0.f}, {0.f, 90.f}, {360.f, 110.f}, "PLAY", UiKit::kGreen,
                       OnHud(&GamePlayHud::CloseObjectiveDialog), 56);
     // The try-a-truck offer rides on the objective dialog.
-    RectTransform& card = UiKit::Widget(plate, "TryFreeTruckCard", {0.f, 0.f}, {1.f, 0.f}, {-30.f, 0.f}, {330.f, 300.f});
+    RectTransform& card =
+        UiKit::Widget(plate, "TryFreeTruckCard", {0.f, 0.f}, {1.f, 0.f}, {-30.f, 0.f}, {330.f, 300.f});
     UiKit::Plate(card, {0.12f, 0.16f, 0.24f, 0.95f});
     UiKit::Label(card.gameObject(), "Caption", {0.5f, 1.f}, {0.5f, 1.f}, {0.f, -20.f}, {300.f, 110.f},
                  "TRY A\nLOCKED TRUCK", 36, TextAnchor::MiddleCenter, UiKit::kGold);
-    hud.TryFreeTruckButton = UiKit::TextButton(card.gameObject(), "TryButton", {0.5f, 0.f}, {0.f, 70.f},
-                                               {260.f, 90.f}, "WATCH", UiKit::kOrange,
-                                               OnHud(&GamePlayHud::TryFreeTruck), 38);
+    hud.TryFreeTruckButton = UiKit::TextButton(card.gameObject(), "TryButton", {0.5f, 0.f}, {0.f, 70.f}, {260.f, 90.f},
+                                               "WATCH", UiKit::kOrange, OnHud(&GamePlayHud::TryFreeTruck), 38);
     hud.TryFreeTruckCard = Hidden(card.gameObject());
     hud.Objectivedialog = Hidden(Backdrop(plate));
 }
@@ -180,10 +181,11 @@ void BuildResult(GamePlayHud& hud, GameObject& canvas, int mode) {
                  TextAnchor::MiddleCenter, UiKit::kGold);
     auto& stars = plate.AddComponent<ResultStars>();
     for (int i = 0; i < 3; ++i) {
-        RectTransform& rt = UiKit::Widget(plate, "Star" + std::to_string(i), {0.5f, 1.f}, {0.5f, 0.5f},
-                                          {(static_cast<float>(i) - 1.f) * 150.f, i == 1 ? -210.f : -190.f},
-                                          {130.f, 130.f});
-        stars.stars.push_back(UiKit::ImageOn(rt, SpriteCache::Get("star", [] { return SpriteFactory::Star(128, true); })));
+        RectTransform& rt =
+            UiKit::Widget(plate, "Star" + std::to_string(i), {0.5f, 1.f}, {0.5f, 0.5f},
+                          {(static_cast<float>(i) - 1.f) * 150.f, i == 1 ? -210.f : -190.f}, {130.f, 130.f});
+        stars.stars.push_back(
+            UiKit::ImageOn(rt, SpriteCache::Get("star", [] { return SpriteFactory::Star(128, true); })));
     }
     const bool race = mode == 2 || mode == 3 || mode == 4;
     hud.LevelEmimies = ReadOutLine(plate, "LevelEmimies", -320.f, race ? "TIME" : mode == 5 ? "AIR TIME" : "OPPONENTS");
@@ -199,12 +201,12 @@ void BuildResult(GamePlayHud& hud, GameObject& canvas, int mode) {
                       OnHud(&GamePlayHud::OnRestartPressed), 44);
     UiKit::TextButton(plate, "Home", {0.5f, 0.f}, {0.f, 90.f}, {260.f, 110.f}, "MENU", UiKit::kBlue,
                       OnHud(&GamePlayHud::OnHomePressed), 44);
-    hud.NextButton = UiKit::TextButton(plate, "Next", {0.5f, 0.f}, {290.f, 90.f}, {260.f, 110.f}, "NEXT",
-                                       UiKit::kGreen, OnHud(&GamePlayHud::OnNextPressed), 44)
+    hud.NextButton = UiKit::TextButton(plate, "Next", {0.5f, 0.f}, {290.f, 90.f}, {260.f, 110.f}, "NEXT", UiKit::kGreen,
+                                       OnHud(&GamePlayHud::OnNextPressed), 44)
                          .gameObject();
-    hud.WatchVideoButton = UiKit::TextButton(plate, "WatchVideo", {0.5f, 0.f}, {0.f, 230.f}, {560.f, 90.f},
-                                             "WATCH A VIDEO: +1000 COINS", {0.55f, 0.25f, 0.75f, 1.f},
-                                             OnHud(&GamePlayHud::WatchVideoPressed), 36);
+    hud.WatchVideoButton =
+        UiKit::TextButton(plate, "WatchVideo", {0.5f, 0.f}, {0.f, 230.f}, {560.f, 90.f}, "WATCH A VIDEO: +1000 COINS",
+                          {0.55f, 0.25f, 0.75f, 1.f}, OnHud(&GamePlayHud::WatchVideoPressed), 36);
     hud.LevelComplete = Hidden(Backdrop(plate));
 }
 
@@ -261,8 +263,8 @@ void BuildStuntPanels(GamePlayHud& hud, GameObject& canvas) {
         if (i == 1) {
             hud.AirTimeText = caption;
             // The air-time panel's second child marks the landing.
-            UiKit::Label(rt.gameObject(), "Landed", {1.f, 0.5f}, {1.f, 0.5f}, {-16.f, 30.f}, {140.f, 40.f}, "LANDED", 26,
-                         TextAnchor::MiddleRight)
+            UiKit::Label(rt.gameObject(), "Landed", {1.f, 0.5f}, {1.f, 0.5f}, {-16.f, 30.f}, {140.f, 40.f}, "LANDED",
+                         26, TextAnchor::MiddleRight)
                 .gameObject()
                 .SetActive(false);
         }
@@ -275,7 +277,8 @@ void BuildStuntPanels(GamePlayHud& hud, GameObject& canvas) {
         if (i == 3) hud.DestructionPoint = counter;
         hud.FreeStyleStats.push_back(Hidden(rt.gameObject()));
     }
-    RectTransform& points = UiKit::Widget(canvas, "PointsPlate", {0.5f, 1.f}, {0.5f, 1.f}, {0.f, -180.f}, {480.f, 70.f});
+    RectTransform& points =
+        UiKit::Widget(canvas, "PointsPlate", {0.5f, 1.f}, {0.5f, 1.f}, {0.f, -180.f}, {480.f, 70.f});
     UiKit::Plate(points, {0.f, 0.f, 0.f, 0.55f}, 14).raycastTarget = false;
     hud.PointsText = UiKit::Label(points.gameObject(), "PointsText", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.f, 0.f},
                                   {460.f, 64.f}, "0 / 0", 40);

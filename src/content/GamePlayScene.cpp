@@ -6,7 +6,6 @@
 #include "combat/LevelBaseTask.h"
 #include "combat/OpponentDriver.h"
 #include "combat/RadarSystem.h"
-#include "platform/audio/AudioSource.h"
 #include "content/EngineSound.h"
 #include "content/GameCommandLine.h"
 #include "content/GamePlayHudBuilder.h"
@@ -23,14 +22,15 @@
 #include "levelplay/OutcomeReport.h"
 #include "levelplay/TruckCatalogue.h"
 #include "platform/audio/AudioListener.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneManager.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Material.h"
 #include "platform/render/RenderSettings.h"
-#include "presentation/SpriteFactory.h"
 #include "platform/vehicle/CarCamera.h"
 #include "platform/vehicle/DrivingControls.h"
+#include "presentation/SpriteFactory.h"
 #include "progress/Constant.h"
 #include "services/QualityHandler.h"
 
@@ -52,7 +52,9 @@ void AddRadar(GameObject& truck) {
     radar.Size = SandboxScene::kRadarSize;
     radar.Distance = 100.f;
     radar.EnemyTag = {"Enemy"};
-    radar.Navtexture = {SpriteCache::Get("radar.blip", [] { return SpriteFactory::RadarBlip(20, {1.f, 0.25f, 0.2f, 1.f}); })};
+    radar.Navtexture = {SpriteCache::Get("radar.blip", [] {
+        return SpriteFactory::RadarBlip(20, {1.f, 0.25f, 0.2f, 1.f});
+    })};
     radar.NavBG = SpriteCache::Get("radar.disc", [] { return SpriteFactory::RadarDisc(256); });
     radar.NavCompass = SpriteCache::Get(
         "radar.compass", [] { return SpriteFactory::RadarCompass(static_cast<int>(SandboxScene::kRadarSize)); });

@@ -93,7 +93,7 @@ void TruckCombat::EquipPlayer(GameObject& truck, const TruckEntry& entry) {
     if (truck.GetComponent<HealthScript>()) return;  // equipped already
     HealthScript& hs = Common(truck, entry, entry.health);
     GameObject& shield = MeshChild(truck, "Shield", MeshFactory::Sphere(std::max(entry.bodySize.z, 3.f) * 0.75f, 20, 12),
-                                   {0.3f, 0.7f, 1.f, 0.35f}, {0.f, 1.6f, 0.f}, "Unlit/Color");
+                                   {0.3f, 0.7f, 1.f, 0.3f}, {0.f, 1.6f, 0.f}, "Transparent");
     shield.tag("Health");  // not a body panel: it never dents
     // The shield pickup shows the truck's first child.
     shield.transform().SetAsFirstSibling();

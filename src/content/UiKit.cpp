@@ -1,14 +1,12 @@
 #include "content/UiKit.h"
 
 #include "content/SpriteCache.h"
-
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "presentation/SpriteFactory.h"
 
 using namespace engine;
-
 
 RectTransform& UiKit::Widget(GameObject& parent, const std::string& name, Vector2 anchor, Vector2 pivot,
                              Vector2 position, Vector2 size) {
@@ -69,11 +67,12 @@ Button& UiKit::TextButton(GameObject& parent, const std::string& name, Vector2 a
 Button& UiKit::IconButton(GameObject& parent, const std::string& name, Vector2 anchor, Vector2 position, float size,
                           std::shared_ptr<Texture> icon, Vector4 color, std::function<void()> onClick) {
     RectTransform& rt = Widget(parent, name, anchor, {0.5f, 0.5f}, position, {size, size});
-    ImageOn(rt, SpriteCache::Get("round." + SpriteCache::Key(color), [&] { return SpriteFactory::RoundButton(128, color); }));
+    ImageOn(rt, SpriteCache::Get("round." + SpriteCache::Key(color),
+                                 [&] { return SpriteFactory::RoundButton(128, color); }));
     auto& button = rt.gameObject().AddComponent<Button>();
     if (icon) {
-        RectTransform& iconRt = Widget(rt.gameObject(), "Icon", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.f, 0.f},
-                                       {size * 0.55f, size * 0.55f});
+        RectTransform& iconRt =
+            Widget(rt.gameObject(), "Icon", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.f, 0.f}, {size * 0.55f, size * 0.55f});
         ImageOn(iconRt, std::move(icon)).raycastTarget = false;
     }
     if (onClick) button.onClick.Subscribe(std::move(onClick));

@@ -9,7 +9,6 @@
 #include "combat/ResetManager.h"
 #include "levelplay/LevelLoader.h"
 #include "levelplay/TimeScaleControl.h"
-#include "platform/input/Input.h"
 #include "platform/audio/AudioListener.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Log.h"
@@ -17,6 +16,7 @@
 #include "platform/core/SceneManager.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
+#include "platform/input/Input.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/services/DeviceActions.h"
@@ -114,9 +114,7 @@ void GamePlayHud::OnEnable() {
             StartRoutine(StartCountdown(), "StartCountdown");
             ShowRadar(false);
             break;
-        default:
-            ShowObjectiveDialog();
-            break;
+        default: ShowObjectiveDialog(); break;
     }
 }
 

@@ -199,8 +199,7 @@ Routine GamePlayHud::FailureSequence() {
         sound->gp_Sound_Stop();
         sound->levelFail_Or_CompleteSound(sound->levelFail);
     }
-    if (Constant::modeID != 4)
-        SendEvent("User_Failed_LevelNo_" + levelNo + Constant::AnalyticsWord(Constant::modeID));
+    if (Constant::modeID != 4) SendEvent("User_Failed_LevelNo_" + levelNo + Constant::AnalyticsWord(Constant::modeID));
     Show(NextButton, false);
     Show(LevelFail, true);
     co_await WaitSeconds(2.f);
@@ -315,10 +314,12 @@ Routine GamePlayHud::StartTextAnimation(std::string text, bool instant) {
     const int sceneMode = SceneMode();
     if (sceneMode == 2 || sceneMode == 3) {
         const long long s = static_cast<long long>(timeDuration);
-        if (Text* t = LevelEmimies.get()) t->text(TwoDigits(s / 3600) + ":" + TwoDigits(s / 60 % 60) + ":" + TwoDigits(s % 60));
+        if (Text* t = LevelEmimies.get())
+            t->text(TwoDigits(s / 3600) + ":" + TwoDigits(s / 60 % 60) + ":" + TwoDigits(s % 60));
     } else if (Constant::modeID == 5) {
         const long long s = static_cast<long long>(Store().GetFloat(Constant::TotalAirTime, 0.f));
-        if (Text* t = LevelEmimies.get()) t->text(TwoDigits(s / 3600) + ":" + TwoDigits(s / 60) + ":" + TwoDigits(s % 60));
+        if (Text* t = LevelEmimies.get())
+            t->text(TwoDigits(s / 3600) + ":" + TwoDigits(s / 60) + ":" + TwoDigits(s % 60));
         if (Text* t = TotalJumps.get()) t->text(std::to_string(Store().GetInt(Constant::JumpCount, 0)));
         const std::string points = PlainNumber(Store().GetFloat("FreeStylePoints", 0.f));
         for (char c : points) {

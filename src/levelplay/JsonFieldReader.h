@@ -1,11 +1,10 @@
 #pragma once
 
 #include <initializer_list>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "platform/core/MathTypes.h"
 
@@ -82,8 +81,7 @@ public:
 private:
     bool Number(const Json& value, const std::string& path, double& out, Range range, bool integer);
     // A list of minCount..maxCount numbers (3 to 4 is a colour).
-    bool Numbers(const Json& value, const std::string& path, float* out, size_t minCount, size_t maxCount,
-                 Range range);
+    bool Numbers(const Json& value, const std::string& path, float* out, size_t minCount, size_t maxCount, Range range);
     const Json* Field(const Json& object, const std::string& path, const char* key, bool required);
 
     std::string file_;

@@ -97,9 +97,9 @@ struct LevelData {
         std::string kind;
         engine::Vector3 position{0.f};
         float yaw = 0.f;
-        engine::Vector3 size{0.f};  // 0: the kind's own size
-        float damage = 5.f;         // drums and boxes
-        bool isTrigger = false;     // drums and boxes react to trigger entries too
+        engine::Vector3 size{0.f};    // 0: the kind's own size
+        float damage = 5.f;           // drums and boxes
+        bool isTrigger = false;       // drums and boxes react to trigger entries too
         engine::Vector3 target{0.f};  // chase volumes pull towards it
     };
     // Free-style goals; ObjectiveCount must match what the flags ask for.

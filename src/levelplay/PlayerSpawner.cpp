@@ -26,7 +26,8 @@ void PlayerSpawner::Awake() {
     const int last = static_cast<int>(spawnPos.size()) - 1;
     int index = selectedLevel - 1;
     if (index < 0 || index > last) {
-        Log::Warning("PlayerSpawner: level " + std::to_string(selectedLevel) + " has no spawn point; using the nearest");
+        Log::Warning("PlayerSpawner: level " + std::to_string(selectedLevel) +
+                     " has no spawn point; using the nearest");
         index = index < 0 ? 0 : last;
     }
     const SpawnPoint& at = spawnPos[static_cast<size_t>(index)];

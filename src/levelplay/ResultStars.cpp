@@ -9,5 +9,6 @@ void ResultStars::OnEnable() {
     const int earned = hud ? GamePlayHud::StarsFor(Constant::modeID, hud->timeDuration) : 0;
     for (size_t i = 0; i < stars.size(); ++i)
         if (engine::Image* star = stars[i].get())
-            star->color(static_cast<int>(i) < earned ? engine::Vector4(1.f) : engine::Vector4(0.25f, 0.25f, 0.3f, 0.9f));
+            star->color(static_cast<int>(i) < earned ? engine::Vector4(1.f)
+                                                     : engine::Vector4(0.25f, 0.25f, 0.3f, 0.9f));
 }

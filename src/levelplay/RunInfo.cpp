@@ -11,7 +11,8 @@
 std::string RunInfo::Describe(int mode, int opponentsLeft, int wave, int waves, float seconds) {
     char buf[96];
     if (mode == 0 || mode == 1) {
-        std::snprintf(buf, sizeof buf, "WAVE %d/%d   OPPONENTS LEFT %d", wave, waves, opponentsLeft < 0 ? 0 : opponentsLeft);
+        std::snprintf(buf, sizeof buf, "WAVE %d/%d   OPPONENTS LEFT %d", wave, waves,
+                      opponentsLeft < 0 ? 0 : opponentsLeft);
     } else if (mode == 5) {
         return {};
     } else {
@@ -31,9 +32,9 @@ void RunInfo::Update() {
         waves = task->index + task->EnemyWaves;
     }
     // The clock stops with the run's outcome.
-    const float seconds = !hud->isCloseObjective ? 0.f
+    const float seconds = !hud->isCloseObjective                         ? 0.f
                           : hud->outcome() == GamePlayHud::Outcome::None ? engine::Time::time() - hud->gameStartTime
-                                                                          : hud->timeDuration;
+                                                                         : hud->timeDuration;
     std::string line = RunInfo::Describe(Constant::modeID, Constant::EnemyTaskLevelBase, wave, waves, seconds);
     if (line != shown_) text->text(shown_ = std::move(line));
 }

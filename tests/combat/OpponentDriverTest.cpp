@@ -256,6 +256,22 @@ TEST_F(OpponentFixture, APlayerRecreatedAfterStartIsNotFoundAgain) {
     EXPECT_FLOAT_EQ(driver.carController()->steerInput(), held.steer);
 }
 
+TEST_F(OpponentFixture, WithALevelSetUpItChasesTheTruckThatReplacedTheWreck) {
+    Constant::modeID = 2;
+    Handle<GameObject> current = PlayerMarker(Vector3(-12.f, 0.f, 4.f));
+    OpponentDriver::playerCarSource = [&] { return current.get(); };
+    Loop({{0, 0, -100}});
+    OpponentDriver& driver = Opponent(Vector3(0.f, 0.5f, 0.f));
+    Steps(5);
+    EXPECT_LT(driver.carController()->steerInput(), -0.3f);
+    Object::Destroy(*current);
+    Steps(1);
+    current = PlayerMarker(Vector3(12.f, 0.f, 4.f));  // the spare truck, on the other side
+    Steps(5);
+    EXPECT_EQ(driver.player(), current.get());
+    EXPECT_GT(driver.carController()->steerInput(), 0.3f);
+}
+
 TEST_F(OpponentFixture, PrefersTheLevelSetUpsTruckAndIsInertWithoutControl) {
     Constant::modeID = 2;
     GameObject& tagged = PlayerMarker(Vector3(-12.f, 0.f, 4.f));

@@ -68,8 +68,9 @@ TEST_F(Fixture, ModeTuningOverridesTheTruck) {
         float torque, top, brake, rpm;
     };
     const TruckSpec spec = TruckFactory::Spec("Player");
-    for (const Case c : {Case{2, 6000.f, 400.f, 10000.f, spec.minEngineRPM}, Case{5, 10000.f, 500.f, spec.brakeTorque, 500.f},
-                         Case{0, spec.engineTorque, spec.maxspeed, spec.brakeTorque, spec.minEngineRPM}}) {
+    for (const Case c :
+         {Case{2, 6000.f, 400.f, 10000.f, spec.minEngineRPM}, Case{5, 10000.f, 500.f, spec.brakeTorque, 500.f},
+          Case{0, spec.engineTorque, spec.maxspeed, spec.brakeTorque, spec.minEngineRPM}}) {
         Layout layout;
         layout.mode = c.mode;
         Open(layout);

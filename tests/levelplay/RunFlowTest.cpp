@@ -2,8 +2,8 @@
 
 #include "RunScreen.h"
 #include "levelplay/RunInfo.h"
-#include "platform/input/Input.h"
 #include "platform/core/LogCapture.h"
+#include "platform/input/Input.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 

@@ -12,9 +12,9 @@
 
 #include "platform/core/Log.h"
 #include "platform/core/ServiceLocator.h"
-#include "platform/services/QuotedPath.h"
 #include "platform/services/DataFile.h"
 #include "platform/services/PrefStoreConnection.h"
+#include "platform/services/QuotedPath.h"
 
 namespace engine {
 

@@ -39,6 +39,12 @@ int main(int argc, char** argv) {
                   << engine::CommandLine::Usage(program) << GameCommandLine::Usage();
         return 2;
     }
+    if (!GameCommandLine::LoadReplay(args, options, error)) {
+        std::cerr << program << ": " << error << "\n";
+        return 2;
+    }
+    // A recorded or replayed run steps by fixed frames in the window too.
+    if (!options.record.empty() || options.recording) args.push_back("--fixed-step");
     std::string first = GameCommandLine::Apply(options);
     if (first.empty()) first = MainMenuScene::kName;
     return engine::App::Run(args, RegisterScenes, first);

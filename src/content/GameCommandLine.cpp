@@ -21,8 +21,13 @@ bool GameCommandLine::Extract(std::vector<std::string>& args, GameOptions& out, 
     if (!args.empty()) rest.push_back(args.front());
     for (size_t i = 1; i < args.size(); ++i) {
         const std::string& a = args[i];
+        if (a == "--autoplay") {
+            out.autoplay = true;
+            continue;
+        }
         const bool isMode = a == "--mode", isLevel = a == "--level", isReport = a == "--report";
-        if (!isMode && !isLevel && !isReport) {
+        const bool isRecord = a == "--record", isReplay = a == "--replay";
+        if (!isMode && !isLevel && !isReport && !isRecord && !isReplay) {
             rest.push_back(a);
             continue;
         }
@@ -32,7 +37,13 @@ bool GameCommandLine::Extract(std::vector<std::string>& args, GameOptions& out, 
         }
         const std::string& text = args[++i];
         int value = 0;
-        if (isReport) {
+        if (isRecord || isReplay) {
+            if (text.empty() || text.front() == '-') {
+                error = a + " needs a file name, not '" + text + "'";
+                return false;
+            }
+            (isRecord ? out.record : out.replay) = text;
+        } else if (isReport) {
             const size_t at = text.find('@');
             const std::string what = text.substr(0, at);
             char* end = nullptr;
@@ -59,6 +70,14 @@ bool GameCommandLine::Extract(std::vector<std::string>& args, GameOptions& out, 
             out.level = value;
         }
     }
+    if (!out.replay.empty() && (out.mode || out.autoplay)) {
+        error = "--replay takes the mode and the level from the recording, and drives itself";
+        return false;
+    }
+    if (!out.replay.empty() && out.replay == out.record) {
+        error = "--record would overwrite the recording being replayed";
+        return false;
+    }
     if (out.level && !out.mode) {
         error = "--level needs --mode";
         return false;
@@ -67,12 +86,40 @@ bool GameCommandLine::Extract(std::vector<std::string>& args, GameOptions& out, 
     return true;
 }
 
+bool GameCommandLine::LoadReplay(std::vector<std::string>& args, GameOptions& out, std::string& error) {
+    if (out.replay.empty()) return true;
+    auto recording = InputRecording::Load(out.replay, error);
+    if (!recording) {
+        error = "--replay refused: " + error;
+        return false;
+    }
+    out.mode = recording->mode;
+    out.level = recording->level;
+    // The recording's seed, whatever else was asked for: the run must draw the same numbers.
+    std::vector<std::string> rest;
+    for (size_t i = 0; i < args.size(); ++i) {
+        if (i > 0 && args[i] == "--seed") {
+            ++i;
+            continue;
+        }
+        rest.push_back(args[i]);
+    }
+    rest.push_back("--seed");
+    rest.push_back(std::to_string(recording->seed));
+    args = std::move(rest);
+    out.recording = std::make_shared<const InputRecording>(std::move(*recording));
+    return true;
+}
+
 std::string GameCommandLine::Usage() {
     return "Game options:\n"
            "  --mode M              start a level of mode M directly: 0 arena, 1 whirlpool,\n"
            "                        2 death race, 3 stunt race, 4 mud race, 5 free style\n"
            "  --level N             the level to start (1 to 10, default 1)\n"
-           "  --report win@S        test aid: the run reports a win (or loss@S a loss) after S s\n";
+           "  --report win@S        test aid: the run reports a win (or loss@S a loss) after S s\n"
+           "  --autoplay            the built-in driver plays the level (a demo in the window)\n"
+           "  --record FILE         write the run's inputs and seed to FILE\n"
+           "  --replay FILE         play a recorded run back (its mode, level and seed)\n";
 }
 
 std::string GameCommandLine::Apply(const GameOptions& options) {

@@ -16,11 +16,15 @@
 #include "content/SpriteCache.h"
 #include "content/TruckBuilder.h"
 #include "content/TruckCombat.h"
+#include "levelplay/Autopilot.h"
 #include "levelplay/GamePlayHud.h"
+#include "levelplay/InputRecorder.h"
+#include "levelplay/InputReplay.h"
 #include "levelplay/LevelFile.h"
 #include "levelplay/LevelLoader.h"
 #include "levelplay/OutcomeReport.h"
 #include "levelplay/TruckCatalogue.h"
+#include "platform/app/App.h"
 #include "platform/audio/AudioListener.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Log.h"
@@ -113,6 +117,30 @@ void GamePlayScene::Build(Scene&, int mode) {
     }
     const TruckCatalogue& trucks = TruckCatalogue::Shipped();
     LongLivedServices::Ensure(LongLivedServices::Clips::Now);
+    const GameOptions& options = GameCommandLine::current();
+
+    // Whoever drives instead of a player (the built-in driver, a replay) and the recorder
+    // update before the driving controls, so their presses are fed in the same frame.
+    const bool replaying = options.recording && options.recording->mode == mode &&
+                           options.recording->level == Constant::Selected_Level;
+    Autopilot* autopilot = nullptr;
+    InputReplay* replay = nullptr;
+    InputRecorder* recorder = nullptr;
+    if (options.autoplay || replaying || !options.record.empty()) {
+        GameObject& pilot = GameObject::Create("Pilot");
+        if (replaying) {
+            replay = &pilot.AddComponent<InputReplay>();
+            replay->recording = *options.recording;
+            replay->quitAtEnd = App::options().headless;
+        } else if (options.autoplay) {
+            autopilot = &pilot.AddComponent<Autopilot>();
+            autopilot->afterRun = App::options().headless ? Autopilot::AfterRun::Quit : Autopilot::AfterRun::Continue;
+        }
+        if (!options.record.empty()) {
+            recorder = &pilot.AddComponent<InputRecorder>();
+            recorder->path = options.record;
+        }
+    }
 
     // The follow camera's rig holds the camera two levels down, so the closing shot can
     // take the camera away from the rig.
@@ -133,6 +161,9 @@ void GamePlayScene::Build(Scene&, int mode) {
     auto& controls = controlsObject.AddComponent<DrivingControls>();
     controls.playerCarSource = &LevelLoader::Player;
     controlsObject.AddComponent<KeyboardDriving>(controls).quitOnBack = false;
+    if (autopilot) autopilot->controls = controls;
+    if (replay) replay->controls = controls;
+    if (recorder) recorder->controls = controls;
     OpponentDriver::playerCarSource = &LevelLoader::Player;
 
     // The loader first, then the quality tier, then the HUD: each may read the one before.
@@ -141,11 +172,19 @@ void GamePlayScene::Build(Scene&, int mode) {
     loader.modeID = mode;
     loader.carCamera = follow;
     loader.drivingControls = controls;
-    for (const auto& level : LoadLevels(mode)) {
+    const auto levels = LoadLevels(mode);
+    for (const auto& level : levels) {
         loader.levelsArray.push_back(LevelBuilder::Template(level, trucks));
         loader.PlayerPOs.push_back(level->playerPosition);
     }
     for (const TruckEntry& entry : trucks.trucks) loader.PlayerCars.push_back(PlayerTruck(entry));
+    if (autopilot && !levels.empty()) autopilot->level = levels[static_cast<size_t>(loader.ClampedLevelIndex())];
+    if (recorder) {
+        recorder->recording.mode = mode;
+        recorder->recording.level = Constant::Selected_Level;
+        recorder->recording.truck = loader.vehicle;
+        recorder->recording.seed = App::options().seed.value_or(1u);
+    }
 
     GameObject& qualityObject = GameObject::Create("QualityHandler");
     QualityHandler::modeSource = [] { return Constant::modeID; };
@@ -162,7 +201,6 @@ void GamePlayScene::Build(Scene&, int mode) {
     auto* hud = hudObject.GetComponent<GamePlayHud>();
     hud->farControl = far;
     hud->followCamera = rig;
-    const GameOptions& options = GameCommandLine::current();
     if (options.report != GameOptions::Report::None) {
         auto& report = GameObject::Create("OutcomeReport").AddComponent<OutcomeReport>();
         report.win = options.report == GameOptions::Report::Win;

@@ -177,7 +177,7 @@ int App::RunWindowed(AppServices& services) {
             last = now;
             // A screenshot run steps like a headless one, so the picture does not depend on
             // how fast this machine draws.
-            dt = screenshot ? kFixedFrameSeconds : std::min(std::max(dt, 0.f), kMaxFrameSeconds);
+            dt = screenshot || options_.fixedStep ? kFixedFrameSeconds : std::min(std::max(dt, 0.f), kMaxFrameSeconds);
 
             const int w = window.drawableWidth(), h = window.drawableHeight();
             Device::SetScreen(w, h, window.dpi());

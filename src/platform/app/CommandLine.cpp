@@ -61,6 +61,8 @@ bool CommandLine::Parse(const std::vector<std::string>& args, AppOptions& out, s
             out.fullscreen = true;
         } else if (a == "--no-vsync") {
             out.vsync = false;
+        } else if (a == "--fixed-step") {
+            out.fixedStep = true;
         } else if (a == "--data-dir") {
             if (!value(out.dataDir)) return false;
             if (out.dataDir.empty()) {
@@ -130,6 +132,7 @@ std::string CommandLine::Usage(const std::string& program) {
            "  --width W, --height H window size in pixels (default 1280x720)\n"
            "  --fullscreen          start fullscreen (F11 toggles)\n"
            "  --no-vsync            do not wait for the display's refresh\n"
+           "  --fixed-step          window: every frame is 1/60 s of game time, as headless\n"
            "  --device-memory MB    report this much memory (graphics quality tier)\n"
            "  --screenshot PATH     write a PNG of the screen and exit (with --after)\n"
            "  --after SECONDS       seconds to run before the screenshot or exit\n"

@@ -28,6 +28,9 @@ struct AppOptions {
     std::string input;
     bool fullscreen = false;
     bool vsync = true;
+    // Window: step every frame by the fixed headless frame, not the measured one, so a
+    // run can be repeated frame for frame.
+    bool fixedStep = false;
 };
 
 class CommandLine {

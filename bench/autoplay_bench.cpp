@@ -1,0 +1,118 @@
+#include <benchmark/benchmark.h>
+
+#include <btBulletDynamicsCommon.h>
+
+#include <memory>
+#include <string>
+
+#include "content/GameCommandLine.h"
+#include "content/GamePlayScene.h"
+#include "levelplay/LevelFile.h"
+#include "levelplay/TimeScaleControl.h"
+#include "platform/app/App.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/core/Random.h"
+#include "platform/core/SceneManager.h"
+#include "platform/core/Time.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/services/PrefStore.h"
+#include "progress/Constant.h"
+
+using namespace engine;
+
+namespace {
+
+// The level of a mode with the most to simulate: opponents weigh most, then props and solids.
+int HeaviestLevel(int mode) {
+    int best = 1, bestWeight = -1;
+    for (int n = 1; n <= LevelFile::kLevelsPerMode; ++n) {
+        std::string error;
+        auto level = LevelFile::Load(LevelFile::Path(mode, n), mode, error);
+        if (!level) continue;
+        const int weight = static_cast<int>(level->opponents.size() * 20 + level->props.size() * 2 + level->blocks.size() +
+                                            level->ramps.size());
+        if (weight > bestWeight) bestWeight = weight, best = n;
+    }
+    return best;
+}
+
+// A mode's heaviest level on its real screen, headless, driven by the built-in driver, and
+// played past the start so the trucks are moving and the opponents are out.
+struct Running {
+    std::unique_ptr<PrefStore> previous = PrefStore::Install(PrefStore::OpenInMemory());
+    Engine engine;
+    int level = 1;
+    explicit Running(int mode) {
+        Log::SetMinimumLevel(LogLevel::Error);
+        Constant::ResetRunState();
+        TimeScaleControl::Reset();
+        GamePlayScene::Register();
+        SceneManager::RegisterScene(Constant::LoadingScreen, [](Scene&) {});
+        level = HeaviestLevel(mode);
+        GameOptions options;
+        options.mode = mode;
+        options.level = level;
+        options.autoplay = true;
+        GameCommandLine::Apply(options);
+        Random::InitState(1);
+        SceneManager::LoadScene(Constant::SceneOfMode(mode));
+        engine.Tick(0.f);
+        // The countdown of the races (9 s), then a few seconds of driving.
+        for (int i = 0; i < 60 * 14; ++i) engine.Tick(App::kFixedFrameSeconds);
+    }
+    ~Running() {
+        GameCommandLine::Apply(GameOptions{});
+        PrefStore::Install(std::move(previous));
+    }
+};
+
+constexpr float kMeasuredSeconds = 30.f;
+
+void Label(benchmark::State& state, int level, double gameSecondsPerIteration) {
+    state.SetLabel("level " + std::to_string(level));
+    // Game seconds simulated per wall second: the multiple of real time.
+    state.counters["x_realtime"] =
+        benchmark::Counter(static_cast<double>(state.iterations()) * gameSecondsPerIteration, benchmark::Counter::kIsRate);
+}
+
+// Thirty seconds of the whole game, 1/60 s frames: the driver, the opponents, combat, HUD
+// and physics, from the moment the run is under way.
+void BM_AutoplayThirtySeconds(benchmark::State& state) {
+    int level = 1;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto run = std::make_unique<Running>(static_cast<int>(state.range(0)));
+        level = run->level;
+        state.ResumeTiming();
+        for (int i = 0; i < static_cast<int>(kMeasuredSeconds * 60.f); ++i) run->engine.Tick(App::kFixedFrameSeconds);
+        state.PauseTiming();
+        run.reset();
+        state.ResumeTiming();
+    }
+    Label(state, level, kMeasuredSeconds);
+}
+BENCHMARK(BM_AutoplayThirtySeconds)->DenseRange(0, 5)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// The floor: Bullet stepping the same level's bodies and vehicles for the same thirty
+// seconds in 0.02 s steps, and nothing else. No game can simulate the level faster.
+void BM_BarePhysicsThirtySeconds(benchmark::State& state) {
+    int level = 1;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto run = std::make_unique<Running>(static_cast<int>(state.range(0)));
+        level = run->level;
+        btDiscreteDynamicsWorld& world = run->engine.System<PhysicsWorld>().bulletWorld();
+        const float step = Time::fixedDeltaTime();
+        state.ResumeTiming();
+        for (int i = 0; i < static_cast<int>(kMeasuredSeconds / step + 0.5f); ++i) world.stepSimulation(step, 0, step);
+        state.PauseTiming();
+        run.reset();
+        state.ResumeTiming();
+    }
+    Label(state, level, kMeasuredSeconds);
+}
+BENCHMARK(BM_BarePhysicsThirtySeconds)->DenseRange(0, 5)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+}  // namespace
+BENCHMARK_MAIN();

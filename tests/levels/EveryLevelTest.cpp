@@ -1,0 +1,89 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <vector>
+
+#include "levelplay/LevelFile.h"
+#include "support/LevelRunner.h"
+
+namespace {
+
+using level_runner::Name;
+using level_runner::Play;
+using Outcome = GamePlayHud::Outcome;
+
+// Levels the built-in driver cannot win yet, and why. They are played and printed like the
+// others but do not fail the run; a line says so when one of them is won after all, so it
+// can come off the list.
+struct NotYet {
+    int mode;
+    std::vector<int> levels;
+    const char* why;
+};
+const NotYet kNotYet[] = {
+    {0, {2, 3, 4, 5, 6, 7, 8, 9, 10},
+     "the opponents have more health than ramming trades at two to one for the starting truck's"},
+    {1, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10},
+     "the opponents keep clear of the whirlpool and have more health than ramming trades for"},
+    {2, {8}, "the finish stands 8 m behind the grid: the rival crosses it backing off its first ram"},
+    {3, {1, 4}, "the rival is first at the finish"},
+    {3, {10}, "the driver does not find the way to the finish in time"},
+    {4, {4}, "the rival gets through the mud first"},
+    {5, {8, 9, 10}, "the flips and long jumps asked are not flown in time"},
+};
+
+const char* NotYetWhy(int mode, int level) {
+    for (const NotYet& n : kNotYet)
+        if (n.mode == mode && std::find(n.levels.begin(), n.levels.end(), level) != n.levels.end()) return n.why;
+    return nullptr;
+}
+
+// Every shipped level of a mode, played twice on its real screen: by the built-in driver,
+// which must win it, and idle (only PLAY pressed), which must not. One line per run.
+class EveryLevel : public ::testing::TestWithParam<int> {};
+
+TEST_P(EveryLevel, IsWonByTheAutopilotAndNotWonIdle) {
+    const int mode = GetParam();
+    int played = 0;
+    for (int n = 1; n <= LevelFile::kLevelsPerMode; ++n) {
+        if (!std::filesystem::exists(LevelFile::Path(mode, n))) continue;
+#ifdef KT_SANITIZED
+        // Ten times slower here: the first and the last level look for memory faults, the
+        // normal build plays them all.
+        if (n != 1 && n != LevelFile::kLevelsPerMode) continue;
+#endif
+        ++played;
+        for (const bool idle : {false, true}) {
+            level_runner::Run run;
+            run.mode = mode;
+            run.level = n;
+            run.idle = idle;
+            run.options.autoplay = true;
+            // Free style cannot be lost and is scored stunt by stunt, and an arena is worn down
+            // wave by wave: they get longer than a race.
+            run.limitSeconds = mode == 5 ? 600.f : mode <= 1 ? 300.f : 240.f;
+            const level_runner::Result r = Play(run);
+            std::printf("level mode %d level %2d %-9s %-8s %7.1f game s %7.0f wall ms\n", mode, n,
+                        idle ? "idle" : "autopilot", Name(r.outcome), static_cast<double>(r.gameSeconds), r.wallMs);
+            std::fflush(stdout);
+            const char* notYet = NotYetWhy(mode, n);
+            if (idle) {
+                EXPECT_NE(r.outcome, Outcome::Won) << "mode " << mode << " level " << n << " is won by doing nothing";
+            } else if (notYet && r.outcome != Outcome::Won) {
+                std::printf("level mode %d level %2d not won yet: %s\n", mode, n, notYet);
+            } else if (notYet) {
+                std::printf("level mode %d level %2d is won now: take it off the not-yet list\n", mode, n);
+            } else {
+                EXPECT_EQ(r.outcome, Outcome::Won)
+                    << "mode " << mode << " level " << n << ": the autopilot " << Name(r.outcome);
+            }
+        }
+    }
+    EXPECT_GE(played, 1) << "mode " << mode << " ships no level";
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, EveryLevel, ::testing::Range(0, 6));
+
+}  // namespace

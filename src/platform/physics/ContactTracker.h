@@ -2,7 +2,7 @@
 
 #include <cstdint>
 #include <string>
-#include <unordered_map>
+#include <map>
 #include <utility>
 #include <vector>
 
@@ -23,7 +23,7 @@ class RigidBody;
 // mid-contact gets no more calls; the side still alive receives its exit.
 class ContactTracker {
 public:
-    ContactTracker() { pairs_.reserve(512); }
+    ContactTracker() = default;
     // Reads the manifolds of the step just taken.
     void Collect(btCollisionDispatcher& dispatcher);
     // Calls the callbacks of the pairs collected (exits of ended pairs first).
@@ -58,19 +58,14 @@ private:
         Collision forA, forB;     // last data, for stay/exit
     };
     using PairKey = std::pair<std::uint64_t, std::uint64_t>;
-    struct PairHash {
-        std::size_t operator()(const PairKey& k) const noexcept {
-            std::uint64_t h = k.first * 0x9E3779B97F4A7C15ull + k.second;
-            h ^= h >> 31;
-            return static_cast<std::size_t>(h * 0xBF58476D1CE4E5B9ull);
-        }
-    };
     static bool HasListeners(const Side& side, const GameObject& go);
     // `data` is filled in with the other side's pointers before the callbacks see it.
     static void Deliver(const Side& to, const Side& other, Collision* data, int kind, bool trigger,
                         const Pair* pair = nullptr);
 
-    std::unordered_map<PairKey, Pair, PairHash> pairs_;
+    // Ordered by the objects' ids, that is by their creation: contacts are delivered in the
+    // same order in every run, so a replay or a second run in one process goes the same way.
+    std::map<PairKey, Pair> pairs_;
     // Per manifold slot: the pair it fed last step. Cleared whenever a pair is erased.
     std::vector<std::pair<const void*, Pair*>> manifoldCache_;
     bool dispatching_ = false;

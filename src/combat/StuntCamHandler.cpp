@@ -43,8 +43,10 @@ void StuntCamHandler::OnTriggerEnter(Collider& other) {
 
 Routine StuntCamHandler::SlowMotion(float scale) {
     playing_ = true;
+    // Without a stunt camera the follow camera stays: hiding it would leave the screen black.
+    const bool filmed = StuntCam() != nullptr;
     ShowStuntCam(true);
-    ShowFollowCam(false);
+    if (filmed) ShowFollowCam(false);
     TimeScaleControl::Request(scale);
     co_await WaitRealSeconds(4.f);
     ShowFollowCam(true);

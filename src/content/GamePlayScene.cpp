@@ -23,6 +23,7 @@
 #include "levelplay/LevelFile.h"
 #include "levelplay/LevelLoader.h"
 #include "levelplay/OutcomeReport.h"
+#include "levelplay/StuntCameraFollow.h"
 #include "levelplay/TruckCatalogue.h"
 #include "platform/app/App.h"
 #include "platform/audio/AudioListener.h"
@@ -157,6 +158,14 @@ void GamePlayScene::Build(Scene&, int mode) {
     camera.farClipPlane(450.f);
     far.AddComponent<AudioListener>();
 
+    // The slow-motion camera of the stunt zones, shown instead of the follow camera.
+    GameObject& stuntCam = GameObject::Create("StuntCamera");
+    auto& stuntLens = stuntCam.AddComponent<Camera>();
+    stuntLens.fieldOfView(50.f);
+    stuntLens.farClipPlane(450.f);
+    stuntCam.AddComponent<StuntCameraFollow>();
+    stuntCam.SetActive(false);
+
     GameObject& controlsObject = GameObject::Create("DrivingControls");
     auto& controls = controlsObject.AddComponent<DrivingControls>();
     controls.playerCarSource = &LevelLoader::Player;
@@ -201,6 +210,7 @@ void GamePlayScene::Build(Scene&, int mode) {
     auto* hud = hudObject.GetComponent<GamePlayHud>();
     hud->farControl = far;
     hud->followCamera = rig;
+    hud->stuntAnimCam = {stuntCam};
     if (options.report != GameOptions::Report::None) {
         auto& report = GameObject::Create("OutcomeReport").AddComponent<OutcomeReport>();
         report.win = options.report == GameOptions::Report::Win;

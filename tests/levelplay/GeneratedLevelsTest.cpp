@@ -19,14 +19,13 @@
 namespace {
 
 constexpr int kModes = 6;
-constexpr int kLevels = 10;
 
 const std::vector<LevelData>& Shipped(int mode) {
     static std::map<int, std::vector<LevelData>> cache;
     auto it = cache.find(mode);
     if (it != cache.end()) return it->second;
     std::vector<LevelData>& levels = cache[mode];
-    for (int n = 1; n <= kLevels; ++n) {
+    for (int n = 1; n <= LevelFile::kLevelsPerMode; ++n) {
         std::string error;
         auto level = LevelFile::Load(LevelFile::Path(mode, n), mode, error);
         EXPECT_TRUE(level) << error;
@@ -87,7 +86,8 @@ Asked ReadObjective(const std::string& text) {
 }
 
 TEST(GeneratedLevels, AllSixtyAreThereAndValidate) {
-    for (int mode = 0; mode < kModes; ++mode) EXPECT_EQ(Shipped(mode).size(), static_cast<size_t>(kLevels)) << mode;
+    for (int mode = 0; mode < kModes; ++mode)
+        EXPECT_EQ(Shipped(mode).size(), static_cast<size_t>(LevelFile::kLevelsPerMode)) << mode;
 }
 
 TEST(GeneratedLevels, NoTwoLevelsOfAModeShareALayout) {

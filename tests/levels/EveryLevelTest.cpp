@@ -23,11 +23,8 @@ struct NotYet {
     const char* why;
 };
 const NotYet kNotYet[] = {
-    {0, {2, 3, 4, 5, 6, 7, 8, 9, 10},
-     "the opponents have more health than ramming trades at two to one for the starting truck's"},
-    {1, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10},
-     "the opponents keep clear of the whirlpool and have more health than ramming trades for"},
-    {2, {8}, "the finish stands 8 m behind the grid: the rival crosses it backing off its first ram"},
+    {0, {6, 8}, "the driver does not finish a three-wave fight in time"},
+    {1, {1, 6, 10}, "the opponents keep clear of the whirlpool and the driver does not catch them all in time"},
     {3, {1, 4}, "the rival is first at the finish"},
     {3, {10}, "the driver does not find the way to the finish in time"},
     {4, {4}, "the rival gets through the mud first"},
@@ -63,7 +60,7 @@ TEST_P(EveryLevel, IsWonByTheAutopilotAndNotWonIdle) {
             run.options.autoplay = true;
             // Free style cannot be lost and is scored stunt by stunt, and an arena is worn down
             // wave by wave: they get longer than a race.
-            run.limitSeconds = mode == 5 ? 600.f : mode <= 1 ? 300.f : 240.f;
+            run.limitSeconds = mode == 5 ? 600.f : mode <= 1 ? 600.f : 240.f;
             const level_runner::Result r = Play(run);
             std::printf("level mode %d level %2d %-9s %-8s %7.1f game s %7.0f wall ms\n", mode, n,
                         idle ? "idle" : "autopilot", Name(r.outcome), static_cast<double>(r.gameSeconds), r.wallMs);

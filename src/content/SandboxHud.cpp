@@ -6,6 +6,7 @@
 #include "audio/SoundManager_Script.h"
 #include "content/DriveButton.h"
 #include "content/TruckFactory.h"
+#include "content/UiKit.h"
 #include "garage/ColorPicker.h"
 #include "garage/ColorPickerShader.h"
 #include "platform/core/GameObject.h"
@@ -13,72 +14,30 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
-#include "presentation/SpriteFactory.h"
 #include "platform/ui/Text.h"
 #include "platform/vehicle/VehicleController.h"
+#include "presentation/SpriteFactory.h"
 
 using namespace engine;
 using Pad = DrivingControls::Button;
 
 namespace {
 
-const Vector4 kWhite{1.f, 1.f, 1.f, 1.f};
-
-RectTransform& Widget(GameObject& parent, const char* name, Vector2 anchor, Vector2 pivot, Vector2 position,
-                      Vector2 size) {
-    GameObject& go = parent.CreateChild(name);
-    auto& rt = go.AddComponent<RectTransform>();
-    rt.SetAnchors(anchor, anchor);
-    rt.pivot(pivot);
-    rt.anchoredPosition(position);
-    rt.sizeDelta(size);
-    return rt;
-}
-
-Image& ImageOn(RectTransform& rt, std::shared_ptr<Texture> texture, Vector4 color = kWhite) {
-    auto& img = rt.gameObject().AddComponent<Image>();
-    img.sprite(Sprite(std::move(texture)));
-    img.color(color);
-    return img;
-}
-
-// A rounded plate that keeps its corners at any size.
-Image& Panel(RectTransform& rt, Vector4 color) {
-    Sprite sprite(SpriteFactory::RoundedRect(64, 64, 20, color));
-    sprite.border = Vector4(22.f);
-    auto& img = rt.gameObject().AddComponent<Image>();
-    img.sprite(sprite);
-    img.type = Image::Type::Sliced;
-    return img;
-}
-
-Text& Label(GameObject& parent, const char* name, Vector2 anchor, Vector2 pivot, Vector2 position, Vector2 size,
-            const std::string& content, int fontSize, TextAnchor alignment = TextAnchor::UpperLeft) {
-    RectTransform& rt = Widget(parent, name, anchor, pivot, position, size);
-    auto& text = rt.gameObject().AddComponent<Text>();
-    text.text(content);
-    text.fontSize = fontSize;
-    text.alignment = alignment;
-    text.color(kWhite);
-    text.raycastTarget = false;
-    return text;
-}
-
 // A round pad with an icon or a caption; held, it holds its driving button.
 DriveButton& MakePad(GameObject& canvas, DrivingControls& controls, Pad which, const char* name, Vector2 anchor,
                      Vector2 position, float size, Vector4 color, std::shared_ptr<Texture> icon, const char* caption) {
-    RectTransform& rt = Widget(canvas, name, anchor, {0.5f, 0.5f}, position, {size, size});
-    ImageOn(rt, SpriteFactory::RoundButton(128, color));
+    RectTransform& rt = UiKit::Widget(canvas, name, anchor, {0.5f, 0.5f}, position, {size, size});
+    UiKit::ImageOn(rt, SpriteFactory::RoundButton(128, color));
     rt.gameObject().AddComponent<Button>();
     auto& drive = rt.gameObject().AddComponent<DriveButton>(controls, which);
     if (icon) {
         RectTransform& iconRt =
-            Widget(rt.gameObject(), "Icon", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.f, 0.f}, {size * 0.5f, size * 0.5f});
-        ImageOn(iconRt, std::move(icon)).raycastTarget = false;
+            UiKit::Widget(rt.gameObject(), "Icon", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.f, 0.f}, {size * 0.5f, size * 0.5f});
+        UiKit::ImageOn(iconRt, std::move(icon)).raycastTarget = false;
     }
     if (caption)
-        Label(rt.gameObject(), "Caption", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.f, 0.f}, {size, size * 0.5f}, caption,
-              static_cast<int>(size * 0.2f), TextAnchor::MiddleCenter);
+        UiKit::Label(rt.gameObject(), "Caption", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.f, 0.f}, {size, size * 0.5f}, caption,
+                     static_cast<int>(size * 0.2f), TextAnchor::MiddleCenter);
     return drive;
 }
 
@@ -94,15 +53,16 @@ SandboxHud& SandboxHud::Build(GameObject& truck, DrivingControls& controls) {
     canvas.referenceResolution = {1920.f, 1080.f};
 
     // Title and speed on a dark plate, top left.
-    RectTransform& plate = Widget(canvasObject, "InfoPlate", {0.f, 1.f}, {0.f, 1.f}, {24.f, -24.f}, {640.f, 210.f});
-    Panel(plate, {0.f, 0.f, 0.f, 0.5f}).raycastTarget = false;
-    Text& title = Label(canvasObject, "Title", {0.f, 1.f}, {0.f, 1.f}, {kMargin + 8.f, -36.f}, {620.f, 60.f},
-                        "KESTREL TRUCKS  SANDBOX", 40);
+    RectTransform& plate =
+        UiKit::Widget(canvasObject, "InfoPlate", {0.f, 1.f}, {0.f, 1.f}, {24.f, -24.f}, {640.f, 210.f});
+    UiKit::Plate(plate, {0.f, 0.f, 0.f, 0.5f}).raycastTarget = false;
+    Text& title = UiKit::Label(canvasObject, "Title", {0.f, 1.f}, {0.f, 1.f}, {kMargin + 8.f, -36.f}, {620.f, 60.f},
+                               "KESTREL TRUCKS  SANDBOX", 40, TextAnchor::UpperLeft);
     title.color({1.f, 0.78f, 0.2f, 1.f});
-    Text& speed = Label(canvasObject, "Speed", {0.f, 1.f}, {0.f, 1.f}, {kMargin + 8.f, -96.f}, {620.f, 120.f},
-                        SpeedLabel(0.f), 92);
-    Label(canvasObject, "Hint", {0.5f, 0.f}, {0.5f, 0.f}, {0.f, 14.f}, {1100.f, 44.f},
-          "Arrows / WASD drive    Space handbrake    Esc quits", 28, TextAnchor::LowerCenter)
+    Text& speed = UiKit::Label(canvasObject, "Speed", {0.f, 1.f}, {0.f, 1.f}, {kMargin + 8.f, -96.f}, {620.f, 120.f},
+                               SpeedLabel(0.f), 92, TextAnchor::UpperLeft);
+    UiKit::Label(canvasObject, "Hint", {0.5f, 0.f}, {0.5f, 0.f}, {0.f, 14.f}, {1100.f, 44.f},
+                 "Arrows / WASD drive    Space handbrake    Esc quits", 28, TextAnchor::LowerCenter)
         .color({1.f, 1.f, 1.f, 0.85f});
 
     // Steering bottom left, pedals bottom right, handbrake above the brake.
@@ -124,20 +84,21 @@ SandboxHud& SandboxHud::Build(GameObject& truck, DrivingControls& controls) {
 
     // The paint button, top right above the radar, and its panel (hidden until asked).
     RectTransform& toggleRt =
-        Widget(canvasObject, "PaintButton", {1.f, 1.f}, {1.f, 1.f}, {-kMargin, -36.f}, {260.f, 96.f});
-    Panel(toggleRt, {0.9f, 0.45f, 0.08f, 0.95f});
+        UiKit::Widget(canvasObject, "PaintButton", {1.f, 1.f}, {1.f, 1.f}, {-kMargin, -36.f}, {260.f, 96.f});
+    UiKit::Plate(toggleRt, {0.9f, 0.45f, 0.08f, 0.95f});
     auto& toggle = toggleRt.gameObject().AddComponent<Button>();
-    Label(toggleRt.gameObject(), "Caption", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.f, 0.f}, {260.f, 96.f}, "PAINT", 40,
-          TextAnchor::MiddleCenter);
+    UiKit::Label(toggleRt.gameObject(), "Caption", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.f, 0.f}, {260.f, 96.f}, "PAINT", 40,
+                 TextAnchor::MiddleCenter);
 
     // On the left, between the plate and the steering pads, so the truck stays in view.
-    RectTransform& panel = Widget(canvasObject, "PaintPanel", {0.f, 0.5f}, {0.f, 0.5f}, {24.f, 10.f}, {480.f, 540.f});
-    Panel(panel, {0.06f, 0.07f, 0.09f, 0.85f});
-    Label(panel.gameObject(), "Caption", {0.5f, 1.f}, {0.5f, 1.f}, {0.f, -12.f}, {460.f, 56.f}, "Paint your truck", 34,
-          TextAnchor::UpperCenter);
+    RectTransform& panel =
+        UiKit::Widget(canvasObject, "PaintPanel", {0.f, 0.5f}, {0.f, 0.5f}, {24.f, 10.f}, {480.f, 540.f});
+    UiKit::Plate(panel, {0.06f, 0.07f, 0.09f, 0.85f});
+    UiKit::Label(panel.gameObject(), "Caption", {0.5f, 1.f}, {0.5f, 1.f}, {0.f, -12.f}, {460.f, 56.f},
+                 "Paint your truck", 34, TextAnchor::UpperCenter);
     RectTransform& pickerRt =
-        Widget(panel.gameObject(), "ColorPicker", {0.5f, 0.f}, {0.5f, 0.f}, {0.f, 22.f}, {440.f, 440.f});
-    ImageOn(pickerRt, SpriteFactory::WhitePixel()).material(ColorPickerShader::CreateMaterial(0.4f, 0.3f));
+        UiKit::Widget(panel.gameObject(), "ColorPicker", {0.5f, 0.f}, {0.5f, 0.f}, {0.f, 22.f}, {440.f, 440.f});
+    UiKit::ImageOn(pickerRt, SpriteFactory::WhitePixel()).material(ColorPickerShader::CreateMaterial(0.4f, 0.3f));
     auto& picker = pickerRt.gameObject().AddComponent<ColorPicker>();
 
     auto& hud = canvasObject.AddComponent<SandboxHud>();

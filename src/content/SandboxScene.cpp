@@ -33,19 +33,6 @@ using namespace engine;
 
 namespace {
 
-// A two-tone tile so distances and speed read on the floor.
-std::shared_ptr<Texture> CheckerTexture(const Vector4& a, const Vector4& b) {
-    auto tex = std::make_shared<Texture>(64, 64, "checker");
-    for (int y = 0; y < 64; ++y)
-        for (int x = 0; x < 64; ++x) {
-            const bool edge = x < 2 || y < 2;
-            tex->SetPixel(x, y, edge ? b * 0.92f + Vector4(0, 0, 0, 0.08f) : ((x / 32 + y / 32) % 2 ? a : b));
-        }
-    tex->repeat = true;
-    tex->MarkChanged();
-    return tex;
-}
-
 std::shared_ptr<Texture> PlankTexture() {
     auto tex = std::make_shared<Texture>(32, 32, "planks");
     for (int y = 0; y < 32; ++y)
@@ -64,10 +51,10 @@ std::shared_ptr<Texture> PlankTexture() {
 GameObject& SandboxScene::BuildArena(float size) {
     GameObject& arena = GameObject::Create("Arena");
     auto floorMat = MeshObjects::Lit(Vector4(1.f));
-    floorMat->mainTexture(CheckerTexture({0.55f, 0.52f, 0.47f, 1.f}, {0.47f, 0.45f, 0.41f, 1.f}));
+    floorMat->mainTexture(MeshObjects::Checker({0.55f, 0.52f, 0.47f, 1.f}, {0.47f, 0.45f, 0.41f, 1.f}));
     const int cells = static_cast<int>(size / 4.f);
     auto& floor = MeshObjects::Make("Floor", MeshFactory::PlaneGrid(size, size, cells, cells), floorMat, Vector3(0.f),
-                                   &arena.transform());
+                                    &arena.transform());
     floor.GetComponent<MeshRenderer>()->shadowCasting(false);
     auto& ground = floor.AddComponent<BoxCollider>(Vector3(size + 8.f, 1.f, size + 8.f));
     ground.center({0.f, -0.5f, 0.f});
@@ -105,8 +92,8 @@ GameObject& SandboxScene::BuildProps() {
                                  {-9.7f, 1.8f, 1.8f}, {12.f, 0.6f, -4.f},   {13.2f, 0.6f, -3.3f}};
     int i = 0;
     for (const Vector3& spot : drumSpots) {
-        auto& drum = MeshObjects::Make("Drum", MeshFactory::Drum(0.55f, 1.2f), MeshObjects::Lit(drumColors[i % 3]), spot,
-                                      &props.transform());
+        auto& drum = MeshObjects::Make("Drum", MeshFactory::Drum(0.55f, 1.2f), MeshObjects::Lit(drumColors[i % 3]),
+                                       spot, &props.transform());
         drum.tag("Drum");
         drum.AddComponent<CylinderCollider>(0.55f, 1.2f);
         // Loose props, light against a two-tonne truck: it shoves them aside or rolls over them.
@@ -125,15 +112,15 @@ GameObject& SandboxScene::BuildProps() {
     }
     // A stunt ring and a flag by the start line.
     auto& ring = MeshObjects::Make("Ring", MeshFactory::Torus(3.f, 0.25f), MeshObjects::Lit({0.95f, 0.82f, 0.1f, 1.f}),
-                                  {1.8f, 3.4f, -20.f}, &props.transform());
+                                   {1.8f, 3.4f, -20.f}, &props.transform());
     ring.transform().localEulerAngles({90.f, 30.f, 0.f});
     // Solid, like everything a truck or the camera can run into: the ring by its own shape.
     ring.AddComponent<MeshCollider>(ring.GetComponent<MeshFilter>()->sharedMesh());
     auto& pole = MeshObjects::Make("FlagPole", MeshFactory::Cylinder(0.06f, 4.f, 8),
-                                  MeshObjects::Lit({0.8f, 0.8f, 0.82f, 1.f}), {4.f, 2.f, 3.f}, &props.transform());
+                                   MeshObjects::Lit({0.8f, 0.8f, 0.82f, 1.f}), {4.f, 2.f, 3.f}, &props.transform());
     pole.AddComponent<CylinderCollider>(0.06f, 4.f);
     auto& flag = MeshObjects::Make("Flag", MeshFactory::Flag(1.6f, 1.f), MeshObjects::Lit({0.1f, 0.6f, 0.25f, 1.f}),
-                                  {4.f, 3.4f, 3.f}, &props.transform());
+                                   {4.f, 3.4f, 3.f}, &props.transform());
     flag.AddComponent<MeshCollider>(flag.GetComponent<MeshFilter>()->sharedMesh());
     return props;
 }

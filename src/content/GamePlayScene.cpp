@@ -1,22 +1,23 @@
 #include "content/GamePlayScene.h"
 
+#include <map>
 #include <memory>
 #include <string>
 
 #include "combat/LevelBaseTask.h"
 #include "combat/OpponentDriver.h"
-#include "combat/RadarSystem.h"
 #include "content/EngineSound.h"
 #include "content/GameCommandLine.h"
 #include "content/GamePlayHudBuilder.h"
 #include "content/KeyboardDriving.h"
 #include "content/LevelBuilder.h"
 #include "content/LongLivedServices.h"
+#include "content/MeshObjects.h"
 #include "content/SandboxScene.h"
-#include "content/SpriteCache.h"
 #include "content/TruckBuilder.h"
 #include "content/TruckCombat.h"
 #include "levelplay/Autopilot.h"
+#include "levelplay/GameData.h"
 #include "levelplay/GamePlayHud.h"
 #include "levelplay/InputRecorder.h"
 #include "levelplay/InputReplay.h"
@@ -35,7 +36,6 @@
 #include "platform/render/RenderSettings.h"
 #include "platform/vehicle/CarCamera.h"
 #include "platform/vehicle/DrivingControls.h"
-#include "presentation/SpriteFactory.h"
 #include "progress/Constant.h"
 #include "services/QualityHandler.h"
 
@@ -43,37 +43,12 @@ using namespace engine;
 
 namespace {
 
-std::shared_ptr<Material> SkyMaterial(Vector4 top, Vector4 horizon, Vector4 ground) {
-    auto sky = std::make_shared<Material>("Skybox/Gradient");
-    sky->SetColor("_TopColor", top);
-    sky->SetColor("_HorizonColor", horizon);
-    sky->SetColor("_GroundColor", ground);
-    sky->SetFloat("_Rotation", 0.f);
-    return sky;
-}
-
-void AddRadar(GameObject& truck) {
-    auto& radar = truck.AddComponent<RadarSystem>();
-    radar.Size = SandboxScene::kRadarSize;
-    radar.Distance = 100.f;
-    radar.EnemyTag = {"Enemy"};
-    radar.Navtexture = {SpriteCache::Get("radar.blip", [] {
-        return SpriteFactory::RadarBlip(20, {1.f, 0.25f, 0.2f, 1.f});
-    })};
-    radar.NavBG = SpriteCache::Get("radar.disc", [] { return SpriteFactory::RadarDisc(256); });
-    radar.NavCompass = SpriteCache::Get(
-        "radar.compass", [] { return SpriteFactory::RadarCompass(static_cast<int>(SandboxScene::kRadarSize)); });
-    radar.radarRotate = SpriteCache::Get("radar.sweep", [] { return SpriteFactory::RadarSweep(256); });
-    radar.PositionAlignment = AlignmentOfRadar::RightTop;
-    radar.Player = truck;
-}
-
 Prefab PlayerTruck(const TruckEntry& entry) {
     return [entry](GameObject& root) {
         root.name("PlayerTruck");
         TruckBuilder::Dress(root, entry, "Player");
         root.AddComponent<EngineSound>();
-        AddRadar(root);
+        SandboxScene::BuildRadar(root);
         TruckCombat::EquipPlayer(root, entry);
     };
 }
@@ -88,7 +63,12 @@ void GamePlayScene::Register() {
 }
 
 std::vector<std::shared_ptr<const LevelData>> GamePlayScene::LoadLevels(int mode) {
-    std::vector<std::shared_ptr<const LevelData>> levels;
+    // Read once per data folder: a restart or the next level builds the screen again from the
+    // same files, which do not change while the game runs.
+    static std::map<std::pair<std::string, int>, std::vector<std::shared_ptr<const LevelData>>> read;
+    const auto key = std::make_pair(GameData::Root(), mode);
+    if (auto it = read.find(key); it != read.end()) return it->second;
+    std::vector<std::shared_ptr<const LevelData>>& levels = read[key];
     std::shared_ptr<const LevelData> fallback;
     for (int n = 1; n <= LevelFile::kLevelsPerMode; ++n) {
         std::string error;
@@ -109,7 +89,6 @@ std::vector<std::shared_ptr<const LevelData>> GamePlayScene::LoadLevels(int mode
 
 void GamePlayScene::Build(Scene&, int mode) {
     RenderSettings::Reset();
-    Constant::modeID = Constant::IsValidMode(Constant::modeID) ? Constant::modeID : 0;
     if (Constant::modeID != mode) {
         // Opened by name (a test, --scene): the screen decides the mode.
         Log::Info("GamePlayScene: '" + SceneName(mode) + "' opened while mode " + std::to_string(Constant::modeID) +
@@ -122,8 +101,8 @@ void GamePlayScene::Build(Scene&, int mode) {
 
     // Whoever drives instead of a player (the built-in driver, a replay) and the recorder
     // update before the driving controls, so their presses are fed in the same frame.
-    const bool replaying = options.recording && options.recording->mode == mode &&
-                           options.recording->level == Constant::Selected_Level;
+    const bool replaying =
+        options.recording && options.recording->mode == mode && options.recording->level == Constant::Selected_Level;
     Autopilot* autopilot = nullptr;
     InputReplay* replay = nullptr;
     InputRecorder* recorder = nullptr;
@@ -217,5 +196,6 @@ void GamePlayScene::Build(Scene&, int mode) {
         report.after = options.reportAfter;
     }
     // Day levels keep the sky of their own data; night levels darken it.
-    hud->NightSkyBox = SkyMaterial({0.02f, 0.03f, 0.10f, 1.f}, {0.18f, 0.16f, 0.30f, 1.f}, {0.08f, 0.07f, 0.09f, 1.f});
+    hud->NightSkyBox =
+        MeshObjects::GradientSky({0.02f, 0.03f, 0.10f, 1.f}, {0.18f, 0.16f, 0.30f, 1.f}, {0.08f, 0.07f, 0.09f, 1.f});
 }

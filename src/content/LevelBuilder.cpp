@@ -8,9 +8,9 @@
 #include "combat/HealthScript.h"
 #include "combat/LevelBaseTask.h"
 #include "combat/LevelCompleteTriger.h"
-#include "combat/VortexPull.h"
 #include "combat/LevelTaskFreeStyle.h"
 #include "combat/OpponentDriver.h"
+#include "combat/VortexPull.h"
 #include "content/LevelPropBuilder.h"
 #include "content/MeshObjects.h"
 #include "content/TruckBuilder.h"
@@ -60,22 +60,17 @@ void BuildSky(const LevelData::Sky& sky, Transform& root) {
     RenderSettings::fogColor = sky.fog;
     RenderSettings::fogStartDistance = sky.fogStart;
     RenderSettings::fogEndDistance = sky.fogEnd;
-    auto skybox = std::make_shared<Material>("Skybox/Gradient");
-    skybox->SetColor("_TopColor", sky.top);
-    skybox->SetColor("_HorizonColor", sky.horizon);
-    skybox->SetColor("_GroundColor", sky.ground);
-    skybox->SetFloat("_Rotation", 0.f);
-    RenderSettings::skybox = skybox;
+    RenderSettings::skybox = MeshObjects::GradientSky(sky.top, sky.horizon, sky.ground);
 }
 
 // One rectangle of floor: the checker look and a thick box under it.
 void FloorPiece(Transform& parent, const std::shared_ptr<Material>& material, float x0, float x1, float z0, float z1) {
     const float w = x1 - x0, d = z1 - z0;
     if (w <= 0.01f || d <= 0.01f) return;
-    auto& floor = MeshObjects::Make("Floor",
-                                    MeshFactory::PlaneGrid(w, d, std::max(1, static_cast<int>(w / 4.f)),
-                                                           std::max(1, static_cast<int>(d / 4.f))),
-                                    material, {(x0 + x1) * 0.5f, 0.f, (z0 + z1) * 0.5f}, &parent);
+    auto& floor = MeshObjects::Make(
+        "Floor",
+        MeshFactory::PlaneGrid(w, d, std::max(1, static_cast<int>(w / 4.f)), std::max(1, static_cast<int>(d / 4.f))),
+        material, {(x0 + x1) * 0.5f, 0.f, (z0 + z1) * 0.5f}, &parent);
     floor.GetComponent<MeshRenderer>()->shadowCasting(false);
     floor.AddComponent<BoxCollider>(Vector3(w, kFloorThickness, d)).center({0.f, -kFloorThickness * 0.5f, 0.f});
 }
@@ -166,11 +161,11 @@ void BuildMud(const LevelData& level, Transform& root) {
     constexpr float kThickness = 0.08f;
     for (const LevelData::MudPatch& m : level.mud) {
         // A thin slab over the floor: the wheels meet its surface, which grips less and drags.
-        auto& mud = MeshObjects::Make("Mud",
-                                      MeshFactory::PlaneGrid(m.size.x, m.size.y, std::max(1, static_cast<int>(m.size.x / 4.f)),
-                                                             std::max(1, static_cast<int>(m.size.y / 4.f))),
-                                      look, {m.position.x, m.position.y + kThickness * 0.5f, m.position.z},
-                                      &group.transform());
+        auto& mud =
+            MeshObjects::Make("Mud",
+                              MeshFactory::PlaneGrid(m.size.x, m.size.y, std::max(1, static_cast<int>(m.size.x / 4.f)),
+                                                     std::max(1, static_cast<int>(m.size.y / 4.f))),
+                              look, {m.position.x, m.position.y + kThickness * 0.5f, m.position.z}, &group.transform());
         mud.GetComponent<MeshRenderer>()->shadowCasting(false);
         auto& slab = mud.AddComponent<BoxCollider>(Vector3(m.size.x, kThickness, m.size.y));
         slab.center({0.f, -kThickness * 0.5f, 0.f});
@@ -242,9 +237,9 @@ void BuildVortex(const LevelData::Vortex& v, const std::optional<LevelData::Pit>
             const float angle = 6.2831853f * (static_cast<float>(a) / kArms) + t * 3.4f;
             const float radius = v.radius * t;
             if (radius < open + 0.5f) continue;
-            auto& dash = MeshObjects::Make("VortexArm", MeshFactory::Box({0.5f + t * 1.5f, 0.02f, 0.5f}), arm,
-                                           {std::sin(angle) * radius, 0.04f, std::cos(angle) * radius},
-                                           &swirl.transform());
+            auto& dash =
+                MeshObjects::Make("VortexArm", MeshFactory::Box({0.5f + t * 1.5f, 0.02f, 0.5f}), arm,
+                                  {std::sin(angle) * radius, 0.04f, std::cos(angle) * radius}, &swirl.transform());
             dash.transform().localEulerAngles({0.f, angle * 57.29578f + 90.f, 0.f});
         }
     auto& spin = swirl.AddComponent<Animation>();
@@ -329,8 +324,8 @@ struct OpponentSet {
     Handles initial, wave2, wave3, carAnimation;
 };
 
-GameObject& BuildOpponent(const LevelData& level, const TruckCatalogue& trucks, const LevelData::Opponent& o,
-                          int index, WaypointContainer& loop, Transform& parent, const Vector3& at, float yaw) {
+GameObject& BuildOpponent(const LevelData& level, const TruckCatalogue& trucks, const LevelData::Opponent& o, int index,
+                          WaypointContainer& loop, Transform& parent, const Vector3& at, float yaw) {
     const TruckEntry& entry = trucks.At(o.truck);
     GameObject& truck = TruckBuilder::Build(entry, "Opponent" + std::to_string(index), "Enemy", at, yaw);
     truck.transform().SetParent(&parent, true);

@@ -7,6 +7,8 @@
 #include "content/GarageBuilder.h"
 #include "content/LongLivedServices.h"
 #include "content/MenuWidgets.h"
+#include "content/MeshObjects.h"
+#include "content/SpriteCache.h"
 #include "content/TruckFactory.h"
 #include "menu/DayUnlock.h"
 #include "menu/DeadlyLevelButtonController.h"
@@ -39,9 +41,9 @@
 #include "platform/ui/RectMask2D.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/ScrollRect.h"
-#include "presentation/SpriteFactory.h"
 #include "platform/ui/Text.h"
 #include "presentation/SpriteAnimation.h"
+#include "presentation/SpriteFactory.h"
 #include "rewards/DailyNotification.h"
 #include "services/AdmobBigBannerAd.h"
 #include "services/ConsentScript.h"
@@ -66,10 +68,10 @@ struct Built {
 
 // The padlock pictures are the costliest to draw and appear on seventy locks: draw them once.
 std::shared_ptr<Texture> PadlockClosed() {
-    return W::Once("padlock", [] { return SpriteFactory::Padlock(128, false); });
+    return SpriteCache::Get("padlock", [] { return SpriteFactory::Padlock(128, false); });
 }
 std::shared_ptr<Texture> PadlockOpen() {
-    return W::Once("padlock open", [] { return SpriteFactory::Padlock(128, true); });
+    return SpriteCache::Get("padlock open", [] { return SpriteFactory::Padlock(128, true); });
 }
 
 // Every handler reaches the controller through a handle, so a press after the screen is
@@ -128,11 +130,8 @@ void BuildBackdrop(MainMenuScript& menu) {
     RenderSettings::fogColor = {0.55f, 0.42f, 0.40f, 1.f};
     RenderSettings::fogStartDistance = 30.f;
     RenderSettings::fogEndDistance = 120.f;
-    auto sky = std::make_shared<Material>("Skybox/Gradient");
-    sky->SetColor("_TopColor", {0.10f, 0.14f, 0.32f, 1.f});
-    sky->SetColor("_HorizonColor", {0.95f, 0.55f, 0.32f, 1.f});
-    sky->SetColor("_GroundColor", {0.30f, 0.25f, 0.22f, 1.f});
-    RenderSettings::skybox = sky;
+    RenderSettings::skybox =
+        MeshObjects::GradientSky({0.10f, 0.14f, 0.32f, 1.f}, {0.95f, 0.55f, 0.32f, 1.f}, {0.30f, 0.25f, 0.22f, 1.f});
     menu.mainBackground = &background;
 
     GameObject& stuff = GameObject::Create("mmStuff");
@@ -245,7 +244,7 @@ void BuildTitle(MainMenuScript& menu, const MenuData& data, GameObject& canvas, 
     auto& promo = banner.gameObject().AddComponent<CrossPromotion>();
     promo.imageComponent = &bannerImage;
     for (const MenuData::Promotion& p : data.promotions) {
-        auto picture = W::Once("banner " + p.name, [&] { return W::Banner(p.color, 400, 150); });
+        auto picture = SpriteCache::Get("banner " + p.name, [&] { return W::Banner(p.color, 400, 150); });
         promo.crossGames.push_back(CrossGame{p.link, p.analytics, Sprite(picture)});
     }
     W::Label(banner.gameObject(), "Caption", {0.5f, 0.5f}, {0.f, 0.f}, {380.f, 130.f}, "MORE GAMES", 40);
@@ -276,7 +275,7 @@ void BuildModeSelection(MainMenuScript& menu, const MenuData& data, GameObject& 
         RectTransform& card = W::Box(panel, ("Mode" + std::to_string(m)).c_str(), {0.5f, 0.5f}, {x, y}, size);
         Image& face = W::Plate(card, kModeColors[m]);
         RectTransform& art = W::Box(card.gameObject(), "Art", {0.5f, 1.f}, {0.f, -100.f}, {size.x - 36.f, 164.f});
-        auto hazard = W::Once("stripes " + std::to_string(m), [&] { return W::Stripes(kModeColors[m]); });
+        auto hazard = SpriteCache::Get("stripes " + std::to_string(m), [&] { return W::Stripes(kModeColors[m]); });
         Image& stripes = W::Picture(art, hazard);
         stripes.preserveAspect = false;
         stripes.raycastTarget = false;

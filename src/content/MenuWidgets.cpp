@@ -33,34 +33,33 @@ RectTransform& MenuWidgets::Box(GameObject& parent, const char* name, Vector2 an
 
 RectTransform& MenuWidgets::Fill(GameObject& parent, const char* name) { return UiKit::Fill(parent, name); }
 
-std::shared_ptr<Texture> MenuWidgets::Once(const std::string& key,
-                                           const std::function<std::shared_ptr<Texture>()>& make) {
-    return SpriteCache::Get(key, make);
-}
-
 std::shared_ptr<Texture> MenuWidgets::CoinPicture(int size) {
-    return Once("coin " + std::to_string(size), [size] { return SpriteFactory::Coin(size); });
+    return SpriteCache::Get("coin " + std::to_string(size), [size] { return SpriteFactory::Coin(size); });
 }
 
 std::shared_ptr<Texture> MenuWidgets::Disc(const Vector4& color) {
-    return Once("disc " + SpriteCache::Key(color), [color] { return SpriteFactory::RoundButton(128, color); });
+    return SpriteCache::Get("disc " + SpriteCache::Key(color),
+                            [color] { return SpriteFactory::RoundButton(128, color); });
 }
 
 std::shared_ptr<Texture> MenuWidgets::IconPicture(SpriteFactory::Icon icon) {
-    return Once("icon " + std::to_string(static_cast<int>(icon)), [icon] { return SpriteFactory::MakeIcon(icon, 96); });
+    return SpriteCache::Get("icon " + std::to_string(static_cast<int>(icon)),
+                            [icon] { return SpriteFactory::MakeIcon(icon, 96); });
 }
 
 std::shared_ptr<Texture> MenuWidgets::StarPicture(int size, bool filled, const Vector4& color) {
-    return Once("star " + std::to_string(size) + (filled ? " filled " : " empty ") + SpriteCache::Key(color),
-                [=] { return SpriteFactory::Star(size, filled, color); });
+    return SpriteCache::Get(
+        "star " + std::to_string(size) + (filled ? " filled " : " empty ") + SpriteCache::Key(color),
+        [=] { return SpriteFactory::Star(size, filled, color); });
 }
 
 std::shared_ptr<Texture> MenuWidgets::BackArrow() {
-    return Once("back arrow", [] { return SpriteFactory::Arrow(96, SpriteFactory::Direction::Left); });
+    return SpriteCache::Get("back arrow", [] { return SpriteFactory::Arrow(96, SpriteFactory::Direction::Left); });
 }
 
 std::shared_ptr<Texture> MenuWidgets::FocusRingPicture() {
-    return Once("focus ring", [] { return SpriteFactory::RoundedRect(64, 64, 24, Vector4(0.f), kGold, 7); });
+    return SpriteCache::Get("focus ring",
+                            [] { return SpriteFactory::RoundedRect(64, 64, 24, Vector4(0.f), kGold, 7); });
 }
 
 std::shared_ptr<Texture> MenuWidgets::RoundedWhite() {

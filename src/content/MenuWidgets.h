@@ -5,8 +5,8 @@
 #include <string>
 
 #include "platform/core/MathTypes.h"
-#include "presentation/SpriteFactory.h"
 #include "platform/ui/Text.h"
+#include "presentation/SpriteFactory.h"
 
 namespace engine {
 class Button;
@@ -60,9 +60,6 @@ public:
     static engine::GameObject& Dialog(engine::GameObject& parent, const char* name, engine::Vector2 size,
                                       const std::string& title, engine::GameObject** panelOut = nullptr);
 
-    // A texture drawn once per run under a name and shared by every screen that asks again.
-    static std::shared_ptr<engine::Texture> Once(const std::string& key,
-                                                 const std::function<std::shared_ptr<engine::Texture>()>& make);
     // The pictures the menu uses, each drawn once per run.
     static std::shared_ptr<engine::Texture> CoinPicture(int size);
     static std::shared_ptr<engine::Texture> Disc(const engine::Vector4& color);

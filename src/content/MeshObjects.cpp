@@ -10,6 +10,15 @@ std::shared_ptr<Material> MeshObjects::Lit(const Vector4& color) {
     return std::make_shared<Material>("Standard", color);
 }
 
+std::shared_ptr<Material> MeshObjects::GradientSky(const Vector4& top, const Vector4& horizon, const Vector4& ground) {
+    auto sky = std::make_shared<Material>("Skybox/Gradient");
+    sky->SetColor("_TopColor", top);
+    sky->SetColor("_HorizonColor", horizon);
+    sky->SetColor("_GroundColor", ground);
+    sky->SetFloat("_Rotation", 0.f);
+    return sky;
+}
+
 GameObject& MeshObjects::Make(const char* name, std::shared_ptr<Mesh> mesh, std::shared_ptr<Material> material,
                               const Vector3& position, Transform* parent) {
     GameObject& go = GameObject::Create(name, parent);

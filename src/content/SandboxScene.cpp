@@ -8,6 +8,7 @@
 #include "content/KeyboardDriving.h"
 #include "content/MeshObjects.h"
 #include "content/SandboxHud.h"
+#include "content/SpriteCache.h"
 #include "content/TruckFactory.h"
 #include "platform/audio/AudioListener.h"
 #include "platform/audio/AudioSource.h"
@@ -150,12 +151,8 @@ GameObject& SandboxScene::BuildLighting() {
     RenderSettings::fogColor = {0.74f, 0.80f, 0.88f, 1.f};
     RenderSettings::fogStartDistance = 60.f;
     RenderSettings::fogEndDistance = 260.f;
-    auto sky = std::make_shared<Material>("Skybox/Gradient");
-    sky->SetColor("_TopColor", {0.22f, 0.45f, 0.80f, 1.f});
-    sky->SetColor("_HorizonColor", {0.78f, 0.85f, 0.93f, 1.f});
-    sky->SetColor("_GroundColor", {0.40f, 0.37f, 0.33f, 1.f});
-    sky->SetFloat("_Rotation", 0.f);
-    RenderSettings::skybox = sky;
+    RenderSettings::skybox =
+        MeshObjects::GradientSky({0.22f, 0.45f, 0.80f, 1.f}, {0.78f, 0.85f, 0.93f, 1.f}, {0.40f, 0.37f, 0.33f, 1.f});
     return sun;
 }
 
@@ -176,11 +173,15 @@ RadarSystem& SandboxScene::BuildRadar(GameObject& player) {
     radar.Size = kRadarSize;
     radar.Distance = 100.f;
     radar.EnemyTag = {kEnemyTag};
-    radar.Navtexture = {SpriteFactory::RadarBlip(20, {1.f, 0.25f, 0.2f, 1.f})};
-    radar.NavBG = SpriteFactory::RadarDisc(256);
+    // Shared by every truck that carries a radar (a gameplay screen builds one per spawn).
+    radar.Navtexture = {SpriteCache::Get("radar.blip", [] {
+        return SpriteFactory::RadarBlip(20, {1.f, 0.25f, 0.2f, 1.f});
+    })};
+    radar.NavBG = SpriteCache::Get("radar.disc", [] { return SpriteFactory::RadarDisc(256); });
     // Drawn at its own size scaled to the screen, so it matches the disc at this side.
-    radar.NavCompass = SpriteFactory::RadarCompass(static_cast<int>(kRadarSize));
-    radar.radarRotate = SpriteFactory::RadarSweep(256);
+    radar.NavCompass =
+        SpriteCache::Get("radar.compass", [] { return SpriteFactory::RadarCompass(static_cast<int>(kRadarSize)); });
+    radar.radarRotate = SpriteCache::Get("radar.sweep", [] { return SpriteFactory::RadarSweep(256); });
     radar.PositionAlignment = AlignmentOfRadar::RightTop;
     radar.Player = player;
     return radar;

@@ -55,9 +55,11 @@ void DrawPickup(const Look& l) {
     l.Trim("Windscreen", {l.body.x * 0.8f, 0.55f, 0.05f}, l.glass, {0.f, l.Top() + 0.4f, 1.31f});
     // The open bed with its side rails and a roll bar over it.
     for (float x : {-1.f, 1.f})
-        l.Trim("BedRail", {0.12f, 0.3f, l.body.z * 0.4f}, l.accent, {x * (l.body.x * 0.5f - 0.06f), l.Top() + 0.15f, -1.2f});
+        l.Trim("BedRail", {0.12f, 0.3f, l.body.z * 0.4f}, l.accent,
+               {x * (l.body.x * 0.5f - 0.06f), l.Top() + 0.15f, -1.2f});
     l.Bar("RollBar", {l.body.x * 0.9f, 0.12f, 0.12f}, {0.f, l.Top() + 0.85f, -0.7f});
-    for (float x : {-1.f, 1.f}) l.Bar("RollBarPost", {0.12f, 0.85f, 0.12f}, {x * l.body.x * 0.42f, l.Top() + 0.42f, -0.7f});
+    for (float x : {-1.f, 1.f})
+        l.Bar("RollBarPost", {0.12f, 0.85f, 0.12f}, {x * l.body.x * 0.42f, l.Top() + 0.42f, -0.7f});
     l.LightBar(l.Top() + 0.95f, -0.7f, l.body.x * 0.8f);
     l.Stack(l.body.x * 0.38f, -0.5f, 0.9f);
 }
@@ -101,8 +103,8 @@ void DrawTanker(const Look& l) {
     l.Panel("Body", l.body, {0.f, 1.5f, 0.f}, 6);
     l.Panel("Cab", {l.body.x * 0.9f, 0.95f, 1.5f}, {0.f, l.Top() + 0.47f, l.Front() - 0.8f});
     l.Trim("Windscreen", {l.body.x * 0.8f, 0.6f, 0.05f}, l.glass, {0.f, l.Top() + 0.55f, l.Front() - 0.04f});
-    auto& tank = l.Part("Tank", MeshFactory::Cylinder(0.75f, l.body.z * 0.6f, 20), l.accent,
-                        {0.f, l.Top() + 0.75f, -0.55f});
+    auto& tank =
+        l.Part("Tank", MeshFactory::Cylinder(0.75f, l.body.z * 0.6f, 20), l.accent, {0.f, l.Top() + 0.75f, -0.55f});
     tank.transform().localEulerAngles({90.f, 0.f, 0.f});
     for (float x : {-1.f, 1.f}) l.Stack(x * l.body.x * 0.4f, l.Front() - 1.65f, 1.4f);
 }
@@ -141,7 +143,9 @@ TruckSpec SpecFor(const TruckEntry& entry, const std::string& tag) {
     return spec;
 }
 
-void AddSmoke(Transform* root, const Vector3& at) {
+}  // namespace
+
+void TruckBuilder::AddExhaustSmoke(Transform* root, const Vector3& at) {
     GameObject& smoke = GameObject::Create("ExhaustSmoke", root);
     smoke.transform().localPosition(at);
     auto& ps = smoke.AddComponent<ParticleSystem>();
@@ -155,8 +159,6 @@ void AddSmoke(Transform* root, const Vector3& at) {
     ps.startColor = {0.55f, 0.55f, 0.55f, 0.55f};
     ps.endColor = {0.7f, 0.7f, 0.7f, 0.f};
 }
-
-}  // namespace
 
 void TruckBuilder::Dress(GameObject& root, const TruckEntry& entry, const std::string& tag) {
     VehicleController& vc = VehicleController::BuildTruck(root, SpecFor(entry, tag));
@@ -204,11 +206,12 @@ void TruckBuilder::Dress(GameObject& root, const TruckEntry& entry, const std::s
         }
         MeshObjects::Make("Tyre", MeshFactory::Wheel(entry.wheelRadius, entry.wheelWidth, 28), tyre, Vector3(0.f),
                           holder);
-        auto& hub = MeshObjects::Make("Rim", MeshFactory::Cylinder(entry.wheelRadius * 0.45f, entry.wheelWidth + 0.04f, 14),
-                                      rim, Vector3(0.f), holder);
+        auto& hub =
+            MeshObjects::Make("Rim", MeshFactory::Cylinder(entry.wheelRadius * 0.45f, entry.wheelWidth + 0.04f, 14),
+                              rim, Vector3(0.f), holder);
         hub.transform().localEulerAngles({0.f, 0.f, 90.f});
     }
-    AddSmoke(&root.transform(), {entry.bodySize.x * 0.38f, 2.9f + l.lift, -front * 0.6f});
+    AddExhaustSmoke(&root.transform(), {entry.bodySize.x * 0.38f, 2.9f + l.lift, -front * 0.6f});
 }
 
 GameObject& TruckBuilder::Build(const TruckEntry& entry, const std::string& name, const std::string& tag,

@@ -17,6 +17,8 @@ public:
     static void Dress(engine::GameObject& root, const TruckEntry& entry, const std::string& tag);
     static engine::GameObject& Build(const TruckEntry& entry, const std::string& name, const std::string& tag,
                                      const engine::Vector3& position, float yawDegrees);
+    // The exhaust's smoke, rising from `at` in the truck's space.
+    static void AddExhaustSmoke(engine::Transform* root, const engine::Vector3& at);
     // The body material: painting it repaints the truck.
     static std::shared_ptr<engine::Material> PaintMaterial(engine::GameObject& truck);
     static void Paint(engine::GameObject& truck, const engine::Vector4& color);

@@ -8,7 +8,6 @@
 #include "platform/core/Transform.h"
 #include "platform/render/MeshFactory.h"
 #include "platform/render/MeshRenderer.h"
-#include "platform/render/ParticleSystem.h"
 #include "platform/vehicle/VehicleController.h"
 
 using namespace engine;
@@ -46,7 +45,7 @@ GameObject& TruckFactory::Build(const char* name, const char* tag, const Vector3
     MeshObjects::Make("Cab", MeshFactory::SubdividedBox({1.9f, 0.75f, 1.9f}, 4), body, {0.f, 2.25f, 0.2f}, root);
     MeshObjects::Make("Windscreen", MeshFactory::Box({1.75f, 0.55f, 0.05f}), glass, {0.f, 2.27f, 1.16f}, root);
     MeshObjects::Make("Headlights", MeshFactory::Box({1.7f, 0.18f, 0.06f}), MeshObjects::Lit({1.f, 0.95f, 0.7f, 1.f}),
-                     {0.f, 1.65f, 2.11f}, root);
+                      {0.f, 1.65f, 2.11f}, root);
     auto tail = MeshObjects::Lit({0.85f, 0.08f, 0.06f, 1.f});
     for (float x : {-0.8f, 0.8f})
         MeshObjects::Make("TailLight", MeshFactory::Box({0.4f, 0.16f, 0.06f}), tail, {x, 1.7f, -2.11f}, root);
@@ -66,18 +65,7 @@ GameObject& TruckFactory::Build(const char* name, const char* tag, const Vector3
         }
         MeshObjects::Make("Tyre", wheelMesh, tyre, Vector3(0.f), holder);
     }
-    GameObject& smoke = GameObject::Create("ExhaustSmoke", root);
-    smoke.transform().localPosition({0.85f, 2.9f, -1.45f});
-    auto& ps = smoke.AddComponent<ParticleSystem>();
-    ps.emissionRate = 14.f;
-    ps.startLifetime = 1.6f;
-    ps.startSpeed = 1.2f;
-    ps.startSize = 0.35f;
-    ps.endSizeFactor = 3.f;
-    ps.coneAngle = 12.f;
-    ps.gravityModifier = -0.05f;
-    ps.startColor = {0.55f, 0.55f, 0.55f, 0.55f};
-    ps.endColor = {0.7f, 0.7f, 0.7f, 0.f};
+    TruckBuilder::AddExhaustSmoke(root, {0.85f, 2.9f, -1.45f});
     return truck;
 }
 

@@ -39,23 +39,6 @@ namespace {
 
 PrefStore& Store() { return PrefStore::Instance(); }
 
-void Show(const Handle<GameObject>& go, bool active) {
-    if (GameObject* g = go.get()) g->SetActive(active);
-}
-
-void HideBigBanner() {
-    if (AdmobBigBannerAd* big = AdmobBigBannerAd::Instance()) big->hideBigBanner();
-}
-
-void ShowBigBannerRight() {
-    if (AdmobBigBannerAd* big = AdmobBigBannerAd::Instance()) big->showBigBanner(BigBannerPosition::Right);
-}
-
-void ShowTopBanner() {
-    if (GoogleAdMobController* ads = GoogleAdMobController::AdUtility.get())
-        ads->ShowBanner(AdSize::SmartBanner(), AdPosition::Top);
-}
-
 }  // namespace
 
 // ---------------------------------------------------------------- creation and start
@@ -310,10 +293,8 @@ void GamePlayHud::OnPausePressed() {
     TimeScaleControl::Pause();
     Show(PauseDialog, true);
     ShowBigBannerRight();
-    if (GoogleAdMobController* ads = GoogleAdMobController::AdUtility.get()) {
-        ads->DestroyBannerAd();
-        ads->ShowInterstitialAd();
-    }
+    DestroyTopBanner();
+    Interstitial();
 }
 
 void GamePlayHud::OnResumePressed() {
@@ -450,3 +431,28 @@ void GamePlayHud::Click() {
 }
 
 void GamePlayHud::SendEvent(const std::string& event) { CustomAnalytics::logDesignEvent(event); }
+
+void GamePlayHud::Show(const Handle<GameObject>& go, bool active) {
+    if (GameObject* g = go.get()) g->SetActive(active);
+}
+
+void GamePlayHud::HideBigBanner() {
+    if (AdmobBigBannerAd* big = AdmobBigBannerAd::Instance()) big->hideBigBanner();
+}
+
+void GamePlayHud::ShowBigBannerRight() {
+    if (AdmobBigBannerAd* big = AdmobBigBannerAd::Instance()) big->showBigBanner(BigBannerPosition::Right);
+}
+
+void GamePlayHud::ShowTopBanner() {
+    if (GoogleAdMobController* ads = GoogleAdMobController::AdUtility.get())
+        ads->ShowBanner(AdSize::SmartBanner(), AdPosition::Top);
+}
+
+void GamePlayHud::DestroyTopBanner() {
+    if (GoogleAdMobController* ads = GoogleAdMobController::AdUtility.get()) ads->DestroyBannerAd();
+}
+
+void GamePlayHud::Interstitial() {
+    if (GoogleAdMobController* ads = GoogleAdMobController::AdUtility.get()) ads->ShowInterstitialAd();
+}

@@ -184,6 +184,13 @@ private:
     void LeaveTo(const std::string& scene);
     static void Click();
     static void SendEvent(const std::string& event);
+    static void Show(const engine::Handle<engine::GameObject>& go, bool active);
+    // The run's ad placements; each call is skipped when the ads are not there.
+    static void HideBigBanner();
+    static void ShowBigBannerRight();
+    static void ShowTopBanner();
+    static void DestroyTopBanner();
+    static void Interstitial();
 
     // Which videos this HUD asked for and has not been paid for yet.
     bool videoRequested_ = false;

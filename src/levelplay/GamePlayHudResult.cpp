@@ -21,7 +21,6 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
 #include "progress/Constant.h"
-#include "services/AdmobBigBannerAd.h"
 #include "services/GoogleAdMobController.h"
 
 using namespace engine;
@@ -29,19 +28,6 @@ using namespace engine;
 namespace {
 
 PrefStore& Store() { return PrefStore::Instance(); }
-
-void Show(const Handle<GameObject>& go, bool active) {
-    if (GameObject* g = go.get()) g->SetActive(active);
-}
-
-void BigBannerRightAndNoBanner() {
-    if (AdmobBigBannerAd* big = AdmobBigBannerAd::Instance()) big->showBigBanner(BigBannerPosition::Right);
-    if (GoogleAdMobController* ads = GoogleAdMobController::AdUtility.get()) ads->DestroyBannerAd();
-}
-
-void Interstitial() {
-    if (GoogleAdMobController* ads = GoogleAdMobController::AdUtility.get()) ads->ShowInterstitialAd();
-}
 
 std::string TwoDigits(long long v) {
     char buf[24];
@@ -153,7 +139,8 @@ Routine GamePlayHud::ResultStep() {
         amount = Constant::GetCoins();
     }
     StartRoutine(StartTextAnimation(std::to_string(amount), false), "StartTextAnimation");
-    BigBannerRightAndNoBanner();
+    ShowBigBannerRight();
+    DestroyTopBanner();
     co_await WaitRealSeconds(2.f);
     Show(CrodSound, true);
     co_await WaitRealSeconds(2.f);
@@ -192,7 +179,8 @@ Routine GamePlayHud::RespawnAfterLoss() {
 }
 
 Routine GamePlayHud::FailureSequence() {
-    BigBannerRightAndNoBanner();
+    ShowBigBannerRight();
+    DestroyTopBanner();
     co_await WaitSeconds(2.f);
     Show(CrodSound, false);
     if (SoundManager_Script* sound = SoundManager_Script::_instance.get()) {

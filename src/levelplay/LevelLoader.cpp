@@ -84,8 +84,7 @@ void LevelLoader::ApplyModeTuning(VehicleController& vc, int mode) {
 
 void LevelLoader::SetCar() {
     if (GameObject* old = PlayerCar.get()) {
-        // Renamed so lookups by name in this frame cannot find the truck on its way out.
-        old->name(old->name() + " (replaced)");
+        // Out of every lookup at once; the object itself goes at the end of the frame.
         old->SetActive(false);
         Destroy(*old);
     }

@@ -35,6 +35,8 @@ void RunInfo::Update() {
     const float seconds = !hud->isCloseObjective                         ? 0.f
                           : hud->outcome() == GamePlayHud::Outcome::None ? engine::Time::time() - hud->gameStartTime
                                                                          : hud->timeDuration;
-    std::string line = RunInfo::Describe(Constant::modeID, Constant::EnemyTaskLevelBase, wave, waves, seconds);
-    if (line != shown_) text->text(shown_ = std::move(line));
+    const int mode = Constant::modeID, left = Constant::EnemyTaskLevelBase, second = static_cast<int>(seconds);
+    if (mode == mode_ && left == left_ && wave == wave_ && waves == waves_ && second == second_) return;
+    mode_ = mode, left_ = left, wave_ = wave, waves_ = waves, second_ = second;
+    text->text(Describe(mode, left, wave, waves, seconds));
 }

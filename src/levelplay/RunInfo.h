@@ -18,5 +18,6 @@ public:
     static std::string Describe(int mode, int opponentsLeft, int wave, int waves, float seconds);
 
 private:
-    std::string shown_;
+    // What the line was last written from; it is written again only when one of them changes.
+    int mode_ = -1, left_ = 0, wave_ = 0, waves_ = 0, second_ = -1;
 };

@@ -345,6 +345,7 @@ void Engine::DestroyGameObject(GameObject& go) {
             Component* c = g->components_[i].get();
             if (c->awoken_ && !c->destroyed_) {
                 c->destroyed_ = true;
+                g->ComponentsChanged();
                 Guarded(*c, "OnDestroy", [&] { c->OnDestroy(); });
             }
         }
@@ -362,11 +363,14 @@ void Engine::DestroyComponent(Component& c) {
     }
     const bool wasAwake = c.awoken_;
     c.destroyed_ = true;
+    c.gameObject().ComponentsChanged();
     c.RefreshLive();
     if (wasAwake) Guarded(c, "OnDestroy", [&] { c.OnDestroy(); });
     ForgetComponent(c);
     auto& list = c.gameObject().components_;
+    GameObject& owner = c.gameObject();
     std::erase_if(list, [&](const std::unique_ptr<Component>& p) { return p.get() == &c; });
+    owner.ComponentsChanged();
 }
 
 void Engine::MakePersistent(GameObject& object) {

@@ -201,6 +201,38 @@ TEST_F(LifecycleTest, LookupsByNameTagAndType) {
     EXPECT_EQ(GameObject::Find("nobody"), nullptr);
 }
 
+// Lookups are remembered per object; every change of its components must show at once,
+// including to the component being destroyed, which no longer finds itself.
+TEST_F(LifecycleTest, TypeLookupsFollowComponentsAddedAndDestroyed) {
+    struct Probe : Recorder {
+        using Recorder::Recorder;
+        int* out = nullptr;
+        void OnDestroy() override {
+            if (out) *out = static_cast<int>(gameObject().GetComponents<Recorder>().size());
+        }
+    };
+    auto& go = GameObject::Create("host");
+    EXPECT_EQ(go.GetComponent<Recorder>(), nullptr);
+    auto& first = go.AddComponent<Recorder>("first");
+    EXPECT_EQ(go.GetComponent<Recorder>(), &first) << "an added component is found after a miss was remembered";
+    auto& probe = go.AddComponent<Probe>("probe");
+    EXPECT_EQ(go.GetComponent<Recorder>(), &first) << "the first in the object's order wins";
+    EXPECT_EQ(go.GetComponent<Probe>(), &probe);
+    EXPECT_EQ(go.GetComponents<Recorder>(), (std::vector<Recorder*>{&first, &probe}));
+
+    int seen = -1;
+    probe.out = &seen;
+    Object::Destroy(probe);
+    engine.Tick(0.f);
+    EXPECT_EQ(seen, 1) << "a component being destroyed is not found by its own OnDestroy";
+    EXPECT_EQ(go.GetComponent<Probe>(), nullptr);
+    EXPECT_EQ(go.GetComponents<Recorder>(), std::vector<Recorder*>{&first});
+    Object::Destroy(first);
+    engine.Tick(0.f);
+    EXPECT_EQ(go.GetComponent<Recorder>(), nullptr);
+    EXPECT_EQ(go.GetComponent<Transform>(), &go.transform());
+}
+
 TEST_F(LifecycleTest, CallbackExceptionsAreLoggedAndTheFrameGoesOn) {
     struct Thrower : Component {
         void Update() override { throw std::runtime_error("boom"); }

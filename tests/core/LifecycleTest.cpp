@@ -110,6 +110,46 @@ TEST_F(LifecycleTest, ActivationFollowsTheHierarchy) {
     EXPECT_EQ(std::count(log.begin(), log.end(), "late.Start"), 1);
 }
 
+// Each frame phase runs the components that implement it in the order they went live: one
+// re-enabled goes to the back, one enabled or disabled by another's Update is left out of
+// this frame's Update, and one with only LateUpdate is never asked for an Update.
+TEST_F(LifecycleTest, FramePhasesFollowTheOrderComponentsWentLive) {
+    struct LateOnly : Component {
+        void LateUpdate() override { journal->push_back("late.LateUpdate"); }
+    };
+    struct Toggler : Recorder {
+        using Recorder::Recorder;
+        Recorder* wake = nullptr;
+        Recorder* kill = nullptr;
+        void Update() override {
+            Recorder::Update();
+            if (wake) wake->enabled(true), wake = nullptr;
+            if (kill) kill->enabled(false), kill = nullptr;
+        }
+    };
+    auto& go = GameObject::Create("phases");
+    auto& a = go.AddComponent<Recorder>("a");
+    go.AddComponent<LateOnly>();
+    auto& t = go.AddComponent<Toggler>("t");
+    auto& b = go.AddComponent<Recorder>("b");
+    auto& sleeper = go.AddComponent<Recorder>("s");
+    for (Recorder* r : std::initializer_list<Recorder*>{&a, &t, &b, &sleeper}) r->noteFixed = false;
+    sleeper.enabled(false);
+    engine.Tick(0.016f);
+    a.enabled(false);
+    a.enabled(true);
+    t.wake = &sleeper;
+    t.kill = &b;
+    log.clear();
+    engine.Tick(0.016f);
+    EXPECT_EQ(log, (std::vector<std::string>{"t.Update", "s.OnEnable", "b.OnDisable", "a.Update", "late.LateUpdate",
+                                             "t.LateUpdate", "a.LateUpdate", "s.LateUpdate"}));
+    log.clear();
+    engine.Tick(0.016f);
+    EXPECT_EQ(log, (std::vector<std::string>{"s.Start", "t.Update", "a.Update", "s.Update", "late.LateUpdate",
+                                             "t.LateUpdate", "a.LateUpdate", "s.LateUpdate"}));
+}
+
 // Across a hierarchy, parents come before their children and children in their order: a
 // tree being activated awakes and enables each object in turn; Start runs in the same order
 // on the next frame; deactivating disables in that order; destroying first disables the

@@ -85,7 +85,7 @@ private:
     void ResumeRoutines();
     void RunPendingStarts();
     template <class Fn>
-    void RunPhase(std::uint8_t bit, Fn&& fn);
+    void RunPhase(int phase, Fn&& fn);
     void FlushDestroyQueue();
     void DestroyGameObject(GameObject& go);
     void DestroyComponent(Component& c);
@@ -116,6 +116,12 @@ private:
     std::vector<Component*> live_;
     std::vector<Component*> pendingStart_;
     bool liveDirty_ = false;
+    // Per frame phase (FixedUpdate, Update, LateUpdate, OnGUI), the live components that
+    // implement it, in the order they went live: a phase walks only those. A component whose
+    // empty default ran once has said it does not implement the phase and leaves its list.
+    static constexpr int kPhaseCount = 4;
+    std::vector<Component*> phases_[kPhaseCount];
+    bool phasesDirty_ = false;
 
     struct QueuedDestroy {
         Handle<Object> target;

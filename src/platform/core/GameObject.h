@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/core/Object.h"
+#include "platform/core/TypeKey.h"
 
 namespace engine {
 
@@ -149,16 +150,10 @@ T& GameObject::AddComponent(Args&&... args) {
     return ref;
 }
 
-namespace detail {
-// One distinct address per component type: the key of a remembered lookup.
-template <class T>
-inline char componentTypeKey;
-}  // namespace detail
-
 template <class T>
 GameObject::Found<T> GameObject::Lookup() const {
     static_assert(!std::is_const_v<T>, "look components up by their plain type");
-    const void* key = &detail::componentTypeKey<T>;
+    const void* key = TypeKey<T>();
     for (const TypeLookup& l : lookups_)
         if (l.type == key) return {found_.data() + l.begin, l.count};
     const auto begin = static_cast<std::uint32_t>(found_.size());

@@ -259,6 +259,14 @@ TEST_F(LifecycleTest, TypeLookupsFollowComponentsAddedAndDestroyed) {
     EXPECT_EQ(go.GetComponent<Recorder>(), &first) << "the first in the object's order wins";
     EXPECT_EQ(go.GetComponent<Probe>(), &probe);
     EXPECT_EQ(go.GetComponents<Recorder>(), (std::vector<Recorder*>{&first, &probe}));
+    std::vector<Recorder*> visited;
+    go.ForEachComponent<Recorder>([&](Recorder& r) {
+        visited.push_back(&r);
+        if (visited.size() == 1) go.AddComponent<Recorder>("added while visiting");
+    });
+    EXPECT_EQ(visited, (std::vector<Recorder*>{&first, &probe})) << "a visit sees the components it started with";
+    Object::Destroy(*go.GetComponents<Recorder>().back());
+    engine.Tick(0.f);
 
     int seen = -1;
     probe.out = &seen;

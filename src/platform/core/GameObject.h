@@ -54,6 +54,10 @@ public:
     T* GetComponent() const;
     template <class T>
     std::vector<T*> GetComponents() const;
+    // fn(T&) for each component of type T, in order, without building a list (the per-frame
+    // walks). The components are taken before the first call, as GetComponents takes them.
+    template <class T, class Fn>
+    void ForEachComponent(Fn&& fn) const;
     template <class T>
     T* GetComponentInChildren(bool includeInactive = false) const;
     template <class T>
@@ -177,6 +181,18 @@ std::vector<T*> GameObject::GetComponents() const {
     out.reserve(f.count);
     for (std::size_t i = 0; i < f.count; ++i) out.push_back(f[i]);
     return out;
+}
+
+template <class T, class Fn>
+void GameObject::ForEachComponent(Fn&& fn) const {
+    const Found<T> f = Lookup<T>();
+    if (f.count == 0) return;
+    if (f.count == 1) {
+        T* only = f[0];
+        fn(*only);
+        return;
+    }
+    for (T* t : GetComponents<T>()) fn(*t);
 }
 
 template <class T>

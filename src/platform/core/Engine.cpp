@@ -397,9 +397,8 @@ void Engine::DestroyComponent(Component& c) {
     c.RefreshLive();
     if (wasAwake) Guarded(c, "OnDestroy", [&] { c.OnDestroy(); });
     ForgetComponent(c);
-    auto& list = c.gameObject().components_;
     GameObject& owner = c.gameObject();
-    std::erase_if(list, [&](const std::unique_ptr<Component>& p) { return p.get() == &c; });
+    std::erase_if(owner.components_, [&](const std::unique_ptr<Component>& p) { return p.get() == &c; });
     owner.ComponentsChanged();
 }
 

@@ -43,6 +43,8 @@ public:
     static const std::vector<std::string_view>& Names();
     static bool Has(std::string_view name);
     static void Preload();
+    // Makes the named clips that are not made yet, side by side, and returns when all are.
+    static void Prepare(const std::vector<std::string_view>& names);
     // Whether every clip has been synthesized already (Get then costs nothing).
     static bool AllCached();
 

@@ -126,6 +126,10 @@ void SoundManager_Script::OnDestroy() {
 
 void SoundManager_Script::AssignLibraryClips() {
     clipsReady_ = true;
+    // Made side by side: on a first start this is the longest wait before the first frame.
+    ClipLibrary::Prepare({ClipLibrary::kMenuMusic, ClipLibrary::kGameplayMusic, ClipLibrary::kButtonClick,
+                          ClipLibrary::kLevelFail, ClipLibrary::kLevelComplete, ClipLibrary::kCoin,
+                          ClipLibrary::kPowerUp, ClipLibrary::kUnlock, ClipLibrary::kWhoosh, ClipLibrary::kBoost});
     mmSound = ClipLibrary::Get(ClipLibrary::kMenuMusic);
     gpSound = ClipLibrary::Get(ClipLibrary::kGameplayMusic);
     buttonClick = ClipLibrary::Get(ClipLibrary::kButtonClick);

@@ -418,6 +418,25 @@ Slot& SlotOf(std::string_view key) {
 
 }  // namespace
 
+namespace {
+
+// The folder of clips kept by earlier start-ups, when the disk cache is in use.
+std::optional<ClipCache> DiskCache(bool use) {
+    if (!use) return std::nullopt;
+    auto dir = CacheDirectory::Prepare();
+    if (!dir) return std::nullopt;
+    return ClipCache(*dir / ("sounds-" + ClipLibrary::DiskKey()));
+}
+
+// Fills the slot from the disk cache; the caller holds the slot's lock.
+bool LoadKept(std::string_view key, Slot& slot, const std::optional<ClipCache>& disk) {
+    if (!slot.clip && disk) slot.clip = disk->Load(std::string(key));
+    slot.ready = slot.clip != nullptr;
+    return slot.ready;
+}
+
+}  // namespace
+
 AudioClipPtr ClipLibrary::Get(std::string_view name) {
     for (const auto& [key, make] : Makers()) {
         if (key != name) continue;
@@ -425,15 +444,12 @@ AudioClipPtr ClipLibrary::Get(std::string_view name) {
         std::lock_guard lock(slot.making);
         if (slot.clip) return slot.clip;
         // From the disk cache when a start-up made it before with these very sounds.
-        std::optional<ClipCache> disk;
-        if (diskCache_)
-            if (auto dir = CacheDirectory::Prepare()) disk.emplace(*dir / ("sounds-" + DiskKey()));
-        if (disk) slot.clip = disk->Load(std::string(key));
-        if (!slot.clip) {
+        const std::optional<ClipCache> disk = DiskCache(diskCache_);
+        if (!LoadKept(key, slot, disk)) {
             slot.clip = make();
             if (disk && slot.clip) disk->Store(*slot.clip);
+            slot.ready = slot.clip != nullptr;
         }
-        slot.ready = slot.clip != nullptr;
         return slot.clip;
     }
     Log::Error("ClipLibrary: no sound named '" + std::string(name) + "'");
@@ -441,9 +457,19 @@ AudioClipPtr ClipLibrary::Get(std::string_view name) {
 }
 
 void ClipLibrary::Prepare(const std::vector<std::string_view>& names) {
+    // Kept clips are read here, one after another (a thread each would cost more than the
+    // read); only those still to be drawn get threads of their own.
+    const std::optional<ClipCache> disk = DiskCache(diskCache_);
     std::vector<std::future<AudioClipPtr>> making;
-    for (std::string_view name : names)
-        if (Has(name) && !SlotOf(name).ready) making.push_back(std::async(std::launch::async, [name] { return Get(name); }));
+    for (std::string_view name : names) {
+        if (!Has(name)) continue;
+        Slot& slot = SlotOf(name);
+        {
+            std::lock_guard lock(slot.making);
+            if (slot.clip || LoadKept(name, slot, disk)) continue;
+        }
+        making.push_back(std::async(std::launch::async, [name] { return Get(name); }));
+    }
     for (auto& m : making) m.wait();
 }
 

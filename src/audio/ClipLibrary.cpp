@@ -416,10 +416,6 @@ Slot& SlotOf(std::string_view key) {
     return slots[key];  // map nodes stay where they are
 }
 
-}  // namespace
-
-namespace {
-
 // The folder of clips kept by earlier start-ups, when the disk cache is in use.
 std::optional<ClipCache> DiskCache(bool use) {
     if (!use) return std::nullopt;

@@ -497,7 +497,7 @@ float ClipLibrary::EnginePitch(float rpm) {
 void ClipLibrary::Preload() { Prepare(Names()); }
 
 bool ClipLibrary::AllCached() {
-    for (std::string_view name : Names())
-        if (!SlotOf(name).ready) return false;
-    return true;
+    return std::all_of(Names().begin(), Names().end(), [](std::string_view name) { return IsMade(name); });
 }
+
+bool ClipLibrary::IsMade(std::string_view name) { return Has(name) && SlotOf(name).ready; }

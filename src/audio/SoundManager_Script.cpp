@@ -121,10 +121,16 @@ void SoundManager_Script::AssignLibraryClipsForPlay() {
     // Nothing plays the menu's music before the menu opens, and the menu waits for
     // clipsReady(): it is made on a worker while the rest are made here.
     synthesis_ = std::async(std::launch::async, [] { ClipLibrary::Get(ClipLibrary::kMenuMusic); });
-    ClipLibrary::Prepare({ClipLibrary::kGameplayMusic, ClipLibrary::kButtonClick, ClipLibrary::kLevelFail,
-                          ClipLibrary::kLevelComplete, ClipLibrary::kCoin, ClipLibrary::kPowerUp, ClipLibrary::kUnlock,
-                          ClipLibrary::kWhoosh, ClipLibrary::kBoost});
+    ClipLibrary::Prepare(PlayClipNames());
     TakeLibraryClips(false);
+}
+
+const std::vector<std::string_view>& SoundManager_Script::PlayClipNames() {
+    static const std::vector<std::string_view> names = {
+        ClipLibrary::kGameplayMusic, ClipLibrary::kButtonClick, ClipLibrary::kLevelFail,  ClipLibrary::kLevelComplete,
+        ClipLibrary::kCoin,          ClipLibrary::kPowerUp,     ClipLibrary::kUnlock,     ClipLibrary::kWhoosh,
+        ClipLibrary::kBoost,         ClipLibrary::kEngineLoop,  ClipLibrary::kCountdownBeep, ClipLibrary::kCountdownGo};
+    return names;
 }
 
 void SoundManager_Script::Update() {

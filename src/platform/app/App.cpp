@@ -98,13 +98,16 @@ bool App::OpenFirstScene(Engine& engine) {
 }
 
 int App::RunHeadless(AppServices& services) {
+    StartupTimer startup;
     Device::SetScreen(options_.width, options_.height, 96.f);
     Engine engine;
     services.Attach(engine, true);
+    startup.Mark("audio device and services");
     if (!OpenFirstScene(engine)) {
         services.Detach();
         return 2;
     }
+    startup.Mark("scene build");
     Log::Info("App: headless, scene '" + options_.scene + "'");
     InputScript script;
     std::string scriptError;
@@ -118,6 +121,7 @@ int App::RunHeadless(AppServices& services) {
         script.Apply(Time::realtimeAsDouble());
         services.BeginFrame(options_.width, options_.height, 96.f);
         engine.Tick(kFixedFrameSeconds);
+        if (frame == 0) startup.Mark("first frame");
     }
     services.Detach();
     return 0;

@@ -151,9 +151,9 @@ void SoundManager_Script::OnDestroy() {
 
 void SoundManager_Script::AssignLibraryClips() {
     // Made side by side: on a first start this is the longest wait before the first frame.
-    ClipLibrary::Prepare({ClipLibrary::kMenuMusic, ClipLibrary::kGameplayMusic, ClipLibrary::kButtonClick,
-                          ClipLibrary::kLevelFail, ClipLibrary::kLevelComplete, ClipLibrary::kCoin,
-                          ClipLibrary::kPowerUp, ClipLibrary::kUnlock, ClipLibrary::kWhoosh, ClipLibrary::kBoost});
+    std::vector<std::string_view> names = PlayClipNames();
+    names.push_back(ClipLibrary::kMenuMusic);
+    ClipLibrary::Prepare(names);
     TakeLibraryClips(true);
 }
 

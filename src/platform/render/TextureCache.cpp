@@ -1,13 +1,12 @@
 #include "platform/render/TextureCache.h"
 
-#include <unistd.h>
-
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
-#include <system_error>
 #include <vector>
+
+#include "platform/core/AtomicFile.h"
 
 namespace engine {
 
@@ -64,13 +63,7 @@ bool TextureCache::Store(const std::string& key, const Texture& texture) const {
         texture.pixels().size() != static_cast<std::size_t>(texture.width()) * static_cast<std::size_t>(texture.height()) * 4 ||
         key.size() > static_cast<std::size_t>(kMaxText) || texture.name().size() > static_cast<std::size_t>(kMaxText))
         return false;
-    const std::filesystem::path file = FileOf(key);
-    std::error_code ec;
-    std::filesystem::create_directories(folder_, ec);
-    const std::filesystem::path temp = file.string() + ".tmp" + std::to_string(::getpid());
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        if (!out) return false;
+    return AtomicFile::Write(FileOf(key), [&](std::ostream& out) {
         Header h{};
         std::memcpy(h.magic, kMagic, sizeof kMagic);
         h.width = texture.width();
@@ -84,15 +77,7 @@ bool TextureCache::Store(const std::string& key, const Texture& texture) const {
         out.write(texture.name().data(), static_cast<std::streamsize>(texture.name().size()));
         out.write(reinterpret_cast<const char*>(texture.pixels().data()),
                   static_cast<std::streamsize>(texture.pixels().size()));
-        if (!out.flush()) {
-            out.close();
-            std::filesystem::remove(temp, ec);
-            return false;
-        }
-    }
-    std::filesystem::rename(temp, file, ec);
-    if (ec) std::filesystem::remove(temp, ec);
-    return !ec;
+    });
 }
 
 }  // namespace engine

@@ -52,7 +52,8 @@ void ExpectSameRun(const Result& a, const Result& b, const std::string& what) {
 TEST(RepeatedRuns, TheFirstRunOfALevelInAProcessPlaysLikeTheSecond) {
     const Result first = Play(Level(0, 1));
     const Result second = Play(Level(0, 1));
-    EXPECT_NE(first.outcome, GamePlayHud::Outcome::None) << Describe(first);
+    // The player and the opponents, so contacts between trucks are part of what is compared.
+    EXPECT_GE(first.trucks.size(), 2u) << Describe(first);
     ExpectSameRun(first, second, "arena level 1, first run against second");
 }
 

@@ -2,8 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "platform/geometry/Mesh.h"
+
+#if defined(__SSE2__)
+#include <immintrin.h>
+#endif
 
 using engine::Quaternion;
 using engine::Vector3;
@@ -55,6 +60,41 @@ inline bool MoveVertex(Vector3& v, const Vector3& o, const Vector3& p, const Vec
     return true;
 }
 
+// Four lanes of plain IEEE arithmetic: each lane does exactly the scalar operations of the
+// rule, in the same order, so four vertices are moved at once and still agree to the bit.
+typedef float F4 __attribute__((vector_size(16)));
+typedef std::int32_t I4 __attribute__((vector_size(16)));
+
+inline F4 Splat(float f) { return F4{f, f, f, f}; }
+inline F4 Load(const float* p) {
+    F4 r;
+    std::memcpy(&r, p, sizeof r);
+    return r;
+}
+inline void Store(float* p, F4 v) { std::memcpy(p, &v, sizeof v); }
+inline F4 Sqrt(F4 x) {
+#if defined(__SSE2__)
+    return (F4)_mm_sqrt_ps((__m128)x);
+#else
+    for (int i = 0; i < 4; ++i) x[i] = std::sqrt(x[i]);
+    return x;
+#endif
+}
+inline F4 Select(I4 mask, F4 a, F4 b) { return (F4)((mask & (I4)a) | (~mask & (I4)b)); }
+
+struct Lanes {
+    F4 x, y, z;
+};
+
+// The quaternion turn of a vector as glm does it: v + (cross(q, v) × w + cross(q, cross(q, v))) × 2.
+inline Lanes Turn(const Quaternion& q, const Lanes& v) {
+    const F4 qx = Splat(q.x), qy = Splat(q.y), qz = Splat(q.z), qw = Splat(q.w), two = Splat(2.f);
+    const Lanes uv{qy * v.z - v.y * qz, qz * v.x - v.z * qx, qx * v.y - v.x * qy};
+    const Lanes uuv{qy * uv.z - uv.y * qz, qz * uv.x - uv.z * qx, qx * uv.y - uv.x * qy};
+    return {v.x + ((uv.x * qw) + uuv.x) * two, v.y + ((uv.y * qw) + uuv.y) * two,
+            v.z + ((uv.z * qw) + uuv.z) * two};
+}
+
 bool UsableDent(const Vector3& impact, float cos, const DeformableMesh::Settings& s) {
     return Finite(impact) && std::isfinite(cos) && std::isfinite(s.damageRadius) && s.damageRadius > 0.f &&
            std::isfinite(s.randomizeVertices) && std::isfinite(s.maximumDamage);
@@ -73,23 +113,14 @@ DeformableMesh::DeformableMesh(std::shared_ptr<engine::Mesh> mesh) : mesh_(std::
     jitter_.resize(n);
     for (std::size_t v = 0; v < n; ++v) jitter_[v] = Jitter(original_[v]);
 
-    const auto& tris = mesh_->triangles();
-    triStart_.assign(n + 1, 0);
-    for (std::size_t i = 0; i + 2 < tris.size(); i += 3)
-        if (tris[i] < n && tris[i + 1] < n && tris[i + 2] < n)
-            for (int k = 0; k < 3; ++k) ++triStart_[tris[i + k] + 1];
-    for (std::size_t v = 0; v < n; ++v) triStart_[v + 1] += triStart_[v];
-    triItems_.assign(triStart_[n], 0);
-    std::vector<std::uint32_t> fill(triStart_.begin(), triStart_.end() - 1);
-    for (std::size_t i = 0; i + 2 < tris.size(); i += 3)
-        if (tris[i] < n && tris[i + 1] < n && tris[i + 2] < n)
-            for (int k = 0; k < 3; ++k) triItems_[fill[tris[i + k]]++] = static_cast<std::uint32_t>(i);
-    faceNormal_.assign(tris.size() / 3, Vector3(0.f));
-    faceMark_.assign(tris.size() / 3, 0);
-    const std::vector<Vector3>& verts = mesh_->vertices();
-    for (std::size_t i = 0; i + 2 < tris.size(); i += 3)
-        if (tris[i] < n && tris[i + 1] < n && tris[i + 2] < n)
-            faceNormal_[i / 3] = glm::cross(verts[tris[i + 1]] - verts[tris[i]], verts[tris[i + 2]] - verts[tris[i]]);
+    const std::size_t padded = n + 4;
+    near_.index.resize(padded);
+    near_.moved.resize(padded);
+    for (int k = 0; k < 3; ++k) {
+        near_.v[k].resize(padded);
+        near_.o[k].resize(padded);
+        near_.j[k].resize(padded);
+    }
 }
 
 Vector3 DeformableMesh::Jitter(const Vector3& original) {
@@ -118,21 +149,34 @@ void DeformableMesh::BuildGrid(float cell) {
     std::uint32_t size = 64;
     while (size < 2 * n) size <<= 1;
     mask_ = size - 1;
-    std::vector<std::uint32_t> key(n);
+    bucketOf_.resize(n);
     bucketStart_.assign(size + 1, 0);
     for (std::size_t v = 0; v < n; ++v) {
         const Vector3 c = glm::floor(original_[v] / cell_);
-        key[v] = CellHash(static_cast<int>(c.x), static_cast<int>(c.y), static_cast<int>(c.z));
-        ++bucketStart_[key[v] + 1];
+        bucketOf_[v] = CellHash(static_cast<int>(c.x), static_cast<int>(c.y), static_cast<int>(c.z));
+        ++bucketStart_[bucketOf_[v] + 1];
     }
     for (std::uint32_t b = 0; b < size; ++b) bucketStart_[b + 1] += bucketStart_[b];
     bucketItems_.assign(n, 0);
     bucketMark_.assign(size, 0);
     std::vector<std::uint32_t> fill(bucketStart_.begin(), bucketStart_.end() - 1);
-    for (std::size_t v = 0; v < n; ++v) bucketItems_[fill[key[v]]++] = static_cast<std::uint32_t>(v);
+    for (std::size_t v = 0; v < n; ++v) bucketItems_[fill[bucketOf_[v]]++] = static_cast<std::uint32_t>(v);
+    FitBucketBoxes();
 }
 
-void DeformableMesh::Gather(const Vector3& p, float reach, std::vector<std::uint32_t>& out) {
+void DeformableMesh::FitBucketBoxes() {
+    if (bucketOf_.size() != original_.size()) return;
+    bucketLo_.assign(bucketMark_.size(), Vector3(std::numeric_limits<float>::infinity()));
+    bucketHi_.assign(bucketMark_.size(), Vector3(-std::numeric_limits<float>::infinity()));
+    const std::vector<Vector3>& verts = mesh_->vertices();
+    for (std::size_t v = 0; v < verts.size(); ++v) {
+        const std::uint32_t b = bucketOf_[v];
+        bucketLo_[b] = glm::min(bucketLo_[b], verts[v]);
+        bucketHi_[b] = glm::max(bucketHi_[b], verts[v]);
+    }
+}
+
+void DeformableMesh::Gather(const Vector3& p, float reach, float near, std::vector<std::uint32_t>& out) {
     out.clear();
     const Vector3 lo = glm::floor((p - Vector3(reach)) / cell_);
     const Vector3 hi = glm::floor((p + Vector3(reach)) / cell_);
@@ -145,9 +189,12 @@ void DeformableMesh::Gather(const Vector3& p, float reach, std::vector<std::uint
         return;
     }
     // Distinct cells may share a bucket: each bucket is taken once. Cells whose box lies
-    // wholly beyond the reach are skipped.
+    // wholly beyond the reach are skipped, and so are buckets whose vertices, where they are
+    // now, all lie beyond `near` (the box is a little wider so rounding never drops one).
     const std::uint32_t mark = NextMark();
     const float reach2 = reach * reach;
+    const float wide = near * 1.0001f + 1e-5f;
+    const float near2 = wide * wide;
     const auto gap = [&](int c, float q) {
         const float a = static_cast<float>(c) * cell_, b = a + cell_;
         const float d = q < a ? a - q : (q > b ? q - b : 0.f);
@@ -163,6 +210,8 @@ void DeformableMesh::Gather(const Vector3& p, float reach, std::vector<std::uint
                 const std::uint32_t b = CellHash(x, y, z);
                 if (bucketMark_[b] == mark) continue;
                 bucketMark_[b] = mark;
+                const Vector3 outside = glm::max(glm::max(bucketLo_[b] - p, p - bucketHi_[b]), Vector3(0.f));
+                if (glm::dot(outside, outside) > near2) continue;
                 out.insert(out.end(), bucketItems_.begin() + bucketStart_[b],
                            bucketItems_.begin() + bucketStart_[b + 1]);
             }
@@ -170,7 +219,7 @@ void DeformableMesh::Gather(const Vector3& p, float reach, std::vector<std::uint
     }
 }
 
-void DeformableMesh::MarkMoved(std::uint32_t v) {
+inline void DeformableMesh::MarkMoved(std::uint32_t v) {
     if (isMoved_[v]) return;
     isMoved_[v] = 1;
     moved_.push_back(v);
@@ -184,36 +233,113 @@ int DeformableMesh::Dent(const std::vector<Vector3>& localPoints, const Vector3&
         gridRadius_ = s.damageRadius;
         BuildGrid(s.damageRadius * 0.5f);
     }
-    std::vector<Vector3>& verts = mesh_->mutableVertices();
-    const bool turned = rot != Quaternion(1.f, 0.f, 0.f, 0.f);
     changed_.clear();
     const std::uint32_t changedMark = NextMark();
     int moves = 0;
     for (std::size_t k = 0; k < localPoints.size(); ++k) {
         const Vector3& p = localPoints[k];
         if (!Finite(p)) continue;
-        const Quaternion turn = PointTurn(seed, k);
-        Gather(p, s.damageRadius + maxOffset_, candidates_);
-        float grown = maxOffset_;
-        // A cheap test first, a little wider than the rule's so it never drops a vertex the
-        // rule would move; the rule itself decides.
-        const float near = s.damageRadius * 1.0001f + 1e-6f;
-        const float near2 = near * near;
-        for (std::uint32_t v : candidates_) {
-            const Vector3 gap = p - verts[v];
-            if (glm::dot(gap, gap) >= near2) continue;
-            if (!MoveVertex(verts[v], original_[v], p, localVector, cos, turn * jitter_[v], rot, turned, s)) continue;
-            ++moves;
-            MarkMoved(v);
-            if (stamp_[v] != changedMark) {
-                stamp_[v] = changedMark;
-                changed_.push_back(v);
-            }
-            grown = std::max(grown, glm::length(verts[v] - original_[v]));
-        }
-        maxOffset_ = grown;
+        Gather(p, s.damageRadius + maxOffset_, s.damageRadius, candidates_);
+        float offset2 = 0.f;
+        moves += DentAt(p, PointTurn(seed, k), localVector, cos, rot, s, changedMark, offset2);
+        maxOffset_ = std::max(maxOffset_, std::sqrt(offset2));
     }
-    if (moves > 0) Publish(changed_);
+    if (moves > 0) {
+        snug_ = false;
+        Publish(changed_);
+    }
+    return moves;
+}
+
+int DeformableMesh::DentAt(const Vector3& p, const Quaternion& turn, const Vector3& impact, float cos,
+                           const Quaternion& rot, const Settings& s, std::uint32_t changedMark, float& offset2) {
+    std::vector<Vector3>& verts = mesh_->mutableVertices();
+    // A cheap test first, a little wider than the rule's so it never drops a vertex the rule
+    // would move; the rule itself decides. Near ones are appended without a branch.
+    const float near = s.damageRadius * 1.0001f + 1e-6f;
+    const float near2 = near * near;
+    std::uint32_t* index = near_.index.data();
+    std::size_t count = 0;
+    for (std::uint32_t v : candidates_) {
+        const Vector3 gap = p - verts[v];
+        index[count] = v;
+        count += glm::dot(gap, gap) < near2;
+    }
+    if (count == 0) return 0;
+    // Lay the near ones out by coordinate, padded to four with copies of the last.
+    const std::size_t padded = (count + 3) & ~std::size_t(3);
+    for (std::size_t i = count; i < padded; ++i) index[i] = index[count - 1];
+    float *vx = near_.v[0].data(), *vy = near_.v[1].data(), *vz = near_.v[2].data();
+    float *ox = near_.o[0].data(), *oy = near_.o[1].data(), *oz = near_.o[2].data();
+    float *jx = near_.j[0].data(), *jy = near_.j[1].data(), *jz = near_.j[2].data();
+    std::int32_t* moved = near_.moved.data();
+    for (std::size_t i = 0; i < padded; ++i) {
+        const std::uint32_t v = index[i];
+        vx[i] = verts[v].x, vy[i] = verts[v].y, vz[i] = verts[v].z;
+        ox[i] = original_[v].x, oy[i] = original_[v].y, oz[i] = original_[v].z;
+        jx[i] = jitter_[v].x, jy[i] = jitter_[v].y, jz[i] = jitter_[v].z;
+    }
+    // The rule of MoveVertex, four at a time.
+    const bool turned = rot != Quaternion(1.f, 0.f, 0.f, 0.f);
+    const bool limited = s.maximumDamage > 0.f;
+    const F4 radius = Splat(s.damageRadius), cosine = Splat(cos), jitter = Splat(s.randomizeVertices / 500.f);
+    const F4 limit = Splat(s.maximumDamage), limit2 = Splat(s.maximumDamage * s.maximumDamage);
+    const Lanes push0{Splat(impact.x), Splat(impact.y), Splat(impact.z)};
+    const Lanes at{Splat(p.x), Splat(p.y), Splat(p.z)};
+    const I4 lane{0, 1, 2, 3};
+    const I4 live = I4{0, 0, 0, 0} + static_cast<std::int32_t>(count);
+    F4 worst = Splat(0.f);
+    for (std::size_t i = 0; i < padded; i += 4) {
+        const Lanes v{Load(vx + i), Load(vy + i), Load(vz + i)};
+        const Lanes o{Load(ox + i), Load(oy + i), Load(oz + i)};
+        const Lanes gap{at.x - v.x, at.y - v.y, at.z - v.z};
+        const F4 d = Sqrt(gap.x * gap.x + gap.y * gap.y + gap.z * gap.z);
+        const I4 in = (d < radius) & (lane + static_cast<std::int32_t>(i) < live);
+        const F4 falloff = (radius - d) / radius;
+        const Lanes j = Turn(turn, {Load(jx + i), Load(jy + i), Load(jz + i)});
+        Lanes push{push0.x * falloff * cosine + j.x * jitter, push0.y * falloff * cosine + j.y * jitter,
+                   push0.z * falloff * cosine + j.z * jitter};
+        if (turned) push = Turn(rot, push);
+        Lanes n{v.x + push.x, v.y + push.y, v.z + push.z};
+        Lanes off{n.x - o.x, n.y - o.y, n.z - o.z};
+        F4 len2 = off.x * off.x + off.y * off.y + off.z * off.z;
+        if (limited) {
+            const F4 len = Sqrt(len2);
+            const I4 over = (len2 > limit2) & (len > limit);
+            const F4 scale = limit / len;
+            n = {Select(over, o.x + off.x * scale, n.x), Select(over, o.y + off.y * scale, n.y),
+                 Select(over, o.z + off.z * scale, n.z)};
+            off = {n.x - o.x, n.y - o.y, n.z - o.z};
+            len2 = off.x * off.x + off.y * off.y + off.z * off.z;
+        }
+        worst = Select(in & (len2 > worst), len2, worst);
+        Store(vx + i, n.x);
+        Store(vy + i, n.y);
+        Store(vz + i, n.z);
+        std::memcpy(moved + i, &in, sizeof in);
+    }
+    offset2 = std::max(std::max(worst[0], worst[1]), std::max(worst[2], worst[3]));
+    int moves = 0;
+    Vector3 lo = movedLo_, hi = movedHi_;
+    for (std::size_t i = 0; i < count; ++i) {
+        if (!moved[i]) continue;
+        const std::uint32_t v = index[i];
+        const Vector3 now(vx[i], vy[i], vz[i]);
+        verts[v] = now;
+        ++moves;
+        MarkMoved(v);
+        if (stamp_[v] != changedMark) {
+            stamp_[v] = changedMark;
+            changed_.push_back(v);
+        }
+        lo = glm::min(lo, now);
+        hi = glm::max(hi, now);
+        const std::uint32_t b = bucketOf_[v];
+        bucketLo_[b] = glm::min(bucketLo_[b], now);
+        bucketHi_[b] = glm::max(bucketHi_[b], now);
+    }
+    movedLo_ = lo;
+    movedHi_ = hi;
     return moves;
 }
 
@@ -238,20 +364,33 @@ bool DeformableMesh::RepairStep(float dt, float threshold) {
     if (!mesh_ || moved_.empty()) return false;
     if (mesh_->vertexCount() != static_cast<int>(original_.size())) return false;
     const float t = std::clamp(2.f * dt, 0.f, 1.f);
-    std::vector<Vector3>& verts = mesh_->mutableVertices();
-    bool damaged = false;
+    Vector3* verts = mesh_->mutableVertices().data();
+    const Vector3* original = original_.data();
     float offset2 = 0.f;
-    const float threshold2 = threshold * threshold;
+    Vector3 lo = movedLo_, hi = movedHi_;
     for (std::uint32_t v : moved_) {
-        verts[v] += (original_[v] - verts[v]) * t;
-        const Vector3 gap = original_[v] - verts[v];
-        const float d2 = glm::dot(gap, gap);
-        damaged |= d2 >= threshold2;
-        offset2 = std::max(offset2, d2);
+        const Vector3 o = original[v];
+        const Vector3 now = verts[v] + (o - verts[v]) * t;
+        verts[v] = now;
+        const Vector3 gap = o - now;
+        offset2 = std::max(offset2, glm::dot(gap, gap));
+        lo = glm::min(lo, now);
+        hi = glm::max(hi, now);
+        const std::uint32_t b = bucketOf_[v];
+        bucketLo_[b] = glm::min(bucketLo_[b], now);
+        bucketHi_[b] = glm::max(bucketHi_[b], now);
     }
-    const float offset = std::sqrt(offset2);
-    maxOffset_ = offset;
+    movedLo_ = lo;
+    movedHi_ = hi;
+    maxOffset_ = std::sqrt(offset2);
     Publish(moved_);
+    const bool damaged = offset2 >= threshold * threshold;
+    // Back in shape: the bounds and the boxes of the grid, grown on the way, fit snugly again.
+    if (!damaged && !snug_) {
+        mesh_->RecalculateBounds();
+        FitBucketBoxes();
+        snug_ = true;
+    }
     return damaged;
 }
 
@@ -264,75 +403,30 @@ void DeformableMesh::Restore() {
     moved_.clear();
     maxOffset_ = 0.f;
     Publish(changed_);
+    mesh_->RecalculateBounds();
+    FitBucketBoxes();
+    snug_ = true;
 }
 
 std::uint32_t DeformableMesh::NextMark() {
     if (++stampValue_ == 0) {
         std::fill(stamp_.begin(), stamp_.end(), 0);
         std::fill(bucketMark_.begin(), bucketMark_.end(), 0);
-        std::fill(faceMark_.begin(), faceMark_.end(), 0);
         stampValue_ = 1;
     }
     return stampValue_;
 }
 
-void DeformableMesh::RefreshNormals(const std::vector<std::uint32_t>& changed) {
-    const auto& tris = mesh_->triangles();
-    std::vector<Vector3>& normals = MutableNormals();
-    if (tris.empty() || normals.size() != original_.size()) return;
-    const std::vector<Vector3>& verts = mesh_->vertices();
-    // Faces touching a moved vertex get their cross product again, once each; then every
-    // corner of those faces sums its faces, as a full recalculation would.
-    const std::uint32_t faceMark = NextMark();
-    affected_.clear();
-    for (std::uint32_t v : changed)
-        for (std::uint32_t i = triStart_[v]; i < triStart_[v + 1]; ++i) {
-            const std::uint32_t t = triItems_[i];
-            if (faceMark_[t / 3] == faceMark) continue;
-            faceMark_[t / 3] = faceMark;
-            const Vector3& a = verts[tris[t]];
-            faceNormal_[t / 3] = glm::cross(verts[tris[t + 1]] - a, verts[tris[t + 2]] - a);
-            for (int k = 0; k < 3; ++k) {
-                const std::uint32_t u = tris[t + k];
-                if (stamp_[u] == faceMark) continue;
-                stamp_[u] = faceMark;
-                affected_.push_back(u);
-            }
-        }
-    for (std::uint32_t u : affected_) {
-        Vector3 sum(0.f);
-        for (std::uint32_t i = triStart_[u]; i < triStart_[u + 1]; ++i) sum += faceNormal_[triItems_[i] / 3];
-        const float len = glm::length(sum);
-        normals[u] = len > 1e-12f ? sum * (1.f / len) : Vector3(0.f, 1.f, 0.f);
-    }
-}
-
-std::vector<Vector3>& DeformableMesh::MutableNormals() {
-    // Written in place, sparing a copy of every normal per dent; Publish tells the mesh
-    // which vertices changed.
-    return mesh_->mutableNormals();
-}
-
 void DeformableMesh::Publish(const std::vector<std::uint32_t>& changed) {
-    RefreshNormals(changed);
-    // The bounds only have to enclose the mesh: they are walked again only when a moved
-    // vertex left them (dents mostly push inwards, the repair goes back inside).
+    // Normals only around what moved; the mesh marks the moved vertices and the redone
+    // normals changed, in one range.
+    mesh_->RecalculateNormalsAround(changed);
+    // The bounds only have to enclose the mesh: they grow to hold what moved, and are walked
+    // in full only when the repair is done or the shape is restored.
     const engine::Bounds& b = mesh_->bounds();
-    const Vector3 lo = b.min(), hi = b.max();
-    const std::vector<Vector3>& verts = mesh_->vertices();
-    bool inside = b.extents != Vector3(0.f) || verts.empty();
-    for (std::size_t i = 0; inside && i < changed.size(); ++i) {
-        const Vector3& v = verts[changed[i]];
-        inside = v.x >= lo.x && v.y >= lo.y && v.z >= lo.z && v.x <= hi.x && v.y <= hi.y && v.z <= hi.z;
-    }
-    if (!inside) mesh_->RecalculateBounds();
-    // Only the vertices that moved and those whose normals were redone go to the GPU.
-    std::uint32_t first = ~0u, last = 0;
-    for (const std::vector<std::uint32_t>* list :
-         {&changed, static_cast<const std::vector<std::uint32_t>*>(&affected_)})
-        for (std::uint32_t v : *list) {
-            first = std::min(first, v);
-            last = std::max(last, v);
-        }
-    if (first <= last) mesh_->MarkVerticesChanged(static_cast<int>(first), static_cast<int>(last - first + 1));
+    if (movedLo_.x <= movedHi_.x &&
+        !(glm::all(glm::greaterThanEqual(movedLo_, b.min())) && glm::all(glm::lessThanEqual(movedHi_, b.max()))))
+        mesh_->GrowBounds(movedLo_, movedHi_);
+    movedLo_ = Vector3(std::numeric_limits<float>::infinity());
+    movedHi_ = Vector3(-std::numeric_limits<float>::infinity());
 }

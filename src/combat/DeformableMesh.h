@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -55,11 +56,17 @@ public:
 
 private:
     void BuildGrid(float cell);
-    void Gather(const engine::Vector3& p, float reach, std::vector<std::uint32_t>& out);
+    // The vertices of the buckets within `reach` of p whose vertices may lie within `near`.
+    void Gather(const engine::Vector3& p, float reach, float near, std::vector<std::uint32_t>& out);
+    // Each bucket's box around where its vertices are now.
+    void FitBucketBoxes();
     std::uint32_t NextMark();
-    std::vector<engine::Vector3>& MutableNormals();
     void MarkMoved(std::uint32_t v);
-    void RefreshNormals(const std::vector<std::uint32_t>& changed);
+    // Moves the near candidates of one contact point; returns how many moved and the
+    // largest squared offset from the undamaged place among them.
+    int DentAt(const engine::Vector3& p, const engine::Quaternion& turn, const engine::Vector3& localVector,
+               float cos, const engine::Quaternion& rot, const Settings& s, std::uint32_t changedMark,
+               float& offset2);
     void Publish(const std::vector<std::uint32_t>& changed);
     std::uint32_t CellHash(int x, int y, int z) const;
 
@@ -74,22 +81,31 @@ private:
     std::vector<std::uint32_t> bucketStart_;
     std::vector<std::uint32_t> bucketItems_;
     std::vector<std::uint32_t> bucketMark_;
+    std::vector<std::uint32_t> bucketOf_;
+    // Boxes around the current places of each bucket's vertices: they only grow while the
+    // mesh is dented, so a bucket whose vertices all lie far from a contact is skipped.
+    std::vector<engine::Vector3> bucketLo_, bucketHi_;
+    // The bounds and the boxes fit the mesh as it is (no dent since they were last fitted).
+    bool snug_ = true;
     // How far any vertex is from its undamaged place at most (grows with dents).
     float maxOffset_ = 0.f;
-
-    // Vertex -> triangles, for normals around moved vertices.
-    std::vector<std::uint32_t> triStart_;
-    std::vector<std::uint32_t> triItems_;
-    // Each face's unnormalised normal, kept so only faces that moved are computed again.
-    std::vector<engine::Vector3> faceNormal_;
-    std::vector<std::uint32_t> faceMark_;
+    // Box of the vertices moved since the bounds were last grown or recomputed.
+    engine::Vector3 movedLo_{std::numeric_limits<float>::infinity()};
+    engine::Vector3 movedHi_{-std::numeric_limits<float>::infinity()};
 
     std::vector<std::uint32_t> moved_;
     std::vector<std::uint8_t> isMoved_;
     // Scratch, kept to avoid allocating per dent.
     std::vector<std::uint32_t> candidates_;
     std::vector<std::uint32_t> changed_;
-    std::vector<std::uint32_t> affected_;
     std::vector<std::uint32_t> stamp_;
     std::uint32_t stampValue_ = 0;
+    // The near candidates of one contact point, one array per coordinate so four are worked
+    // on at once: index, current place (the new place is written back), undamaged place,
+    // jitter, and whether the rule moved it.
+    struct Near {
+        std::vector<std::uint32_t> index;
+        std::vector<float> v[3], o[3], j[3];
+        std::vector<std::int32_t> moved;
+    } near_;
 };

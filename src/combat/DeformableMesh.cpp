@@ -4,11 +4,8 @@
 #include <cmath>
 #include <cstring>
 
+#include "platform/geometry/FloatLanes.h"
 #include "platform/geometry/Mesh.h"
-
-#if defined(__SSE2__)
-#include <immintrin.h>
-#endif
 
 using engine::Quaternion;
 using engine::Vector3;
@@ -60,27 +57,7 @@ inline bool MoveVertex(Vector3& v, const Vector3& o, const Vector3& p, const Vec
     return true;
 }
 
-// Four lanes of plain IEEE arithmetic: each lane does exactly the scalar operations of the
-// rule, in the same order, so four vertices are moved at once and still agree to the bit.
-typedef float F4 __attribute__((vector_size(16)));
-typedef std::int32_t I4 __attribute__((vector_size(16)));
-
-inline F4 Splat(float f) { return F4{f, f, f, f}; }
-inline F4 Load(const float* p) {
-    F4 r;
-    std::memcpy(&r, p, sizeof r);
-    return r;
-}
-inline void Store(float* p, F4 v) { std::memcpy(p, &v, sizeof v); }
-inline F4 Sqrt(F4 x) {
-#if defined(__SSE2__)
-    return (F4)_mm_sqrt_ps((__m128)x);
-#else
-    for (int i = 0; i < 4; ++i) x[i] = std::sqrt(x[i]);
-    return x;
-#endif
-}
-inline F4 Select(I4 mask, F4 a, F4 b) { return (F4)((mask & (I4)a) | (~mask & (I4)b)); }
+using namespace engine::lanes;
 
 struct Lanes {
     F4 x, y, z;
@@ -109,6 +86,8 @@ DeformableMesh::DeformableMesh(std::shared_ptr<engine::Mesh> mesh) : mesh_(std::
     if (mesh_->normals().size() != n) mesh_->RecalculateNormals();
     mesh_->RecalculateBounds();
     isMoved_.assign(n, 0);
+    moved_.assign(n + 1, 0);
+    changed_.assign(n + 1, 0);
     stamp_.assign(n, 0);
     jitter_.resize(n);
     for (std::size_t v = 0; v < n; ++v) jitter_[v] = Jitter(original_[v]);
@@ -146,8 +125,10 @@ std::uint32_t DeformableMesh::CellHash(int x, int y, int z) const {
 void DeformableMesh::BuildGrid(float cell) {
     cell_ = cell;
     const std::size_t n = original_.size();
+    // Cells are as wide as the damage radius, so far fewer than the vertices: a bucket per
+    // two vertices keeps collisions rare without a table that crowds out the cache.
     std::uint32_t size = 64;
-    while (size < 2 * n) size <<= 1;
+    while (size < n / 2) size <<= 1;
     mask_ = size - 1;
     bucketOf_.resize(n);
     bucketStart_.assign(size + 1, 0);
@@ -219,21 +200,15 @@ void DeformableMesh::Gather(const Vector3& p, float reach, float near, std::vect
     }
 }
 
-inline void DeformableMesh::MarkMoved(std::uint32_t v) {
-    if (isMoved_[v]) return;
-    isMoved_[v] = 1;
-    moved_.push_back(v);
-}
-
 int DeformableMesh::Dent(const std::vector<Vector3>& localPoints, const Vector3& localVector, float cos,
                          const Quaternion& rot, const Settings& s, std::uint32_t seed) {
     if (!mesh_ || original_.empty() || !UsableDent(localVector, cos, s)) return 0;
     if (mesh_->vertexCount() != static_cast<int>(original_.size())) return 0;
     if (gridRadius_ != s.damageRadius) {
         gridRadius_ = s.damageRadius;
-        BuildGrid(s.damageRadius * 0.5f);
+        BuildGrid(s.damageRadius);
     }
-    changed_.clear();
+    changedCount_ = 0;
     const std::uint32_t changedMark = NextMark();
     int moves = 0;
     for (std::size_t k = 0; k < localPoints.size(); ++k) {
@@ -246,7 +221,7 @@ int DeformableMesh::Dent(const std::vector<Vector3>& localPoints, const Vector3&
     }
     if (moves > 0) {
         snug_ = false;
-        Publish(changed_);
+        Publish({changed_.data(), changedCount_});
     }
     return moves;
 }
@@ -279,7 +254,8 @@ int DeformableMesh::DentAt(const Vector3& p, const Quaternion& turn, const Vecto
         ox[i] = original_[v].x, oy[i] = original_[v].y, oz[i] = original_[v].z;
         jx[i] = jitter_[v].x, jy[i] = jitter_[v].y, jz[i] = jitter_[v].z;
     }
-    // The rule of MoveVertex, four at a time.
+    // The rule of MoveVertex, four at a time: the same operations in the same order, so the
+    // result is the rule's to the bit.
     const bool turned = rot != Quaternion(1.f, 0.f, 0.f, 0.f);
     const bool limited = s.maximumDamage > 0.f;
     const F4 radius = Splat(s.damageRadius), cosine = Splat(cos), jitter = Splat(s.randomizeVertices / 500.f);
@@ -303,9 +279,10 @@ int DeformableMesh::DentAt(const Vector3& p, const Quaternion& turn, const Vecto
         Lanes n{v.x + push.x, v.y + push.y, v.z + push.z};
         Lanes off{n.x - o.x, n.y - o.y, n.z - o.z};
         F4 len2 = off.x * off.x + off.y * off.y + off.z * off.z;
-        if (limited) {
+        const I4 beyond = len2 > limit2;
+        if (limited && (beyond[0] | beyond[1] | beyond[2] | beyond[3])) {
             const F4 len = Sqrt(len2);
-            const I4 over = (len2 > limit2) & (len > limit);
+            const I4 over = beyond & (len > limit);
             const F4 scale = limit / len;
             n = {Select(over, o.x + off.x * scale, n.x), Select(over, o.y + off.y * scale, n.y),
                  Select(over, o.z + off.z * scale, n.z)};
@@ -319,7 +296,11 @@ int DeformableMesh::DentAt(const Vector3& p, const Quaternion& turn, const Vecto
         std::memcpy(moved + i, &in, sizeof in);
     }
     offset2 = std::max(std::max(worst[0], worst[1]), std::max(worst[2], worst[3]));
+    // Lists appended without a branch on whether the vertex was already in them.
     int moves = 0;
+    std::uint32_t* movedList = moved_.data();
+    std::uint32_t* changedList = changed_.data();
+    std::size_t movedCount = movedCount_, changedCount = changedCount_;
     Vector3 lo = movedLo_, hi = movedHi_;
     for (std::size_t i = 0; i < count; ++i) {
         if (!moved[i]) continue;
@@ -327,17 +308,20 @@ int DeformableMesh::DentAt(const Vector3& p, const Quaternion& turn, const Vecto
         const Vector3 now(vx[i], vy[i], vz[i]);
         verts[v] = now;
         ++moves;
-        MarkMoved(v);
-        if (stamp_[v] != changedMark) {
-            stamp_[v] = changedMark;
-            changed_.push_back(v);
-        }
+        movedList[movedCount] = v;
+        movedCount += !isMoved_[v];
+        isMoved_[v] = 1;
+        changedList[changedCount] = v;
+        changedCount += stamp_[v] != changedMark;
+        stamp_[v] = changedMark;
         lo = glm::min(lo, now);
         hi = glm::max(hi, now);
         const std::uint32_t b = bucketOf_[v];
         bucketLo_[b] = glm::min(bucketLo_[b], now);
         bucketHi_[b] = glm::max(bucketHi_[b], now);
     }
+    movedCount_ = movedCount;
+    changedCount_ = changedCount;
     movedLo_ = lo;
     movedHi_ = hi;
     return moves;
@@ -361,14 +345,15 @@ void DeformableMesh::DentReference(std::vector<Vector3>& vertices, const std::ve
 }
 
 bool DeformableMesh::RepairStep(float dt, float threshold) {
-    if (!mesh_ || moved_.empty()) return false;
+    if (!mesh_ || movedCount_ == 0) return false;
     if (mesh_->vertexCount() != static_cast<int>(original_.size())) return false;
     const float t = std::clamp(2.f * dt, 0.f, 1.f);
     Vector3* verts = mesh_->mutableVertices().data();
     const Vector3* original = original_.data();
     float offset2 = 0.f;
     Vector3 lo = movedLo_, hi = movedHi_;
-    for (std::uint32_t v : moved_) {
+    const std::span<const std::uint32_t> moved(moved_.data(), movedCount_);
+    for (std::uint32_t v : moved) {
         const Vector3 o = original[v];
         const Vector3 now = verts[v] + (o - verts[v]) * t;
         verts[v] = now;
@@ -383,7 +368,7 @@ bool DeformableMesh::RepairStep(float dt, float threshold) {
     movedLo_ = lo;
     movedHi_ = hi;
     maxOffset_ = std::sqrt(offset2);
-    Publish(moved_);
+    Publish(moved);
     const bool damaged = offset2 >= threshold * threshold;
     // Back in shape: the bounds and the boxes of the grid, grown on the way, fit snugly again.
     if (!damaged && !snug_) {
@@ -395,14 +380,16 @@ bool DeformableMesh::RepairStep(float dt, float threshold) {
 }
 
 void DeformableMesh::Restore() {
-    if (!mesh_ || moved_.empty() || mesh_->vertexCount() != static_cast<int>(original_.size())) return;
+    if (!mesh_ || movedCount_ == 0 || mesh_->vertexCount() != static_cast<int>(original_.size())) return;
     std::vector<Vector3>& verts = mesh_->mutableVertices();
-    for (std::uint32_t v : moved_) verts[v] = original_[v];
-    changed_ = moved_;
-    for (std::uint32_t v : moved_) isMoved_[v] = 0;
-    moved_.clear();
+    const std::span<const std::uint32_t> moved(moved_.data(), movedCount_);
+    for (std::uint32_t v : moved) {
+        verts[v] = original_[v];
+        isMoved_[v] = 0;
+    }
     maxOffset_ = 0.f;
-    Publish(changed_);
+    Publish(moved);
+    movedCount_ = 0;
     mesh_->RecalculateBounds();
     FitBucketBoxes();
     snug_ = true;
@@ -417,7 +404,7 @@ std::uint32_t DeformableMesh::NextMark() {
     return stampValue_;
 }
 
-void DeformableMesh::Publish(const std::vector<std::uint32_t>& changed) {
+void DeformableMesh::Publish(std::span<const std::uint32_t> changed) {
     // Normals only around what moved; the mesh marks the moved vertices and the redone
     // normals changed, in one range.
     mesh_->RecalculateNormalsAround(changed);

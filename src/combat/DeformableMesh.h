@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <limits>
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "platform/core/MathTypes.h"
@@ -52,7 +53,7 @@ public:
 
     // Back to the undamaged shape at once.
     void Restore();
-    int movedVertexCount() const { return static_cast<int>(moved_.size()); }
+    int movedVertexCount() const { return static_cast<int>(movedCount_); }
 
 private:
     void BuildGrid(float cell);
@@ -61,13 +62,12 @@ private:
     // Each bucket's box around where its vertices are now.
     void FitBucketBoxes();
     std::uint32_t NextMark();
-    void MarkMoved(std::uint32_t v);
     // Moves the near candidates of one contact point; returns how many moved and the
     // largest squared offset from the undamaged place among them.
     int DentAt(const engine::Vector3& p, const engine::Quaternion& turn, const engine::Vector3& localVector,
                float cos, const engine::Quaternion& rot, const Settings& s, std::uint32_t changedMark,
                float& offset2);
-    void Publish(const std::vector<std::uint32_t>& changed);
+    void Publish(std::span<const std::uint32_t> changed);
     std::uint32_t CellHash(int x, int y, int z) const;
 
     std::shared_ptr<engine::Mesh> mesh_;
@@ -93,11 +93,15 @@ private:
     engine::Vector3 movedLo_{std::numeric_limits<float>::infinity()};
     engine::Vector3 movedHi_{-std::numeric_limits<float>::infinity()};
 
+    // Every vertex ever moved, the first movedCount_ entries (sized for all, so entries are
+    // appended without a branch).
     std::vector<std::uint32_t> moved_;
+    std::size_t movedCount_ = 0;
     std::vector<std::uint8_t> isMoved_;
     // Scratch, kept to avoid allocating per dent.
     std::vector<std::uint32_t> candidates_;
-    std::vector<std::uint32_t> changed_;
+    std::vector<std::uint32_t> changed_;  // moved by this dent, the first changedCount_
+    std::size_t changedCount_ = 0;
     std::vector<std::uint32_t> stamp_;
     std::uint32_t stampValue_ = 0;
     // The near candidates of one contact point, one array per coordinate so four are worked

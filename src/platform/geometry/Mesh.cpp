@@ -208,7 +208,7 @@ void Mesh::RecalculateNormals(VertexRange moved) {
     RedoNormals(rangeList_.data(), rangeList_.size());
 }
 
-void Mesh::RecalculateNormalsAround(const std::vector<std::uint32_t>& moved) {
+void Mesh::RecalculateNormalsAround(std::span<const std::uint32_t> moved) {
     const std::size_t n = vertices_.size();
     if (moved.empty()) return;
     if (!adjacencyValid_ || start_.size() != n + 1 || normals_.size() != n || maxIndex_ >= n) {

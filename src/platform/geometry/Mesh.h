@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "platform/core/MathTypes.h"
@@ -55,7 +56,7 @@ public:
     // The same for any set of moved vertices (any order, repeats allowed), and marks them and
     // the redone normals changed at once. The normals away from them stay as they are, even
     // before the first full pass.
-    void RecalculateNormalsAround(const std::vector<std::uint32_t>& moved);
+    void RecalculateNormalsAround(std::span<const std::uint32_t> moved);
     void RecalculateBounds();
     // Widens the bounds just enough to hold the box lo..hi as well; cheaper than a full
     // recalculation when a few vertices moved, at the price of bounds that may stay loose.

@@ -86,20 +86,9 @@ DeformableMesh::DeformableMesh(std::shared_ptr<engine::Mesh> mesh) : mesh_(std::
     if (mesh_->normals().size() != n) mesh_->RecalculateNormals();
     mesh_->RecalculateBounds();
     isMoved_.assign(n, 0);
+    stamp_.assign(n, 0);
     moved_.assign(n + 1, 0);
     changed_.assign(n + 1, 0);
-    stamp_.assign(n, 0);
-    jitter_.resize(n);
-    for (std::size_t v = 0; v < n; ++v) jitter_[v] = Jitter(original_[v]);
-
-    const std::size_t padded = n + 4;
-    near_.index.resize(padded);
-    near_.moved.resize(padded);
-    for (int k = 0; k < 3; ++k) {
-        near_.v[k].resize(padded);
-        near_.o[k].resize(padded);
-        near_.j[k].resize(padded);
-    }
 }
 
 Vector3 DeformableMesh::Jitter(const Vector3& original) {
@@ -131,17 +120,32 @@ void DeformableMesh::BuildGrid(float cell) {
     while (size < n / 2) size <<= 1;
     mask_ = size - 1;
     bucketOf_.resize(n);
-    bucketStart_.assign(size + 1, 0);
+    std::vector<std::uint32_t> count(size, 0);
     for (std::size_t v = 0; v < n; ++v) {
         const Vector3 c = glm::floor(original_[v] / cell_);
         bucketOf_[v] = CellHash(static_cast<int>(c.x), static_cast<int>(c.y), static_cast<int>(c.z));
-        ++bucketStart_[bucketOf_[v] + 1];
+        ++count[bucketOf_[v]];
     }
-    for (std::uint32_t b = 0; b < size; ++b) bucketStart_[b + 1] += bucketStart_[b];
-    bucketItems_.assign(n, 0);
+    slotStart_.assign(size + 1, 0);
+    for (std::uint32_t b = 0; b < size; ++b) slotStart_[b + 1] = slotStart_[b] + ((count[b] + 3) & ~3u);
+    const std::size_t slots = slotStart_[size];
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    slotVertex_.assign(slots, 0);
+    slotOf_.resize(n);
+    for (std::vector<float>* a : {&px_, &py_, &pz_}) a->assign(slots, nan);
+    for (std::vector<float>* a : {&ox_, &oy_, &oz_, &jx_, &jy_, &jz_}) a->assign(slots, 0.f);
+    const std::vector<Vector3>& verts = mesh_->vertices();
+    std::vector<std::uint32_t> fill(slotStart_.begin(), slotStart_.end() - 1);
+    for (std::size_t v = 0; v < n; ++v) {
+        const std::uint32_t slot = fill[bucketOf_[v]]++;
+        slotVertex_[slot] = static_cast<std::uint32_t>(v);
+        slotOf_[v] = slot;
+        const Vector3 j = Jitter(original_[v]);
+        px_[slot] = verts[v].x, py_[slot] = verts[v].y, pz_[slot] = verts[v].z;
+        ox_[slot] = original_[v].x, oy_[slot] = original_[v].y, oz_[slot] = original_[v].z;
+        jx_[slot] = j.x, jy_[slot] = j.y, jz_[slot] = j.z;
+    }
     bucketMark_.assign(size, 0);
-    std::vector<std::uint32_t> fill(bucketStart_.begin(), bucketStart_.end() - 1);
-    for (std::size_t v = 0; v < n; ++v) bucketItems_[fill[bucketOf_[v]]++] = static_cast<std::uint32_t>(v);
     FitBucketBoxes();
 }
 
@@ -149,24 +153,26 @@ void DeformableMesh::FitBucketBoxes() {
     if (bucketOf_.size() != original_.size()) return;
     bucketLo_.assign(bucketMark_.size(), Vector3(std::numeric_limits<float>::infinity()));
     bucketHi_.assign(bucketMark_.size(), Vector3(-std::numeric_limits<float>::infinity()));
+    // The undamaged places too: the repair moves each vertex straight back to its own, so
+    // the boxes hold every vertex all the way.
     const std::vector<Vector3>& verts = mesh_->vertices();
     for (std::size_t v = 0; v < verts.size(); ++v) {
         const std::uint32_t b = bucketOf_[v];
-        bucketLo_[b] = glm::min(bucketLo_[b], verts[v]);
-        bucketHi_[b] = glm::max(bucketHi_[b], verts[v]);
+        bucketLo_[b] = glm::min(bucketLo_[b], glm::min(verts[v], original_[v]));
+        bucketHi_[b] = glm::max(bucketHi_[b], glm::max(verts[v], original_[v]));
     }
 }
 
-void DeformableMesh::Gather(const Vector3& p, float reach, float near, std::vector<std::uint32_t>& out) {
-    out.clear();
+void DeformableMesh::Gather(const Vector3& p, float reach, float near) {
+    gathered_.clear();
     const Vector3 lo = glm::floor((p - Vector3(reach)) / cell_);
     const Vector3 hi = glm::floor((p + Vector3(reach)) / cell_);
     const Vector3 span = hi - lo + Vector3(1.f);
-    // A reach far wider than the cells (dents grown without limit): walking every vertex
+    // A reach far wider than the cells (dents grown without limit): walking every bucket
     // is cheaper than walking that many cells.
-    if (!Finite(span) || span.x * span.y * span.z > static_cast<float>(original_.size())) {
-        out.resize(original_.size());
-        for (std::uint32_t v = 0; v < out.size(); ++v) out[v] = v;
+    if (!Finite(span) || span.x * span.y * span.z > static_cast<float>(bucketMark_.size())) {
+        for (std::uint32_t b = 0; b < bucketMark_.size(); ++b)
+            if (slotStart_[b] != slotStart_[b + 1]) gathered_.push_back(b);
         return;
     }
     // Distinct cells may share a bucket: each bucket is taken once. Cells whose box lies
@@ -189,12 +195,10 @@ void DeformableMesh::Gather(const Vector3& p, float reach, float near, std::vect
             for (int z = static_cast<int>(lo.z); z <= static_cast<int>(hi.z); ++z) {
                 if (gy + gap(z, p.z) > reach2) continue;
                 const std::uint32_t b = CellHash(x, y, z);
-                if (bucketMark_[b] == mark) continue;
+                if (bucketMark_[b] == mark || slotStart_[b] == slotStart_[b + 1]) continue;
                 bucketMark_[b] = mark;
                 const Vector3 outside = glm::max(glm::max(bucketLo_[b] - p, p - bucketHi_[b]), Vector3(0.f));
-                if (glm::dot(outside, outside) > near2) continue;
-                out.insert(out.end(), bucketItems_.begin() + bucketStart_[b],
-                           bucketItems_.begin() + bucketStart_[b + 1]);
+                if (glm::dot(outside, outside) <= near2) gathered_.push_back(b);
             }
         }
     }
@@ -214,7 +218,7 @@ int DeformableMesh::Dent(const std::vector<Vector3>& localPoints, const Vector3&
     for (std::size_t k = 0; k < localPoints.size(); ++k) {
         const Vector3& p = localPoints[k];
         if (!Finite(p)) continue;
-        Gather(p, s.damageRadius + maxOffset_, s.damageRadius, candidates_);
+        Gather(p, s.damageRadius + maxOffset_, s.damageRadius);
         float offset2 = 0.f;
         moves += DentAt(p, PointTurn(seed, k), localVector, cos, rot, s, changedMark, offset2);
         maxOffset_ = std::max(maxOffset_, std::sqrt(offset2));
@@ -226,105 +230,107 @@ int DeformableMesh::Dent(const std::vector<Vector3>& localPoints, const Vector3&
     return moves;
 }
 
+namespace {
+bool Any(I4 mask) { return (mask[0] | mask[1] | mask[2] | mask[3]) != 0; }
+float Least(F4 v) { return std::min(std::min(v[0], v[1]), std::min(v[2], v[3])); }
+float Most(F4 v) { return std::max(std::max(v[0], v[1]), std::max(v[2], v[3])); }
+}  // namespace
+
 int DeformableMesh::DentAt(const Vector3& p, const Quaternion& turn, const Vector3& impact, float cos,
                            const Quaternion& rot, const Settings& s, std::uint32_t changedMark, float& offset2) {
-    std::vector<Vector3>& verts = mesh_->mutableVertices();
-    // A cheap test first, a little wider than the rule's so it never drops a vertex the rule
-    // would move; the rule itself decides. Near ones are appended without a branch.
-    const float near = s.damageRadius * 1.0001f + 1e-6f;
-    const float near2 = near * near;
-    std::uint32_t* index = near_.index.data();
-    std::size_t count = 0;
-    for (std::uint32_t v : candidates_) {
-        const Vector3 gap = p - verts[v];
-        index[count] = v;
-        count += glm::dot(gap, gap) < near2;
-    }
-    if (count == 0) return 0;
-    // Lay the near ones out by coordinate, padded to four with copies of the last.
-    const std::size_t padded = (count + 3) & ~std::size_t(3);
-    for (std::size_t i = count; i < padded; ++i) index[i] = index[count - 1];
-    float *vx = near_.v[0].data(), *vy = near_.v[1].data(), *vz = near_.v[2].data();
-    float *ox = near_.o[0].data(), *oy = near_.o[1].data(), *oz = near_.o[2].data();
-    float *jx = near_.j[0].data(), *jy = near_.j[1].data(), *jz = near_.j[2].data();
-    std::int32_t* moved = near_.moved.data();
-    for (std::size_t i = 0; i < padded; ++i) {
-        const std::uint32_t v = index[i];
-        vx[i] = verts[v].x, vy[i] = verts[v].y, vz[i] = verts[v].z;
-        ox[i] = original_[v].x, oy[i] = original_[v].y, oz[i] = original_[v].z;
-        jx[i] = jitter_[v].x, jy[i] = jitter_[v].y, jz[i] = jitter_[v].z;
-    }
-    // The rule of MoveVertex, four at a time: the same operations in the same order, so the
-    // result is the rule's to the bit.
+    // The rule of MoveVertex, four slots at a time: the same operations in the same order,
+    // so the result is the rule's to the bit.
+    Vector3* verts = mesh_->mutableVertices().data();
+    float *px = px_.data(), *py = py_.data(), *pz = pz_.data();
+    const float *ox = ox_.data(), *oy = oy_.data(), *oz = oz_.data();
+    const float *jx = jx_.data(), *jy = jy_.data(), *jz = jz_.data();
     const bool turned = rot != Quaternion(1.f, 0.f, 0.f, 0.f);
     const bool limited = s.maximumDamage > 0.f;
+    // A cheap test on the squared distance first, a little wider than the rule's.
+    const float near = s.damageRadius * 1.0001f + 1e-6f;
+    const F4 near2 = Splat(near * near);
     const F4 radius = Splat(s.damageRadius), cosine = Splat(cos), jitter = Splat(s.randomizeVertices / 500.f);
     const F4 limit = Splat(s.maximumDamage), limit2 = Splat(s.maximumDamage * s.maximumDamage);
     const Lanes push0{Splat(impact.x), Splat(impact.y), Splat(impact.z)};
     const Lanes at{Splat(p.x), Splat(p.y), Splat(p.z)};
-    const I4 lane{0, 1, 2, 3};
-    const I4 live = I4{0, 0, 0, 0} + static_cast<std::int32_t>(count);
+    const F4 inf = Splat(std::numeric_limits<float>::infinity());
     F4 worst = Splat(0.f);
-    for (std::size_t i = 0; i < padded; i += 4) {
-        const Lanes v{Load(vx + i), Load(vy + i), Load(vz + i)};
-        const Lanes o{Load(ox + i), Load(oy + i), Load(oz + i)};
-        const Lanes gap{at.x - v.x, at.y - v.y, at.z - v.z};
-        const F4 d = Sqrt(gap.x * gap.x + gap.y * gap.y + gap.z * gap.z);
-        const I4 in = (d < radius) & (lane + static_cast<std::int32_t>(i) < live);
-        const F4 falloff = (radius - d) / radius;
-        const Lanes j = Turn(turn, {Load(jx + i), Load(jy + i), Load(jz + i)});
-        Lanes push{push0.x * falloff * cosine + j.x * jitter, push0.y * falloff * cosine + j.y * jitter,
-                   push0.z * falloff * cosine + j.z * jitter};
-        if (turned) push = Turn(rot, push);
-        Lanes n{v.x + push.x, v.y + push.y, v.z + push.z};
-        Lanes off{n.x - o.x, n.y - o.y, n.z - o.z};
-        F4 len2 = off.x * off.x + off.y * off.y + off.z * off.z;
-        const I4 beyond = len2 > limit2;
-        if (limited && (beyond[0] | beyond[1] | beyond[2] | beyond[3])) {
-            const F4 len = Sqrt(len2);
-            const I4 over = beyond & (len > limit);
-            const F4 scale = limit / len;
-            n = {Select(over, o.x + off.x * scale, n.x), Select(over, o.y + off.y * scale, n.y),
-                 Select(over, o.z + off.z * scale, n.z)};
-            off = {n.x - o.x, n.y - o.y, n.z - o.z};
-            len2 = off.x * off.x + off.y * off.y + off.z * off.z;
-        }
-        worst = Select(in & (len2 > worst), len2, worst);
-        Store(vx + i, n.x);
-        Store(vy + i, n.y);
-        Store(vz + i, n.z);
-        std::memcpy(moved + i, &in, sizeof in);
-    }
-    offset2 = std::max(std::max(worst[0], worst[1]), std::max(worst[2], worst[3]));
-    // Lists appended without a branch on whether the vertex was already in them.
     int moves = 0;
     std::uint32_t* movedList = moved_.data();
     std::uint32_t* changedList = changed_.data();
     std::size_t movedCount = movedCount_, changedCount = changedCount_;
-    Vector3 lo = movedLo_, hi = movedHi_;
-    for (std::size_t i = 0; i < count; ++i) {
-        if (!moved[i]) continue;
-        const std::uint32_t v = index[i];
-        const Vector3 now(vx[i], vy[i], vz[i]);
-        verts[v] = now;
-        ++moves;
-        movedList[movedCount] = v;
-        movedCount += !isMoved_[v];
-        isMoved_[v] = 1;
-        changedList[changedCount] = v;
-        changedCount += stamp_[v] != changedMark;
-        stamp_[v] = changedMark;
-        lo = glm::min(lo, now);
-        hi = glm::max(hi, now);
-        const std::uint32_t b = bucketOf_[v];
-        bucketLo_[b] = glm::min(bucketLo_[b], now);
-        bucketHi_[b] = glm::max(bucketHi_[b], now);
+    for (std::uint32_t b : gathered_) {
+        Lanes lo{inf, inf, inf}, hi{-inf, -inf, -inf};
+        bool touched = false;
+        for (std::uint32_t i = slotStart_[b]; i < slotStart_[b + 1]; i += 4) {
+            const Lanes v{Load(px + i), Load(py + i), Load(pz + i)};
+            const Lanes gap{at.x - v.x, at.y - v.y, at.z - v.z};
+            const F4 d2 = gap.x * gap.x + gap.y * gap.y + gap.z * gap.z;
+            if (!Any(d2 < near2)) continue;
+            const F4 d = Sqrt(d2);
+            const I4 in = d < radius;
+            if (!Any(in)) continue;
+            const F4 falloff = (radius - d) / radius;
+            const Lanes j = Turn(turn, {Load(jx + i), Load(jy + i), Load(jz + i)});
+            Lanes push{push0.x * falloff * cosine + j.x * jitter, push0.y * falloff * cosine + j.y * jitter,
+                       push0.z * falloff * cosine + j.z * jitter};
+            if (turned) push = Turn(rot, push);
+            const Lanes o{Load(ox + i), Load(oy + i), Load(oz + i)};
+            Lanes n{v.x + push.x, v.y + push.y, v.z + push.z};
+            Lanes off{n.x - o.x, n.y - o.y, n.z - o.z};
+            F4 len2 = off.x * off.x + off.y * off.y + off.z * off.z;
+            const I4 beyond = len2 > limit2;
+            if (limited && Any(beyond)) {
+                const F4 len = Sqrt(len2);
+                const I4 over = beyond & (len > limit);
+                const F4 scale = limit / len;
+                n = {Select(over, o.x + off.x * scale, n.x), Select(over, o.y + off.y * scale, n.y),
+                     Select(over, o.z + off.z * scale, n.z)};
+                off = {n.x - o.x, n.y - o.y, n.z - o.z};
+                len2 = off.x * off.x + off.y * off.y + off.z * off.z;
+            }
+            worst = Select(in & (len2 > worst), len2, worst);
+            n = {Select(in, n.x, v.x), Select(in, n.y, v.y), Select(in, n.z, v.z)};
+            Store(px + i, n.x);
+            Store(py + i, n.y);
+            Store(pz + i, n.z);
+            // Lanes that did not move sit where they were, inside the box already; NaN
+            // padding never wins a comparison.
+            lo = {Select(n.x < lo.x, n.x, lo.x), Select(n.y < lo.y, n.y, lo.y), Select(n.z < lo.z, n.z, lo.z)};
+            hi = {Select(n.x > hi.x, n.x, hi.x), Select(n.y > hi.y, n.y, hi.y), Select(n.z > hi.z, n.z, hi.z)};
+            touched = true;
+            // Lists appended without a branch on whether the vertex was already in them.
+            for (int k = 0; k < 4; ++k) {
+                if (!in[k]) continue;
+                const std::uint32_t vertex = slotVertex_[i + static_cast<std::uint32_t>(k)];
+                verts[vertex] = Vector3(n.x[k], n.y[k], n.z[k]);
+                ++moves;
+                movedList[movedCount] = vertex;
+                movedCount += !isMoved_[vertex];
+                isMoved_[vertex] = 1;
+                changedList[changedCount] = vertex;
+                changedCount += stamp_[vertex] != changedMark;
+                stamp_[vertex] = changedMark;
+            }
+        }
+        if (!touched) continue;
+        const Vector3 least(Least(lo.x), Least(lo.y), Least(lo.z)), most(Most(hi.x), Most(hi.y), Most(hi.z));
+        bucketLo_[b] = glm::min(bucketLo_[b], least);
+        bucketHi_[b] = glm::max(bucketHi_[b], most);
+        movedLo_ = glm::min(movedLo_, least);
+        movedHi_ = glm::max(movedHi_, most);
     }
     movedCount_ = movedCount;
     changedCount_ = changedCount;
-    movedLo_ = lo;
-    movedHi_ = hi;
+    offset2 = Most(worst);
     return moves;
+}
+
+void DeformableMesh::Place(std::uint32_t v, const Vector3& at) {
+    mesh_->mutableVertices()[v] = at;
+    if (slotOf_.size() != original_.size()) return;
+    const std::uint32_t slot = slotOf_[v];
+    px_[slot] = at.x, py_[slot] = at.y, pz_[slot] = at.z;
 }
 
 void DeformableMesh::DentReference(std::vector<Vector3>& vertices, const std::vector<Vector3>& original,
@@ -353,17 +359,18 @@ bool DeformableMesh::RepairStep(float dt, float threshold) {
     float offset2 = 0.f;
     Vector3 lo = movedLo_, hi = movedHi_;
     const std::span<const std::uint32_t> moved(moved_.data(), movedCount_);
+    // Only moved vertices have been dented, so the grid (built at the first dent) exists.
+    float *px = px_.data(), *py = py_.data(), *pz = pz_.data();
     for (std::uint32_t v : moved) {
         const Vector3 o = original[v];
         const Vector3 now = verts[v] + (o - verts[v]) * t;
         verts[v] = now;
+        const std::uint32_t slot = slotOf_[v];
+        px[slot] = now.x, py[slot] = now.y, pz[slot] = now.z;
         const Vector3 gap = o - now;
         offset2 = std::max(offset2, glm::dot(gap, gap));
         lo = glm::min(lo, now);
         hi = glm::max(hi, now);
-        const std::uint32_t b = bucketOf_[v];
-        bucketLo_[b] = glm::min(bucketLo_[b], now);
-        bucketHi_[b] = glm::max(bucketHi_[b], now);
     }
     movedLo_ = lo;
     movedHi_ = hi;
@@ -381,10 +388,9 @@ bool DeformableMesh::RepairStep(float dt, float threshold) {
 
 void DeformableMesh::Restore() {
     if (!mesh_ || movedCount_ == 0 || mesh_->vertexCount() != static_cast<int>(original_.size())) return;
-    std::vector<Vector3>& verts = mesh_->mutableVertices();
     const std::span<const std::uint32_t> moved(moved_.data(), movedCount_);
     for (std::uint32_t v : moved) {
-        verts[v] = original_[v];
+        Place(v, original_[v]);
         isMoved_[v] = 0;
     }
     maxOffset_ = 0.f;

@@ -57,34 +57,42 @@ public:
 
 private:
     void BuildGrid(float cell);
-    // The vertices of the buckets within `reach` of p whose vertices may lie within `near`.
-    void Gather(const engine::Vector3& p, float reach, float near, std::vector<std::uint32_t>& out);
-    // Each bucket's box around where its vertices are now.
+    // The buckets (into gathered_) of the cells within `reach` of p whose vertices may lie
+    // within `near` of it.
+    void Gather(const engine::Vector3& p, float reach, float near);
+    // Each bucket's box around where its vertices are now and where they belong.
     void FitBucketBoxes();
     std::uint32_t NextMark();
-    // Moves the near candidates of one contact point; returns how many moved and the
-    // largest squared offset from the undamaged place among them.
+    // Moves the vertices of the gathered buckets near one contact point; returns how many
+    // moved and the largest squared offset from the undamaged place among them.
     int DentAt(const engine::Vector3& p, const engine::Quaternion& turn, const engine::Vector3& localVector,
                float cos, const engine::Quaternion& rot, const Settings& s, std::uint32_t changedMark,
                float& offset2);
     void Publish(std::span<const std::uint32_t> changed);
     std::uint32_t CellHash(int x, int y, int z) const;
+    // A vertex moved: the mesh's array and the grid's copy.
+    void Place(std::uint32_t v, const engine::Vector3& at);
 
     std::shared_ptr<engine::Mesh> mesh_;
     std::vector<engine::Vector3> original_;
-    std::vector<engine::Vector3> jitter_;
 
-    // Grid over the undamaged vertices: buckets by hashed cell, counting-sorted.
+    // Grid over the undamaged vertices: buckets by hashed cell. Each bucket's vertices sit
+    // together in slots, a run padded to a multiple of four, one array per coordinate (the
+    // current place, the undamaged place, the jitter) so four are worked on at once without
+    // gathering them. Padding slots hold NaN, which is near nothing.
     float cell_ = 0.f;
     float gridRadius_ = 0.f;  // the damage radius the grid was built for
     std::uint32_t mask_ = 0;
-    std::vector<std::uint32_t> bucketStart_;
-    std::vector<std::uint32_t> bucketItems_;
-    std::vector<std::uint32_t> bucketMark_;
+    std::vector<std::uint32_t> slotStart_;   // bucket b: slots [slotStart_[b], slotStart_[b + 1])
+    std::vector<std::uint32_t> slotVertex_;  // the vertex in a slot
+    std::vector<std::uint32_t> slotOf_;      // the slot of a vertex
     std::vector<std::uint32_t> bucketOf_;
-    // Boxes around the current places of each bucket's vertices: they only grow while the
-    // mesh is dented, so a bucket whose vertices all lie far from a contact is skipped.
+    std::vector<float> px_, py_, pz_, ox_, oy_, oz_, jx_, jy_, jz_;
+    std::vector<std::uint32_t> bucketMark_;
+    // Boxes around each bucket's vertices, now and undamaged: they only grow while the mesh
+    // is dented, so a bucket whose vertices all lie far from a contact is skipped.
     std::vector<engine::Vector3> bucketLo_, bucketHi_;
+    std::vector<std::uint32_t> gathered_;
     // The bounds and the boxes fit the mesh as it is (no dent since they were last fitted).
     bool snug_ = true;
     // How far any vertex is from its undamaged place at most (grows with dents).
@@ -98,18 +106,8 @@ private:
     std::vector<std::uint32_t> moved_;
     std::size_t movedCount_ = 0;
     std::vector<std::uint8_t> isMoved_;
-    // Scratch, kept to avoid allocating per dent.
-    std::vector<std::uint32_t> candidates_;
     std::vector<std::uint32_t> changed_;  // moved by this dent, the first changedCount_
     std::size_t changedCount_ = 0;
     std::vector<std::uint32_t> stamp_;
     std::uint32_t stampValue_ = 0;
-    // The near candidates of one contact point, one array per coordinate so four are worked
-    // on at once: index, current place (the new place is written back), undamaged place,
-    // jitter, and whether the rule moved it.
-    struct Near {
-        std::vector<std::uint32_t> index;
-        std::vector<float> v[3], o[3], j[3];
-        std::vector<std::int32_t> moved;
-    } near_;
 };

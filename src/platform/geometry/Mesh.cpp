@@ -5,6 +5,8 @@
 #include <cstring>
 #include <limits>
 
+#include "platform/geometry/FloatLanes.h"
+
 namespace engine {
 
 namespace {
@@ -16,8 +18,8 @@ inline Vector3 Unit(const Vector3& n) {
 
 // Four floats in one register; each lane does exactly the scalar arithmetic, so the full
 // pass and the redo around a dent agree to the bit.
-typedef float F4 __attribute__((vector_size(16)));
-typedef int I4 __attribute__((vector_size(16)));
+using lanes::F4;
+using lanes::I4;
 
 #if defined(__clang__)
 #define KT_LANES(v, a, b, c, d) __builtin_shufflevector(v, v, a, b, c, d)
@@ -211,16 +213,14 @@ void Mesh::RecalculateNormals(VertexRange moved) {
 void Mesh::RecalculateNormalsAround(std::span<const std::uint32_t> moved) {
     const std::size_t n = vertices_.size();
     if (moved.empty()) return;
-    if (!adjacencyValid_ || start_.size() != n + 1 || normals_.size() != n || maxIndex_ >= n) {
+    bool inside = normals_.size() == n && maxIndex_ < n;
+    for (std::size_t i = 0; inside && i < moved.size(); ++i) inside = moved[i] < n;
+    if (!inside) {
         RecalculateNormals();
         return;
     }
+    if (!adjacencyValid_ || start_.size() != n + 1) BuildAdjacency();
     if (!facesValid_) ComputeFaces();
-    for (std::uint32_t v : moved)
-        if (v >= n) {
-            RecalculateNormals();
-            return;
-        }
     RedoNormals(moved.data(), moved.size());
 }
 

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 
 #include "platform/geometry/FloatLanes.h"
 #include "platform/geometry/Mesh.h"
@@ -37,8 +36,9 @@ Quaternion PointTurn(std::uint32_t seed, std::size_t point) {
     return len > 1e-3f ? q / len : Quaternion(1.f, 0.f, 0.f, 0.f);
 }
 
-// The rule for one vertex and one contact point; both dent paths call it so they agree
-// to the bit. `jitter` is the vertex's unit jitter for this point.
+// The rule for one vertex and one contact point, as the plain path applies it; DentAt does
+// the same operations in the same order four vertices at a time, so both agree to the bit.
+// `jitter` is the vertex's unit jitter for this point.
 inline bool MoveVertex(Vector3& v, const Vector3& o, const Vector3& p, const Vector3& impact, float cos,
                        const Vector3& jitter, const Quaternion& rot, bool turned, const DeformableMesh::Settings& s) {
     const float d = glm::length(p - v);
@@ -326,13 +326,6 @@ int DeformableMesh::DentAt(const Vector3& p, const Quaternion& turn, const Vecto
     return moves;
 }
 
-void DeformableMesh::Place(std::uint32_t v, const Vector3& at) {
-    mesh_->mutableVertices()[v] = at;
-    if (slotOf_.size() != original_.size()) return;
-    const std::uint32_t slot = slotOf_[v];
-    px_[slot] = at.x, py_[slot] = at.y, pz_[slot] = at.z;
-}
-
 void DeformableMesh::DentReference(std::vector<Vector3>& vertices, const std::vector<Vector3>& original,
                                    const std::vector<Vector3>& localPoints, const Vector3& localVector, float cos,
                                    const Quaternion& rot, const Settings& s, std::uint32_t seed) {
@@ -388,9 +381,12 @@ bool DeformableMesh::RepairStep(float dt, float threshold) {
 
 void DeformableMesh::Restore() {
     if (!mesh_ || movedCount_ == 0 || mesh_->vertexCount() != static_cast<int>(original_.size())) return;
+    std::vector<Vector3>& verts = mesh_->mutableVertices();
     const std::span<const std::uint32_t> moved(moved_.data(), movedCount_);
     for (std::uint32_t v : moved) {
-        Place(v, original_[v]);
+        verts[v] = original_[v];
+        const std::uint32_t slot = slotOf_[v];
+        px_[slot] = original_[v].x, py_[slot] = original_[v].y, pz_[slot] = original_[v].z;
         isMoved_[v] = 0;
     }
     maxOffset_ = 0.f;

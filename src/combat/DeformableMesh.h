@@ -70,8 +70,6 @@ private:
                float& offset2);
     void Publish(std::span<const std::uint32_t> changed);
     std::uint32_t CellHash(int x, int y, int z) const;
-    // A vertex moved: the mesh's array and the grid's copy.
-    void Place(std::uint32_t v, const engine::Vector3& at);
 
     std::shared_ptr<engine::Mesh> mesh_;
     std::vector<engine::Vector3> original_;

@@ -114,7 +114,7 @@ private:
     // Flags of a partial redo (set, walked in order, cleared), padded to whole 8-byte words
     // so the walk skips eight clean entries at a time.
     std::vector<std::uint8_t> faceDirty_, vertexDirty_;
-    std::vector<std::uint32_t> rangeList_;
+    std::vector<std::uint32_t> rangeList_;  // a redone range as a list of its vertices
 };
 
 }  // namespace engine

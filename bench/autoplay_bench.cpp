@@ -39,12 +39,15 @@ int HeaviestLevel(int mode) {
 }
 
 // A mode's heaviest level on its real screen, headless, driven by the built-in driver, and
-// played past the start so the trucks are moving and the opponents are out.
+// played past the start so the trucks are moving and the opponents are out. `drawn` says
+// whether frames would be drawn: off as in `--headless`, on as in a window (without the
+// renderer itself).
 struct Running {
     std::unique_ptr<PrefStore> previous = PrefStore::Install(PrefStore::OpenInMemory());
     Engine engine;
     int level = 1;
-    explicit Running(int mode) {
+    explicit Running(int mode, bool drawn) {
+        engine.framesDrawn = drawn;
         Log::SetMinimumLevel(LogLevel::Error);
         Constant::ResetRunState();
         TimeScaleControl::Reset();
@@ -85,13 +88,13 @@ void Label(benchmark::State& state, int level, double gameSecondsPerIteration) {
 //  - frame_per_bullet: the whole frame over that floor (1 would be a game costing nothing).
 // The floor is measured between the game's own work, so it pays the caches the game cools;
 // if anything it is a little high, and the ratio a little flattering.
-void BM_AutoplayThirtySeconds(benchmark::State& state) {
+void AutoplayThirtySeconds(benchmark::State& state, bool drawn) {
     using Clock = std::chrono::steady_clock;
     int level = 1;
     double bulletMs = 0, totalMs = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        auto run = std::make_unique<Running>(static_cast<int>(state.range(0)));
+        auto run = std::make_unique<Running>(static_cast<int>(state.range(0)), drawn);
         level = run->level;
         Clock::time_point began;
         run->engine.System<PhysicsWorld>().stepProbe = [&](bool before) {
@@ -113,7 +116,15 @@ void BM_AutoplayThirtySeconds(benchmark::State& state) {
     state.counters["bullet_ms"] = bulletMs / n;
     state.counters["frame_per_bullet"] = bulletMs > 0 ? totalMs / bulletMs : 0;
 }
+
+// The headless frame, as `--headless` runs it: nobody sees it.
+void BM_AutoplayThirtySeconds(benchmark::State& state) { AutoplayThirtySeconds(state, false); }
 BENCHMARK(BM_AutoplayThirtySeconds)->DenseRange(0, 5)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// The same run with frames drawn, as in a window: the interface painted, the camera placed,
+// the particles moved (the renderer's own work not included).
+void BM_AutoplayThirtySecondsDrawn(benchmark::State& state) { AutoplayThirtySeconds(state, true); }
+BENCHMARK(BM_AutoplayThirtySecondsDrawn)->DenseRange(0, 5)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 // Bullet alone stepping the level's world for thirty seconds in 0.02 s steps from the same
 // start, with nobody at the wheel: the trucks coast to a stop and may fall asleep, so this
@@ -123,7 +134,7 @@ void BM_BarePhysicsCoastingThirtySeconds(benchmark::State& state) {
     int level = 1;
     for (auto _ : state) {
         state.PauseTiming();
-        auto run = std::make_unique<Running>(static_cast<int>(state.range(0)));
+        auto run = std::make_unique<Running>(static_cast<int>(state.range(0)), false);
         level = run->level;
         btDiscreteDynamicsWorld& world = run->engine.System<PhysicsWorld>().bulletWorld();
         const float step = Time::fixedDeltaTime();

@@ -22,7 +22,6 @@
 #include "platform/render/QualitySettings.h"
 #include "platform/render/Renderer.h"
 #include "platform/services/Device.h"
-#include "platform/ui/UISystem.h"
 
 using namespace engine;
 
@@ -84,7 +83,7 @@ BENCHMARK(BM_SandboxFrame)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond
 void BM_SandboxTickHeadless(benchmark::State& state) {
     Log::SetMinimumLevel(LogLevel::Error);
     Engine engine;
-    engine.System<UISystem>().paint = false;  // as the app runs it headless
+    engine.framesDrawn = false;  // as the app runs it headless
     SceneManager::RegisterScene(SandboxScene::kName, &SandboxScene::Build);
     SceneManager::LoadScene(SandboxScene::kName);
     for (auto _ : state) engine.Tick(kFrame);

@@ -67,6 +67,8 @@ inline Result Play(Run run) {
     const auto wallStart = std::chrono::steady_clock::now();
     {
         engine::Engine engine;
+        // Nobody sees these frames, as in `--headless`.
+        engine.framesDrawn = false;
         Constant::ResetRunState();
         TimeScaleControl::Reset();
         GamePlayScene::Register();

@@ -195,7 +195,7 @@ TEST(UiPaintingTest, ACanvasIsPaintedOnlyWhenSomeoneDrawsTheFrame) {
     Image& image = scene.ImageWidget("badge", {0.f, 0.f}, {64.f, 64.f});
     scene.engine.Tick(0.016f);
     EXPECT_FALSE(scene.ui().drawList().quads().empty());
-    scene.ui().paint = false;
+    scene.engine.framesDrawn = false;
     scene.engine.Tick(0.016f);
     EXPECT_TRUE(scene.ui().drawList().quads().empty());
     const Vector4 r = image.GetComponent<RectTransform>()->screenRect();

@@ -42,8 +42,9 @@ void AppServices::Attach(Engine& engine, bool headless) {
     engine_ = &engine;
     engine.System<AudioMixer>().OpenDevice(headless);
     // The interface adds its layer when it is made; making it first keeps the ads above it.
-    // Headless, nothing would read what it paints.
-    engine.System<UISystem>().paint = !headless;
+    engine.System<UISystem>();
+    // Headless, nobody sees a frame: what is only seen is not worked out.
+    engine.framesDrawn = !headless;
     engine.System<AdsSdk>();
     overlayId_ = Overlay2D::AddSource([this]() -> const DrawList2D* {
         if (!engine_) return nullptr;

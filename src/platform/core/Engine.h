@@ -42,6 +42,12 @@ public:
     void Run(int frames, float seconds);
     bool inFrame() const { return inFrame_; }
     int maxFixedStepsPerFrame = 10;
+    // False when nobody will see a frame (a headless run). Work that is only seen or heard
+    // (painting, the follow camera, particles) may then be skipped; nothing a rule of the
+    // game reads may depend on it.
+    bool framesDrawn = true;
+    // The current engine's framesDrawn; true with no engine running.
+    static bool FramesDrawn() { return !current_ || current_->framesDrawn; }
 
     template <class T>
     T& System();

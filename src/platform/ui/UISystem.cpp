@@ -155,7 +155,7 @@ std::vector<UISystem::RaycastHit> UISystem::RaycastAll(Vector2 pixels) {
 }
 
 void UISystem::BeforeGUI() {
-    if (paint)
+    if (Engine::FramesDrawn())
         PaintCanvases();
     else
         drawList_.Clear();

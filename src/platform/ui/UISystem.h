@@ -18,7 +18,8 @@ class GameObject;
 class Graphic;
 
 // Lays out and paints every canvas each frame, before the immediate-mode layer, into one
-// draw list for the renderer, and owns the pointer event system. Runs headless as well.
+// draw list for the renderer, and owns the pointer event system. Runs headless as well; when
+// no frame is drawn (Engine::framesDrawn) it paints nothing.
 class UISystem final : public EngineSystem {
 public:
     struct RaycastHit {
@@ -38,9 +39,6 @@ public:
     bool pollInput = true;
     // Arrows move the button selection and Enter presses it (menus; off while driving).
     bool keyboardNavigation = false;
-    // Paint the canvases into the draw list each frame. A headless run, which draws no
-    // frame, turns it off; tests that look at what would be drawn leave it on.
-    bool paint = true;
 
     // Screen size in pixels of the current engine's interface: the device's screen unless
     // set here.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Transform.h"
@@ -76,6 +77,15 @@ void RadarSystem::DrawNav(const std::vector<GameObject*>& enemylists, const std:
 
 void RadarSystem::OnGUI() {
     if (!Show) return;
+    if (Navtexture.size() < EnemyTag.size() && !warnedTextures_) {
+        warnedTextures_ = true;
+        Log::Warning("RadarSystem: fewer icon textures than enemy tags; tags without an icon are not shown");
+    }
+    // Nobody sees the radar: only the sweep, which others read, moves on.
+    if (!Engine::FramesDrawn()) {
+        if (radarRotate) rotationAngle += 1;
+        return;
+    }
     // Leave the immediate-mode state as we found it for whoever paints next.
     const Vector4 previousColor = GUI::color();
     GUI::PushMatrix();
@@ -84,10 +94,6 @@ void RadarSystem::OnGUI() {
     const Vector2 c = centre();
     if (MapRotation) GUI::RotateAroundPivot(-heading, c);
     if (NavBG) GUI::DrawTexture({inposition.x, inposition.y, Size, Size}, NavBG);
-    if (Navtexture.size() < EnemyTag.size() && !warnedTextures_) {
-        warnedTextures_ = true;
-        Log::Warning("RadarSystem: fewer icon textures than enemy tags; tags without an icon are not shown");
-    }
     for (std::size_t i = 0; i < EnemyTag.size(); ++i) {
         if (i >= Navtexture.size()) break;
         DrawNav(GameObject::FindGameObjectsWithTag(EnemyTag[i]), Navtexture[i]);

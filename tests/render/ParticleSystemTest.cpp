@@ -105,4 +105,27 @@ TEST_F(ParticleSystemTest, LowQualityThinsEmissionAndGameRandomIsUntouched) {
     QualitySettings::SetQualityLevel(2);
 }
 
+
+// Particles are only seen: with no frame drawn none are made or moved, the emission cycle
+// still runs out, and drawing again starts from an empty system.
+TEST_F(ParticleSystemTest, NoneExistWhileNoFrameIsDrawnButTheCycleStillEnds) {
+    auto& looping = Make(10.f, 100.f);
+    Run(1.f);
+    ASSERT_EQ(looping.particleCount(), 10);
+    auto& once = Make(10.f, 100.f);
+    once.loop = false;
+    once.duration = 0.5f;
+    engine.framesDrawn = false;
+    Run(1.f);
+    once.Emit(5);
+    EXPECT_EQ(looping.particleCount(), 0);
+    EXPECT_EQ(once.particleCount(), 0);
+    EXPECT_TRUE(looping.isPlaying());
+    EXPECT_FALSE(once.isPlaying());
+    engine.framesDrawn = true;
+    Run(1.f);
+    EXPECT_EQ(looping.particleCount(), 10);
+    EXPECT_EQ(once.particleCount(), 0);
+}
+
 }  // namespace

@@ -168,4 +168,24 @@ TEST(RadarSystem, MissingIconTexturesAreSkippedWithOneWarning) {
     EXPECT_EQ(scene.Blips().size(), 1u);
 }
 
+
+// With no frame drawn the radar paints nothing, but its sweep keeps turning as it would.
+TEST(RadarSystem, PaintsNothingWhileNoFrameIsDrawnAndTheSweepGoesOn) {
+    RadarScene scene({960.f, 640.f});
+    scene.radar->NavBG = SpriteFactory::RadarDisc(64);
+    scene.radar->radarRotate = SpriteFactory::RadarSweep(64);
+    scene.Enemy({0.f, 0.f, 10.f});
+    scene.ui.engine.Tick(0.016f);
+    const int sweep0 = RadarSystem::GetRotationAngle();
+    scene.ui.engine.framesDrawn = false;
+    scene.ui.engine.Tick(0.016f);
+    scene.ui.engine.Tick(0.016f);
+    EXPECT_TRUE(scene.ui.ui().drawList().quads().empty());
+    EXPECT_EQ(RadarSystem::GetRotationAngle(), sweep0 + 2);
+    scene.ui.engine.framesDrawn = true;
+    scene.ui.engine.Tick(0.016f);
+    EXPECT_EQ(scene.Blips().size(), 1u);
+    EXPECT_EQ(RadarSystem::GetRotationAngle(), sweep0 + 3);
+}
+
 }  // namespace

@@ -163,4 +163,30 @@ TEST_F(CameraFixture, KeepsItsDistanceWhenTheTruckBacksIntoItOrAWall) {
     EXPECT_LT(LookError(truck), 1e-3f);
 }
 
+
+// Nobody sees the rig while no frame is drawn, so it does not follow (and casts no rays);
+// the first drawn frame finds it snapped behind the truck, clear of walls, as if it had been
+// there all along.
+TEST_F(CameraFixture, StaysPutWhileNoFrameIsDrawnAndSnapsBehindOnTheNextDrawnOne) {
+    GameObject& truck = MakeTruck(Vector3(0.f));
+    cam.SetPlayerCar(truck);
+    const Vector3 placed = rig.transform().position();
+    engine.framesDrawn = false;
+    truck.transform().SetPositionAndRotation(Vector3(30.f, 0.f, 40.f), math::Euler(0.f, 90.f, 0.f));
+    Frames(30);
+    EXPECT_EQ(rig.transform().position(), placed);
+    cam.SetPlayerCar(truck);
+    EXPECT_EQ(rig.transform().position(), placed) << "a new truck waits for a drawn frame as well";
+
+    GameObject& wall = GameObject::Create("Wall");
+    wall.transform().position(Vector3(30.f - 4.f, 3.f, 40.f));
+    wall.AddComponent<BoxCollider>(Vector3(0.4f, 6.f, 20.f));
+    engine.framesDrawn = true;
+    Frames(1);
+    const Vector3 at = rig.transform().position();
+    EXPECT_GT(at.x, wall.transform().position().x) << "in front of the wall, not eased from afar";
+    EXPECT_LT(glm::distance(at, truck.transform().position()), cam.distance + cam.height);
+    EXPECT_LT(LookError(truck), 1e-3f);
+}
+
 }  // namespace

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/core/Engine.h"
 #include "platform/core/Registry.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
@@ -35,6 +36,7 @@ float ParticleSystem::Uniform(float lo, float hi) {
 }
 
 void ParticleSystem::Emit(int count) {
+    if (!Engine::FramesDrawn()) return;
     const Transform& t = transform();
     const Vector3 origin = t.position();
     const Quaternion rot = t.rotation();
@@ -66,12 +68,7 @@ void ParticleSystem::Simulate(float dt) {
     std::erase_if(particles_, [](const Particle& p) { return p.age >= p.lifetime; });
 
     if (!playing_) return;
-    float emitTime = dt;
-    if (!loop) {
-        emitTime = std::min(dt, std::max(0.f, duration - cycleTime_));
-        cycleTime_ += dt;
-        if (cycleTime_ >= duration) playing_ = false;
-    }
+    const float emitTime = AdvanceCycle(dt);
     const float budget = followQuality ? QualitySettings::particleBudget() : 1.f;
     emitCarry_ += std::max(0.f, emissionRate) * budget * emitTime;
     // More than the cap can never be emitted; clamping first also keeps an absurd rate from
@@ -84,7 +81,23 @@ void ParticleSystem::Simulate(float dt) {
     Emit(static_cast<int>(std::min(whole, room)));
 }
 
-void ParticleSystem::Update() { Simulate(Time::deltaTime()); }
+float ParticleSystem::AdvanceCycle(float dt) {
+    if (loop) return dt;
+    const float emitTime = std::min(dt, std::max(0.f, duration - cycleTime_));
+    cycleTime_ += dt;
+    if (cycleTime_ >= duration) playing_ = false;
+    return emitTime;
+}
+
+void ParticleSystem::Update() {
+    const float dt = Time::deltaTime();
+    if (Engine::FramesDrawn()) {
+        Simulate(dt);
+        return;
+    }
+    particles_.clear();
+    if (playing_ && dt > 0.f) AdvanceCycle(dt);
+}
 
 Vector4 ParticleSystem::ColorAt(const Particle& p) const {
     const float t = std::clamp(p.age / p.lifetime, 0.f, 1.f);

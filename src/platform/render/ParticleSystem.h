@@ -22,6 +22,8 @@ struct Particle {
 // renderer only draws them. Particles leave from the object's position along its up
 // axis, spread over a cone of `coneAngle` degrees, and fall with `gravityModifier` × 9.81.
 // Emission uses a generator of its own, so effects never disturb the game's Random.
+// While no frame is drawn there are no particles: the emission cycle still runs (playing
+// stops when it would), but nothing is emitted or moved.
 class ParticleSystem final : public Component {
 public:
     // Particles per second of game time while playing.
@@ -71,6 +73,8 @@ public:
 
 private:
     float Uniform(float lo, float hi);
+    // Moves the emission cycle on by `dt`; the part of it spent emitting.
+    float AdvanceCycle(float dt);
     std::vector<Particle> particles_;
     std::minstd_rand rng_{12345u};
     float emitCarry_ = 0.f;

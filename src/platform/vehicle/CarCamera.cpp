@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
@@ -86,6 +87,11 @@ Vector3 CarCamera::Unobstructed(const Vector3& aim, const Vector3& wanted) const
 
 void CarCamera::Snap() {
     if (!target_) return;
+    if (!Engine::FramesDrawn()) {
+        unplaced_ = true;
+        return;
+    }
+    unplaced_ = false;
     yaw_ = HeadingOf(target_->transform(), yaw_);
     const Vector3 aim = target_->transform().position() + Vector3(0.f, lookAtHeight, 0.f);
     transform().position(Unobstructed(aim, DesiredPosition(yaw_)));
@@ -94,6 +100,10 @@ void CarCamera::Snap() {
 
 void CarCamera::LateUpdate() {
     if (!target_ && !FindTarget()) return;
+    if (unplaced_ || !Engine::FramesDrawn()) {
+        Snap();
+        return;
+    }
     const float dt = Time::deltaTime();
     if (!(dt > 0.f)) return;
     const Transform& t = target_->transform();

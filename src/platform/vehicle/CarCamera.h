@@ -14,6 +14,8 @@ namespace engine {
 // a truck backing into it or against a wall is not seen from inside: with no room behind,
 // the camera swings up over the truck. Only the transform moves; the camera that renders is
 // whatever the object carries. Without a target it takes the object tagged "Player".
+// While no frame is drawn it stays where it is, and it snaps behind the truck when frames
+// are drawn again: nothing but the picture reads where it stands.
 class CarCamera final : public Component {
 public:
     // Metres behind and above the truck, and the height above the truck's origin it looks at.
@@ -51,6 +53,7 @@ private:
 
     Handle<GameObject> target_;
     float yaw_ = 0.f;  // smoothed heading, degrees about Y
+    bool unplaced_ = false;  // frames went undrawn since the rig last moved
 };
 
 }  // namespace engine

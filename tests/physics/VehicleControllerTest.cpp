@@ -50,6 +50,24 @@ TEST_F(VehicleControllerTest, SettlesOnItsWheels) {
     EXPECT_EQ(vc.rigid().gameObject().tag(), "Player");
 }
 
+// Wheel objects are only drawn: while no frame is, they stay put, and the next drawn frame
+// puts them on their wheels again.
+TEST_F(VehicleControllerTest, WheelObjectsWaitForADrawnFrame) {
+    VehicleController& vc = Truck({0.f, 3.f, 0.f});
+    Transform* wheel = vc.transform().Find("Wheel_0");
+    ASSERT_NE(wheel, nullptr);
+    wheel->gameObject().CreateChild("Tyre");
+    Steps(engine, 1);
+    const Vector3 local = wheel->localPosition();
+    engine.framesDrawn = false;
+    Settle();
+    EXPECT_EQ(wheel->localPosition(), local);
+    EXPECT_EQ(vc.groundedWheelCount(), 4) << "the truck itself is simulated all the same";
+    engine.framesDrawn = true;
+    Steps(engine, 1);
+    EXPECT_LT(glm::length(wheel->position() - vc.WheelPosition(0)), 0.05f);
+}
+
 TEST_F(VehicleControllerTest, ReachesAndHoldsItsMaximumSpeed) {
     VehicleController& vc = Truck();
     Settle();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
@@ -378,7 +379,9 @@ void VehicleController::ResetNow() {
 }
 
 void VehicleController::Update() {
-    SyncWheelObjects();
+    // The wheel objects only carry what is drawn (the dents leave them alone); they catch up
+    // on the first frame somebody sees.
+    if (Engine::FramesDrawn()) SyncWheelObjects();
     onFrameUpdate.Raise(*this);
 }
 

@@ -65,4 +65,44 @@ TEST(TransformTest, MovingAParentMovesAndVersionsTheChildren) {
     ExpectNear(child.transform().position(), {1, 3, 0});
 }
 
+// Placements are cached and a move marks only what is not stale already: whatever is read
+// in between, a grandchild follows every move of its ancestors, in place, turn and version.
+TEST(TransformTest, CachedPlacementsFollowEveryMoveHoweverTheyAreRead) {
+    Engine engine;
+    auto& root = GameObject::Create("root");
+    auto& mid = root.CreateChild("mid");
+    auto& leaf = mid.CreateChild("leaf");
+    mid.transform().localPosition({0, 0, 2});
+    leaf.transform().localPosition({1, 0, 0});
+    struct Read {
+        bool version, position, rotation;
+    };
+    for (const Read read : {Read{false, false, false}, Read{true, false, false}, Read{false, true, false},
+                            Read{false, false, true}, Read{true, true, true}}) {
+        root.transform().SetPositionAndRotation({0, 0, 0}, math::Euler(0, 0, 0));
+        (void)leaf.transform().position();
+        (void)leaf.transform().rotation();
+        std::uint64_t seen = leaf.transform().version();
+        for (int turn = 1; turn <= 3; ++turn) {
+            root.transform().SetPositionAndRotation({0, static_cast<float>(turn), 0}, math::Euler(0, 90.f * turn, 0));
+            const std::uint64_t now = leaf.transform().version();
+            EXPECT_NE(now, seen) << "move " << turn;
+            seen = now;
+            if (read.position) (void)leaf.transform().position();
+            if (read.rotation) (void)leaf.transform().forward();
+            if (read.version) (void)mid.transform().version();
+        }
+        // Three quarter turns about Y: local +Z points along world -X, local +X along +Z.
+        ExpectNear(leaf.transform().position(), {-2, 3, 1});
+        ExpectNear(leaf.transform().forward(), {-1, 0, 0});
+    }
+    // Re-parented under a moved, unread parent: the new parent's placement counts.
+    auto& other = GameObject::Create("other");
+    other.transform().position({10, 0, 0});
+    leaf.transform().SetParent(&other.transform(), false);
+    other.transform().position({20, 0, 0});
+    ExpectNear(leaf.transform().position(), {21, 0, 0});
+    ExpectNear(leaf.transform().forward(), {0, 0, 1});
+}
+
 }  // namespace

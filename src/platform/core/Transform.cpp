@@ -1,5 +1,7 @@
 #include "platform/core/Transform.h"
 
+#include <algorithm>
+
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/core/GameObject.h"
@@ -13,9 +15,22 @@ std::uint64_t nextVersion = 1;
 std::uint64_t Transform::versionClock() { return nextVersion; }
 
 void Transform::MarkDirty() {
-    dirty_ = true;
     version_ = nextVersion++;
-    for (auto& child : gameObject().children()) child->transform().MarkDirty();
+    MarkSubtreeDirty();
+}
+
+void Transform::MarkSubtreeDirty() {
+    dirty_ = rotationDirty_ = true;
+    for (auto& child : gameObject().children()) {
+        Transform& t = child->transform();
+        if (!t.dirty_ || !t.rotationDirty_) t.MarkSubtreeDirty();
+    }
+}
+
+std::uint64_t Transform::version() const {
+    std::uint64_t v = version_;
+    for (const Transform* p = parent(); p; p = p->parent()) v = std::max(v, p->version_);
+    return v;
 }
 
 void Transform::localPosition(const Vector3& v) {
@@ -50,8 +65,12 @@ void Transform::position(const Vector3& v) {
 }
 
 Quaternion Transform::rotation() const {
-    Transform* p = parent();
-    return p ? glm::normalize(p->rotation() * localRotation_) : localRotation_;
+    if (rotationDirty_) {
+        Transform* p = parent();
+        worldRotation_ = p ? glm::normalize(p->rotation() * localRotation_) : localRotation_;
+        rotationDirty_ = false;
+    }
+    return worldRotation_;
 }
 
 void Transform::rotation(const Quaternion& q) {

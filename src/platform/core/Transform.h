@@ -67,22 +67,28 @@ public:
     void SetAsLastSibling();
     void SetAsFirstSibling() { SetSiblingIndex(0); }
 
-    // Bumped whenever this transform or an ancestor moves; physics uses it to notice
+    // Moves on whenever this transform or an ancestor moves; physics uses it to notice
     // placements made by game code.
-    std::uint64_t version() const { return version_; }
+    std::uint64_t version() const;
     // The version the next move anywhere will get: unchanged means nothing has moved.
     static std::uint64_t versionClock();
 
 private:
     friend class GameObject;
     void MarkDirty();
+    // Marks the cached world placements of this subtree stale. A stale transform's
+    // descendants are all stale already (a cache is only refreshed after its parent's), so
+    // the walk stops at them: a truck moved every step does not re-walk its whole tree.
+    void MarkSubtreeDirty();
 
     Vector3 localPosition_{0.f};
     Quaternion localRotation_{1.f, 0.f, 0.f, 0.f};
     Vector3 localScale_{1.f};
     mutable Matrix4 world_{1.f};
+    mutable Quaternion worldRotation_{1.f, 0.f, 0.f, 0.f};
     mutable bool dirty_ = true;
-    std::uint64_t version_ = 0;
+    mutable bool rotationDirty_ = true;
+    std::uint64_t version_ = 0;  // of this transform's own last move; version() adds the ancestors'
 };
 
 }  // namespace engine

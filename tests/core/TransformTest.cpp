@@ -65,8 +65,8 @@ TEST(TransformTest, MovingAParentMovesAndVersionsTheChildren) {
     ExpectNear(child.transform().position(), {1, 3, 0});
 }
 
-// Placements are cached and a move marks only what is not stale already: whatever is read
-// in between, a grandchild follows every move of its ancestors, in place, turn and version.
+// World placements and turns are cached: whatever is read in between, a grandchild follows
+// every move of its ancestors, in place, turn and version.
 TEST(TransformTest, CachedPlacementsFollowEveryMoveHoweverTheyAreRead) {
     Engine engine;
     auto& root = GameObject::Create("root");

@@ -1,7 +1,5 @@
 #include "platform/core/Transform.h"
 
-#include <algorithm>
-
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/core/GameObject.h"
@@ -15,22 +13,9 @@ std::uint64_t nextVersion = 1;
 std::uint64_t Transform::versionClock() { return nextVersion; }
 
 void Transform::MarkDirty() {
-    version_ = nextVersion++;
-    MarkSubtreeDirty();
-}
-
-void Transform::MarkSubtreeDirty() {
     dirty_ = rotationDirty_ = true;
-    for (auto& child : gameObject().children()) {
-        Transform& t = child->transform();
-        if (!t.dirty_ || !t.rotationDirty_) t.MarkSubtreeDirty();
-    }
-}
-
-std::uint64_t Transform::version() const {
-    std::uint64_t v = version_;
-    for (const Transform* p = parent(); p; p = p->parent()) v = std::max(v, p->version_);
-    return v;
+    version_ = nextVersion++;
+    for (auto& child : gameObject().children()) child->transform().MarkDirty();
 }
 
 void Transform::localPosition(const Vector3& v) {

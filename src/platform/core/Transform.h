@@ -67,19 +67,15 @@ public:
     void SetAsLastSibling();
     void SetAsFirstSibling() { SetSiblingIndex(0); }
 
-    // Moves on whenever this transform or an ancestor moves; physics uses it to notice
+    // Bumped whenever this transform or an ancestor moves; physics uses it to notice
     // placements made by game code.
-    std::uint64_t version() const;
+    std::uint64_t version() const { return version_; }
     // The version the next move anywhere will get: unchanged means nothing has moved.
     static std::uint64_t versionClock();
 
 private:
     friend class GameObject;
     void MarkDirty();
-    // Marks the cached world placements of this subtree stale. A stale transform's
-    // descendants are all stale already (a cache is only refreshed after its parent's), so
-    // the walk stops at them: a truck moved every step does not re-walk its whole tree.
-    void MarkSubtreeDirty();
 
     Vector3 localPosition_{0.f};
     Quaternion localRotation_{1.f, 0.f, 0.f, 0.f};
@@ -88,7 +84,7 @@ private:
     mutable Quaternion worldRotation_{1.f, 0.f, 0.f, 0.f};
     mutable bool dirty_ = true;
     mutable bool rotationDirty_ = true;
-    std::uint64_t version_ = 0;  // of this transform's own last move; version() adds the ancestors'
+    std::uint64_t version_ = 0;
 };
 
 }  // namespace engine

@@ -3,13 +3,17 @@
 #include <cmath>
 
 #include "levelplay/LevelLoader.h"
+#include "platform/core/Engine.h"
 #include "platform/core/Transform.h"
 
 using namespace engine;
 
 void StuntCameraFollow::OnEnable() { Place(); }
 
-void StuntCameraFollow::LateUpdate() { Place(); }
+// Only the picture reads where it stands.
+void StuntCameraFollow::LateUpdate() {
+    if (Engine::FramesDrawn()) Place();
+}
 
 void StuntCameraFollow::Place() {
     GameObject* car = LevelLoader::Player();

@@ -8,6 +8,7 @@
 #include "combat/LevelTaskFreeStyle.h"
 #include "combat/StatsPointsAnimHandler.h"
 #include "combat/StuntCamHandler.h"
+#include "levelplay/StuntCameraFollow.h"
 #include "platform/core/LogCapture.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/ui/Text.h"
@@ -190,6 +191,30 @@ TEST_F(StuntFixture, AStuntZoneSlowsTheGameForFourSecondsThenEasesBack) {
     EXPECT_LT(Time::timeScale(), 1.f);
     Seconds(1.3f);
     EXPECT_FLOAT_EQ(Time::timeScale(), 1.f);
+}
+
+// The stunt camera films the truck from its side; while no frame is drawn it is not moved
+// (only the picture reads it), and it is back beside the truck on the next drawn frame.
+using StuntCameraTest = combat_scene::Fixture;
+
+TEST_F(StuntCameraTest, FollowsOnlyInFramesSomebodySees) {
+    GameObject& truck = Player({0.f, 1.f, 0.f});
+    GameObject& cam = GameObject::Create("StuntCamera");
+    auto& follow = cam.AddComponent<StuntCameraFollow>();
+    const auto beside = [&] {
+        const Vector3 at = truck.transform().position();
+        return glm::distance(cam.transform().position(), at) < glm::length(follow.offset) + 0.5f;
+    };
+    Steps(1);
+    EXPECT_TRUE(beside());
+    engine.framesDrawn = false;
+    const Vector3 placed = cam.transform().position();
+    truck.transform().position({40.f, 1.f, 40.f});
+    Steps(3);
+    EXPECT_EQ(cam.transform().position(), placed);
+    engine.framesDrawn = true;
+    Steps(1);
+    EXPECT_TRUE(beside());
 }
 
 }  // namespace

@@ -105,7 +105,6 @@ TEST_F(ParticleSystemTest, LowQualityThinsEmissionAndGameRandomIsUntouched) {
     QualitySettings::SetQualityLevel(2);
 }
 
-
 // Particles are only seen: with no frame drawn none are made or moved, the emission cycle
 // still runs out, and drawing again starts from an empty system.
 TEST_F(ParticleSystemTest, NoneExistWhileNoFrameIsDrawnButTheCycleStillEnds) {

@@ -168,7 +168,6 @@ TEST(RadarSystem, MissingIconTexturesAreSkippedWithOneWarning) {
     EXPECT_EQ(scene.Blips().size(), 1u);
 }
 
-
 // With no frame drawn the radar paints nothing, but its sweep keeps turning as it would.
 TEST(RadarSystem, PaintsNothingWhileNoFrameIsDrawnAndTheSweepGoesOn) {
     RadarScene scene({960.f, 640.f});

@@ -163,7 +163,6 @@ TEST_F(CameraFixture, KeepsItsDistanceWhenTheTruckBacksIntoItOrAWall) {
     EXPECT_LT(LookError(truck), 1e-3f);
 }
 
-
 // Nobody sees the rig while no frame is drawn, so it does not follow (and casts no rays);
 // the first drawn frame finds it snapped behind the truck, clear of walls, as if it had been
 // there all along.

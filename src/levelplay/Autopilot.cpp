@@ -46,6 +46,19 @@ float AngleTo(const Vector3& forward, const Vector3& to) {
 
 float FlatDistance(const Vector3& a, const Vector3& b) { return glm::length(Flat(a - b)); }
 
+// A ramp whose top edge meets a block of its height is the way down off a table top.
+bool LeadsOffATable(const LevelData& level, const LevelData::Ramp& r) {
+    const Vector3 rise = math::Euler(0.f, r.yaw, 0.f) * math::Forward();
+    const Vector3 past = r.position + rise * (r.size.z * 0.5f + 1.f);
+    const float top = r.position.y + r.size.y;
+    for (const LevelData::Block& b : level.blocks) {
+        if (std::abs(b.position.y + b.size.y * 0.5f - top) > 0.3f) continue;
+        const Vector3 rel = math::Euler(0.f, -b.euler.y, 0.f) * Flat(past - b.position);
+        if (std::abs(rel.x) < b.size.x * 0.5f && std::abs(rel.z) < b.size.z * 0.5f) return true;
+    }
+    return false;
+}
+
 bool Active(const Handle<GameObject>& go) { return go && go->activeInHierarchy(); }
 
 }  // namespace
@@ -421,8 +434,10 @@ Vector3 Autopilot::AroundRamps(const Vector3& at, const Vector3& target) const {
     for (const LevelData::Ramp& r : level->ramps) {
         const Vector3 rise = math::Euler(0.f, r.yaw, 0.f) * math::Forward();
         const Vector3 side(rise.z, 0.f, -rise.x);
-        // Taken along its rise a ramp is the way; from the side or the top it is a wall.
+        // Taken along its rise a ramp is the way, and so is the way down off a table top;
+        // from the side or the top it is a wall.
         if (glm::dot(dir, Flat(rise)) > 0.8f) continue;
+        if (glm::dot(dir, Flat(rise)) < -0.8f && LeadsOffATable(*level, r)) continue;
         const float hx = r.size.x * 0.5f + 2.5f, hz = r.size.z * 0.5f + 2.5f;
         bool crosses = false;
         for (float t = 0.f; t <= length && !crosses; t += 1.f) {

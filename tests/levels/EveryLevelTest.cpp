@@ -25,7 +25,6 @@ struct NotYet {
 const NotYet kNotYet[] = {
     {0, {6, 8}, "the driver does not finish a three-wave fight in time"},
     {1, {1, 6, 10}, "the opponents keep clear of the whirlpool and the driver does not catch them all in time"},
-    {5, {8, 9, 10}, "the flips and long jumps asked are not flown in time"},
 };
 
 const char* NotYetWhy(int mode, int level) {

@@ -24,7 +24,7 @@ struct NotYet {
 };
 const NotYet kNotYet[] = {
     {0, {6, 8}, "the driver does not finish a three-wave fight in time"},
-    {1, {1, 6, 10}, "the opponents keep clear of the whirlpool and the driver does not catch them all in time"},
+    {1, {6, 10}, "the opponents keep clear of the whirlpool and the driver does not catch them all in time"},
 };
 
 const char* NotYetWhy(int mode, int level) {

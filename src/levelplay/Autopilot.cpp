@@ -416,12 +416,16 @@ void Autopilot::BuildPath(const Vector3& at, const Vector3& forward) {
         for (size_t k = 0; k < w.size(); ++k) path_.push_back(w[(start + k) % w.size()]);
     }
     if (!freeStyle && level->finish) {
+        // A route that already runs over the line is not turned back to it.
         const Vector3 finish = level->finish->volume.position;
-        path_.push_back(finish);
+        const Vector3 last = path_.empty() ? at : path_.back();
+        const Vector3 before = path_.size() > 1 ? path_[path_.size() - 2] : at;
+        if (path_.empty() || glm::dot(Flat(finish - last), Flat(last - before)) > 0.f) path_.push_back(finish);
         // A point past the line, so the truck does not ease off before it.
+        const Vector3 end = path_.back();
         const Vector3 from = path_.size() > 1 ? path_[path_.size() - 2] : at;
-        Vector3 dir = Flat(finish - from);
-        if (glm::length(dir) > 0.1f) path_.push_back(finish + glm::normalize(dir) * 30.f);
+        Vector3 dir = Flat(end - from);
+        if (glm::length(dir) > 0.1f) path_.push_back(end + glm::normalize(dir) * 30.f);
     }
     if (path_.empty()) path_.push_back(at + forward * 50.f);
 }

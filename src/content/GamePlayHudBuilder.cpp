@@ -5,12 +5,14 @@
 #include "combat/StatsPointsAnimHandler.h"
 #include "content/CountdownSprites.h"
 #include "content/DriveButton.h"
+#include "content/MenuWidgets.h"
 #include "content/SpriteCache.h"
 #include "content/UiKit.h"
 #include "levelplay/GamePlayHud.h"
 #include "levelplay/HudInputRelay.h"
 #include "levelplay/ResultStars.h"
 #include "levelplay/RunInfo.h"
+#include "menu/MenuNavigation.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
@@ -303,6 +305,14 @@ GameObject& GamePlayHudBuilder::Build(int mode, DrivingControls& controls) {
     BuildResult(hud, canvasObject, mode);
     BuildFail(hud, canvasObject);
     BuildPrompts(hud, canvasObject);
+    // Keys and gamepad press the dialogs' buttons too, topmost dialog first; each comes up
+    // on the button that carries the run on.
+    const auto scope = [](const Handle<GameObject>& dialog, const char* preferred) {
+        Transform* button = dialog->transform().Find(std::string("Plate/") + preferred);
+        return MenuNavigation::Scope{dialog, button ? &button->gameObject() : nullptr};
+    };
+    MenuWidgets::FocusLayer(50).scopes = {scope(hud.LevelFail, "Restart"), scope(hud.LevelComplete, "Next"),
+                                          scope(hud.PauseDialog, "Resume"), scope(hud.Objectivedialog, "PlayButton")};
     for (int i = 0; i < 4; ++i) {
         GameObject& beep = hudObject.CreateChild("Countdown" + std::to_string(i));
         auto& source = beep.AddComponent<AudioSource>();

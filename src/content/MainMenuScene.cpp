@@ -723,17 +723,7 @@ void MainMenuScene::Build(Scene&) {
     menu.backClosable.insert(menu.backClosable.begin() + (menu.backClosable.empty() ? 0 : 1), own.begin(), own.end());
 
     // Keyboard and gamepad focus, over every canvas.
-    GameObject& focusCanvas = W::RootCanvas("Focus", 40);
-    RectTransform& ring = W::Box(focusCanvas, "FocusRing", {0.f, 0.f}, {0.f, 0.f}, {100.f, 100.f});
-    Sprite ringSprite(W::FocusRingPicture());
-    ringSprite.border = Vector4(26.f);
-    auto& ringImage = ring.gameObject().AddComponent<Image>();
-    ringImage.sprite(ringSprite);
-    ringImage.type = Image::Type::Sliced;
-    ringImage.raycastTarget = false;
-    auto& navigation = focusCanvas.AddComponent<MenuNavigation>();
-    navigation.focusRing = &ring;
-    navigation.scopes = {{&consentDialog, {}},
+    W::FocusLayer(40).scopes = {{&consentDialog, {}},
                          {menu.Exit_dialoge, built.stayButton},
                          {built.unlockDialog, {}},
                          {menu.rateUs, {}},

@@ -5,6 +5,7 @@
 
 #include "content/SpriteCache.h"
 #include "content/UiKit.h"
+#include "menu/MenuNavigation.h"
 #include "platform/core/GameObject.h"
 #include "platform/render/Texture.h"
 #include "platform/ui/Button.h"
@@ -24,6 +25,20 @@ GameObject& MenuWidgets::RootCanvas(const char* name, int sortingOrder, bool act
     canvas.sortingOrder = sortingOrder;
     go.SetActive(active);
     return go;
+}
+
+MenuNavigation& MenuWidgets::FocusLayer(int sortingOrder) {
+    GameObject& focusCanvas = RootCanvas("Focus", sortingOrder);
+    RectTransform& ring = Box(focusCanvas, "FocusRing", {0.f, 0.f}, {0.f, 0.f}, {100.f, 100.f});
+    Sprite ringSprite(FocusRingPicture());
+    ringSprite.border = Vector4(26.f);
+    auto& ringImage = ring.gameObject().AddComponent<Image>();
+    ringImage.sprite(ringSprite);
+    ringImage.type = Image::Type::Sliced;
+    ringImage.raycastTarget = false;
+    auto& navigation = focusCanvas.AddComponent<MenuNavigation>();
+    navigation.focusRing = &ring;
+    return navigation;
 }
 
 RectTransform& MenuWidgets::Box(GameObject& parent, const char* name, Vector2 anchor, Vector2 position, Vector2 size,

@@ -16,6 +16,7 @@ class Image;
 class RectTransform;
 class Texture;
 }  // namespace engine
+class MenuNavigation;
 
 // The main menu's widget kit: rectangles, rounded plates, labels and buttons drawn from a
 // few shared procedural textures, on a canvas that keeps 1080 units of height on any screen.
@@ -56,6 +57,9 @@ public:
     static engine::Button& IconButton(engine::GameObject& parent, const char* name, engine::Vector2 anchor,
                                       engine::Vector2 position, float size, const engine::Vector4& color,
                                       std::shared_ptr<engine::Texture> icon, std::function<void()> onClick);
+    // A canvas over all others with the keyboard and gamepad focus (arrows, Enter) and its
+    // ring; the caller fills in the navigation's scopes.
+    static MenuNavigation& FocusLayer(int sortingOrder);
     // A full-screen dim backdrop that swallows taps, with a centred panel on it.
     static engine::GameObject& Dialog(engine::GameObject& parent, const char* name, engine::Vector2 size,
                                       const std::string& title, engine::GameObject** panelOut = nullptr);

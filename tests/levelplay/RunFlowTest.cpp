@@ -66,6 +66,25 @@ TEST_F(Fixture, RacesCountDownWithCameraCutsBeforeTheObjective) {
     for (const auto& cam : hud.startCam) EXPECT_FALSE(Active(cam));
 }
 
+// A player on a keyboard or gamepad starts, pauses and resumes a run without the pointer.
+TEST_F(Fixture, KeysPressTheDialogsButtons) {
+    const auto press = [this](Key key) {
+        for (const bool down : {true, false}) {
+            Input::BeginFrame();
+            Input::SetKey(key, down);
+            engine.Tick(0.02f);
+        }
+    };
+    GamePlayHud& hud = Open(Layout{});
+    press(Key::Enter);
+    EXPECT_FALSE(Active(hud.Objectivedialog)) << "Enter plays";
+    press(Key::Escape);
+    ASSERT_TRUE(Active(hud.PauseDialog));
+    press(Key::Enter);
+    EXPECT_FALSE(Active(hud.PauseDialog)) << "Enter resumes";
+    EXPECT_FLOAT_EQ(Time::timeScale(), 1.f);
+}
+
 TEST_F(Fixture, PauseHoldsTheGameAndTheBackKeyTogglesIt) {
     GamePlayHud& hud = Open(Layout{});
     hud.OnBackKey();

@@ -2,6 +2,7 @@
 
 #include "platform/app/App.h"
 #include "platform/app/CommandLine.h"
+#include "platform/app/InputScript.h"
 #include "platform/core/Component.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
@@ -62,6 +63,32 @@ TEST(CommandLineTest, RejectsBadInput) {
         AppOptions o;
         std::string error;
         EXPECT_FALSE(CommandLine::Parse(args, o, error));
+        EXPECT_FALSE(error.empty());
+    }
+}
+
+// A tap is let go the next frame; a held key stays down for its hold, so a script can drive.
+TEST(InputScriptTest, TapsAndHoldsReleaseWhenDue) {
+    InputScript script;
+    std::string error;
+    ASSERT_TRUE(InputScript::Parse("0:Enter,0.5:Down+2", script, error)) << error;
+    bool enterHeldAt[6] = {}, downHeldAt[6] = {};
+    const double times[6] = {0.0, 0.1, 0.6, 1.5, 2.4, 2.6};
+    for (int i = 0; i < 6; ++i) {
+        Input::BeginFrame();
+        script.Apply(times[i]);
+        enterHeldAt[i] = Input::GetKey(Key::Enter);
+        downHeldAt[i] = Input::GetKey(Key::Down);
+    }
+    EXPECT_TRUE(enterHeldAt[0]);
+    EXPECT_FALSE(enterHeldAt[1]);
+    EXPECT_FALSE(downHeldAt[1]);
+    EXPECT_TRUE(downHeldAt[2] && downHeldAt[3] && downHeldAt[4]);
+    EXPECT_FALSE(downHeldAt[5]);
+
+    for (const char* bad : {"1:Down+", "1:Down+x", "1:Down+-1", "1:Sideways+2", "Down+2", "1:click@3"}) {
+        SCOPED_TRACE(bad);
+        EXPECT_FALSE(InputScript::Parse(bad, script, error));
         EXPECT_FALSE(error.empty());
     }
 }

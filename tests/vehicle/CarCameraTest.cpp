@@ -132,3 +132,35 @@ TEST_F(CameraFixture, NeverSitsBehindAWallItWouldSeeTheTruckThrough) {
 }
 
 }  // namespace
+
+namespace {
+
+// Backed up against a tall wall, or reversing into the lagging camera: the camera keeps its
+// distance, swinging up over the truck rather than ending inside its body.
+TEST_F(CameraFixture, KeepsItsDistanceWhenTheTruckBacksIntoItOrAWall) {
+    GameObject& truck = MakeTruck(Vector3(0.f));
+    truck.AddComponent<BoxCollider>(Vector3(2.f, 2.f, 4.f));
+    cam.SetPlayerCar(truck);
+    Frames(10);
+    for (int i = 0; i < 30; ++i) {  // 15 m/s backwards, faster than the rig eases away
+        truck.transform().position(truck.transform().position() - Vector3(0.f, 0.f, 15.f / 60.f));
+        Frames(1);
+        const Vector3 aim = truck.transform().position() + Vector3(0.f, cam.lookAtHeight, 0.f);
+        ASSERT_GE(glm::distance(rig.transform().position(), aim), cam.minimumDistance - 1e-3f) << "frame " << i;
+    }
+
+    GameObject& wall = GameObject::Create("Wall");
+    wall.transform().position(truck.transform().position() + Vector3(0.f, 3.f, -2.6f));
+    wall.AddComponent<BoxCollider>(Vector3(20.f, 6.f, 0.4f));
+    Frames(60);
+    const Vector3 at = rig.transform().position();
+    const Vector3 aim = truck.transform().position() + Vector3(0.f, cam.lookAtHeight, 0.f);
+    EXPECT_GE(glm::distance(at, aim), cam.minimumDistance - 1e-3f);
+    EXPECT_GT(at.z, wall.transform().position().z) << "in front of the wall";
+    EXPECT_GT(at.y, aim.y + 1.f) << "up over the truck";
+    for (const RaycastHit& hit : PhysicsWorld::Get().RaycastAll(at, aim - at, glm::distance(at, aim)))
+        EXPECT_EQ(hit.gameObject(), &truck) << "nothing solid between the camera and the truck";
+    EXPECT_LT(LookError(truck), 1e-3f);
+}
+
+}  // namespace

@@ -136,7 +136,8 @@ std::string CommandLine::Usage(const std::string& program) {
            "  --device-memory MB    report this much memory (graphics quality tier)\n"
            "  --screenshot PATH     write a PNG of the screen and exit (with --after)\n"
            "  --after SECONDS       seconds to run before the screenshot or exit\n"
-           "  --input STEPS         simulated presses and taps, e.g. 0.5:Enter,1:Down,2:click@640x360\n"
+           "  --input STEPS         simulated presses and taps, e.g. 0.5:Enter,1:Up+3,2:click@640x360\n"
+           "                        (KEY+S holds the key S seconds)\n"
            "  --help                show this text\n";
 }
 

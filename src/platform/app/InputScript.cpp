@@ -52,9 +52,16 @@ bool InputScript::Parse(const std::string& text, InputScript& out, std::string& 
                 return false;
             }
             step.click = true;
-        } else if (!ReadKey(what, step.key)) {
-            error = "--input step '" + item + "' names no key (Left, Right, Up, Down, Space, Escape, Enter)";
-            return false;
+        } else {
+            const auto plus = what.find('+');
+            if (!ReadKey(what.substr(0, plus), step.key)) {
+                error = "--input step '" + item + "' names no key (Left, Right, Up, Down, Space, Escape, Enter)";
+                return false;
+            }
+            if (plus != std::string::npos && (!ReadFloat(what.substr(plus + 1), step.hold) || step.hold < 0.f)) {
+                error = "--input step '" + item + "' needs a hold in seconds after '+', like Up+2.5";
+                return false;
+            }
         }
         out.steps_.push_back(step);
     }
@@ -63,7 +70,7 @@ bool InputScript::Parse(const std::string& text, InputScript& out, std::string& 
 
 void InputScript::Apply(double gameTime) {
     for (Step& step : steps_) {
-        if (step.pressed && !step.released) {
+        if (step.pressed && !step.released && gameTime >= static_cast<double>(step.at + step.hold)) {
             if (step.click)
                 Input::SetPointerButton(false);
             else

@@ -9,9 +9,10 @@
 namespace engine {
 
 // Simulated key presses and taps at set real times, for screenshots of screens reached by
-// input. Written as "TIME:KEY" or "TIME:click@XxY" steps separated by commas, e.g.
-// "0.5:Enter,1:Down,1.5:click@640x360"; keys are Left, Right, Up, Down, Space, Escape,
-// Enter; tap points are pixels from the top-left. Each press is released the next frame.
+// input. Written as "TIME:KEY", "TIME:KEY+SECONDS" (held that long, e.g. to drive) or
+// "TIME:click@XxY" steps separated by commas, e.g. "0.5:Enter,1:Up+2.5,1.5:click@640x360";
+// keys are Left, Right, Up, Down, Space, Escape, Enter; tap points are pixels from the
+// top-left. A press without a hold is released the next frame.
 class InputScript {
 public:
     struct Step {
@@ -19,6 +20,7 @@ public:
         bool click = false;
         Key key = Key::Enter;
         Vector2 point{0.f};
+        float hold = 0.f;
         bool pressed = false;
         bool released = false;
     };

@@ -37,19 +37,51 @@ Vector3 CarCamera::DesiredPosition(float yawDegrees) const {
     return base + back * distance + Vector3(0.f, height, 0.f);
 }
 
-Vector3 CarCamera::Unobstructed(const Vector3& aim, const Vector3& wanted) const {
+float CarCamera::FirstHit(const Vector3& from, const Vector3& direction, float length) const {
     PhysicsWorld* world = PhysicsWorld::Find();
-    const Vector3 along = wanted - aim;
-    const float length = glm::length(along);
-    if (!world || !(length > 1e-3f)) return wanted;
+    if (!world) return length;
     const Transform& truck = target_->transform();
     // The truck's own colliders (and anything riding on it) are not in the way.
-    for (const RaycastHit& hit : world->RaycastAll(aim, along, length)) {
+    for (const RaycastHit& hit : world->RaycastAll(from, direction * length, length)) {
         GameObject* go = hit.gameObject();
         if (go && (go == target_.get() || go->transform().IsChildOf(truck))) continue;
-        return aim + along * (std::max(0.f, hit.distance - obstacleMargin) / length);
+        return hit.distance;
     }
-    return wanted;
+    return length;
+}
+
+Vector3 CarCamera::Unobstructed(const Vector3& aim, const Vector3& wanted) const {
+    const Vector3 along = wanted - aim;
+    const float length = glm::length(along);
+    if (!(length > 1e-3f)) return wanted;
+    const Vector3 direction = along / length;
+    // A truck reversing faster than the camera eases away would swallow it.
+    const float reach = std::max(length, minimumDistance);
+    // How far back the ground level is open: a wall lower than the line of sight still hides
+    // the truck's body, so the camera stays on this side of it.
+    float flatRoom = reach;
+    Vector3 flat(direction.x, 0.f, direction.z);
+    if (glm::length(flat) > 1e-3f) {
+        flat = glm::normalize(flat);
+        const float open = FirstHit(target_->transform().position() + Vector3(0.f, 0.5f, 0.f), flat, reach);
+        if (open < reach) flatRoom = std::max(0.f, open - obstacleMargin);
+    }
+    const auto place = [&](const Vector3& d) {
+        float clear = FirstHit(aim, d, reach);
+        clear = clear < reach ? std::max(0.f, clear - obstacleMargin) : reach;
+        const float flatPart = std::sqrt(d.x * d.x + d.z * d.z);
+        if (flatPart * clear > flatRoom) clear = flatRoom / flatPart;
+        return aim + d * clear;
+    };
+    Vector3 best = place(direction);
+    constexpr int kSwingSteps = 4;
+    for (int step = 1; step <= kSwingSteps && glm::distance(best, aim) < minimumDistance - 1e-4f; ++step) {
+        // No room behind: tilt the line towards straight up, short of it so the view keeps a heading.
+        const Vector3 at =
+            place(glm::normalize(glm::mix(direction, Vector3(0.f, 1.f, 0.f), 0.2f * static_cast<float>(step))));
+        if (glm::distance(at, aim) > glm::distance(best, aim)) best = at;
+    }
+    return best;
 }
 
 void CarCamera::Snap() {

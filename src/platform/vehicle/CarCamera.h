@@ -10,9 +10,10 @@ namespace engine {
 
 // Follow camera rig: keeps the object it sits on behind and above a truck, easing after it
 // as it moves and turns, and in front of anything solid that would come between them (a
-// cast from the truck back to the camera). Only the transform moves; the camera that
-// renders is whatever the object carries. Without a target it takes the object tagged
-// "Player".
+// cast from the truck back to the camera). It never comes closer than `minimumDistance`, so
+// a truck backing into it or against a wall is not seen from inside: with no room behind,
+// the camera swings up over the truck. Only the transform moves; the camera that renders is
+// whatever the object carries. Without a target it takes the object tagged "Player".
 class CarCamera final : public Component {
 public:
     // Metres behind and above the truck, and the height above the truck's origin it looks at.
@@ -24,6 +25,8 @@ public:
     float rotationDamping = 3.0f;
     // How far in front of an obstacle the camera stays, metres.
     float obstacleMargin = 0.4f;
+    // Closest the camera comes to the point it looks at, metres.
+    float minimumDistance = 5.5f;
     // Tag of the truck to take when none was given.
     std::string targetTag = "Player";
 
@@ -40,8 +43,11 @@ public:
 private:
     Vector3 DesiredPosition(float yawDegrees) const;
     static float HeadingOf(const Transform& t, float fallback);
-    // `wanted` pulled in along the line from `aim` until nothing solid lies between.
+    // `wanted` pulled in along the line from `aim` until nothing solid lies between, and
+    // swung up when that leaves less than `minimumDistance`.
     Vector3 Unobstructed(const Vector3& aim, const Vector3& wanted) const;
+    // Distance to the first solid thing that is not the truck, or `length`.
+    float FirstHit(const Vector3& from, const Vector3& direction, float length) const;
 
     Handle<GameObject> target_;
     float yaw_ = 0.f;  // smoothed heading, degrees about Y

@@ -35,7 +35,7 @@ constexpr float kRaceRampSpeed = 70.f;
 constexpr float kCornerDecel = 5.f;       // m/s², how hard it plans to brake for a corner
 constexpr float kRamRunUp = 25.f;         // m: from here a ram is taken at the speed it needs
 constexpr float kRamMargin = 4.f;         // m/s over what the opponent's health asks
-constexpr float kGentleRamKmh = 25.f;
+constexpr float kGentleRamKmh = 25.f;     // never slower than this into a ram
 constexpr float kPlanSpeed = 21.f;        // m/s it counts on over a way across an arena
 
 Vector3 Flat(Vector3 v) {

@@ -23,7 +23,7 @@ struct NotYet {
     const char* why;
 };
 const NotYet kNotYet[] = {
-    {3, {1, 4}, "the rival is first at the finish"},
+    {3, {4}, "the rival is first at the finish"},
     {3, {10}, "the driver does not find the way to the finish in time"},
     {4, {4}, "the rival gets through the mud first"},
     {5, {8, 9, 10}, "the flips and long jumps asked are not flown in time"},

@@ -236,6 +236,25 @@ TEST_F(VehicleControllerTest, StepHooksAndPresetsApplyToEveryTruck) {
     VehicleController::behaviorType = saved;
 }
 
+// A gameplay screen builds its trucks before its HUD chooses the behaviour: the trucks must
+// drive with the chosen one, not with whatever was in force when they were built (the
+// previous screen's, or the default on the first screen of the process).
+TEST_F(VehicleControllerTest, ATruckDrivesWithTheBehaviourInForceWhenItFirstSteps) {
+    const BehaviorType saved = VehicleController::behaviorType;
+    for (const auto& [built, chosen] : {std::pair{BehaviorType::SemiArcade, BehaviorType::Fun},
+                                       std::pair{BehaviorType::Fun, BehaviorType::Simulator}}) {
+        VehicleController::behaviorType = built;
+        VehicleController& vc = Truck();
+        VehicleController::behaviorType = chosen;
+        Steps(engine, 1);
+        EXPECT_EQ(vc.rigid().angularDrag(), DrivingPreset::For(chosen).angularDrag);
+        EXPECT_NE(vc.rigid().angularDrag(), DrivingPreset::For(built).angularDrag);
+        GameObject::Destroy(vc.gameObject());
+        Steps(engine, 1);
+    }
+    VehicleController::behaviorType = saved;
+}
+
 TEST_F(VehicleControllerTest, CannotBeDrivenWhileCanControlIsOff) {
     VehicleController& vc = Truck();
     Settle();

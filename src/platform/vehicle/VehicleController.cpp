@@ -176,6 +176,10 @@ bool VehicleController::EnsureVehicle() {
     vehicle_ = std::make_unique<TruckVehicle>(tuning, *body, *rays);
     raycaster_ = std::move(rays);
     vehicle_->setCoordinateSystem(0, 1, 2);
+    // Taken here, at the first step, rather than when the truck is built: a gameplay screen
+    // makes its trucks before its HUD chooses the driving behaviour, and a truck built then
+    // would otherwise keep the behaviour of whatever screen ran before.
+    body->angularDrag(DrivingPreset::For(behaviorType).angularDrag);
     const float weight = body->mass() * 9.81f;
     for (const WheelSpec& w : wheels_) {
         // Bullet places wheels relative to the centre of mass.
@@ -436,7 +440,6 @@ VehicleController& VehicleController::BuildTruck(GameObject& root, const TruckSp
     auto& body = root.AddComponent<RigidBody>(spec.mass);
     body.centerOfMass(spec.centerOfMass);
     body.drag(0.02f);
-    body.angularDrag(DrivingPreset::For(behaviorType).angularDrag);
     std::vector<WheelSpec> wheels = spec.wheels.empty() ? spec.DefaultWheels() : spec.wheels;
     if (spec.wheelObjects)
         for (std::size_t i = 0; i < wheels.size(); ++i) {

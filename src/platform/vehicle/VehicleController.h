@@ -29,7 +29,7 @@ class WheelRaycaster;
 // holding gas while reversing slowly switches back (autoReverse).
 class VehicleController final : public Component {
 public:
-    // Global driving behaviour of every truck.
+    // Global driving behaviour of every truck, read from its first physics step on.
     static inline BehaviorType behaviorType = BehaviorType::SemiArcade;
 
     explicit VehicleController(std::vector<WheelSpec> wheels = {});

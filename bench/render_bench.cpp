@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "content/SandboxScene.h"
 #include "platform/app/Window.h"
@@ -17,6 +18,7 @@
 #include "platform/core/Transform.h"
 #include "platform/geometry/Mesh.h"
 #include "platform/render/MeshFilter.h"
+#include "platform/render/MipChain.h"
 #include "platform/render/QualitySettings.h"
 #include "platform/render/Renderer.h"
 #include "platform/services/Device.h"
@@ -133,5 +135,27 @@ void BM_SandboxFrameWithDent(benchmark::State& state) {
 BENCHMARK(BM_SandboxFrameWithDent)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
+
+// Every level below a texture of the given size, made on the CPU as an upload does (the
+// interface font's atlas is 1024 x 512; a round button is 128 x 128).
+void BM_MipChain(benchmark::State& state) {
+    const int w = static_cast<int>(state.range(0)), h = static_cast<int>(state.range(1));
+    std::vector<std::uint8_t> pixels(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
+    for (std::size_t i = 0; i < pixels.size(); ++i) pixels[i] = static_cast<std::uint8_t>(i * 2654435761u >> 24);
+    MipChain::Level levels[2];
+    for (auto _ : state) {
+        int lw = w, lh = h, n = 0;
+        const std::uint8_t* from = pixels.data();
+        while (lw > 1 || lh > 1) {
+            MipChain::Level& next = levels[n++ % 2];
+            MipChain::Next(from, lw, lh, next);
+            lw = next.width;
+            lh = next.height;
+            from = next.pixels.data();
+        }
+        benchmark::DoNotOptimize(levels[0].pixels.data());
+    }
+}
+BENCHMARK(BM_MipChain)->Args({1024, 512})->Args({128, 128})->Args({180, 180})->Unit(benchmark::kMicrosecond);
 
 BENCHMARK_MAIN();

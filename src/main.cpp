@@ -1,7 +1,10 @@
+#include <future>
 #include <iostream>
 #include <string>
 #include <vector>
 
+#include "audio/ClipLibrary.h"
+#include "audio/SoundManager_Script.h"
 #include "content/GameCommandLine.h"
 #include "content/GameIdentity.h"
 #include "content/GamePlayScene.h"
@@ -21,6 +24,15 @@ static void RegisterScenes() {
     GamePlayScene::Register();
     engine::SceneManager::RegisterScene(SandboxScene::kName, &SandboxScene::Build);
     GaragePreview::RegisterScenes();
+}
+
+// Whether the program opens on a screen that plays at once (a level, the sandbox) rather
+// than the main menu.
+static bool OpensOnPlay(const std::vector<std::string>& args, const std::string& first) {
+    std::string scene = first;
+    for (std::size_t i = 0; i + 1 < args.size(); ++i)
+        if (args[i] == "--scene") scene = args[i + 1];
+    return scene != MainMenuScene::kName;
 }
 
 int main(int argc, char** argv) {
@@ -47,5 +59,12 @@ int main(int argc, char** argv) {
     if (!options.record.empty() || options.recording) args.push_back("--fixed-step");
     std::string first = GameCommandLine::Apply(options);
     if (first.empty()) first = MainMenuScene::kName;
-    return engine::App::Run(args, RegisterScenes, first);
+    // Such a screen needs its sounds before its first frame: they are made (or read from the
+    // cache) while the window opens.
+    std::future<void> sounds;
+    if (OpensOnPlay(args, first))
+        sounds = std::async(std::launch::async, [] { ClipLibrary::Prepare(SoundManager_Script::PlayClipNames()); });
+    const int code = engine::App::Run(args, RegisterScenes, first);
+    if (sounds.valid()) sounds.wait();
+    return code;
 }

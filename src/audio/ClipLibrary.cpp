@@ -1,7 +1,9 @@
 #include "audio/ClipLibrary.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <future>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -399,9 +401,34 @@ std::mutex& CacheMutex() {
     return m;
 }
 
-std::map<std::string_view, AudioClipPtr>& Cache() {
-    static std::map<std::string_view, AudioClipPtr> cache;
-    return cache;
+// One clip's place in the library. Each has its own lock, so clips are made side by side
+// (a worker drawing the music does not hold up a click asked for on the main thread), and
+// a clip asked for twice at once is made once.
+struct Slot {
+    std::mutex making;
+    AudioClipPtr clip;
+    std::atomic<bool> ready{false};
+};
+
+Slot& SlotOf(std::string_view key) {
+    static std::map<std::string_view, Slot> slots;
+    std::lock_guard lock(CacheMutex());
+    return slots[key];  // map nodes stay where they are
+}
+
+// The folder of clips kept by earlier start-ups, when the disk cache is in use.
+std::optional<ClipCache> DiskCache(bool use) {
+    if (!use) return std::nullopt;
+    auto dir = CacheDirectory::Prepare();
+    if (!dir) return std::nullopt;
+    return ClipCache(*dir / ("sounds-" + ClipLibrary::DiskKey()));
+}
+
+// Fills the slot from the disk cache; the caller holds the slot's lock.
+bool LoadKept(std::string_view key, Slot& slot, const std::optional<ClipCache>& disk) {
+    if (!slot.clip && disk) slot.clip = disk->Load(std::string(key));
+    slot.ready = slot.clip != nullptr;
+    return slot.ready;
 }
 
 }  // namespace
@@ -409,22 +436,37 @@ std::map<std::string_view, AudioClipPtr>& Cache() {
 AudioClipPtr ClipLibrary::Get(std::string_view name) {
     for (const auto& [key, make] : Makers()) {
         if (key != name) continue;
-        std::lock_guard lock(CacheMutex());
-        auto& slot = Cache()[key];
-        if (slot) return slot;
+        Slot& slot = SlotOf(key);
+        std::lock_guard lock(slot.making);
+        if (slot.clip) return slot.clip;
         // From the disk cache when a start-up made it before with these very sounds.
-        std::optional<ClipCache> disk;
-        if (diskCache_)
-            if (auto dir = CacheDirectory::Prepare()) disk.emplace(*dir / ("sounds-" + DiskKey()));
-        if (disk) slot = disk->Load(std::string(key));
-        if (!slot) {
-            slot = make();
-            if (disk && slot) disk->Store(*slot);
+        const std::optional<ClipCache> disk = DiskCache(diskCache_);
+        if (!LoadKept(key, slot, disk)) {
+            slot.clip = make();
+            if (disk && slot.clip) disk->Store(*slot.clip);
+            slot.ready = slot.clip != nullptr;
         }
-        return slot;
+        return slot.clip;
     }
     Log::Error("ClipLibrary: no sound named '" + std::string(name) + "'");
     return nullptr;
+}
+
+void ClipLibrary::Prepare(const std::vector<std::string_view>& names) {
+    // Kept clips are read here, one after another (a thread each would cost more than the
+    // read); only those still to be drawn get threads of their own.
+    const std::optional<ClipCache> disk = DiskCache(diskCache_);
+    std::vector<std::future<AudioClipPtr>> making;
+    for (std::string_view name : names) {
+        if (!Has(name)) continue;
+        Slot& slot = SlotOf(name);
+        {
+            std::lock_guard lock(slot.making);
+            if (slot.clip || LoadKept(name, slot, disk)) continue;
+        }
+        making.push_back(std::async(std::launch::async, [name] { return Get(name); }));
+    }
+    for (auto& m : making) m.wait();
 }
 
 std::string ClipLibrary::DiskKey() {
@@ -452,15 +494,10 @@ float ClipLibrary::EnginePitch(float rpm) {
     return std::clamp(rpm / kEngineLoopRpm, kMinEnginePitch, AudioSource::kMaxPitch);
 }
 
-void ClipLibrary::Preload() {
-    for (std::string_view name : Names()) Get(name);
-}
+void ClipLibrary::Preload() { Prepare(Names()); }
 
 bool ClipLibrary::AllCached() {
-    std::lock_guard lock(CacheMutex());
-    for (std::string_view name : Names()) {
-        auto it = Cache().find(name);
-        if (it == Cache().end() || !it->second) return false;
-    }
-    return true;
+    return std::all_of(Names().begin(), Names().end(), [](std::string_view name) { return IsMade(name); });
 }
+
+bool ClipLibrary::IsMade(std::string_view name) { return Has(name) && SlotOf(name).ready; }

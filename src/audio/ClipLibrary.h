@@ -43,8 +43,12 @@ public:
     static const std::vector<std::string_view>& Names();
     static bool Has(std::string_view name);
     static void Preload();
+    // Makes the named clips that are not made yet, side by side, and returns when all are.
+    static void Prepare(const std::vector<std::string_view>& names);
     // Whether every clip has been synthesized already (Get then costs nothing).
     static bool AllCached();
+    // Whether the named clip is made (Get then costs nothing).
+    static bool IsMade(std::string_view name);
 
     // Clips are kept in the user's cache folder (CacheDirectory) and read back on later
     // start-ups; off, every clip is synthesised (the tests keep it off).

@@ -113,8 +113,33 @@ void SoundManager_Script::AssignLibraryClipsInBackground() {
     synthesis_ = std::async(std::launch::async, [] { ClipLibrary::Preload(); });
 }
 
+void SoundManager_Script::AssignLibraryClipsForPlay() {
+    if (ClipLibrary::IsMade(ClipLibrary::kMenuMusic)) {
+        AssignLibraryClips();
+        return;
+    }
+    // Nothing plays the menu's music before the menu opens, and the menu waits for
+    // clipsReady(): it is made on a worker while the rest are made here.
+    synthesis_ = std::async(std::launch::async, [] { ClipLibrary::Get(ClipLibrary::kMenuMusic); });
+    ClipLibrary::Prepare(PlayClipNames());
+    TakeLibraryClips(false);
+}
+
+const std::vector<std::string_view>& SoundManager_Script::PlayClipNames() {
+    static const std::vector<std::string_view> names = {
+        ClipLibrary::kGameplayMusic, ClipLibrary::kButtonClick, ClipLibrary::kLevelFail,  ClipLibrary::kLevelComplete,
+        ClipLibrary::kCoin,          ClipLibrary::kPowerUp,     ClipLibrary::kUnlock,     ClipLibrary::kWhoosh,
+        ClipLibrary::kBoost,         ClipLibrary::kEngineLoop,  ClipLibrary::kCountdownBeep, ClipLibrary::kCountdownGo};
+    return names;
+}
+
 void SoundManager_Script::Update() {
     if (!synthesis_.valid() || synthesis_.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return;
+    WaitForClips();
+}
+
+void SoundManager_Script::WaitForClips() {
+    if (!synthesis_.valid()) return;
     synthesis_.get();
     AssignLibraryClips();
 }
@@ -125,8 +150,16 @@ void SoundManager_Script::OnDestroy() {
 }
 
 void SoundManager_Script::AssignLibraryClips() {
-    clipsReady_ = true;
-    mmSound = ClipLibrary::Get(ClipLibrary::kMenuMusic);
+    // Made side by side: on a first start this is the longest wait before the first frame.
+    std::vector<std::string_view> names = PlayClipNames();
+    names.push_back(ClipLibrary::kMenuMusic);
+    ClipLibrary::Prepare(names);
+    TakeLibraryClips(true);
+}
+
+void SoundManager_Script::TakeLibraryClips(bool withMenuMusic) {
+    clipsReady_ = withMenuMusic;
+    if (withMenuMusic) mmSound = ClipLibrary::Get(ClipLibrary::kMenuMusic);
     gpSound = ClipLibrary::Get(ClipLibrary::kGameplayMusic);
     buttonClick = ClipLibrary::Get(ClipLibrary::kButtonClick);
     levelFail = ClipLibrary::Get(ClipLibrary::kLevelFail);

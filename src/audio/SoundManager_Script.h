@@ -2,6 +2,8 @@
 
 #include <functional>
 #include <future>
+#include <string_view>
+#include <vector>
 
 #include "platform/audio/AudioClip.h"
 #include "platform/core/Component.h"
@@ -71,7 +73,16 @@ public:
     // The same, with the synthesis on a worker thread so the first screen draws at once; the
     // fields are filled on the main loop once it is done (at once when nothing is left to make).
     void AssignLibraryClipsInBackground();
+    // What a level or the sandbox can hear in its first seconds: this player's clips but the
+    // menu music, the trucks' engine and the countdown.
+    static const std::vector<std::string_view>& PlayClipNames();
+    // For a screen that plays at once (a level, the sandbox): every clip it can hear is filled
+    // now; the menu music, which only the menu plays, comes later, as above.
+    void AssignLibraryClipsForPlay();
+    // Whether every field is filled, the menu music included.
     bool clipsReady() const { return clipsReady_; }
+    // Waits for the clips still being made on a worker and fills their fields.
+    void WaitForClips();
     void Update() override;
     void OnDestroy() override;
     // Adds what a designer places with the sound player: the listener and the four channel
@@ -80,6 +91,7 @@ public:
 
 private:
     void PlayOn(int channel, const engine::AudioClipPtr& clip);
+    void TakeLibraryClips(bool withMenuMusic);
     std::future<void> synthesis_;
     bool clipsReady_ = false;
 };

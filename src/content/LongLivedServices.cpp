@@ -20,6 +20,6 @@ SoundManager_Script& LongLivedServices::Ensure(Clips clips) {
     if (clips == Clips::Background)
         sound.AssignLibraryClipsInBackground();
     else
-        sound.AssignLibraryClips();
+        sound.AssignLibraryClipsForPlay();
     return sound;
 }

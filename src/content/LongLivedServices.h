@@ -7,7 +7,7 @@ class SoundManager_Script;
 class LongLivedServices {
 public:
     // The menu synthesises its sounds off the first frame; a level started directly needs
-    // its music at once.
+    // its own sounds at once (the menu music is made aside).
     enum class Clips { Background, Now };
     static SoundManager_Script& Ensure(Clips clips);
 };

@@ -206,7 +206,7 @@ void SandboxScene::BuildSoundPlayer() {
         // Scene builders wake their components after they return, so the instance is set
         // later; the music starts on this one now.
         sound = &root.AddComponent<SoundManager_Script>();
-        sound->AssignLibraryClips();
+        sound->AssignLibraryClipsForPlay();
     }
     // Coming back to the screen keeps the music going rather than restarting it.
     AudioSource* music = sound->GetChannel(SoundManager_Script::kMusicChannel);

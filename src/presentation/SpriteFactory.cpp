@@ -5,11 +5,14 @@
 #include <cstdint>
 #include <cstring>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <type_traits>
 #include <unordered_map>
 #include <vector>
 
+#include "platform/render/TextureCache.h"
+#include "platform/services/CacheDirectory.h"
 #include "platform/ui/SpriteRaster.h"
 
 using namespace engine;
@@ -40,8 +43,17 @@ std::string Key(const char* what, const Args&... args) {
     return key;
 }
 
+// The sprites earlier start-ups drew, when the disk cache is in use.
+std::optional<TextureCache> KeptSprites() {
+    if (!SpriteFactory::usesDiskCache()) return std::nullopt;
+    auto dir = CacheDirectory::Prepare();
+    if (!dir) return std::nullopt;
+    return TextureCache(*dir / ("sprites-" + SpriteFactory::DiskKey()));
+}
+
 // Each sprite is drawn once per set of arguments (a menu asks for the same padlock dozens
-// of times); every caller gets its own copy, since some edit theirs.
+// of times), and read back from the disk cache on later start-ups; every caller gets its
+// own copy, since some edit theirs.
 template <class Make>
 std::shared_ptr<Texture> Drawn(const std::string& key, Make&& make) {
     static std::mutex mutex;
@@ -52,7 +64,13 @@ std::shared_ptr<Texture> Drawn(const std::string& key, Make&& make) {
         if (auto it = drawn.find(key); it != drawn.end()) original = it->second;
     }
     if (!original) {
-        original = make();
+        const std::optional<TextureCache> disk = KeptSprites();
+        if (disk) original = disk->Load(key);
+        if (!original) {
+            std::shared_ptr<Texture> made = make();
+            if (disk) disk->Store(key, *made);
+            original = std::move(made);
+        }
         std::lock_guard lock(mutex);
         drawn.emplace(key, original);
     }
@@ -60,6 +78,12 @@ std::shared_ptr<Texture> Drawn(const std::string& key, Make&& make) {
 }
 
 }  // namespace
+
+std::string SpriteFactory::DiskKey() {
+    // A digest of the sources that draw the sprites (CMake hashes them), so an edited sprite
+    // never comes back from an older cache.
+    return std::string(KT_SPRITES_DIGEST).substr(0, 16);
+}
 
 std::shared_ptr<Texture> SpriteFactory::WhitePixel() {
     auto t = std::make_shared<Texture>(1, 1, "WhitePixel");

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "platform/core/MathTypes.h"
 #include "platform/render/Texture.h"
@@ -35,4 +36,14 @@ public:
     static std::shared_ptr<engine::Texture> RadarBlip(int size, const engine::Vector4& color);
     static std::shared_ptr<engine::Texture> RadarSweep(int size);
     static std::shared_ptr<engine::Texture> RadarCompass(int size);
+
+    // Drawn sprites are kept in the user's cache folder (CacheDirectory) and read back on
+    // later start-ups; off, every sprite is drawn (the tests keep it off).
+    static void UseDiskCache(bool on) { diskCache_ = on; }
+    static bool usesDiskCache() { return diskCache_; }
+    // Names the cache folder: a digest of the sources that draw the sprites.
+    static std::string DiskKey();
+
+private:
+    static inline bool diskCache_ = true;
 };

@@ -4,7 +4,9 @@
 #include <cstdint>
 #include <cstdlib>
 #include <fstream>
+#include <future>
 #include <string>
+#include <vector>
 
 #include "audio/ClipLibrary.h"
 #include "platform/core/LogCapture.h"
@@ -106,6 +108,36 @@ TEST(ClipLibraryTest, ClipsAreMadeOnceAndUnknownNamesAreLogged) {
     EXPECT_EQ(ClipLibrary::Get("kazoo"), nullptr);
     EXPECT_FALSE(ClipLibrary::Has("kazoo"));
     EXPECT_EQ(logs.Count("kazoo", LogLevel::Error), 1);
+}
+
+TEST(ClipLibraryTest, ClipsAskedForFromSeveralThreadsAtOnceAreMadeOnce) {
+    // Each thread asks for the same clips in its own order; all get the very same clips.
+    const std::vector<std::string_view> names = {ClipLibrary::kCrash, ClipLibrary::kExplosion, ClipLibrary::kCardFlip};
+    std::vector<std::future<std::vector<AudioClipPtr>>> askers;
+    for (int t = 0; t < 4; ++t)
+        askers.push_back(std::async(std::launch::async, [&names, t] {
+            std::vector<AudioClipPtr> got(names.size());
+            for (std::size_t k = 0; k < names.size(); ++k) {
+                const std::size_t i = (k + static_cast<std::size_t>(t)) % names.size();
+                got[i] = ClipLibrary::Get(names[i]);
+            }
+            return got;
+        }));
+    ClipLibrary::Prepare(names);
+    const std::vector<AudioClipPtr> first = askers.front().get();
+    for (std::size_t t = 1; t < askers.size(); ++t) EXPECT_EQ(askers[t].get(), first);
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        ASSERT_NE(first[i], nullptr);
+        EXPECT_EQ(ClipLibrary::Get(names[i]), first[i]);
+    }
+}
+
+TEST(ClipLibraryTest, PrepareSkipsUnknownNamesQuietlyAndPreloadMakesEveryClip) {
+    LogCapture logs;
+    ClipLibrary::Prepare({ClipLibrary::kTyping, "kazoo", ClipLibrary::kCountdownGo});
+    EXPECT_EQ(logs.Count("kazoo"), 0) << logs.Dump();
+    ClipLibrary::Preload();
+    EXPECT_TRUE(ClipLibrary::AllCached());
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "audio/SoundManager.h"
@@ -190,6 +192,25 @@ TEST_F(SoundManagerScriptTest, TheMenuSoundSwitchesSilenceTheSingleton) {
     sound.gp_Sound_Resume();
     EXPECT_TRUE(Channel(1).isPlaying());
     EXPECT_TRUE(Channel(0).isPlaying());
+}
+
+TEST_F(SoundManagerScriptTest, ForPlayEveryClipALevelHearsIsInAtOnceAndTheMenuMusicWhenWaitedFor) {
+    auto& other = GameObject::Create("level player").AddComponent<SoundManager_Script>();
+    other.AssignLibraryClipsForPlay();
+    const std::vector<std::pair<AudioClipPtr, std::string_view>> now = {
+        {other.gpSound, ClipLibrary::kGameplayMusic}, {other.buttonClick, ClipLibrary::kButtonClick},
+        {other.levelFail, ClipLibrary::kLevelFail},   {other.levelComplete, ClipLibrary::kLevelComplete},
+        {other.coins, ClipLibrary::kCoin},            {other.powersound, ClipLibrary::kPowerUp},
+        {other.levelunlockedSound, ClipLibrary::kUnlock}, {other.whooshClip, ClipLibrary::kWhoosh},
+        {other.boostSound, ClipLibrary::kBoost}};
+    for (const auto& [clip, name] : now) {
+        SCOPED_TRACE(std::string(name));
+        ASSERT_NE(clip, nullptr);
+        EXPECT_EQ(clip, ClipLibrary::Get(name));
+    }
+    other.WaitForClips();
+    EXPECT_TRUE(other.clipsReady());
+    EXPECT_EQ(other.mmSound, ClipLibrary::Get(ClipLibrary::kMenuMusic));
 }
 
 TEST_F(SoundManagerScriptTest, AMissingChannelIsLoggedAndSkipped) {

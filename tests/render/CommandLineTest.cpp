@@ -20,7 +20,8 @@ TEST(CommandLineTest, ReadsEveryOption) {
     std::string error;
     ASSERT_TRUE(
         CommandLine::Parse({"--headless", "--data-dir", "/tmp/kt", "--scene", "arena", "--seed", "42", "--width", "800",
-                            "--height", "600", "--device-memory", "2048", "--frames", "5", "--after", "1.5"},
+                            "--height", "600", "--device-memory", "2048", "--frames", "5", "--after", "1.5",
+                            "--log-level", "warning"},
                            o, error))
         << error;
     EXPECT_TRUE(o.headless);
@@ -32,6 +33,7 @@ TEST(CommandLineTest, ReadsEveryOption) {
     EXPECT_EQ(o.deviceMemory, 2048);
     EXPECT_EQ(o.frames, 5);
     EXPECT_FLOAT_EQ(o.after, 1.5f);
+    EXPECT_EQ(o.logLevel, LogLevel::Warning);
 
     AppOptions shot;
     ASSERT_TRUE(CommandLine::Parse({"--screenshot", "out.png", "--after", "2"}, shot, error));
@@ -55,6 +57,9 @@ TEST(CommandLineTest, RejectsBadInput) {
         {"--after", "-2"},
         {"--after", "nan"},
         {"--scene", ""},
+        {"--log-level"},
+        {"--log-level", "loud"},
+        {"--log-level", "DEBUG"},
         {"--headless", "--screenshot", "x.png"},
         {"headless"},
     };

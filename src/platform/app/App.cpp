@@ -10,6 +10,7 @@
 
 #include "platform/app/AppServices.h"
 #include "platform/app/InputScript.h"
+#include "platform/app/StartupTimer.h"
 #include "platform/input/Input.h"
 #include "platform/app/Window.h"
 #include "platform/core/AppIdentity.h"
@@ -62,6 +63,12 @@ int App::Run(const std::vector<std::string>& args, const std::function<void()>& 
         std::cout << CommandLine::Usage(program);
         return 0;
     }
+    // The level asked for holds for this run only (tests run the app many times over).
+    struct LevelScope {
+        LogLevel previous = Log::MinimumLevel();
+        ~LevelScope() { Log::SetMinimumLevel(previous); }
+    } levelScope;
+    if (options.logLevel) Log::SetMinimumLevel(*options.logLevel);
     if (options.scene.empty()) options.scene = defaultScene;
     options_ = options;
     registerScenes_ = registerScenes;
@@ -91,13 +98,16 @@ bool App::OpenFirstScene(Engine& engine) {
 }
 
 int App::RunHeadless(AppServices& services) {
+    StartupTimer startup;
     Device::SetScreen(options_.width, options_.height, 96.f);
     Engine engine;
     services.Attach(engine, true);
+    startup.Mark("audio device and services");
     if (!OpenFirstScene(engine)) {
         services.Detach();
         return 2;
     }
+    startup.Mark("scene build");
     Log::Info("App: headless, scene '" + options_.scene + "'");
     InputScript script;
     std::string scriptError;
@@ -111,12 +121,14 @@ int App::RunHeadless(AppServices& services) {
         script.Apply(Time::realtimeAsDouble());
         services.BeginFrame(options_.width, options_.height, 96.f);
         engine.Tick(kFixedFrameSeconds);
+        if (frame == 0) startup.Mark("first frame");
     }
     services.Detach();
     return 0;
 }
 
 int App::RunWindowed(AppServices& services) {
+    StartupTimer startup;
     if (!std::filesystem::exists(fontPath())) {
         Log::Error("App: the interface font '" + fontPath() +
                    "' is missing (install fonts-dejavu-core or set KT_FONT)");
@@ -127,7 +139,7 @@ int App::RunWindowed(AppServices& services) {
     Window::Failure failure;
     const bool screenshot = !options_.screenshot.empty();
     if (!window.Open(AppIdentity::Current().title, options_.width, options_.height, options_.fullscreen,
-                     options_.vsync && !screenshot, error, failure)) {
+                     options_.vsync && !screenshot, error, failure, &startup)) {
         Log::Error("App: " + error);
         return 1;
     }
@@ -138,13 +150,16 @@ int App::RunWindowed(AppServices& services) {
             Log::Error("App: " + error);
             return 1;
         }
+        startup.Mark("renderer");
         Device::SetScreen(window.drawableWidth(), window.drawableHeight(), window.dpi());
         Engine engine;
         services.Attach(engine, false);
+        startup.Mark("audio device and services");
         if (!OpenFirstScene(engine)) {
             services.Detach();
             return 2;
         }
+        startup.Mark("scene build");
         Log::Info("App: window " + std::to_string(window.drawableWidth()) + "x" +
                   std::to_string(window.drawableHeight()) + ", scene '" + options_.scene + "'");
 
@@ -183,12 +198,15 @@ int App::RunWindowed(AppServices& services) {
             Device::SetScreen(w, h, window.dpi());
             services.BeginFrame(w, h, window.dpi());
             engine.Tick(dt);
+            if (frame == 0) startup.Mark("first update");
             renderer.Render(w, h);
+            if (frame == 0) startup.Mark("first draw");
             if (screenshot && Time::realtimeAsDouble() >= after) {
                 exitCode = WritePng(options_.screenshot, w, h, renderer.ReadPixels(w, h)) ? 0 : 1;
                 break;
             }
             window.Swap();
+            if (frame == 0) startup.Mark("first frame presented");
         }
         services.Detach();
     }

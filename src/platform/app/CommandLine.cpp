@@ -107,6 +107,19 @@ bool CommandLine::Parse(const std::vector<std::string>& args, AppOptions& out, s
             if (!value(out.input)) return false;
             InputScript script;
             if (!InputScript::Parse(out.input, script, error)) return false;
+        } else if (a == "--log-level") {
+            if (!value(text)) return false;
+            const LogLevel levels[] = {LogLevel::Debug, LogLevel::Info, LogLevel::Warning, LogLevel::Error};
+            bool known = false;
+            for (LogLevel level : levels)
+                if (text == LogLevelName(level)) {
+                    out.logLevel = level;
+                    known = true;
+                }
+            if (!known) {
+                error = "--log-level expects debug, info, warning or error, not '" + text + "'";
+                return false;
+            }
         } else if (a == "--frames") {
             if (!intValue(out.frames, 0, std::numeric_limits<int>::max())) return false;
         } else {
@@ -136,6 +149,7 @@ std::string CommandLine::Usage(const std::string& program) {
            "  --device-memory MB    report this much memory (graphics quality tier)\n"
            "  --screenshot PATH     write a PNG of the screen and exit (with --after)\n"
            "  --after SECONDS       seconds to run before the screenshot or exit\n"
+           "  --log-level LEVEL     lowest log level written: debug, info (default), warning, error\n"
            "  --input STEPS         simulated presses and taps, e.g. 0.5:Enter,1:Up+3,2:click@640x360\n"
            "                        (KEY+S holds the key S seconds)\n"
            "  --help                show this text\n";

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/Log.h"
+
 namespace engine {
 
 // What the program was asked to do on its command line.
@@ -31,6 +33,8 @@ struct AppOptions {
     // Window: step every frame by the fixed headless frame, not the measured one, so a
     // run can be repeated frame for frame.
     bool fixedStep = false;
+    // The lowest level of log line written; unset = the log's own default (info).
+    std::optional<LogLevel> logLevel;
 };
 
 class CommandLine {

@@ -3,12 +3,14 @@
 #include <SDL.h>
 #include <epoxy/gl.h>
 
+#include "platform/app/StartupTimer.h"
+
 namespace engine {
 
 Window::~Window() { Close(); }
 
 bool Window::Open(const std::string& title, int width, int height, bool fullscreen, bool vsync, std::string& error,
-                  Failure& failure) {
+                  Failure& failure, StartupTimer* startup) {
     failure = Failure::None;
     // SDL would otherwise fall back to an offscreen or framebuffer driver and "succeed"
     // with nothing on screen. An explicit SDL_VIDEODRIVER is taken at its word.
@@ -46,6 +48,7 @@ bool Window::Open(const std::string& title, int width, int height, bool fullscre
     }
     error.clear();
     initedSdl_ = true;
+    if (startup) startup->Mark("video init");
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
@@ -61,6 +64,7 @@ bool Window::Open(const std::string& title, int width, int height, bool fullscre
         return false;
     }
     fullscreen_ = fullscreen;
+    if (startup) startup->Mark("window");
     context_ = SDL_GL_CreateContext(window_);
     if (!context_) {
         error = std::string("cannot create an OpenGL 3.3 core context: ") + SDL_GetError();
@@ -76,6 +80,7 @@ bool Window::Open(const std::string& title, int width, int height, bool fullscre
         return false;
     }
     SDL_GL_SetSwapInterval(vsync ? 1 : 0);
+    if (startup) startup->Mark("GL context");
     return true;
 }
 

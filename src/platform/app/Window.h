@@ -6,6 +6,8 @@ struct SDL_Window;
 
 namespace engine {
 
+class StartupTimer;
+
 // An SDL window with an OpenGL 3.3 core context (resizable, high-DPI aware).
 class Window {
 public:
@@ -17,8 +19,9 @@ public:
     Window& operator=(const Window&) = delete;
 
     // False with `error` and `failure` set when there is no display or no usable context.
+    // `startup`, when given, is told when each step of the opening ends.
     bool Open(const std::string& title, int width, int height, bool fullscreen, bool vsync, std::string& error,
-              Failure& failure);
+              Failure& failure, StartupTimer* startup = nullptr);
     void Close();
     bool isOpen() const { return window_ != nullptr; }
     void Swap();

@@ -1,12 +1,11 @@
 #include "platform/audio/ClipCache.h"
 
-#include <unistd.h>
-
 #include <cstdint>
 #include <cstring>
 #include <fstream>
-#include <system_error>
 #include <vector>
+
+#include "platform/core/AtomicFile.h"
 
 namespace engine {
 
@@ -36,13 +35,7 @@ AudioClipPtr ClipCache::Load(const std::string& name) const {
 }
 
 bool ClipCache::Store(const AudioClip& clip) const {
-    const std::filesystem::path file = FileOf(clip.name());
-    std::error_code ec;
-    std::filesystem::create_directories(folder_, ec);
-    const std::filesystem::path temp = file.string() + ".tmp" + std::to_string(::getpid());
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        if (!out) return false;
+    return AtomicFile::Write(FileOf(clip.name()), [&](std::ostream& out) {
         Header h{};
         std::memcpy(h.magic, kMagic, sizeof kMagic);
         h.channels = clip.channels();
@@ -51,15 +44,7 @@ bool ClipCache::Store(const AudioClip& clip) const {
         out.write(reinterpret_cast<const char*>(&h), sizeof h);
         out.write(reinterpret_cast<const char*>(clip.data().data()),
                   static_cast<std::streamsize>(clip.data().size() * sizeof(float)));
-        if (!out.flush()) {
-            out.close();
-            std::filesystem::remove(temp, ec);
-            return false;
-        }
-    }
-    std::filesystem::rename(temp, file, ec);
-    if (ec) std::filesystem::remove(temp, ec);
-    return !ec;
+    });
 }
 
 }  // namespace engine

@@ -183,7 +183,7 @@ std::uint32_t Renderer::TextureFor(const std::shared_ptr<Texture>& texture) {
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture->width(), texture->height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
                      texture->pixels().data());
         const GLint filter = texture->linearFiltering ? GL_LINEAR : GL_NEAREST;
-        glGenerateMipmap(GL_TEXTURE_2D);
+        if (texture->linearFiltering) UploadMipLevels(*texture);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
                         texture->linearFiltering ? GL_LINEAR_MIPMAP_LINEAR : GL_NEAREST);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
@@ -194,6 +194,20 @@ std::uint32_t Renderer::TextureFor(const std::shared_ptr<Texture>& texture) {
         stats_.textureUploads = textures_.uploadCount();
     }
     return entry.gpu;
+}
+
+void Renderer::UploadMipLevels(const Texture& texture) {
+    int w = texture.width(), h = texture.height();
+    const std::uint8_t* pixels = texture.pixels().data();
+    for (int level = 1; w > 1 || h > 1; ++level) {
+        MipChain::Level& next = mipScratch_[level % 2];
+        MipChain::Next(pixels, w, h, next);
+        glTexImage2D(GL_TEXTURE_2D, level, GL_RGBA8, next.width, next.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                     next.pixels.data());
+        w = next.width;
+        h = next.height;
+        pixels = next.pixels.data();
+    }
 }
 
 void Renderer::EnsureShadowTarget(int size) {

@@ -11,6 +11,7 @@
 #include "platform/render/DrawList2D.h"
 #include "platform/render/GlProgram.h"
 #include "platform/render/GpuCache.h"
+#include "platform/render/MipChain.h"
 #include "platform/render/Texture.h"
 
 namespace engine {
@@ -64,6 +65,8 @@ private:
     void DrawParticles(const Matrix4& view, const Matrix4& viewProj, const Vector3& camPos);
     GpuMesh* MeshFor(const std::shared_ptr<Mesh>& mesh);
     std::uint32_t TextureFor(const std::shared_ptr<Texture>& texture);
+    // Levels 1.. of the bound texture, from its pixels.
+    void UploadMipLevels(const Texture& texture);
     Program* Program2D(const char* shaderName);
     void EnsureShadowTarget(int size);
 
@@ -74,6 +77,8 @@ private:
     int custom2DGeneration_ = -1;
     GpuCache<Mesh, GpuMesh> meshes_;
     GpuCache<Texture, std::uint32_t> textures_;
+    // The two levels being made: the one read and the one written.
+    MipChain::Level mipScratch_[2];
     std::uint32_t white_ = 0;
     std::uint32_t emptyVao_ = 0;
     std::uint32_t dynVao_ = 0, dynVbo_ = 0;

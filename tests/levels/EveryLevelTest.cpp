@@ -23,8 +23,6 @@ struct NotYet {
     const char* why;
 };
 const NotYet kNotYet[] = {
-    {0, {6, 8}, "the driver does not finish a three-wave fight in time"},
-    {1, {6, 10}, "the opponents keep clear of the whirlpool and the driver does not catch them all in time"},
     {3, {4}, "the rival is first at the finish"},
     {3, {10}, "the driver does not find the way to the finish in time"},
     {4, {4}, "the rival gets through the mud first"},

@@ -2,6 +2,7 @@
 
 #include <btBulletDynamicsCommon.h>
 
+#include <chrono>
 #include <memory>
 #include <string>
 
@@ -78,25 +79,47 @@ void Label(benchmark::State& state, int level, double gameSecondsPerIteration) {
 
 // Thirty seconds of the whole game, 1/60 s frames: the driver, the opponents, combat, HUD
 // and physics, from the moment the run is under way.
+//  - bullet_ms: the part of those same frames spent inside Bullet's world step (the vehicles
+//    and their wheel rays included), timed through PhysicsWorld::stepProbe. That is the floor
+//    of this very run: the same bodies doing the same thing, which no game can beat.
+//  - frame_per_bullet: the whole frame over that floor (1 would be a game costing nothing).
+// The floor is measured between the game's own work, so it pays the caches the game cools;
+// if anything it is a little high, and the ratio a little flattering.
 void BM_AutoplayThirtySeconds(benchmark::State& state) {
+    using Clock = std::chrono::steady_clock;
     int level = 1;
+    double bulletMs = 0, totalMs = 0;
     for (auto _ : state) {
         state.PauseTiming();
         auto run = std::make_unique<Running>(static_cast<int>(state.range(0)));
         level = run->level;
+        Clock::time_point began;
+        run->engine.System<PhysicsWorld>().stepProbe = [&](bool before) {
+            if (before)
+                began = Clock::now();
+            else
+                bulletMs += std::chrono::duration<double, std::milli>(Clock::now() - began).count();
+        };
         state.ResumeTiming();
+        const auto t0 = Clock::now();
         for (int i = 0; i < static_cast<int>(kMeasuredSeconds * 60.f); ++i) run->engine.Tick(App::kFixedFrameSeconds);
+        totalMs += std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
         state.PauseTiming();
         run.reset();
         state.ResumeTiming();
     }
     Label(state, level, kMeasuredSeconds);
+    const double n = static_cast<double>(state.iterations());
+    state.counters["bullet_ms"] = bulletMs / n;
+    state.counters["frame_per_bullet"] = bulletMs > 0 ? totalMs / bulletMs : 0;
 }
 BENCHMARK(BM_AutoplayThirtySeconds)->DenseRange(0, 5)->Unit(benchmark::kMillisecond)->Iterations(5);
 
-// The floor: Bullet stepping the same level's bodies and vehicles for the same thirty
-// seconds in 0.02 s steps, and nothing else. No game can simulate the level faster.
-void BM_BarePhysicsThirtySeconds(benchmark::State& state) {
+// Bullet alone stepping the level's world for thirty seconds in 0.02 s steps from the same
+// start, with nobody at the wheel: the trucks coast to a stop and may fall asleep, so this
+// is NOT the same work as the game's run (it is less) and is no floor for it. It shows what
+// an idle level of these bodies costs.
+void BM_BarePhysicsCoastingThirtySeconds(benchmark::State& state) {
     int level = 1;
     for (auto _ : state) {
         state.PauseTiming();
@@ -112,7 +135,7 @@ void BM_BarePhysicsThirtySeconds(benchmark::State& state) {
     }
     Label(state, level, kMeasuredSeconds);
 }
-BENCHMARK(BM_BarePhysicsThirtySeconds)->DenseRange(0, 5)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_BarePhysicsCoastingThirtySeconds)->DenseRange(0, 5)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace
 BENCHMARK_MAIN();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/geometry/FloatLanes.h"
 #include "platform/geometry/Mesh.h"
 
 using engine::Quaternion;
@@ -35,8 +36,9 @@ Quaternion PointTurn(std::uint32_t seed, std::size_t point) {
     return len > 1e-3f ? q / len : Quaternion(1.f, 0.f, 0.f, 0.f);
 }
 
-// The rule for one vertex and one contact point; both dent paths call it so they agree
-// to the bit. `jitter` is the vertex's unit jitter for this point.
+// The rule for one vertex and one contact point, as the plain path applies it; DentAt does
+// the same operations in the same order four vertices at a time, so both agree to the bit.
+// `jitter` is the vertex's unit jitter for this point.
 inline bool MoveVertex(Vector3& v, const Vector3& o, const Vector3& p, const Vector3& impact, float cos,
                        const Vector3& jitter, const Quaternion& rot, bool turned, const DeformableMesh::Settings& s) {
     const float d = glm::length(p - v);
@@ -55,6 +57,21 @@ inline bool MoveVertex(Vector3& v, const Vector3& o, const Vector3& p, const Vec
     return true;
 }
 
+using namespace engine::lanes;
+
+struct Lanes {
+    F4 x, y, z;
+};
+
+// The quaternion turn of a vector as glm does it: v + (cross(q, v) × w + cross(q, cross(q, v))) × 2.
+inline Lanes Turn(const Quaternion& q, const Lanes& v) {
+    const F4 qx = Splat(q.x), qy = Splat(q.y), qz = Splat(q.z), qw = Splat(q.w), two = Splat(2.f);
+    const Lanes uv{qy * v.z - v.y * qz, qz * v.x - v.z * qx, qx * v.y - v.x * qy};
+    const Lanes uuv{qy * uv.z - uv.y * qz, qz * uv.x - uv.z * qx, qx * uv.y - uv.x * qy};
+    return {v.x + ((uv.x * qw) + uuv.x) * two, v.y + ((uv.y * qw) + uuv.y) * two,
+            v.z + ((uv.z * qw) + uuv.z) * two};
+}
+
 bool UsableDent(const Vector3& impact, float cos, const DeformableMesh::Settings& s) {
     return Finite(impact) && std::isfinite(cos) && std::isfinite(s.damageRadius) && s.damageRadius > 0.f &&
            std::isfinite(s.randomizeVertices) && std::isfinite(s.maximumDamage);
@@ -70,26 +87,8 @@ DeformableMesh::DeformableMesh(std::shared_ptr<engine::Mesh> mesh) : mesh_(std::
     mesh_->RecalculateBounds();
     isMoved_.assign(n, 0);
     stamp_.assign(n, 0);
-    jitter_.resize(n);
-    for (std::size_t v = 0; v < n; ++v) jitter_[v] = Jitter(original_[v]);
-
-    const auto& tris = mesh_->triangles();
-    triStart_.assign(n + 1, 0);
-    for (std::size_t i = 0; i + 2 < tris.size(); i += 3)
-        if (tris[i] < n && tris[i + 1] < n && tris[i + 2] < n)
-            for (int k = 0; k < 3; ++k) ++triStart_[tris[i + k] + 1];
-    for (std::size_t v = 0; v < n; ++v) triStart_[v + 1] += triStart_[v];
-    triItems_.assign(triStart_[n], 0);
-    std::vector<std::uint32_t> fill(triStart_.begin(), triStart_.end() - 1);
-    for (std::size_t i = 0; i + 2 < tris.size(); i += 3)
-        if (tris[i] < n && tris[i + 1] < n && tris[i + 2] < n)
-            for (int k = 0; k < 3; ++k) triItems_[fill[tris[i + k]]++] = static_cast<std::uint32_t>(i);
-    faceNormal_.assign(tris.size() / 3, Vector3(0.f));
-    faceMark_.assign(tris.size() / 3, 0);
-    const std::vector<Vector3>& verts = mesh_->vertices();
-    for (std::size_t i = 0; i + 2 < tris.size(); i += 3)
-        if (tris[i] < n && tris[i + 1] < n && tris[i + 2] < n)
-            faceNormal_[i / 3] = glm::cross(verts[tris[i + 1]] - verts[tris[i]], verts[tris[i + 2]] - verts[tris[i]]);
+    moved_.assign(n + 1, 0);
+    changed_.assign(n + 1, 0);
 }
 
 Vector3 DeformableMesh::Jitter(const Vector3& original) {
@@ -115,39 +114,74 @@ std::uint32_t DeformableMesh::CellHash(int x, int y, int z) const {
 void DeformableMesh::BuildGrid(float cell) {
     cell_ = cell;
     const std::size_t n = original_.size();
+    // Cells are as wide as the damage radius, so far fewer than the vertices: a bucket per
+    // two vertices keeps collisions rare without a table that crowds out the cache.
     std::uint32_t size = 64;
-    while (size < 2 * n) size <<= 1;
+    while (size < n / 2) size <<= 1;
     mask_ = size - 1;
-    std::vector<std::uint32_t> key(n);
-    bucketStart_.assign(size + 1, 0);
+    bucketOf_.resize(n);
+    std::vector<std::uint32_t> count(size, 0);
     for (std::size_t v = 0; v < n; ++v) {
         const Vector3 c = glm::floor(original_[v] / cell_);
-        key[v] = CellHash(static_cast<int>(c.x), static_cast<int>(c.y), static_cast<int>(c.z));
-        ++bucketStart_[key[v] + 1];
+        bucketOf_[v] = CellHash(static_cast<int>(c.x), static_cast<int>(c.y), static_cast<int>(c.z));
+        ++count[bucketOf_[v]];
     }
-    for (std::uint32_t b = 0; b < size; ++b) bucketStart_[b + 1] += bucketStart_[b];
-    bucketItems_.assign(n, 0);
+    slotStart_.assign(size + 1, 0);
+    for (std::uint32_t b = 0; b < size; ++b) slotStart_[b + 1] = slotStart_[b] + ((count[b] + 3) & ~3u);
+    const std::size_t slots = slotStart_[size];
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    slotVertex_.assign(slots, 0);
+    slotOf_.resize(n);
+    for (std::vector<float>* a : {&px_, &py_, &pz_}) a->assign(slots, nan);
+    for (std::vector<float>* a : {&ox_, &oy_, &oz_, &jx_, &jy_, &jz_}) a->assign(slots, 0.f);
+    const std::vector<Vector3>& verts = mesh_->vertices();
+    std::vector<std::uint32_t> fill(slotStart_.begin(), slotStart_.end() - 1);
+    for (std::size_t v = 0; v < n; ++v) {
+        const std::uint32_t slot = fill[bucketOf_[v]]++;
+        slotVertex_[slot] = static_cast<std::uint32_t>(v);
+        slotOf_[v] = slot;
+        const Vector3 j = Jitter(original_[v]);
+        px_[slot] = verts[v].x, py_[slot] = verts[v].y, pz_[slot] = verts[v].z;
+        ox_[slot] = original_[v].x, oy_[slot] = original_[v].y, oz_[slot] = original_[v].z;
+        jx_[slot] = j.x, jy_[slot] = j.y, jz_[slot] = j.z;
+    }
     bucketMark_.assign(size, 0);
-    std::vector<std::uint32_t> fill(bucketStart_.begin(), bucketStart_.end() - 1);
-    for (std::size_t v = 0; v < n; ++v) bucketItems_[fill[key[v]]++] = static_cast<std::uint32_t>(v);
+    FitBucketBoxes();
 }
 
-void DeformableMesh::Gather(const Vector3& p, float reach, std::vector<std::uint32_t>& out) {
-    out.clear();
+void DeformableMesh::FitBucketBoxes() {
+    if (bucketOf_.size() != original_.size()) return;
+    bucketLo_.assign(bucketMark_.size(), Vector3(std::numeric_limits<float>::infinity()));
+    bucketHi_.assign(bucketMark_.size(), Vector3(-std::numeric_limits<float>::infinity()));
+    // The undamaged places too: the repair moves each vertex straight back to its own, so
+    // the boxes hold every vertex all the way.
+    const std::vector<Vector3>& verts = mesh_->vertices();
+    for (std::size_t v = 0; v < verts.size(); ++v) {
+        const std::uint32_t b = bucketOf_[v];
+        bucketLo_[b] = glm::min(bucketLo_[b], glm::min(verts[v], original_[v]));
+        bucketHi_[b] = glm::max(bucketHi_[b], glm::max(verts[v], original_[v]));
+    }
+}
+
+void DeformableMesh::Gather(const Vector3& p, float reach, float near) {
+    gathered_.clear();
     const Vector3 lo = glm::floor((p - Vector3(reach)) / cell_);
     const Vector3 hi = glm::floor((p + Vector3(reach)) / cell_);
     const Vector3 span = hi - lo + Vector3(1.f);
-    // A reach far wider than the cells (dents grown without limit): walking every vertex
+    // A reach far wider than the cells (dents grown without limit): walking every bucket
     // is cheaper than walking that many cells.
-    if (!Finite(span) || span.x * span.y * span.z > static_cast<float>(original_.size())) {
-        out.resize(original_.size());
-        for (std::uint32_t v = 0; v < out.size(); ++v) out[v] = v;
+    if (!Finite(span) || span.x * span.y * span.z > static_cast<float>(bucketMark_.size())) {
+        for (std::uint32_t b = 0; b < bucketMark_.size(); ++b)
+            if (slotStart_[b] != slotStart_[b + 1]) gathered_.push_back(b);
         return;
     }
     // Distinct cells may share a bucket: each bucket is taken once. Cells whose box lies
-    // wholly beyond the reach are skipped.
+    // wholly beyond the reach are skipped, and so are buckets whose vertices, where they are
+    // now, all lie beyond `near` (the box is a little wider so rounding never drops one).
     const std::uint32_t mark = NextMark();
     const float reach2 = reach * reach;
+    const float wide = near * 1.0001f + 1e-5f;
+    const float near2 = wide * wide;
     const auto gap = [&](int c, float q) {
         const float a = static_cast<float>(c) * cell_, b = a + cell_;
         const float d = q < a ? a - q : (q > b ? q - b : 0.f);
@@ -161,19 +195,13 @@ void DeformableMesh::Gather(const Vector3& p, float reach, std::vector<std::uint
             for (int z = static_cast<int>(lo.z); z <= static_cast<int>(hi.z); ++z) {
                 if (gy + gap(z, p.z) > reach2) continue;
                 const std::uint32_t b = CellHash(x, y, z);
-                if (bucketMark_[b] == mark) continue;
+                if (bucketMark_[b] == mark || slotStart_[b] == slotStart_[b + 1]) continue;
                 bucketMark_[b] = mark;
-                out.insert(out.end(), bucketItems_.begin() + bucketStart_[b],
-                           bucketItems_.begin() + bucketStart_[b + 1]);
+                const Vector3 outside = glm::max(glm::max(bucketLo_[b] - p, p - bucketHi_[b]), Vector3(0.f));
+                if (glm::dot(outside, outside) <= near2) gathered_.push_back(b);
             }
         }
     }
-}
-
-void DeformableMesh::MarkMoved(std::uint32_t v) {
-    if (isMoved_[v]) return;
-    isMoved_[v] = 1;
-    moved_.push_back(v);
 }
 
 int DeformableMesh::Dent(const std::vector<Vector3>& localPoints, const Vector3& localVector, float cos,
@@ -182,38 +210,119 @@ int DeformableMesh::Dent(const std::vector<Vector3>& localPoints, const Vector3&
     if (mesh_->vertexCount() != static_cast<int>(original_.size())) return 0;
     if (gridRadius_ != s.damageRadius) {
         gridRadius_ = s.damageRadius;
-        BuildGrid(s.damageRadius * 0.5f);
+        BuildGrid(s.damageRadius);
     }
-    std::vector<Vector3>& verts = mesh_->mutableVertices();
-    const bool turned = rot != Quaternion(1.f, 0.f, 0.f, 0.f);
-    changed_.clear();
+    changedCount_ = 0;
     const std::uint32_t changedMark = NextMark();
     int moves = 0;
     for (std::size_t k = 0; k < localPoints.size(); ++k) {
         const Vector3& p = localPoints[k];
         if (!Finite(p)) continue;
-        const Quaternion turn = PointTurn(seed, k);
-        Gather(p, s.damageRadius + maxOffset_, candidates_);
-        float grown = maxOffset_;
-        // A cheap test first, a little wider than the rule's so it never drops a vertex the
-        // rule would move; the rule itself decides.
-        const float near = s.damageRadius * 1.0001f + 1e-6f;
-        const float near2 = near * near;
-        for (std::uint32_t v : candidates_) {
-            const Vector3 gap = p - verts[v];
-            if (glm::dot(gap, gap) >= near2) continue;
-            if (!MoveVertex(verts[v], original_[v], p, localVector, cos, turn * jitter_[v], rot, turned, s)) continue;
-            ++moves;
-            MarkMoved(v);
-            if (stamp_[v] != changedMark) {
-                stamp_[v] = changedMark;
-                changed_.push_back(v);
-            }
-            grown = std::max(grown, glm::length(verts[v] - original_[v]));
-        }
-        maxOffset_ = grown;
+        Gather(p, s.damageRadius + maxOffset_, s.damageRadius);
+        float offset2 = 0.f;
+        moves += DentAt(p, PointTurn(seed, k), localVector, cos, rot, s, changedMark, offset2);
+        maxOffset_ = std::max(maxOffset_, std::sqrt(offset2));
     }
-    if (moves > 0) Publish(changed_);
+    if (moves > 0) {
+        snug_ = false;
+        Publish({changed_.data(), changedCount_});
+    }
+    return moves;
+}
+
+namespace {
+bool Any(I4 mask) { return (mask[0] | mask[1] | mask[2] | mask[3]) != 0; }
+float Least(F4 v) { return std::min(std::min(v[0], v[1]), std::min(v[2], v[3])); }
+float Most(F4 v) { return std::max(std::max(v[0], v[1]), std::max(v[2], v[3])); }
+}  // namespace
+
+int DeformableMesh::DentAt(const Vector3& p, const Quaternion& turn, const Vector3& impact, float cos,
+                           const Quaternion& rot, const Settings& s, std::uint32_t changedMark, float& offset2) {
+    // The rule of MoveVertex, four slots at a time: the same operations in the same order,
+    // so the result is the rule's to the bit.
+    Vector3* verts = mesh_->mutableVertices().data();
+    float *px = px_.data(), *py = py_.data(), *pz = pz_.data();
+    const float *ox = ox_.data(), *oy = oy_.data(), *oz = oz_.data();
+    const float *jx = jx_.data(), *jy = jy_.data(), *jz = jz_.data();
+    const bool turned = rot != Quaternion(1.f, 0.f, 0.f, 0.f);
+    const bool limited = s.maximumDamage > 0.f;
+    // A cheap test on the squared distance first, a little wider than the rule's.
+    const float near = s.damageRadius * 1.0001f + 1e-6f;
+    const F4 near2 = Splat(near * near);
+    const F4 radius = Splat(s.damageRadius), cosine = Splat(cos), jitter = Splat(s.randomizeVertices / 500.f);
+    const F4 limit = Splat(s.maximumDamage), limit2 = Splat(s.maximumDamage * s.maximumDamage);
+    const Lanes push0{Splat(impact.x), Splat(impact.y), Splat(impact.z)};
+    const Lanes at{Splat(p.x), Splat(p.y), Splat(p.z)};
+    const F4 inf = Splat(std::numeric_limits<float>::infinity());
+    F4 worst = Splat(0.f);
+    int moves = 0;
+    std::uint32_t* movedList = moved_.data();
+    std::uint32_t* changedList = changed_.data();
+    std::size_t movedCount = movedCount_, changedCount = changedCount_;
+    for (std::uint32_t b : gathered_) {
+        Lanes lo{inf, inf, inf}, hi{-inf, -inf, -inf};
+        bool touched = false;
+        for (std::uint32_t i = slotStart_[b]; i < slotStart_[b + 1]; i += 4) {
+            const Lanes v{Load(px + i), Load(py + i), Load(pz + i)};
+            const Lanes gap{at.x - v.x, at.y - v.y, at.z - v.z};
+            const F4 d2 = gap.x * gap.x + gap.y * gap.y + gap.z * gap.z;
+            if (!Any(d2 < near2)) continue;
+            const F4 d = Sqrt(d2);
+            const I4 in = d < radius;
+            if (!Any(in)) continue;
+            const F4 falloff = (radius - d) / radius;
+            const Lanes j = Turn(turn, {Load(jx + i), Load(jy + i), Load(jz + i)});
+            Lanes push{push0.x * falloff * cosine + j.x * jitter, push0.y * falloff * cosine + j.y * jitter,
+                       push0.z * falloff * cosine + j.z * jitter};
+            if (turned) push = Turn(rot, push);
+            const Lanes o{Load(ox + i), Load(oy + i), Load(oz + i)};
+            Lanes n{v.x + push.x, v.y + push.y, v.z + push.z};
+            Lanes off{n.x - o.x, n.y - o.y, n.z - o.z};
+            F4 len2 = off.x * off.x + off.y * off.y + off.z * off.z;
+            const I4 beyond = len2 > limit2;
+            if (limited && Any(beyond)) {
+                const F4 len = Sqrt(len2);
+                const I4 over = beyond & (len > limit);
+                const F4 scale = limit / len;
+                n = {Select(over, o.x + off.x * scale, n.x), Select(over, o.y + off.y * scale, n.y),
+                     Select(over, o.z + off.z * scale, n.z)};
+                off = {n.x - o.x, n.y - o.y, n.z - o.z};
+                len2 = off.x * off.x + off.y * off.y + off.z * off.z;
+            }
+            worst = Select(in & (len2 > worst), len2, worst);
+            n = {Select(in, n.x, v.x), Select(in, n.y, v.y), Select(in, n.z, v.z)};
+            Store(px + i, n.x);
+            Store(py + i, n.y);
+            Store(pz + i, n.z);
+            // Lanes that did not move sit where they were, inside the box already; NaN
+            // padding never wins a comparison.
+            lo = {Select(n.x < lo.x, n.x, lo.x), Select(n.y < lo.y, n.y, lo.y), Select(n.z < lo.z, n.z, lo.z)};
+            hi = {Select(n.x > hi.x, n.x, hi.x), Select(n.y > hi.y, n.y, hi.y), Select(n.z > hi.z, n.z, hi.z)};
+            touched = true;
+            // Lists appended without a branch on whether the vertex was already in them.
+            for (int k = 0; k < 4; ++k) {
+                if (!in[k]) continue;
+                const std::uint32_t vertex = slotVertex_[i + static_cast<std::uint32_t>(k)];
+                verts[vertex] = Vector3(n.x[k], n.y[k], n.z[k]);
+                ++moves;
+                movedList[movedCount] = vertex;
+                movedCount += !isMoved_[vertex];
+                isMoved_[vertex] = 1;
+                changedList[changedCount] = vertex;
+                changedCount += stamp_[vertex] != changedMark;
+                stamp_[vertex] = changedMark;
+            }
+        }
+        if (!touched) continue;
+        const Vector3 least(Least(lo.x), Least(lo.y), Least(lo.z)), most(Most(hi.x), Most(hi.y), Most(hi.z));
+        bucketLo_[b] = glm::min(bucketLo_[b], least);
+        bucketHi_[b] = glm::max(bucketHi_[b], most);
+        movedLo_ = glm::min(movedLo_, least);
+        movedHi_ = glm::max(movedHi_, most);
+    }
+    movedCount_ = movedCount;
+    changedCount_ = changedCount;
+    offset2 = Most(worst);
     return moves;
 }
 
@@ -235,104 +344,78 @@ void DeformableMesh::DentReference(std::vector<Vector3>& vertices, const std::ve
 }
 
 bool DeformableMesh::RepairStep(float dt, float threshold) {
-    if (!mesh_ || moved_.empty()) return false;
+    if (!mesh_ || movedCount_ == 0) return false;
     if (mesh_->vertexCount() != static_cast<int>(original_.size())) return false;
     const float t = std::clamp(2.f * dt, 0.f, 1.f);
-    std::vector<Vector3>& verts = mesh_->mutableVertices();
-    bool damaged = false;
+    Vector3* verts = mesh_->mutableVertices().data();
+    const Vector3* original = original_.data();
     float offset2 = 0.f;
-    const float threshold2 = threshold * threshold;
-    for (std::uint32_t v : moved_) {
-        verts[v] += (original_[v] - verts[v]) * t;
-        const Vector3 gap = original_[v] - verts[v];
-        const float d2 = glm::dot(gap, gap);
-        damaged |= d2 >= threshold2;
-        offset2 = std::max(offset2, d2);
+    Vector3 lo = movedLo_, hi = movedHi_;
+    const std::span<const std::uint32_t> moved(moved_.data(), movedCount_);
+    // Only moved vertices have been dented, so the grid (built at the first dent) exists.
+    float *px = px_.data(), *py = py_.data(), *pz = pz_.data();
+    for (std::uint32_t v : moved) {
+        const Vector3 o = original[v];
+        const Vector3 now = verts[v] + (o - verts[v]) * t;
+        verts[v] = now;
+        const std::uint32_t slot = slotOf_[v];
+        px[slot] = now.x, py[slot] = now.y, pz[slot] = now.z;
+        const Vector3 gap = o - now;
+        offset2 = std::max(offset2, glm::dot(gap, gap));
+        lo = glm::min(lo, now);
+        hi = glm::max(hi, now);
     }
-    const float offset = std::sqrt(offset2);
-    maxOffset_ = offset;
-    Publish(moved_);
+    movedLo_ = lo;
+    movedHi_ = hi;
+    maxOffset_ = std::sqrt(offset2);
+    Publish(moved);
+    const bool damaged = offset2 >= threshold * threshold;
+    // Back in shape: the bounds and the boxes of the grid, grown on the way, fit snugly again.
+    if (!damaged && !snug_) {
+        mesh_->RecalculateBounds();
+        FitBucketBoxes();
+        snug_ = true;
+    }
     return damaged;
 }
 
 void DeformableMesh::Restore() {
-    if (!mesh_ || moved_.empty() || mesh_->vertexCount() != static_cast<int>(original_.size())) return;
+    if (!mesh_ || movedCount_ == 0 || mesh_->vertexCount() != static_cast<int>(original_.size())) return;
     std::vector<Vector3>& verts = mesh_->mutableVertices();
-    for (std::uint32_t v : moved_) verts[v] = original_[v];
-    changed_ = moved_;
-    for (std::uint32_t v : moved_) isMoved_[v] = 0;
-    moved_.clear();
+    const std::span<const std::uint32_t> moved(moved_.data(), movedCount_);
+    for (std::uint32_t v : moved) {
+        verts[v] = original_[v];
+        const std::uint32_t slot = slotOf_[v];
+        px_[slot] = original_[v].x, py_[slot] = original_[v].y, pz_[slot] = original_[v].z;
+        isMoved_[v] = 0;
+    }
     maxOffset_ = 0.f;
-    Publish(changed_);
+    Publish(moved);
+    movedCount_ = 0;
+    mesh_->RecalculateBounds();
+    FitBucketBoxes();
+    snug_ = true;
 }
 
 std::uint32_t DeformableMesh::NextMark() {
     if (++stampValue_ == 0) {
         std::fill(stamp_.begin(), stamp_.end(), 0);
         std::fill(bucketMark_.begin(), bucketMark_.end(), 0);
-        std::fill(faceMark_.begin(), faceMark_.end(), 0);
         stampValue_ = 1;
     }
     return stampValue_;
 }
 
-void DeformableMesh::RefreshNormals(const std::vector<std::uint32_t>& changed) {
-    const auto& tris = mesh_->triangles();
-    std::vector<Vector3>& normals = MutableNormals();
-    if (tris.empty() || normals.size() != original_.size()) return;
-    const std::vector<Vector3>& verts = mesh_->vertices();
-    // Faces touching a moved vertex get their cross product again, once each; then every
-    // corner of those faces sums its faces, as a full recalculation would.
-    const std::uint32_t faceMark = NextMark();
-    affected_.clear();
-    for (std::uint32_t v : changed)
-        for (std::uint32_t i = triStart_[v]; i < triStart_[v + 1]; ++i) {
-            const std::uint32_t t = triItems_[i];
-            if (faceMark_[t / 3] == faceMark) continue;
-            faceMark_[t / 3] = faceMark;
-            const Vector3& a = verts[tris[t]];
-            faceNormal_[t / 3] = glm::cross(verts[tris[t + 1]] - a, verts[tris[t + 2]] - a);
-            for (int k = 0; k < 3; ++k) {
-                const std::uint32_t u = tris[t + k];
-                if (stamp_[u] == faceMark) continue;
-                stamp_[u] = faceMark;
-                affected_.push_back(u);
-            }
-        }
-    for (std::uint32_t u : affected_) {
-        Vector3 sum(0.f);
-        for (std::uint32_t i = triStart_[u]; i < triStart_[u + 1]; ++i) sum += faceNormal_[triItems_[i] / 3];
-        const float len = glm::length(sum);
-        normals[u] = len > 1e-12f ? sum * (1.f / len) : Vector3(0.f, 1.f, 0.f);
-    }
-}
-
-std::vector<Vector3>& DeformableMesh::MutableNormals() {
-    // Written in place, sparing a copy of every normal per dent; Publish tells the mesh
-    // which vertices changed.
-    return mesh_->mutableNormals();
-}
-
-void DeformableMesh::Publish(const std::vector<std::uint32_t>& changed) {
-    RefreshNormals(changed);
-    // The bounds only have to enclose the mesh: they are walked again only when a moved
-    // vertex left them (dents mostly push inwards, the repair goes back inside).
+void DeformableMesh::Publish(std::span<const std::uint32_t> changed) {
+    // Normals only around what moved; the mesh marks the moved vertices and the redone
+    // normals changed, in one range.
+    mesh_->RecalculateNormalsAround(changed);
+    // The bounds only have to enclose the mesh: they grow to hold what moved, and are walked
+    // in full only when the repair is done or the shape is restored.
     const engine::Bounds& b = mesh_->bounds();
-    const Vector3 lo = b.min(), hi = b.max();
-    const std::vector<Vector3>& verts = mesh_->vertices();
-    bool inside = b.extents != Vector3(0.f) || verts.empty();
-    for (std::size_t i = 0; inside && i < changed.size(); ++i) {
-        const Vector3& v = verts[changed[i]];
-        inside = v.x >= lo.x && v.y >= lo.y && v.z >= lo.z && v.x <= hi.x && v.y <= hi.y && v.z <= hi.z;
-    }
-    if (!inside) mesh_->RecalculateBounds();
-    // Only the vertices that moved and those whose normals were redone go to the GPU.
-    std::uint32_t first = ~0u, last = 0;
-    for (const std::vector<std::uint32_t>* list :
-         {&changed, static_cast<const std::vector<std::uint32_t>*>(&affected_)})
-        for (std::uint32_t v : *list) {
-            first = std::min(first, v);
-            last = std::max(last, v);
-        }
-    if (first <= last) mesh_->MarkVerticesChanged(static_cast<int>(first), static_cast<int>(last - first + 1));
+    if (movedLo_.x <= movedHi_.x &&
+        !(glm::all(glm::greaterThanEqual(movedLo_, b.min())) && glm::all(glm::lessThanEqual(movedHi_, b.max()))))
+        mesh_->GrowBounds(movedLo_, movedHi_);
+    movedLo_ = Vector3(std::numeric_limits<float>::infinity());
+    movedHi_ = Vector3(-std::numeric_limits<float>::infinity());
 }

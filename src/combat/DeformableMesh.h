@@ -1,7 +1,9 @@
 #pragma once
 
 #include <cstdint>
+#include <limits>
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "platform/core/MathTypes.h"
@@ -51,45 +53,59 @@ public:
 
     // Back to the undamaged shape at once.
     void Restore();
-    int movedVertexCount() const { return static_cast<int>(moved_.size()); }
+    int movedVertexCount() const { return static_cast<int>(movedCount_); }
 
 private:
     void BuildGrid(float cell);
-    void Gather(const engine::Vector3& p, float reach, std::vector<std::uint32_t>& out);
+    // The buckets (into gathered_) of the cells within `reach` of p whose vertices may lie
+    // within `near` of it.
+    void Gather(const engine::Vector3& p, float reach, float near);
+    // Each bucket's box around where its vertices are now and where they belong.
+    void FitBucketBoxes();
     std::uint32_t NextMark();
-    std::vector<engine::Vector3>& MutableNormals();
-    void MarkMoved(std::uint32_t v);
-    void RefreshNormals(const std::vector<std::uint32_t>& changed);
-    void Publish(const std::vector<std::uint32_t>& changed);
+    // Moves the vertices of the gathered buckets near one contact point; returns how many
+    // moved and the largest squared offset from the undamaged place among them.
+    int DentAt(const engine::Vector3& p, const engine::Quaternion& turn, const engine::Vector3& localVector,
+               float cos, const engine::Quaternion& rot, const Settings& s, std::uint32_t changedMark,
+               float& offset2);
+    void Publish(std::span<const std::uint32_t> changed);
     std::uint32_t CellHash(int x, int y, int z) const;
 
     std::shared_ptr<engine::Mesh> mesh_;
     std::vector<engine::Vector3> original_;
-    std::vector<engine::Vector3> jitter_;
 
-    // Grid over the undamaged vertices: buckets by hashed cell, counting-sorted.
+    // Grid over the undamaged vertices: buckets by hashed cell. Each bucket's vertices sit
+    // together in slots, a run padded to a multiple of four, one array per coordinate (the
+    // current place, the undamaged place, the jitter) so four are worked on at once without
+    // gathering them. Padding slots hold NaN, which is near nothing.
     float cell_ = 0.f;
     float gridRadius_ = 0.f;  // the damage radius the grid was built for
     std::uint32_t mask_ = 0;
-    std::vector<std::uint32_t> bucketStart_;
-    std::vector<std::uint32_t> bucketItems_;
+    std::vector<std::uint32_t> slotStart_;   // bucket b: slots [slotStart_[b], slotStart_[b + 1])
+    std::vector<std::uint32_t> slotVertex_;  // the vertex in a slot
+    std::vector<std::uint32_t> slotOf_;      // the slot of a vertex
+    std::vector<std::uint32_t> bucketOf_;
+    std::vector<float> px_, py_, pz_, ox_, oy_, oz_, jx_, jy_, jz_;
     std::vector<std::uint32_t> bucketMark_;
+    // Boxes around each bucket's vertices, now and undamaged: they only grow while the mesh
+    // is dented, so a bucket whose vertices all lie far from a contact is skipped.
+    std::vector<engine::Vector3> bucketLo_, bucketHi_;
+    std::vector<std::uint32_t> gathered_;
+    // The bounds and the boxes fit the mesh as it is (no dent since they were last fitted).
+    bool snug_ = true;
     // How far any vertex is from its undamaged place at most (grows with dents).
     float maxOffset_ = 0.f;
+    // Box of the vertices moved since the bounds were last grown or recomputed.
+    engine::Vector3 movedLo_{std::numeric_limits<float>::infinity()};
+    engine::Vector3 movedHi_{-std::numeric_limits<float>::infinity()};
 
-    // Vertex -> triangles, for normals around moved vertices.
-    std::vector<std::uint32_t> triStart_;
-    std::vector<std::uint32_t> triItems_;
-    // Each face's unnormalised normal, kept so only faces that moved are computed again.
-    std::vector<engine::Vector3> faceNormal_;
-    std::vector<std::uint32_t> faceMark_;
-
+    // Every vertex ever moved, the first movedCount_ entries (sized for all, so entries are
+    // appended without a branch).
     std::vector<std::uint32_t> moved_;
+    std::size_t movedCount_ = 0;
     std::vector<std::uint8_t> isMoved_;
-    // Scratch, kept to avoid allocating per dent.
-    std::vector<std::uint32_t> candidates_;
-    std::vector<std::uint32_t> changed_;
-    std::vector<std::uint32_t> affected_;
+    std::vector<std::uint32_t> changed_;  // moved by this dent, the first changedCount_
+    std::size_t changedCount_ = 0;
     std::vector<std::uint32_t> stamp_;
     std::uint32_t stampValue_ = 0;
 };

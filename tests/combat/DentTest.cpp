@@ -133,6 +133,55 @@ TEST(DeformableMeshTest, NormalsAfterADentAndTheRepairMatchAFullRecalculation) {
     EXPECT_GT(frames, 10) << "the repair closes the gap by 2 x dt a frame";
 }
 
+TEST(DeformableMeshTest, DentsBetweenRepairFramesAndAfterANewRadiusStillFollowTheRule) {
+    auto mesh = MeshFactory::SubdividedBox({2.2f, 0.7f, 4.2f}, 12);
+    DeformableMesh fast(mesh);
+    std::vector<Vector3> plain = mesh->vertices();
+    const auto& original = fast.originalVertices();
+    const Quaternion none(1.f, 0.f, 0.f, 0.f);
+    const auto repair = [&](int frames) {
+        for (int f = 0; f < frames; ++f) {
+            fast.RepairStep(0.02f, 0.002f);
+            for (size_t j = 0; j < plain.size(); ++j) plain[j] += (original[j] - plain[j]) * 0.04f;
+        }
+    };
+    const auto dent = [&](const std::vector<Vector3>& points, const DeformableMesh::Settings& s, std::uint32_t seed) {
+        fast.Dent(points, {0.2f, 0.1f, -0.4f}, 0.9f, none, s, seed);
+        DeformableMesh::DentReference(plain, original, points, {0.2f, 0.1f, -0.4f}, 0.9f, none, s, seed);
+    };
+    const auto holds = [&] {
+        for (const Vector3& v : mesh->vertices()) {
+            if (!glm::all(glm::greaterThanEqual(v, mesh->bounds().min())) ||
+                !glm::all(glm::lessThanEqual(v, mesh->bounds().max())))
+                return false;
+        }
+        return true;
+    };
+    dent({{0.f, 0.f, 2.1f}, {0.3f, 0.2f, 2.1f}}, {0.5f, 1.f, 0.5f}, 1);
+    repair(3);
+    dent({{0.2f, 0.1f, 2.f}}, {0.5f, 1.f, 0.5f}, 2);
+    EXPECT_EQ(MaxOffset(mesh->vertices(), plain), 0.f);
+    // A wider radius rebuilds the grid over the dented shape.
+    dent({{-0.4f, 0.f, 2.1f}, {1.1f, 0.3f, 1.8f}}, {0.8f, 2.f, 0.f}, 3);
+    repair(2);
+    dent({{1.1f, 0.f, 1.6f}}, {0.8f, 2.f, 0.f}, 4);
+    EXPECT_EQ(MaxOffset(mesh->vertices(), plain), 0.f);
+    EXPECT_TRUE(holds());
+
+    // Back in shape, the bounds fit the mesh again rather than every dent it ever had.
+    int frames = 0;
+    while (fast.RepairStep(0.02f, 0.002f) && frames < 1000) ++frames;
+    Mesh snug = *mesh;
+    snug.RecalculateBounds();
+    EXPECT_EQ(mesh->bounds().center, snug.bounds().center);
+    EXPECT_EQ(mesh->bounds().extents, snug.bounds().extents);
+    fast.Restore();
+    EXPECT_EQ(mesh->vertices(), original);
+    plain = original;
+    dent({{0.f, 0.f, 2.1f}}, {0.5f, 1.f, 0.5f}, 5);
+    EXPECT_EQ(MaxOffset(mesh->vertices(), plain), 0.f);
+}
+
 struct DentFixture : combat_scene::Fixture {};
 
 TEST_F(DentFixture, EveryTruckDentsAMeshOfItsOwn) {

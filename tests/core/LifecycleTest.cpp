@@ -110,6 +110,46 @@ TEST_F(LifecycleTest, ActivationFollowsTheHierarchy) {
     EXPECT_EQ(std::count(log.begin(), log.end(), "late.Start"), 1);
 }
 
+// Each frame phase runs the components that implement it in the order they went live: one
+// re-enabled goes to the back, one enabled or disabled by another's Update is left out of
+// this frame's Update, and one with only LateUpdate is never asked for an Update.
+TEST_F(LifecycleTest, FramePhasesFollowTheOrderComponentsWentLive) {
+    struct LateOnly : Component {
+        void LateUpdate() override { journal->push_back("late.LateUpdate"); }
+    };
+    struct Toggler : Recorder {
+        using Recorder::Recorder;
+        Recorder* wake = nullptr;
+        Recorder* kill = nullptr;
+        void Update() override {
+            Recorder::Update();
+            if (wake) wake->enabled(true), wake = nullptr;
+            if (kill) kill->enabled(false), kill = nullptr;
+        }
+    };
+    auto& go = GameObject::Create("phases");
+    auto& a = go.AddComponent<Recorder>("a");
+    go.AddComponent<LateOnly>();
+    auto& t = go.AddComponent<Toggler>("t");
+    auto& b = go.AddComponent<Recorder>("b");
+    auto& sleeper = go.AddComponent<Recorder>("s");
+    for (Recorder* r : std::initializer_list<Recorder*>{&a, &t, &b, &sleeper}) r->noteFixed = false;
+    sleeper.enabled(false);
+    engine.Tick(0.016f);
+    a.enabled(false);
+    a.enabled(true);
+    t.wake = &sleeper;
+    t.kill = &b;
+    log.clear();
+    engine.Tick(0.016f);
+    EXPECT_EQ(log, (std::vector<std::string>{"t.Update", "s.OnEnable", "b.OnDisable", "a.Update", "late.LateUpdate",
+                                             "t.LateUpdate", "a.LateUpdate", "s.LateUpdate"}));
+    log.clear();
+    engine.Tick(0.016f);
+    EXPECT_EQ(log, (std::vector<std::string>{"s.Start", "t.Update", "a.Update", "s.Update", "late.LateUpdate",
+                                             "t.LateUpdate", "a.LateUpdate", "s.LateUpdate"}));
+}
+
 // Across a hierarchy, parents come before their children and children in their order: a
 // tree being activated awakes and enables each object in turn; Start runs in the same order
 // on the next frame; deactivating disables in that order; destroying first disables the
@@ -199,6 +239,46 @@ TEST_F(LifecycleTest, LookupsByNameTagAndType) {
     EXPECT_EQ(b.transform().Find("wheel"), &wheel.transform());
     EXPECT_EQ(GameObject::FindObjectsOfType<Recorder>().size(), 1u);
     EXPECT_EQ(GameObject::Find("nobody"), nullptr);
+}
+
+// Lookups are remembered per object; every change of its components must show at once,
+// including to the component being destroyed, which no longer finds itself.
+TEST_F(LifecycleTest, TypeLookupsFollowComponentsAddedAndDestroyed) {
+    struct Probe : Recorder {
+        using Recorder::Recorder;
+        int* out = nullptr;
+        void OnDestroy() override {
+            if (out) *out = static_cast<int>(gameObject().GetComponents<Recorder>().size());
+        }
+    };
+    auto& go = GameObject::Create("host");
+    EXPECT_EQ(go.GetComponent<Recorder>(), nullptr);
+    auto& first = go.AddComponent<Recorder>("first");
+    EXPECT_EQ(go.GetComponent<Recorder>(), &first) << "an added component is found after a miss was remembered";
+    auto& probe = go.AddComponent<Probe>("probe");
+    EXPECT_EQ(go.GetComponent<Recorder>(), &first) << "the first in the object's order wins";
+    EXPECT_EQ(go.GetComponent<Probe>(), &probe);
+    EXPECT_EQ(go.GetComponents<Recorder>(), (std::vector<Recorder*>{&first, &probe}));
+    std::vector<Recorder*> visited;
+    go.ForEachComponent<Recorder>([&](Recorder& r) {
+        visited.push_back(&r);
+        if (visited.size() == 1) go.AddComponent<Recorder>("added while visiting");
+    });
+    EXPECT_EQ(visited, (std::vector<Recorder*>{&first, &probe})) << "a visit sees the components it started with";
+    Object::Destroy(*go.GetComponents<Recorder>().back());
+    engine.Tick(0.f);
+
+    int seen = -1;
+    probe.out = &seen;
+    Object::Destroy(probe);
+    engine.Tick(0.f);
+    EXPECT_EQ(seen, 1) << "a component being destroyed is not found by its own OnDestroy";
+    EXPECT_EQ(go.GetComponent<Probe>(), nullptr);
+    EXPECT_EQ(go.GetComponents<Recorder>(), std::vector<Recorder*>{&first});
+    Object::Destroy(first);
+    engine.Tick(0.f);
+    EXPECT_EQ(go.GetComponent<Recorder>(), nullptr);
+    EXPECT_EQ(go.GetComponent<Transform>(), &go.transform());
 }
 
 TEST_F(LifecycleTest, CallbackExceptionsAreLoggedAndTheFrameGoesOn) {

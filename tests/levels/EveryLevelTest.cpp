@@ -22,10 +22,8 @@ struct NotYet {
     std::vector<int> levels;
     const char* why;
 };
-const NotYet kNotYet[] = {
-    {0, {6, 8}, "the driver does not finish a three-wave fight in time"},
-    {1, {6, 10}, "the opponents keep clear of the whirlpool and the driver does not catch them all in time"},
-};
+// Every level is won today; a level that cannot be won yet goes here with its reason.
+const std::vector<NotYet> kNotYet = {};
 
 const char* NotYetWhy(int mode, int level) {
     for (const NotYet& n : kNotYet)

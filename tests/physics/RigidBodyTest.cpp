@@ -334,4 +334,41 @@ TEST_F(RigidBodyTest, RaycastsHonourLayersAndTriggers) {
     EXPECT_EQ(near.size(), 2u);  // crate and ground
 }
 
+// Queries in a row skip re-syncing when nothing moved; any move in between must still be seen,
+// a body's, a static collider's, a child trigger's, and a collider added between two asks.
+TEST_F(RigidBodyTest, QueriesInARowSeeEveryMoveMadeBetweenThem) {
+    MakeGround();
+    GameObject& crate = MakeCrate("Crate", {0.f, 1.f, 0.f}, Vector3(1.f), 1.f);
+    crate.GetComponent<RigidBody>()->isKinematic(true);
+    GameObject& zone = crate.CreateChild("Zone");
+    zone.AddComponent<BoxCollider>(Vector3(1.f)).isTrigger(true);
+    GameObject& wall = GameObject::Create("Wall");
+    wall.transform().position({10.f, 1.f, 0.f});
+    wall.AddComponent<BoxCollider>(Vector3(1.f));
+    auto& world = PhysicsWorld::Get();
+    const Vector3 down{0.f, -1.f, 0.f};
+    RaycastHit hit;
+    ASSERT_TRUE(world.Raycast({0.f, 20.f, 0.f}, down, hit));
+    EXPECT_EQ(hit.gameObject(), &crate);
+    ASSERT_TRUE(world.Raycast({0.f, 20.f, 0.f}, down, hit));
+    EXPECT_EQ(hit.gameObject(), &crate) << "a second ask with nothing moved";
+
+    crate.transform().position({5.f, 1.f, 0.f});
+    ASSERT_TRUE(world.Raycast({0.f, 20.f, 0.f}, down, hit));
+    EXPECT_EQ(hit.gameObject()->name(), "Ground") << "the body moved away";
+    ASSERT_TRUE(world.Raycast({5.f, 20.f, 0.f}, down, hit, 100.f, kAllLayers, QueryTriggerInteraction::Collide));
+    EXPECT_EQ(hit.gameObject(), &zone) << "its child trigger went with it";
+
+    wall.transform().position({-10.f, 1.f, 0.f});
+    EXPECT_FALSE(world.Raycast({10.f, 20.f, 0.f}, down, hit, 18.5f)) << "the static collider moved away";
+    ASSERT_TRUE(world.Raycast({-10.f, 20.f, 0.f}, down, hit));
+    EXPECT_EQ(hit.gameObject(), &wall);
+
+    GameObject& post = GameObject::Create("Post");
+    post.transform().position({0.f, 1.f, 0.f});
+    post.AddComponent<BoxCollider>(Vector3(1.f));
+    ASSERT_TRUE(world.Raycast({0.f, 20.f, 0.f}, down, hit));
+    EXPECT_EQ(hit.gameObject(), &post) << "a collider added between two asks";
+}
+
 }  // namespace

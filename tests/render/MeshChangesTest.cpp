@@ -32,6 +32,41 @@ TEST(MeshChangesTest, NormalsRedoneAfterADentMatchAFullRecomputeExactly) {
     }
 }
 
+TEST(MeshChangesTest, NormalsRedoneAroundAListOfMovedVerticesMatchAFullRecomputeExactly) {
+    auto dented = MeshFactory::Sphere(1.f, 40, 30);
+    dented->RecalculateNormals();
+    dented->ChangesUploaded();
+    Mesh reference = *dented;
+    // Any order, repeats allowed.
+    const std::vector<std::uint32_t> moved = {700, 5, 300, 5, 301};
+    for (Mesh* m : {dented.get(), &reference})
+        for (std::uint32_t v : moved) m->mutableVertices()[v] *= 0.9f;
+    dented->RecalculateNormalsAround(moved);
+    reference.RecalculateNormals();
+    ASSERT_EQ(dented->normals().size(), reference.normals().size());
+    for (std::size_t i = 0; i < dented->normals().size(); ++i)
+        ASSERT_EQ(dented->normals()[i], reference.normals()[i]) << "vertex " << i;
+    EXPECT_FALSE(dented->wholeChanged());
+    EXPECT_LE(dented->changedVertices().first, 5);
+    EXPECT_GE(dented->changedVertices().end(), 701);
+}
+
+TEST(MeshChangesTest, NormalsRedoneAroundMovedVerticesLeaveTheOthersAsTheyWere) {
+    Mesh mesh = *MeshFactory::Sphere(1.f, 12, 8);
+    const int n = mesh.vertexCount();
+    // Normals given by hand, never computed: only those around the moved vertex change.
+    mesh.normals(std::vector<Vector3>(static_cast<std::size_t>(n), Vector3(1.f, 0.f, 0.f)));
+    mesh.mutableVertices()[20] *= 0.8f;
+    mesh.RecalculateNormalsAround(std::vector<std::uint32_t>{20});
+    Mesh full = mesh;
+    full.RecalculateNormals();
+    EXPECT_EQ(mesh.normals()[20], full.normals()[20]);
+    EXPECT_EQ(mesh.normals()[static_cast<std::size_t>(n - 1)], Vector3(1.f, 0.f, 0.f));
+    // A vertex past the end: a full pass, nothing read out of bounds.
+    mesh.RecalculateNormalsAround(std::vector<std::uint32_t>{static_cast<std::uint32_t>(n) + 5});
+    EXPECT_EQ(mesh.normals(), full.normals());
+}
+
 TEST(MeshChangesTest, ChangedVerticesAccumulateUntilUploadedAndWholeChangesWin) {
     Mesh mesh = *MeshFactory::Sphere(1.f, 12, 8);
     EXPECT_TRUE(mesh.wholeChanged()) << "a new mesh is uploaded whole";

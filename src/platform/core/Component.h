@@ -79,6 +79,8 @@ private:
     friend class ContactTracker;
 
     static constexpr std::uint16_t kUpdateBit = 1, kFixedUpdateBit = 2, kLateUpdateBit = 4, kOnGUIBit = 8;
+    // The engine's phase lists, by index: FixedUpdate, Update, LateUpdate, OnGUI.
+    static constexpr std::uint16_t kPhaseBits[4] = {kFixedUpdateBit, kUpdateBit, kLateUpdateBit, kOnGUIBit};
     static constexpr std::uint16_t kCollisionEnterBit = 16, kCollisionStayBit = 32, kCollisionExitBit = 64,
                                    kTriggerEnterBit = 128, kTriggerStayBit = 256, kTriggerExitBit = 512;
     static constexpr std::uint16_t kCollisionBits = kCollisionEnterBit | kCollisionStayBit | kCollisionExitBit;
@@ -95,6 +97,7 @@ private:
     bool destroyed_ = false;
     std::uint16_t implemented_ = kUpdateBit | kFixedUpdateBit | kLateUpdateBit | kOnGUIBit | kContactBits;
     int liveIndex_ = -1;  // slot in the engine's list of live components
+    int phaseIndex_[4] = {-1, -1, -1, -1};  // slots in the engine's phase lists
     std::vector<RoutineState*> routines_;
 };
 

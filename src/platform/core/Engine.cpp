@@ -66,11 +66,14 @@ void Engine::Guarded(Component& c, const char* what, const std::function<void()>
 }
 
 // Not through Guarded: the frame phases are the hot path and call straight into the component.
+// Components that go live during the phase wait for the next one, as they always have.
 template <class Fn>
-void Engine::RunPhase(std::uint8_t bit, Fn&& fn) {
-    const std::size_t count = live_.size();
+void Engine::RunPhase(int phase, Fn&& fn) {
+    const std::uint16_t bit = Component::kPhaseBits[phase];
+    std::vector<Component*>& list = phases_[phase];
+    const std::size_t count = list.size();
     for (std::size_t i = 0; i < count; ++i) {
-        Component* c = live_[i];
+        Component* c = list[i];
         if (!c || !(c->implemented_ & bit)) continue;
         try {
             fn(*c);
@@ -79,6 +82,8 @@ void Engine::RunPhase(std::uint8_t bit, Fn&& fn) {
         } catch (...) {
             ReportThrow(*c, "A frame callback", nullptr);
         }
+        // The list is re-read: the callback may have taken components out (never moved).
+        if (list[i] == c && !(c->implemented_ & bit)) phasesDirty_ = true;
     }
 }
 
@@ -105,20 +110,20 @@ void Engine::Tick(float seconds) {
         }
         clock_.fixedTime += fixed;
         clock_.inFixedStep = true;
-        RunPhase(Component::kFixedUpdateBit, [](Component& c) { c.FixedUpdate(); });
+        RunPhase(0, [](Component& c) { c.FixedUpdate(); });
         for (EngineSystem* system : SystemSnapshot()) system->FixedStep(clock_.fixedDelta);
         clock_.inFixedStep = false;
         ++steps;
     }
 
     RunPendingStarts();
-    RunPhase(Component::kUpdateBit, [](Component& c) { c.Update(); });
+    RunPhase(1, [](Component& c) { c.Update(); });
     for (EngineSystem* system : SystemSnapshot()) system->Update();
     ResumeRoutines();
-    RunPhase(Component::kLateUpdateBit, [](Component& c) { c.LateUpdate(); });
+    RunPhase(2, [](Component& c) { c.LateUpdate(); });
     for (EngineSystem* system : SystemSnapshot()) system->LateUpdate();
     for (EngineSystem* system : SystemSnapshot()) system->BeforeGUI();
-    RunPhase(Component::kOnGUIBit, [](Component& c) { c.OnGUI(); });
+    RunPhase(3, [](Component& c) { c.OnGUI(); });
 
     FlushDestroyQueue();
     for (EngineSystem* system : SystemSnapshot()) system->EndOfFrame();
@@ -144,6 +149,11 @@ void Engine::AddLive(Component& c) {
     if (c.liveIndex_ >= 0) return;
     c.liveIndex_ = static_cast<int>(live_.size());
     live_.push_back(&c);
+    for (int p = 0; p < kPhaseCount; ++p)
+        if (c.implemented_ & Component::kPhaseBits[p]) {
+            c.phaseIndex_[p] = static_cast<int>(phases_[p].size());
+            phases_[p].push_back(&c);
+        }
     if (!c.started_) pendingStart_.push_back(&c);
 }
 
@@ -152,6 +162,12 @@ void Engine::RemoveLive(Component& c) {
     live_[static_cast<std::size_t>(c.liveIndex_)] = nullptr;
     c.liveIndex_ = -1;
     liveDirty_ = true;
+    for (int p = 0; p < kPhaseCount; ++p)
+        if (c.phaseIndex_[p] >= 0) {
+            phases_[p][static_cast<std::size_t>(c.phaseIndex_[p])] = nullptr;
+            c.phaseIndex_[p] = -1;
+            phasesDirty_ = true;
+        }
 }
 
 void Engine::ForgetComponent(Component& c) {
@@ -166,6 +182,20 @@ void Engine::Compact() {
         std::erase(live_, nullptr);
         for (std::size_t i = 0; i < live_.size(); ++i) live_[i]->liveIndex_ = static_cast<int>(i);
         liveDirty_ = false;
+    }
+    if (phasesDirty_) {
+        for (int p = 0; p < kPhaseCount; ++p) {
+            const std::uint16_t bit = Component::kPhaseBits[p];
+            std::vector<Component*>& list = phases_[p];
+            std::erase_if(list, [&](Component* c) {
+                if (!c) return true;
+                if (c->implemented_ & bit) return false;
+                c->phaseIndex_[p] = -1;
+                return true;
+            });
+            for (std::size_t i = 0; i < list.size(); ++i) list[i]->phaseIndex_[p] = static_cast<int>(i);
+        }
+        phasesDirty_ = false;
     }
 }
 
@@ -345,6 +375,7 @@ void Engine::DestroyGameObject(GameObject& go) {
             Component* c = g->components_[i].get();
             if (c->awoken_ && !c->destroyed_) {
                 c->destroyed_ = true;
+                g->ComponentsChanged();
                 Guarded(*c, "OnDestroy", [&] { c->OnDestroy(); });
             }
         }
@@ -362,11 +393,13 @@ void Engine::DestroyComponent(Component& c) {
     }
     const bool wasAwake = c.awoken_;
     c.destroyed_ = true;
+    c.gameObject().ComponentsChanged();
     c.RefreshLive();
     if (wasAwake) Guarded(c, "OnDestroy", [&] { c.OnDestroy(); });
     ForgetComponent(c);
-    auto& list = c.gameObject().components_;
-    std::erase_if(list, [&](const std::unique_ptr<Component>& p) { return p.get() == &c; });
+    GameObject& owner = c.gameObject();
+    std::erase_if(owner.components_, [&](const std::unique_ptr<Component>& p) { return p.get() == &c; });
+    owner.ComponentsChanged();
 }
 
 void Engine::MakePersistent(GameObject& object) {

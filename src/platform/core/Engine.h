@@ -7,7 +7,6 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <typeindex>
 #include <vector>
 
 #include "platform/core/AsyncOperation.h"
@@ -18,6 +17,7 @@
 #include "platform/core/MathTypes.h"
 #include "platform/core/Routine.h"
 #include "platform/core/Scene.h"
+#include "platform/core/TypeKey.h"
 
 namespace engine {
 
@@ -85,7 +85,7 @@ private:
     void ResumeRoutines();
     void RunPendingStarts();
     template <class Fn>
-    void RunPhase(std::uint8_t bit, Fn&& fn);
+    void RunPhase(int phase, Fn&& fn);
     void FlushDestroyQueue();
     void DestroyGameObject(GameObject& go);
     void DestroyComponent(Component& c);
@@ -116,6 +116,12 @@ private:
     std::vector<Component*> live_;
     std::vector<Component*> pendingStart_;
     bool liveDirty_ = false;
+    // Per frame phase (FixedUpdate, Update, LateUpdate, OnGUI), the live components that
+    // implement it, in the order they went live: a phase walks only those. A component whose
+    // empty default ran once has said it does not implement the phase and leaves its list.
+    static constexpr int kPhaseCount = 4;
+    std::vector<Component*> phases_[kPhaseCount];
+    bool phasesDirty_ = false;
 
     struct QueuedDestroy {
         Handle<Object> target;
@@ -129,7 +135,7 @@ private:
     int constructionDepth_ = 0;
     std::vector<Handle<GameObject>> constructed_;
 
-    std::vector<std::pair<std::type_index, std::unique_ptr<EngineSystem>>> systems_;
+    std::vector<std::pair<const void*, std::unique_ptr<EngineSystem>>> systems_;  // by TypeKey
     std::vector<EngineSystem*> systemSnapshot_;  // reused every phase, so a frame allocates nothing
     bool inFrame_ = false;
     Clock clock_;
@@ -140,7 +146,7 @@ T& Engine::System() {
     if (T* found = FindSystem<T>()) return *found;
     auto system = std::make_unique<T>();
     T& ref = *system;
-    systems_.emplace_back(std::type_index(typeid(T)), std::move(system));
+    systems_.emplace_back(TypeKey<T>(), std::move(system));
     std::stable_sort(systems_.begin(), systems_.end(),
                      [](const auto& a, const auto& b) { return a.second->order() < b.second->order(); });
     return ref;
@@ -149,7 +155,7 @@ T& Engine::System() {
 template <class T>
 T* Engine::FindSystem() const {
     for (auto& [type, system] : systems_)
-        if (type == std::type_index(typeid(T))) return static_cast<T*>(system.get());
+        if (type == TypeKey<T>()) return static_cast<T*>(system.get());
     return nullptr;
 }
 

@@ -25,7 +25,9 @@ GameObject::~GameObject() {
     Engine* e = Engine::TryCurrent();
     while (!components_.empty()) {
         if (e) e->ForgetComponent(*components_.back());
+        ComponentsChanged();
         components_.pop_back();
+        ComponentsChanged();
     }
 }
 
@@ -61,6 +63,7 @@ void GameObject::AttachComponent(std::unique_ptr<Component> component) {
     Component& c = *component;
     c.gameObject_ = this;
     components_.push_back(std::move(component));
+    ComponentsChanged();
     if (activeInHierarchy() && scene_ && scene_->activated_ && !Engine::Current().constructing()) {
         c.awoken_ = true;
         Engine::Current().Guarded(c, "Awake", [&] { c.Awake(); });

@@ -1,13 +1,16 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
 #include "platform/core/Object.h"
+#include "platform/core/TypeKey.h"
 
 namespace engine {
 
@@ -51,6 +54,10 @@ public:
     T* GetComponent() const;
     template <class T>
     std::vector<T*> GetComponents() const;
+    // fn(T&) for each component of type T, in order, without building a list (the per-frame
+    // walks). The components are taken before the first call, as GetComponents takes them.
+    template <class T, class Fn>
+    void ForEachComponent(Fn&& fn) const;
     template <class T>
     T* GetComponentInChildren(bool includeInactive = false) const;
     template <class T>
@@ -94,6 +101,28 @@ private:
     static void TreeChanged() { ++treeVersion_; }
     static inline std::uint64_t treeVersion_ = 0;
 
+    // Component lookups by type are remembered until the component list changes (one is
+    // added, marked destroyed or removed): the UI, the HUD and the trucks ask the same
+    // objects for the same types every frame, and a cast per component per ask adds up.
+    template <class T>
+    struct Found {
+        void* const* first;
+        std::size_t count;
+        T* operator[](std::size_t i) const { return static_cast<T*>(first[i]); }
+    };
+    template <class T>
+    Found<T> Lookup() const;
+    void ComponentsChanged() const {
+        lookups_.clear();
+        found_.clear();
+    }
+    struct TypeLookup {
+        const void* type;
+        std::uint32_t begin, count;
+    };
+    mutable std::vector<TypeLookup> lookups_;
+    mutable std::vector<void*> found_;
+
     std::string name_;
     std::string tag_ = "Untagged";
     int layer_ = 0;
@@ -126,20 +155,44 @@ T& GameObject::AddComponent(Args&&... args) {
 }
 
 template <class T>
-T* GameObject::GetComponent() const {
+GameObject::Found<T> GameObject::Lookup() const {
+    static_assert(!std::is_const_v<T>, "look components up by their plain type");
+    const void* key = TypeKey<T>();
+    for (const TypeLookup& l : lookups_)
+        if (l.type == key) return {found_.data() + l.begin, l.count};
+    const auto begin = static_cast<std::uint32_t>(found_.size());
     for (auto& c : components_)
         if (!c->destroyed_)
-            if (auto* t = dynamic_cast<T*>(c.get())) return t;
-    return nullptr;
+            if (auto* t = dynamic_cast<T*>(c.get())) found_.push_back(t);
+    lookups_.push_back({key, begin, static_cast<std::uint32_t>(found_.size()) - begin});
+    return {found_.data() + begin, found_.size() - begin};
+}
+
+template <class T>
+T* GameObject::GetComponent() const {
+    const Found<T> f = Lookup<T>();
+    return f.count ? f[0] : nullptr;
 }
 
 template <class T>
 std::vector<T*> GameObject::GetComponents() const {
+    const Found<T> f = Lookup<T>();
     std::vector<T*> out;
-    for (auto& c : components_)
-        if (!c->destroyed_)
-            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+    out.reserve(f.count);
+    for (std::size_t i = 0; i < f.count; ++i) out.push_back(f[i]);
     return out;
+}
+
+template <class T, class Fn>
+void GameObject::ForEachComponent(Fn&& fn) const {
+    const Found<T> f = Lookup<T>();
+    if (f.count == 0) return;
+    if (f.count == 1) {
+        T* only = f[0];
+        fn(*only);
+        return;
+    }
+    for (T* t : GetComponents<T>()) fn(*t);
 }
 
 template <class T>

@@ -10,6 +10,8 @@ namespace {
 std::uint64_t nextVersion = 1;
 }
 
+std::uint64_t Transform::versionClock() { return nextVersion; }
+
 void Transform::MarkDirty() {
     dirty_ = true;
     version_ = nextVersion++;

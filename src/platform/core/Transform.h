@@ -70,6 +70,8 @@ public:
     // Bumped whenever this transform or an ancestor moves; physics uses it to notice
     // placements made by game code.
     std::uint64_t version() const { return version_; }
+    // The version the next move anywhere will get: unchanged means nothing has moved.
+    static std::uint64_t versionClock();
 
 private:
     friend class GameObject;

@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
+
+#include "platform/geometry/FloatLanes.h"
 
 namespace engine {
 
@@ -15,8 +18,8 @@ inline Vector3 Unit(const Vector3& n) {
 
 // Four floats in one register; each lane does exactly the scalar arithmetic, so the full
 // pass and the redo around a dent agree to the bit.
-typedef float F4 __attribute__((vector_size(16)));
-typedef int I4 __attribute__((vector_size(16)));
+using lanes::F4;
+using lanes::I4;
 
 #if defined(__clang__)
 #define KT_LANES(v, a, b, c, d) __builtin_shufflevector(v, v, a, b, c, d)
@@ -107,35 +110,14 @@ void Mesh::ChangesUploaded() {
     changed_ = {};
 }
 
-Mesh::Face4 Mesh::Face(const std::uint32_t* tri) const {
-    const F4 f = FaceOf(vertices_.data(), vertices_.size(), tri);
-    Face4 out;
-    std::memcpy(out.v, &f, sizeof out.v);
-    return out;
-}
-
-Vector3 Mesh::SumOfFaces(std::uint32_t vertex) const {
-    F4 sum{0.f, 0.f, 0.f, 0.f};
-    for (std::uint32_t k = start_[vertex]; k < start_[vertex + 1]; ++k) {
-        F4 f;
-        std::memcpy(&f, faces_[triangleOf_[k]].v, sizeof f);
-        sum += f;
-    }
-    return {sum[0], sum[1], sum[2]};
-}
-
-void Mesh::RecalculateNormals() {
+void Mesh::ComputeFaces() {
     const std::size_t n = vertices_.size();
-    if (!adjacencyValid_ || start_.size() != n + 1) BuildAdjacency();
-    // Two passes without a read of anything just written: every face once, then each
-    // vertex's sum of its faces (in triangle order, as the partial redo adds them).
     const std::size_t count = triangles_.size() / 3;
     faces_.resize(count);
     const Vector3* v = vertices_.data();
     const std::uint32_t* t = triangles_.data();
     Face4* face = faces_.data();
-    const bool checked = triangles_.empty() || maxIndex_ < n;
-    if (checked) {
+    if (triangles_.empty() || maxIndex_ < n) {
         for (std::size_t i = 0; i < count; ++i, t += 3) {
             const F4 f = FaceOf(v, n, t);
             std::memcpy(face[i].v, &f, sizeof f);
@@ -147,8 +129,18 @@ void Mesh::RecalculateNormals() {
             std::memcpy(face[i].v, &f, sizeof f);
         }
     }
+    facesValid_ = true;
+}
+
+void Mesh::RecalculateNormals() {
+    const std::size_t n = vertices_.size();
+    if (!adjacencyValid_ || start_.size() != n + 1) BuildAdjacency();
+    // Two passes without a read of anything just written: every face once, then each
+    // vertex's sum of its faces (in triangle order, as the partial redo adds them).
+    ComputeFaces();
     normals_.resize(n);
     Vector3* out = normals_.data();
+    const Face4* face = faces_.data();
     const std::uint32_t* start = start_.data();
     const std::uint32_t* around = triangleOf_.data();
     for (std::size_t i = 0; i < n; ++i) {
@@ -160,7 +152,6 @@ void Mesh::RecalculateNormals() {
         }
         out[i] = Unit(Vector3(sum[0], sum[1], sum[2]));
     }
-    facesValid_ = true;
     MarkChanged();
 }
 
@@ -178,11 +169,30 @@ void Mesh::BuildAdjacency() {
             const std::uint32_t i = triangles_[tri * 3 + static_cast<std::size_t>(k)];
             if (i < n) triangleOf_[fill[i]++] = static_cast<std::uint32_t>(tri);
         }
-    marked_.assign(count, 0);
-    vertexMarked_.assign(n, 0);
+    faceDirty_.assign((count + 7) & ~std::size_t(7), 0);
+    vertexDirty_.assign((n + 7) & ~std::size_t(7), 0);
     adjacencyValid_ = true;
     facesValid_ = false;
 }
+
+namespace {
+// Calls `visit` with the index of every set flag, in order, and clears it. `flags` is a whole
+// number of 8-byte words.
+template <typename Visit>
+inline void Walk(std::vector<std::uint8_t>& flags, Visit&& visit) {
+    std::uint8_t* f = flags.data();
+    for (std::size_t w = 0; w < flags.size(); w += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, f + w, sizeof word);
+        if (word == 0) continue;
+        for (std::size_t i = w; i < w + 8; ++i)
+            if (f[i]) {
+                f[i] = 0;
+                visit(static_cast<std::uint32_t>(i));
+            }
+    }
+}
+}  // namespace
 
 void Mesh::RecalculateNormals(VertexRange moved) {
     const int n = vertexCount();
@@ -195,37 +205,61 @@ void Mesh::RecalculateNormals(VertexRange moved) {
         RecalculateNormals();
         return;
     }
-    // The faces of every triangle a moved vertex belongs to, then the normals of all their
-    // vertices (some outside the range).
+    rangeList_.resize(static_cast<std::size_t>(hi - lo));
+    for (int i = lo; i < hi; ++i) rangeList_[static_cast<std::size_t>(i - lo)] = static_cast<std::uint32_t>(i);
+    RedoNormals(rangeList_.data(), rangeList_.size());
+}
+
+void Mesh::RecalculateNormalsAround(std::span<const std::uint32_t> moved) {
+    const std::size_t n = vertices_.size();
+    if (moved.empty()) return;
+    bool inside = normals_.size() == n && maxIndex_ < n;
+    for (std::size_t i = 0; inside && i < moved.size(); ++i) inside = moved[i] < n;
+    if (!inside) {
+        RecalculateNormals();
+        return;
+    }
+    if (!adjacencyValid_ || start_.size() != n + 1) BuildAdjacency();
+    if (!facesValid_) ComputeFaces();
+    RedoNormals(moved.data(), moved.size());
+}
+
+void Mesh::RedoNormals(const std::uint32_t* moved, std::size_t count) {
+    const std::size_t n = vertices_.size();
+    const Vector3* v = vertices_.data();
     const std::uint32_t* t = triangles_.data();
-    for (int vertex = lo; vertex < hi; ++vertex) {
-        const auto vi = static_cast<std::size_t>(vertex);
-        for (std::uint32_t k = start_[vi]; k < start_[vi + 1]; ++k) {
-            const std::uint32_t tri = triangleOf_[k];
-            if (marked_[tri]) continue;
-            marked_[tri] = 1;
-            faces_[tri] = Face(t + static_cast<std::size_t>(tri) * 3);
-            touched_.push_back(tri);
-        }
-    }
+    const std::uint32_t* start = start_.data();
+    const std::uint32_t* around = triangleOf_.data();
+    Face4* face = faces_.data();
+    // Flags rather than lists: setting one is a plain store, with no wait on whether the face
+    // or vertex was seen already.
+    std::uint8_t* faceDirty = faceDirty_.data();
+    std::uint8_t* vertexDirty = vertexDirty_.data();
     std::uint32_t first = static_cast<std::uint32_t>(n), last = 0;
-    for (std::uint32_t tri : touched_) {
-        marked_[tri] = 0;
-        for (int c = 0; c < 3; ++c) {
-            const std::uint32_t vertex = t[static_cast<std::size_t>(tri) * 3 + static_cast<std::size_t>(c)];
-            if (vertexMarked_[vertex]) continue;
-            vertexMarked_[vertex] = 1;
-            redo_.push_back(vertex);
-        }
-    }
-    for (std::uint32_t vertex : redo_) {
-        normals_[vertex] = Unit(SumOfFaces(vertex));
-        vertexMarked_[vertex] = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::uint32_t vertex = moved[i];
         first = std::min(first, vertex);
         last = std::max(last, vertex);
+        for (std::uint32_t k = start[vertex]; k < start[vertex + 1]; ++k) faceDirty[around[k]] = 1;
     }
-    touched_.clear();
-    redo_.clear();
+    Walk(faceDirty_, [&](std::uint32_t f) {
+        const std::uint32_t* tri = t + static_cast<std::size_t>(f) * 3;
+        const F4 normal = FaceOf(v, n, tri);
+        std::memcpy(face[f].v, &normal, sizeof normal);
+        vertexDirty[tri[0]] = vertexDirty[tri[1]] = vertexDirty[tri[2]] = 1;
+    });
+    Vector3* out = normals_.data();
+    Walk(vertexDirty_, [&](std::uint32_t vertex) {
+        F4 sum{0.f, 0.f, 0.f, 0.f};
+        for (std::uint32_t k = start[vertex]; k < start[vertex + 1]; ++k) {
+            F4 f;
+            std::memcpy(&f, face[around[k]].v, sizeof f);
+            sum += f;
+        }
+        out[vertex] = Unit(Vector3(sum[0], sum[1], sum[2]));
+        first = std::min(first, vertex);
+        last = std::max(last, vertex);
+    });
     if (first <= last) MarkVerticesChanged(static_cast<int>(first), static_cast<int>(last - first + 1));
 }
 
@@ -241,6 +275,19 @@ void Mesh::RecalculateBounds() {
     }
     bounds_.center = (lo + hi) * 0.5f;
     bounds_.extents = (hi - lo) * 0.5f;
+}
+
+void Mesh::GrowBounds(const Vector3& lo, const Vector3& hi) {
+    const Vector3 min = glm::min(bounds_.min(), lo), max = glm::max(bounds_.max(), hi);
+    if (!(min.x <= max.x && min.y <= max.y && min.z <= max.z)) return;
+    bounds_.center = (min + max) * 0.5f;
+    bounds_.extents = (max - min) * 0.5f;
+    // Centre and extents round: widen by an ulp where the box would shave the new corners.
+    for (int k = 0; k < 3; ++k)
+        for (int i = 0; i < 4 && (bounds_.center[k] - bounds_.extents[k] > min[k] ||
+                                  bounds_.center[k] + bounds_.extents[k] < max[k]);
+             ++i)
+            bounds_.extents[k] = std::nextafter(bounds_.extents[k], std::numeric_limits<float>::infinity());
 }
 
 }  // namespace engine

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "platform/core/MathTypes.h"
@@ -52,7 +53,14 @@ public:
     // triangles' vertices, which may lie outside the range, are redone in full. Same result
     // as RecalculateNormals for a mesh whose other vertices did not move.
     void RecalculateNormals(VertexRange moved);
+    // The same for any set of moved vertices (any order, repeats allowed), and marks them and
+    // the redone normals changed at once. The normals away from them stay as they are, even
+    // before the first full pass.
+    void RecalculateNormalsAround(std::span<const std::uint32_t> moved);
     void RecalculateBounds();
+    // Widens the bounds just enough to hold the box lo..hi as well; cheaper than a full
+    // recalculation when a few vertices moved, at the price of bounds that may stay loose.
+    void GrowBounds(const Vector3& lo, const Vector3& hi);
     const Bounds& bounds() const { return bounds_; }
 
     // Tells the renderer the arrays changed after edits made in place.
@@ -81,10 +89,10 @@ private:
     struct alignas(16) Face4 {
         float v[4];
     };
-    // A triangle's face normal, as long as its area.
-    Face4 Face(const std::uint32_t* tri) const;
-    // The faces around a vertex, added in triangle order.
-    Vector3 SumOfFaces(std::uint32_t vertex) const;
+    // Every face normal, as long as its area (zero for a triangle naming a missing vertex).
+    void ComputeFaces();
+    // The faces of the moved vertices again, then the normals of all their corners.
+    void RedoNormals(const std::uint32_t* moved, std::size_t count);
 
     std::vector<Vector3> vertices_;
     std::vector<Vector3> normals_;
@@ -103,9 +111,10 @@ private:
     // Face normals of the last normal pass, kept so a partial redo starts from them.
     std::vector<Face4> faces_;
     bool facesValid_ = false;
-    // Working lists of a partial redo, reused.
-    std::vector<std::uint32_t> touched_, redo_;
-    std::vector<std::uint8_t> marked_, vertexMarked_;
+    // Flags of a partial redo (set, walked in order, cleared), padded to whole 8-byte words
+    // so the walk skips eight clean entries at a time.
+    std::vector<std::uint8_t> faceDirty_, vertexDirty_;
+    std::vector<std::uint32_t> rangeList_;  // a redone range as a list of its vertices
 };
 
 }  // namespace engine

@@ -178,7 +178,12 @@ void PhysicsWorld::ReleaseOwnObject(Collider& c) {
 // --- resolving shapes --------------------------------------------------------------------------
 
 void PhysicsWorld::SyncToBullet() {
+    const bool registrations = dirty_;
     Resolve();
+    // Nothing came or went and nothing anywhere has moved since the last sync: the walk over
+    // every body and collider would find nothing to do (the follow camera asks several times
+    // a frame).
+    if (!registrations && Transform::versionClock() == syncedAtClock_) return;
     PreStep(false);
 }
 
@@ -410,6 +415,7 @@ void PhysicsWorld::PreStep(bool stepping) {
         c->ownObject_->setWorldTransform(bt::ToBt(t.TransformPoint(c->center_), t.rotation()));
         world_->updateSingleAabb(c->ownObject_.get());
     }
+    syncedAtClock_ = Transform::versionClock();
 }
 
 void PhysicsWorld::FixedStep(float dt) {

@@ -119,6 +119,7 @@ private:
     Vector3 gravity_{0.f, -9.81f, 0.f};
     std::int64_t stepCount_ = 0;
     bool dirty_ = true;
+    std::uint64_t syncedAtClock_ = 0;  // Transform::versionClock() when placements were last synced
 
     std::vector<btActionInterface*> preStepActions_;
     std::vector<Handle<Collider>> colliders_;

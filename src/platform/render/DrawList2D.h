@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "platform/core/MathTypes.h"
@@ -31,6 +32,8 @@ struct Quad2D {
 class DrawList2D {
 public:
     void Add(const Quad2D& quad) { quads_.push_back(quad); }
+    // Painters hand over the quad they built: no copy of its texture reference.
+    void Add(Quad2D&& quad) { quads_.push_back(std::move(quad)); }
     void Clear() { quads_.clear(); }
     const std::vector<Quad2D>& quads() const { return quads_; }
 

@@ -11,11 +11,11 @@ template <class Fn>
 void ForEachGroup(const GameObject& go, Fn&& fn) {
     for (const GameObject* g = &go; g; g = g->parent()) {
         bool stop = false;
-        for (CanvasGroup* group : g->GetComponents<CanvasGroup>()) {
-            if (!group->enabled()) continue;
-            fn(*group);
-            stop = stop || group->ignoreParentGroups;
-        }
+        g->ForEachComponent<CanvasGroup>([&](CanvasGroup& group) {
+            if (!group.enabled()) return;
+            fn(group);
+            stop = stop || group.ignoreParentGroups;
+        });
         if (stop) return;
     }
 }

@@ -121,7 +121,7 @@ void GUI::Emit(Quad2D q) {
     }
     // Clipping is done in untransformed screen space, which is exact for unrotated groups.
     q.clip = g.clip;
-    list().Add(q);
+    list().Add(std::move(q));
 }
 
 void GUI::DrawTexture(const Vector4& rect, const std::shared_ptr<Texture>& texture) {
@@ -137,7 +137,7 @@ void GUI::DrawTextureWithTexCoords(const Vector4& rect, const std::shared_ptr<Te
     q.uvMin = {tc.x, tc.y};
     q.uvMax = {tc.x + tc.z, tc.y + tc.w};
     q.color = S().color;
-    Emit(q);
+    Emit(std::move(q));
 }
 
 void GUI::DrawRect(const Vector4& rect, const Vector4& color) {
@@ -145,7 +145,7 @@ void GUI::DrawRect(const Vector4& rect, const Vector4& color) {
     q.position = {rect.x, rect.y};
     q.size = {rect.z, rect.w};
     q.color = color * S().color;
-    Emit(q);
+    Emit(std::move(q));
 }
 
 void GUI::Label(const Vector4& rect, std::string_view text, int fontSize, TextAnchor alignment) {
@@ -170,7 +170,7 @@ void GUI::Label(const Vector4& rect, std::string_view text, int fontSize, TextAn
                           q.color = S().color;
                           q.position = Vector2(rect.x, rect.y) + topLeft;
                           q.size = glyphSize;
-                          Emit(q);
+                          Emit(std::move(q));
                       });
 }
 

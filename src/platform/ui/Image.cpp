@@ -78,7 +78,7 @@ void Image::Paint(const RectTransform::Layout& layout, PaintContext& ctx) {
     q.position = {r.x, r.y};
     q.size = {r.z, r.w};
     Decorate(q, ctx);
-    ctx.list->Add(q);
+    ctx.list->Add(std::move(q));
 }
 
 void Image::PaintSliced(const RectTransform::Layout& layout, const Vector4& r, const Vector4& color,
@@ -115,7 +115,7 @@ void Image::PaintSliced(const RectTransform::Layout& layout, const Vector4& r, c
             q.uvMax = {us[col + 1], vs[row + 1]};
             q.color = color;
             Decorate(q, ctx);
-            ctx.list->Add(q);
+            ctx.list->Add(std::move(q));
         }
 }
 

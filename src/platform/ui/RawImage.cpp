@@ -19,7 +19,7 @@ void RawImage::Paint(const RectTransform::Layout& layout, PaintContext& ctx) {
     q.uvMax = {uvRect.x + uvRect.z, uvRect.y + uvRect.w};
     q.color = color;
     Decorate(q, ctx);
-    ctx.list->Add(q);
+    ctx.list->Add(std::move(q));
 }
 
 }  // namespace engine

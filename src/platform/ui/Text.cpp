@@ -155,7 +155,7 @@ void Text::Paint(const RectTransform::Layout& layout, PaintContext& ctx) {
         q.position = Vector2(sr.x, sr.y) + g.topLeft * k;
         q.size = g.size * k;
         Decorate(q, ctx);
-        ctx.list->Add(q);
+        ctx.list->Add(std::move(q));
     }
 }
 

@@ -46,22 +46,22 @@ struct UISystem::Walker {
         } else if (auto* rt = go.GetComponent<RectTransform>()) {
             layout = RectTransform::ChildLayout(parent, *rt);
         }
-        for (CanvasGroup* g : go.GetComponents<CanvasGroup>()) {
-            if (!g->enabled()) continue;
-            if (g->ignoreParentGroups) alpha = 1.f, blocks = true;
-            alpha *= g->alpha();
-            blocks = blocks && g->blocksRaycasts;
-        }
-        for (Graphic* graphic : go.GetComponents<Graphic>()) {
-            if (!graphic->isActiveAndEnabled()) continue;
+        go.ForEachComponent<CanvasGroup>([&](CanvasGroup& g) {
+            if (!g.enabled()) return;
+            if (g.ignoreParentGroups) alpha = 1.f, blocks = true;
+            alpha *= g.alpha();
+            blocks = blocks && g.blocksRaycasts;
+        });
+        go.ForEachComponent<Graphic>([&](Graphic& graphic) {
+            if (!graphic.isActiveAndEnabled()) return;
             if (paint) {
                 Graphic::PaintContext ctx{paint, alpha, clip};
-                graphic->Paint(layout, ctx);
+                graphic.Paint(layout, ctx);
             }
-            if (collect && blocks && graphic->raycastTarget && InClip(clip, point) &&
-                layout.ContainsScreenPoint(point) && graphic->HitTest(layout, point))
-                hits->push_back({Handle<GameObject>(go), Handle<Graphic>(graphic), camera});
-        }
+            if (collect && blocks && graphic.raycastTarget && InClip(clip, point) &&
+                layout.ContainsScreenPoint(point) && graphic.HitTest(layout, point))
+                hits->push_back({Handle<GameObject>(go), Handle<Graphic>(&graphic), camera});
+        });
         if (const auto* mask = go.GetComponent<RectMask2D>(); mask && mask->enabled())
             clip = IntersectClip(clip, layout.screenRect());
         for (const auto& child : go.children()) Walk(*child, layout, false, alpha, blocks, clip);

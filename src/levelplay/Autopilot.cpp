@@ -26,11 +26,17 @@ constexpr float kReach = 7.f;             // a route point counts as passed this
 constexpr float kStuckSpeed = 2.5f;       // km/h: pushing the gas and going nowhere
 constexpr float kStuckSeconds = 1.2f;
 constexpr float kReverseSeconds = 1.4f;
+constexpr float kCircleDistance = 14.f;   // an aim this close and well off to the side ...
+constexpr float kCircleSeconds = 1.5f;    // ... for this long is being circled
 constexpr float kRaceTopSpeed = 120.f;    // km/h
 constexpr float kArenaTopSpeed = 95.f;
 constexpr float kFreeStyleTopSpeed = 110.f;
 constexpr float kRaceRampSpeed = 70.f;
 constexpr float kCornerDecel = 5.f;       // m/s², how hard it plans to brake for a corner
+constexpr float kRamRunUp = 25.f;         // m: from here a ram is taken at the speed it needs
+constexpr float kRamMargin = 4.f;         // m/s over what the opponent's health asks
+constexpr float kGentleRamKmh = 25.f;     // never slower than this into a ram
+constexpr float kPlanSpeed = 21.f;        // m/s it counts on over a way across an arena
 
 Vector3 Flat(Vector3 v) {
     v.y = 0.f;
@@ -45,6 +51,19 @@ float AngleTo(const Vector3& forward, const Vector3& to) {
 }
 
 float FlatDistance(const Vector3& a, const Vector3& b) { return glm::length(Flat(a - b)); }
+
+// A ramp whose top edge meets a block of its height is the way down off a table top.
+bool LeadsOffATable(const LevelData& level, const LevelData::Ramp& r) {
+    const Vector3 rise = math::Euler(0.f, r.yaw, 0.f) * math::Forward();
+    const Vector3 past = r.position + rise * (r.size.z * 0.5f + 1.f);
+    const float top = r.position.y + r.size.y;
+    for (const LevelData::Block& b : level.blocks) {
+        if (std::abs(b.position.y + b.size.y * 0.5f - top) > 0.3f) continue;
+        const Vector3 rel = math::Euler(0.f, -b.euler.y, 0.f) * Flat(past - b.position);
+        if (std::abs(rel.x) < b.size.x * 0.5f && std::abs(rel.z) < b.size.z * 0.5f) return true;
+    }
+    return false;
+}
 
 bool Active(const Handle<GameObject>& go) { return go && go->activeInHierarchy(); }
 
@@ -165,10 +184,28 @@ void Autopilot::Update() {
         shove_ = 0.f;
         return;
     }
-    if (stuck_ > kStuckSeconds) {
-        // Reversing turns the nose the other way: steer away from the aim to face it after.
+    // An opponent inside the turning circle is circled for ever: back round to face it.
+    const bool circling = mode <= 1 && target_ && FlatDistance(at, aim_) < kCircleDistance &&
+                          std::abs(angle) > 70.f && !frozen;
+    if (circling) circling_ += dt; else circling_ = 0.f;
+    if (circling_ > kCircleSeconds) {
         reversing_ = kReverseSeconds;
         reverseSteer_ = angle > 0.f ? -kFullLockAngle : kFullLockAngle;
+        circling_ = 0.f;
+        return;
+    }
+    if (stuck_ > kStuckSeconds) {
+        // Reversing turns the nose the other way: steer away from the aim to face it after.
+        // Stuck again on the same spot in an arena (against a wall, on a wreck), the usual
+        // way out does not work there: back out longer, the other way round each time.
+        if (mode <= 1 && FlatDistance(at, stuckAt_) < 4.f)
+            ++stuckAgain_;
+        else
+            stuckAgain_ = 0;
+        stuckAt_ = at;
+        reversing_ = kReverseSeconds * static_cast<float>(1 + std::min(stuckAgain_, 2));
+        const float away = angle > 0.f ? -kFullLockAngle : kFullLockAngle;
+        reverseSteer_ = stuckAgain_ % 2 ? -away : away;
         stuck_ = 0.f;
         return;
     }
@@ -237,19 +274,20 @@ bool Autopilot::InDanger(const Vector3& p, float margin) const {
     return false;
 }
 
-Vector3 Autopilot::AroundDanger(const Vector3& at, const Vector3& target) const {
-    Vector3 center(0.f);
-    float radius = 0.f;
-    if (level->vortex) {
-        center = level->vortex->center;
-        radius = level->vortex->radius + 4.f;
-    }
+std::optional<ArenaIntercept::Circle> Autopilot::DangerCircle() const {
+    std::optional<ArenaIntercept::Circle> circle;
+    if (level->vortex) circle = ArenaIntercept::Circle{level->vortex->center, level->vortex->radius + 4.f};
     // The pit is square: its corners reach 1.42 radii out.
-    if (level->pit && level->pit->radius * 1.45f + 4.f > radius) {
-        center = level->pit->center;
-        radius = level->pit->radius * 1.45f + 4.f;
-    }
-    if (radius <= 0.f) return target;
+    if (level->pit && level->pit->radius * 1.45f + 4.f > (circle ? circle->radius : 0.f))
+        circle = ArenaIntercept::Circle{level->pit->center, level->pit->radius * 1.45f + 4.f};
+    return circle;
+}
+
+Vector3 Autopilot::AroundDanger(const Vector3& at, const Vector3& target) const {
+    const std::optional<ArenaIntercept::Circle> danger = DangerCircle();
+    if (!danger || danger->radius <= 0.f) return target;
+    const Vector3 center = danger->center;
+    const float radius = danger->radius;
     const Vector3 from = Flat(at - center), to = Flat(target - center);
     const float dFrom = glm::length(from);
     if (dFrom < radius) {
@@ -273,7 +311,14 @@ Vector3 Autopilot::AroundDanger(const Vector3& at, const Vector3& target) const 
     return center + Vector3(std::sin(a) * r, 0.f, std::cos(a) * r);
 }
 
-GameObject* Autopilot::PickOpponent(const Vector3& at) {
+ArenaIntercept::Meeting Autopilot::MeetOpponent(const Vector3& at, const Vector3& forward, const GameObject& enemy) {
+    if (!intercept_) intercept_.emplace(level->waypoints, DangerCircle());
+    const Vector3 p = enemy.transform().position();
+    const RigidBody* body = enemy.GetComponent<RigidBody>();
+    return intercept_->Meet(at, forward, kPlanSpeed, p, body ? body->velocity() : Vector3(0.f));
+}
+
+GameObject* Autopilot::PickOpponent(const Vector3& at, const Vector3& forward) {
     GameObject* best = nullptr;
     float bestScore = std::numeric_limits<float>::max();
     GameObject* fallback = nullptr;
@@ -283,7 +328,10 @@ GameObject* Autopilot::PickOpponent(const Vector3& at) {
         if (!h || h->wrecked()) continue;
         const Vector3 p = enemy->transform().position();
         if (p.y < -1.5f) continue;  // falling into the pit already
-        float score = FlatDistance(at, p);
+        // The one that can be met soonest, not the nearest: a near one driving away at full
+        // speed is further off than one coming this way.
+        const ArenaIntercept::Meeting meeting = MeetOpponent(at, forward, *enemy);
+        float score = meeting.inTime ? meeting.seconds * kPlanSpeed : FlatDistance(at, p) + 100.f;
         // One in the whirlpool's pull is left to it.
         if (InDanger(p, 1.f)) score += 200.f;
         if (h->enabled()) {
@@ -337,13 +385,13 @@ void Autopilot::AimArena(const Vector3& at, const Vector3& forward) {
         }
         chaseTime_ += Time::deltaTime();
         if (chaseTime_ > 12.f) givenUp_.push_back(chasing_);
-        aim_ = AroundDanger(at, WayTo(at, pickup->transform().position()));
+        aim_ = WayTo(at, AroundDanger(at, pickup->transform().position()));
         aimSpeed_ = 60.f;
         return;
     }
     retarget_ -= Time::deltaTime();
     if (!Active(target_) || retarget_ <= 0.f) {
-        target_ = PickOpponent(at);
+        target_ = PickOpponent(at, forward);
         retarget_ = 0.5f;
     }
     GameObject* enemy = target_.get();
@@ -353,12 +401,7 @@ void Autopilot::AimArena(const Vector3& at, const Vector3& forward) {
         aimSpeed_ = InDanger(at, 2.f) ? 40.f : 0.f;
         return;
     }
-    Vector3 point = enemy->transform().position();
-    if (const RigidBody* body = enemy->GetComponent<RigidBody>()) {
-        // Lead a moving target a little.
-        const float lead = std::min(FlatDistance(at, point) / 25.f, 1.f);
-        point += Flat(body->velocity()) * lead;
-    }
+    Vector3 point = MeetOpponent(at, forward, *enemy).point;
     const HealthScript* h = enemy->GetComponent<HealthScript>();
     const bool vulnerable = h && h->enabled();
     if (InDanger(point, 2.f)) {
@@ -370,9 +413,15 @@ void Autopilot::AimArena(const Vector3& at, const Vector3& forward) {
         const float r = (level->vortex ? level->vortex->radius : level->pit->radius * 1.45f) + 8.f;
         point = c + out * r;
     }
-    aim_ = AroundDanger(at, WayTo(at, point));
+    aim_ = WayTo(at, AroundDanger(at, point));
     const float distance = FlatDistance(at, aim_);
     aimSpeed_ = vulnerable ? kArenaTopSpeed : std::min(kArenaTopSpeed, distance * 2.f);
+    if (vulnerable && FlatDistance(at, enemy->transform().position()) < kRamRunUp) {
+        // A ram hits as hard as the truck is fast (and hurts it as much): only as fast as
+        // this one needs, and a truck that comes in slower does not climb onto it.
+        const float needed = Constant::isShieled ? 0.f : h->currentHealth * 0.5f + kRamMargin;
+        aimSpeed_ = std::clamp(needed * 3.6f, kGentleRamKmh, kArenaTopSpeed);
+    }
     if (!vulnerable && distance < 12.f) aimSpeed_ = 0.f;
 }
 
@@ -403,12 +452,16 @@ void Autopilot::BuildPath(const Vector3& at, const Vector3& forward) {
         for (size_t k = 0; k < w.size(); ++k) path_.push_back(w[(start + k) % w.size()]);
     }
     if (!freeStyle && level->finish) {
+        // A route that already runs over the line is not turned back to it.
         const Vector3 finish = level->finish->volume.position;
-        path_.push_back(finish);
+        const Vector3 last = path_.empty() ? at : path_.back();
+        const Vector3 before = path_.size() > 1 ? path_[path_.size() - 2] : at;
+        if (path_.empty() || glm::dot(Flat(finish - last), Flat(last - before)) > 0.f) path_.push_back(finish);
         // A point past the line, so the truck does not ease off before it.
+        const Vector3 end = path_.back();
         const Vector3 from = path_.size() > 1 ? path_[path_.size() - 2] : at;
-        Vector3 dir = Flat(finish - from);
-        if (glm::length(dir) > 0.1f) path_.push_back(finish + glm::normalize(dir) * 30.f);
+        Vector3 dir = Flat(end - from);
+        if (glm::length(dir) > 0.1f) path_.push_back(end + glm::normalize(dir) * 30.f);
     }
     if (path_.empty()) path_.push_back(at + forward * 50.f);
 }
@@ -421,8 +474,10 @@ Vector3 Autopilot::AroundRamps(const Vector3& at, const Vector3& target) const {
     for (const LevelData::Ramp& r : level->ramps) {
         const Vector3 rise = math::Euler(0.f, r.yaw, 0.f) * math::Forward();
         const Vector3 side(rise.z, 0.f, -rise.x);
-        // Taken along its rise a ramp is the way; from the side or the top it is a wall.
+        // Taken along its rise a ramp is the way, and so is the way down off a table top;
+        // from the side or the top it is a wall.
         if (glm::dot(dir, Flat(rise)) > 0.8f) continue;
+        if (glm::dot(dir, Flat(rise)) < -0.8f && LeadsOffATable(*level, r)) continue;
         const float hx = r.size.x * 0.5f + 2.5f, hz = r.size.z * 0.5f + 2.5f;
         bool crosses = false;
         for (float t = 0.f; t <= length && !crosses; t += 1.f) {

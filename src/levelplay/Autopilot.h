@@ -2,8 +2,10 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
+#include "levelplay/ArenaIntercept.h"
 #include "levelplay/LevelData.h"
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
@@ -60,6 +62,8 @@ private:
     void AimArena(const engine::Vector3& at, const engine::Vector3& forward);
     void AimAlongPath(const engine::Vector3& at, const engine::Vector3& forward, float topSpeed, bool loop);
     void BuildPath(const engine::Vector3& at, const engine::Vector3& forward);
+    // The whirlpool or the pit with a margin, whichever reaches further; none in a plain arena.
+    std::optional<ArenaIntercept::Circle> DangerCircle() const;
     // Bends an aim that would cross the deadly circle round to the circle's rim.
     engine::Vector3 AroundDanger(const engine::Vector3& at, const engine::Vector3& target) const;
     // Steers past a ramp that lies across the way but is not approached along its rise.
@@ -71,7 +75,11 @@ private:
     float RampCap(const engine::Vector3& at, const engine::Vector3& forward, float cap) const;
     void Steer(float angle);
     void Throttle(const engine::VehicleController& vc, float wanted);
-    engine::GameObject* PickOpponent(const engine::Vector3& at);
+    engine::GameObject* PickOpponent(const engine::Vector3& at, const engine::Vector3& forward);
+    // Where to meet an opponent on its loop, round the deadly circle.
+    ArenaIntercept::Meeting MeetOpponent(const engine::Vector3& at, const engine::Vector3& forward,
+                                         const engine::GameObject& enemy);
+    std::optional<ArenaIntercept> intercept_;
     engine::GameObject* PickPickup(const engine::Vector3& at, float healthFraction);
 
     // The way to a point round walls, blocks, the garage and the pit, on a navigation mesh
@@ -100,6 +108,9 @@ private:
     float pulse_ = 0.f;
     float stuck_ = 0.f;
     float shove_ = 0.f;
+    float circling_ = 0.f;
+    engine::Vector3 stuckAt_{0.f};
+    int stuckAgain_ = 0;
     float reversing_ = 0.f;
     float reverseSteer_ = 0.f;
     float sinceOutcome_ = 0.f;

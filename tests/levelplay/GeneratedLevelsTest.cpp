@@ -171,4 +171,32 @@ TEST(GeneratedLevels, TheStartIsClearAndRacesAndParksHaveARoute) {
         }
 }
 
+// The stunt and mud races run one way, start to finish: their line never turns back down the
+// course, and in the mud race (where nothing is meant to be driven over) it meets no wall.
+TEST(GeneratedLevels, RaceLinesRunUpTheCourseAndThroughNoWall) {
+    for (int mode : {3, 4})
+        for (const LevelData& level : Shipped(mode)) {
+            SCOPED_TRACE(level.file);
+            const auto& route = level.route;
+            for (size_t i = 1; i < route.size(); ++i) {
+                EXPECT_GE(route[i].z, route[i - 1].z) << "point " << i;
+                if (mode != 4) continue;
+                const engine::Vector3 a = route[i - 1], b = route[i];
+                const float length = glm::distance(a, b);
+                for (float t = 0.f; t <= length; t += 0.5f) {
+                    const engine::Vector3 p = a + (b - a) * (t / std::max(length, 1e-3f));
+                    for (const auto& block : level.blocks) {
+                        if (block.position.y - block.size.y * 0.5f > 3.f) continue;  // a gantry's bar, overhead
+                        // In the block's own frame, half a truck's width round its footprint.
+                        const float yaw = glm::radians(block.euler.y), dx = p.x - block.position.x,
+                                    dz = p.z - block.position.z;
+                        const float x = dx * std::cos(yaw) - dz * std::sin(yaw), z = dx * std::sin(yaw) + dz * std::cos(yaw);
+                        EXPECT_FALSE(std::abs(x) < block.size.x * 0.5f + 1.3f && std::abs(z) < block.size.z * 0.5f + 1.3f)
+                            << "leg " << i << " meets the block at " << block.position.x << ", " << block.position.z;
+                    }
+                }
+            }
+        }
+}
+
 }  // namespace

@@ -14,29 +14,6 @@ using level_runner::Name;
 using level_runner::Play;
 using Outcome = GamePlayHud::Outcome;
 
-// Levels the built-in driver cannot win yet, and why. They are played and printed like the
-// others but do not fail the run; a line says so when one of them is won after all, so it
-// can come off the list.
-struct NotYet {
-    int mode;
-    std::vector<int> levels;
-    const char* why;
-};
-const NotYet kNotYet[] = {
-    {0, {6, 8}, "the driver does not finish a three-wave fight in time"},
-    {1, {6, 10}, "the opponents keep clear of the whirlpool and the driver does not catch them all in time"},
-    {3, {4}, "the rival is first at the finish"},
-    {3, {10}, "the driver does not find the way to the finish in time"},
-    {4, {4}, "the rival gets through the mud first"},
-    {5, {8, 9, 10}, "the flips and long jumps asked are not flown in time"},
-};
-
-const char* NotYetWhy(int mode, int level) {
-    for (const NotYet& n : kNotYet)
-        if (n.mode == mode && std::find(n.levels.begin(), n.levels.end(), level) != n.levels.end()) return n.why;
-    return nullptr;
-}
-
 // Every shipped level of a mode, played twice on its real screen: by the built-in driver,
 // which must win it, and idle (only PLAY pressed), which must not. One line per run.
 class EveryLevel : public ::testing::TestWithParam<int> {};
@@ -65,17 +42,11 @@ TEST_P(EveryLevel, IsWonByTheAutopilotAndNotWonIdle) {
             std::printf("level mode %d level %2d %-9s %-8s %7.1f game s %7.0f wall ms\n", mode, n,
                         idle ? "idle" : "autopilot", Name(r.outcome), static_cast<double>(r.gameSeconds), r.wallMs);
             std::fflush(stdout);
-            const char* notYet = NotYetWhy(mode, n);
-            if (idle) {
+            if (idle)
                 EXPECT_NE(r.outcome, Outcome::Won) << "mode " << mode << " level " << n << " is won by doing nothing";
-            } else if (notYet && r.outcome != Outcome::Won) {
-                std::printf("level mode %d level %2d not won yet: %s\n", mode, n, notYet);
-            } else if (notYet) {
-                std::printf("level mode %d level %2d is won now: take it off the not-yet list\n", mode, n);
-            } else {
+            else
                 EXPECT_EQ(r.outcome, Outcome::Won)
                     << "mode " << mode << " level " << n << ": the autopilot " << Name(r.outcome);
-            }
         }
     }
     EXPECT_GE(played, 1) << "mode " << mode << " ships no level";

@@ -27,6 +27,19 @@ using lanes::I4;
 #define KT_LANES(v, a, b, c, d) __builtin_shuffle(v, I4{a, b, c, d})
 #endif
 
+// The normal of `vertex`: the area-weighted sum of the face normals around it, made unit.
+template <class Face>
+inline Vector3 NormalAround(const Face* face, const std::uint32_t* start, const std::uint32_t* around,
+                            std::uint32_t vertex) {
+    F4 sum{0.f, 0.f, 0.f, 0.f};
+    for (std::uint32_t k = start[vertex]; k < start[vertex + 1]; ++k) {
+        F4 f;
+        std::memcpy(&f, face[around[k]].v, sizeof f);
+        sum += f;
+    }
+    return Unit(Vector3(sum[0], sum[1], sum[2]));
+}
+
 // Vertex i with a zero fourth lane: one 16-byte load that reads into the next vertex, but
 // for the last one.
 inline F4 Load3(const Vector3* v, std::uint32_t i, std::size_t n) {
@@ -143,15 +156,7 @@ void Mesh::RecalculateNormals() {
     const Face4* face = faces_.data();
     const std::uint32_t* start = start_.data();
     const std::uint32_t* around = triangleOf_.data();
-    for (std::size_t i = 0; i < n; ++i) {
-        F4 sum{0.f, 0.f, 0.f, 0.f};
-        for (std::uint32_t k = start[i]; k < start[i + 1]; ++k) {
-            F4 f;
-            std::memcpy(&f, face[around[k]].v, sizeof f);
-            sum += f;
-        }
-        out[i] = Unit(Vector3(sum[0], sum[1], sum[2]));
-    }
+    for (std::size_t i = 0; i < n; ++i) out[i] = NormalAround(face, start, around, static_cast<std::uint32_t>(i));
     MarkChanged();
 }
 
@@ -250,13 +255,7 @@ void Mesh::RedoNormals(const std::uint32_t* moved, std::size_t count) {
     });
     Vector3* out = normals_.data();
     Walk(vertexDirty_, [&](std::uint32_t vertex) {
-        F4 sum{0.f, 0.f, 0.f, 0.f};
-        for (std::uint32_t k = start[vertex]; k < start[vertex + 1]; ++k) {
-            F4 f;
-            std::memcpy(&f, face[around[k]].v, sizeof f);
-            sum += f;
-        }
-        out[vertex] = Unit(Vector3(sum[0], sum[1], sum[2]));
+        out[vertex] = NormalAround(face, start, around, vertex);
         first = std::min(first, vertex);
         last = std::max(last, vertex);
     });

@@ -1,0 +1,107 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "levelplay/ArenaIntercept.h"
+
+using engine::Vector3;
+
+namespace {
+
+// A square loop 40 m a side, driven anticlockwise seen from above: +x, then +z, then -x, -z.
+std::vector<Vector3> Square() { return {{0.f, 0.f, 0.f}, {40.f, 0.f, 0.f}, {40.f, 0.f, 40.f}, {0.f, 0.f, 40.f}}; }
+
+// A ring of `count` points round the origin, in the order the opponents drive it.
+std::vector<Vector3> Ring(float radius, int count) {
+    std::vector<Vector3> out;
+    for (int i = 0; i < count; ++i) {
+        const float a = 6.2831853f * static_cast<float>(i) / static_cast<float>(count);
+        out.push_back({radius * std::sin(a), 0.f, radius * std::cos(a)});
+    }
+    return out;
+}
+
+void ExpectNear(const Vector3& a, const Vector3& b, float tolerance) {
+    EXPECT_NEAR(a.x, b.x, tolerance);
+    EXPECT_NEAR(a.z, b.z, tolerance);
+}
+
+TEST(ArenaIntercept, ATruckOnItsLoopIsFollowedRoundTheCorners) {
+    const ArenaIntercept plan(Square(), std::nullopt);
+    // 10 m before the first corner at 10 m/s: after 3 s it is 20 m up the next side.
+    ExpectNear(plan.Predict({30.f, 0.f, 1.f}, {10.f, 0.f, 0.f}, 3.f), {40.f, 0.f, 20.f}, 0.01f);
+    // Past the last corner the loop starts again.
+    ExpectNear(plan.Predict({0.f, 0.f, 10.f}, {0.f, 0.f, -10.f}, 2.f), {10.f, 0.f, 0.f}, 0.01f);
+    // Its height is kept: the loop is drawn on the ground.
+    EXPECT_FLOAT_EQ(plan.Predict({30.f, 0.4f, 0.f}, {10.f, 0.f, 0.f}, 1.f).y, 0.4f);
+}
+
+TEST(ArenaIntercept, ATruckOffItsLoopOrBackingUpGoesStraightOnForAMomentOnly) {
+    const ArenaIntercept plan(Square(), std::nullopt);
+    struct Case {
+        const char* what;
+        Vector3 at, velocity, expected;
+    } cases[] = {
+        {"standing still", {20.f, 0.f, 0.f}, {0.f, 0.f, 0.f}, {20.f, 0.f, 0.f}},
+        {"backing along its loop", {20.f, 0.f, 0.f}, {-4.f, 0.f, 0.f}, {14.f, 0.f, 0.f}},
+        {"pushed off its loop", {20.f, 0.f, 20.f}, {4.f, 0.f, 0.f}, {26.f, 0.f, 20.f}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ExpectNear(plan.Predict(c.at, c.velocity, 5.f), c.expected, 0.01f);
+    }
+    // Without a loop nothing is known but the way it goes.
+    const ArenaIntercept open({}, std::nullopt);
+    ExpectNear(open.Predict({0.f, 0.f, 0.f}, {2.f, 0.f, 1.f}, 4.f), {8.f, 0.f, 4.f}, 0.01f);
+}
+
+TEST(ArenaIntercept, TheWayGoesRoundTheKeepOutCircle) {
+    const ArenaIntercept plan({}, ArenaIntercept::Circle{{0.f, 0.f, 0.f}, 10.f});
+    // Clear of it: the straight line.
+    EXPECT_NEAR(plan.WayLength({-20.f, 0.f, 15.f}, {20.f, 0.f, 15.f}), 40.f, 1e-3f);
+    // Right across it: a tangent, a sixth of the rim and the other tangent.
+    const float round = 2.f * std::sqrt(300.f) + 10.f * 3.14159265f / 3.f;
+    EXPECT_NEAR(plan.WayLength({0.f, 0.f, -20.f}, {0.f, 0.f, 20.f}), round, 1e-2f);
+    // From inside it the way out is straight.
+    EXPECT_NEAR(plan.WayLength({0.f, 0.f, 5.f}, {0.f, 0.f, 20.f}), 15.f, 1e-3f);
+}
+
+TEST(ArenaIntercept, AnOpponentOnTheRingIsMetComingRoundNotChased) {
+    // The ring runs clockwise seen from above: (0, 36), (36, 0), (0, -36), (-36, 0). The
+    // player waits on it at (0, -36), outside the keep-out circle.
+    const ArenaIntercept plan(Ring(36.f, 12), ArenaIntercept::Circle{{0.f, 0.f, 0.f}, 28.f});
+    const Vector3 player(0.f, 0.f, -36.f);
+
+    // Coming this way from (36, 0) at 20 m/s: met between the two of them.
+    const ArenaIntercept::Meeting head = plan.Meet(player, {1.f, 0.f, 0.f}, 21.f, {36.f, 0.f, 0.f}, {0.f, 0.f, -20.f});
+    EXPECT_TRUE(head.inTime);
+    EXPECT_LT(head.seconds, 2.f);
+    EXPECT_GT(head.point.x, 0.f);
+    EXPECT_LT(head.point.z, 0.f);
+
+    // Just past the player and driving away faster than it can go: a chase never closes, so
+    // it is met on the far side, coming round.
+    const ArenaIntercept::Meeting round =
+        plan.Meet(player, {-1.f, 0.f, 0.f}, 21.f, {-18.f, 0.f, -31.2f}, {-21.6f, 0.f, 12.5f});
+    EXPECT_TRUE(round.inTime);
+    EXPECT_GT(round.point.x, 0.f);
+}
+
+TEST(ArenaIntercept, OneRunningAwayFasterWithNoLoopIsNeverMetInTime) {
+    const ArenaIntercept plan({}, std::nullopt);
+    const ArenaIntercept::Meeting m = plan.Meet(Vector3(0.f), {0.f, 0.f, 1.f}, 10.f, {0.f, 0.f, 10.f}, {0.f, 0.f, 25.f});
+    EXPECT_FALSE(m.inTime);
+    // The nearest miss is the best it can do: where it is soonest, so still straight ahead.
+    EXPECT_NEAR(m.point.x, 0.f, 1e-3f);
+    EXPECT_GT(m.point.z, 10.f - 1e-3f);
+}
+
+TEST(ArenaIntercept, AStandingOpponentIsMetWhereItStands) {
+    const ArenaIntercept plan(Square(), std::nullopt);
+    const ArenaIntercept::Meeting m = plan.Meet({0.f, 0.f, 20.f}, {1.f, 0.f, 0.f}, 20.f, {20.f, 0.f, 20.f}, Vector3(0.f));
+    EXPECT_TRUE(m.inTime);
+    ExpectNear(m.point, {20.f, 0.f, 20.f}, 1e-3f);
+    EXPECT_NEAR(m.seconds, 1.f, 0.2f + 1e-3f);
+}
+
+}  // namespace

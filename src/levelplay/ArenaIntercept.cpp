@@ -24,21 +24,33 @@ ArenaIntercept::ArenaIntercept(std::vector<Vector3> loop, std::optional<Circle> 
     for (Vector3& w : loop_) w.y = 0.f;
 }
 
+ArenaIntercept::OnLoop ArenaIntercept::Nearest(const Vector3& flatP) const {
+    // The nearest point of the closed loop.
+    const size_t n = loop_.size();
+    OnLoop on;
+    on.off = std::numeric_limits<float>::max();
+    for (size_t i = 0; i < n; ++i) {
+        const Vector3 a = loop_[i], b = loop_[(i + 1) % n];
+        const Vector3 ab = b - a;
+        const float len2 = glm::dot(ab, ab);
+        const float t = len2 > 1e-6f ? std::clamp(glm::dot(flatP - a, ab) / len2, 0.f, 1.f) : 0.f;
+        if (const float d = glm::length(flatP - (a + ab * t)); d < on.off) on = {i, t, d};
+    }
+    return on;
+}
+
 Vector3 ArenaIntercept::Predict(const Vector3& p, const Vector3& velocity, float seconds) const {
-    const Vector3 flatP = Flat(p), v = Flat(velocity);
+    return PredictFrom(Nearest(Flat(p)), p, velocity, seconds);
+}
+
+Vector3 ArenaIntercept::PredictFrom(const OnLoop& on, const Vector3& p, const Vector3& velocity,
+                                    float seconds) const {
+    const Vector3 v = Flat(velocity);
     const float speed = glm::length(v);
     const size_t n = loop_.size();
     if (n >= 2 && speed > 0.5f) {
-        // The nearest point of the closed loop.
-        size_t seg = 0;
-        float along = 0.f, best = std::numeric_limits<float>::max();
-        for (size_t i = 0; i < n; ++i) {
-            const Vector3 a = loop_[i], b = loop_[(i + 1) % n];
-            const Vector3 ab = b - a;
-            const float len2 = glm::dot(ab, ab);
-            const float t = len2 > 1e-6f ? std::clamp(glm::dot(flatP - a, ab) / len2, 0.f, 1.f) : 0.f;
-            if (const float d = glm::length(flatP - (a + ab * t)); d < best) best = d, seg = i, along = t;
-        }
+        const size_t seg = on.seg;
+        const float along = on.along, best = on.off;
         const Vector3 dir = loop_[(seg + 1) % n] - loop_[seg];
         if (best < kOnLoop && glm::dot(v, dir) > 0.f) {
             // Walk on round the loop from there, in the order the opponents drive it.
@@ -88,8 +100,9 @@ ArenaIntercept::Meeting ArenaIntercept::Meet(const Vector3& at, const Vector3& f
     const float fl = glm::length(f);
     Meeting nearest;
     float nearestLate = std::numeric_limits<float>::max();
+    const OnLoop on = Nearest(Flat(p));
     for (float t = 0.f; t <= kHorizon + 1e-4f; t += kStep) {
-        const Vector3 q = Predict(p, velocity, t);
+        const Vector3 q = PredictFrom(on, p, velocity, t);
         const Vector3 to = Flat(q - at);
         const float tl = glm::length(to);
         // Turning round first costs time; a point straight ahead costs none.

@@ -40,6 +40,17 @@ public:
                  const engine::Vector3& velocity) const;
 
 private:
+    // Where on the loop a truck is: the nearest segment, how far along it, and how far off.
+    struct OnLoop {
+        size_t seg = 0;
+        float along = 0.f;
+        float off = 0.f;
+    };
+    OnLoop Nearest(const engine::Vector3& flatP) const;
+    // Predict with the truck's place on the loop already found (it does not change with `seconds`).
+    engine::Vector3 PredictFrom(const OnLoop& on, const engine::Vector3& p, const engine::Vector3& velocity,
+                                float seconds) const;
+
     std::vector<engine::Vector3> loop_;
     std::optional<Circle> keepOut_;
 };

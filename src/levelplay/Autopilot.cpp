@@ -466,23 +466,34 @@ void Autopilot::BuildPath(const Vector3& at, const Vector3& forward) {
     if (path_.empty()) path_.push_back(at + forward * 50.f);
 }
 
+void Autopilot::EnsureRampWays() {
+    if (rampWaysOf_ == level && rampWays_.size() == level->ramps.size()) return;
+    rampWaysOf_ = level;
+    rampWays_.clear();
+    for (const LevelData::Ramp& r : level->ramps) {
+        const Vector3 rise = math::Euler(0.f, r.yaw, 0.f) * math::Forward();
+        rampWays_.push_back({rise, Flat(rise), LeadsOffATable(*level, r)});
+    }
+}
+
 Vector3 Autopilot::AroundRamps(const Vector3& at, const Vector3& target) const {
     const Vector3 seg = Flat(target - at);
     const float length = glm::length(seg);
     if (length < 1.f) return target;
     const Vector3 dir = seg / length;
-    for (const LevelData::Ramp& r : level->ramps) {
-        const Vector3 rise = math::Euler(0.f, r.yaw, 0.f) * math::Forward();
-        const Vector3 side(rise.z, 0.f, -rise.x);
+    for (size_t i = 0; i < level->ramps.size(); ++i) {
+        const LevelData::Ramp& r = level->ramps[i];
+        const RampWay& way = rampWays_[i];
+        const Vector3 side(way.rise.z, 0.f, -way.rise.x);
         // Taken along its rise a ramp is the way, and so is the way down off a table top;
         // from the side or the top it is a wall.
-        if (glm::dot(dir, Flat(rise)) > 0.8f) continue;
-        if (glm::dot(dir, Flat(rise)) < -0.8f && LeadsOffATable(*level, r)) continue;
+        if (glm::dot(dir, way.flatRise) > 0.8f) continue;
+        if (glm::dot(dir, way.flatRise) < -0.8f && way.offATable) continue;
         const float hx = r.size.x * 0.5f + 2.5f, hz = r.size.z * 0.5f + 2.5f;
         bool crosses = false;
         for (float t = 0.f; t <= length && !crosses; t += 1.f) {
             const Vector3 rel = Flat(at + dir * t - r.position);
-            crosses = std::abs(glm::dot(rel, side)) < hx && std::abs(glm::dot(rel, Flat(rise))) < hz;
+            crosses = std::abs(glm::dot(rel, side)) < hx && std::abs(glm::dot(rel, way.flatRise)) < hz;
         }
         if (!crosses) continue;
         // Pass it on the side away from its middle.
@@ -494,8 +505,9 @@ Vector3 Autopilot::AroundRamps(const Vector3& at, const Vector3& target) const {
 }
 
 bool Autopilot::OnRampRunUp(const Vector3& at, const Vector3& forward) const {
-    for (const LevelData::Ramp& r : level->ramps) {
-        const Vector3 rise = Flat(math::Euler(0.f, r.yaw, 0.f) * math::Forward());
+    for (size_t i = 0; i < level->ramps.size(); ++i) {
+        const LevelData::Ramp& r = level->ramps[i];
+        const Vector3& rise = rampWays_[i].flatRise;
         const Vector3 to = Flat(r.position - at);
         if (glm::length(to) < r.size.z * 0.5f + 30.f && glm::dot(to, rise) > 0.f && glm::dot(Flat(forward), rise) > 0.9f &&
             std::abs(glm::dot(to, Vector3(rise.z, 0.f, -rise.x))) < r.size.x * 0.5f)
@@ -515,6 +527,7 @@ float Autopilot::RampCap(const Vector3& at, const Vector3& forward, float cap) c
 
 void Autopilot::AimAlongPath(const Vector3& at, const Vector3& forward, float topSpeed, bool loop) {
     if (!pathBuilt_) BuildPath(at, forward);
+    EnsureRampWays();
     // Passed: close enough, or beyond the point along its own leg.
     while (next_ < path_.size()) {
         const Vector3& p = path_[next_];

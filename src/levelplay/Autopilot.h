@@ -73,6 +73,15 @@ private:
     // Lined up with a ramp ahead and running up to it.
     bool OnRampRunUp(const engine::Vector3& at, const engine::Vector3& forward) const;
     float RampCap(const engine::Vector3& at, const engine::Vector3& forward, float cap) const;
+    // What the ramp checks need of each ramp, worked out once per level instead of every frame.
+    struct RampWay {
+        engine::Vector3 rise{0.f};      // up the slope
+        engine::Vector3 flatRise{0.f};  // the same on the ground
+        bool offATable = false;         // the way down off a table top
+    };
+    void EnsureRampWays();
+    std::vector<RampWay> rampWays_;
+    std::shared_ptr<const LevelData> rampWaysOf_;
     void Steer(float angle);
     void Throttle(const engine::VehicleController& vc, float wanted);
     engine::GameObject* PickOpponent(const engine::Vector3& at, const engine::Vector3& forward);

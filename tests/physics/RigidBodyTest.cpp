@@ -285,6 +285,43 @@ TEST_F(RigidBodyTest, CollidersFollowTheirBodyComingAndGoing) {
     EXPECT_EQ(PhysicsWorld::Get().objectCount(), 1);
 }
 
+// A collider that stops being part of a body (turned into a trigger, or its body removed)
+// keeps an object of its own from then on, and every later move of it is seen.
+TEST_F(RigidBodyTest, CollidersThatLeaveTheirBodyFollowLaterMoves) {
+    MakeGround();
+    GameObject& crate = MakeCrate("Crate", {0.f, 1.f, 0.f}, Vector3(1.f), 1.f);
+    crate.GetComponent<RigidBody>()->isKinematic(true);
+    GameObject& part = crate.CreateChild("Part");
+    part.transform().localPosition({0.f, 1.f, 0.f});
+    auto& partBox = part.AddComponent<BoxCollider>(Vector3(1.f));
+    GameObject& lid = GameObject::Create("Lid");
+    lid.transform().position({-10.f, 1.f, 0.f});
+    lid.AddComponent<BoxCollider>(Vector3(1.f));
+    auto& lidBody = lid.AddComponent<RigidBody>(1.f);
+    lidBody.isKinematic(true);
+    Steps(engine, 2);
+    ASSERT_EQ(partBox.attachedRigidbody(), crate.GetComponent<RigidBody>());
+
+    partBox.isTrigger(true);
+    Object::Destroy(lidBody);
+    Steps(engine, 2);
+    auto& world = PhysicsWorld::Get();
+    const Vector3 down{0.f, -1.f, 0.f};
+    struct Case {
+        GameObject* object;
+        QueryTriggerInteraction triggers;
+    };
+    for (const Case& c : {Case{&part, QueryTriggerInteraction::Collide}, Case{&lid, QueryTriggerInteraction::Ignore}}) {
+        for (const float x : {20.f, 30.f}) {
+            c.object->transform().position({x, 1.f, 0.f});
+            Steps(engine, 1);
+            RaycastHit hit;
+            ASSERT_TRUE(world.Raycast({x, 20.f, 0.f}, down, hit, 100.f, kAllLayers, c.triggers)) << c.object->name();
+            EXPECT_EQ(hit.gameObject(), c.object) << c.object->name() << " at " << x;
+        }
+    }
+}
+
 TEST_F(RigidBodyTest, RaysHitLongBoxesExactly) {
     // Bullet's iterative ray test drifts on long thin boxes; ground strips are exactly that.
     GameObject& strip = GameObject::Create("Strip");

@@ -227,6 +227,14 @@ void PhysicsWorld::Resolve() {
     }
     for (auto& h : bodies_)
         if (h->shapeDirty_) RebuildBody(*h);
+    ownSyncers_.clear();
+    for (auto& h : colliders_)
+        if (Collider* c = h.get(); c && SyncsOwnObject(*c)) ownSyncers_.push_back(h);
+}
+
+bool PhysicsWorld::SyncsOwnObject(const Collider& c) {
+    // Colliders that are part of a body (most of them) follow it and have nothing to sync.
+    return c.ownObject_ || (!c.refused_ && (c.isTrigger_ || !c.attached_));
 }
 
 void PhysicsWorld::BuildOwnObject(Collider& c) {
@@ -387,13 +395,9 @@ void PhysicsWorld::PreStep(bool stepping) {
             b->preStepAngularVelocity_ = FromBt(b->body_->getAngularVelocity());
         }
     }
-    for (auto& h : colliders_) {
+    for (auto& h : ownSyncers_) {
         Collider* c = h.get();
-        if (!c) continue;
-        // Colliders that are part of a body (most of them) follow it and have nothing to sync:
-        // skipped before their transform is even read.
-        const bool wantsOwn = c->ownObject_ || (!c->refused_ && (c->isTrigger_ || !c->attached_));
-        if (!wantsOwn) continue;
+        if (!c || !SyncsOwnObject(*c)) continue;
         const Transform& t = c->transform();
         if (t.version() == c->ownSyncedVersion_) continue;
         if (!c->ownObject_) {

@@ -104,6 +104,7 @@ private:
     void MarkSubtreeDirty(RigidBody& b);
     void Resolve();
     void RebuildBody(RigidBody& b);
+    static bool SyncsOwnObject(const Collider& c);
     void BuildOwnObject(Collider& c);
     void ReleaseOwnObject(Collider& c);
     void SyncBody(RigidBody& b);
@@ -124,6 +125,10 @@ private:
     std::vector<btActionInterface*> preStepActions_;
     std::vector<Handle<Collider>> colliders_;
     std::vector<Handle<Collider>> pendingColliders_;
+    // The colliders that keep an object of their own (static, trigger, or waiting to be built),
+    // in registration order: the only ones a step syncs. Taken again each time ownership is resolved,
+    // since every change that can make a collider one of them marks the world dirty.
+    std::vector<Handle<Collider>> ownSyncers_;
     std::vector<Handle<RigidBody>> bodies_;
     ContactTracker contacts_;
 };

@@ -490,8 +490,17 @@ Vector3 Autopilot::AroundRamps(const Vector3& at, const Vector3& target) const {
         if (glm::dot(dir, way.flatRise) > 0.8f) continue;
         if (glm::dot(dir, way.flatRise) < -0.8f && way.offATable) continue;
         const float hx = r.size.x * 0.5f + 2.5f, hz = r.size.z * 0.5f + 2.5f;
+        // Only the metre marks that come near the ramp can fall on it: those within a circle
+        // round it a little wider than its corners (the slack covers rounding).
+        const Vector3 rel0 = Flat(at - r.position);
+        const float closestT = -glm::dot(rel0, dir);
+        const float offLine2 = glm::dot(rel0, rel0) - closestT * closestT;
+        const float reach = std::sqrt(hx * hx + hz * hz) * 1.01f + 1.f;
+        if (offLine2 > reach * reach) continue;
+        const float halfChord = std::sqrt(reach * reach - std::max(offLine2, 0.f));
+        const float lastT = std::min(length, closestT + halfChord);
         bool crosses = false;
-        for (float t = 0.f; t <= length && !crosses; t += 1.f) {
+        for (float t = std::max(0.f, std::floor(closestT - halfChord)); t <= lastT && !crosses; t += 1.f) {
             const Vector3 rel = Flat(at + dir * t - r.position);
             crosses = std::abs(glm::dot(rel, side)) < hx && std::abs(glm::dot(rel, way.flatRise)) < hz;
         }

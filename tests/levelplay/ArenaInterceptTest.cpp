@@ -87,6 +87,28 @@ TEST(ArenaIntercept, AnOpponentOnTheRingIsMetComingRoundNotChased) {
     EXPECT_GT(round.point.x, 0.f);
 }
 
+// A meeting is one of the opponent's own predicted places, on its loop or off it, met in
+// time or the nearest miss: exactly where Predict puts it at the meeting's time.
+TEST(ArenaIntercept, AMeetingIsWherePredictPutsTheOpponentThen) {
+    const ArenaIntercept plan(Ring(36.f, 12), ArenaIntercept::Circle{{0.f, 0.f, 0.f}, 14.f});
+    struct Case {
+        const char* what;
+        Vector3 player, forward, p, velocity;
+    } cases[] = {
+        {"on the ring, coming round", {-30.f, 0.f, 20.f}, {1.f, 0.f, 0.f}, {36.f, 0.f, 0.f}, {0.f, 0.f, -20.f}},
+        {"on the ring, going away", {0.f, 0.f, -40.f}, {0.f, 0.f, 1.f}, {30.f, 0.f, 20.f}, {-18.f, 0.f, 12.f}},
+        {"off the ring", {0.f, 0.f, -40.f}, {0.f, 0.f, 1.f}, {5.f, 0.f, 60.f}, {6.f, 0.f, 2.f}},
+        {"far away and fast", {0.f, 0.f, -40.f}, {0.f, 0.f, -1.f}, {60.f, 0.f, 60.f}, {30.f, 0.f, 30.f}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const ArenaIntercept::Meeting m = plan.Meet(c.player, c.forward, 21.f, c.p, c.velocity);
+        const Vector3 there = plan.Predict(c.p, c.velocity, m.seconds);
+        EXPECT_EQ(m.point.x, there.x);
+        EXPECT_EQ(m.point.z, there.z);
+    }
+}
+
 TEST(ArenaIntercept, OneRunningAwayFasterWithNoLoopIsNeverMetInTime) {
     const ArenaIntercept plan({}, std::nullopt);
     const ArenaIntercept::Meeting m = plan.Meet(Vector3(0.f), {0.f, 0.f, 1.f}, 10.f, {0.f, 0.f, 10.f}, {0.f, 0.f, 25.f});

@@ -349,14 +349,16 @@ GameObject* Autopilot::PickPickup(const Vector3& at, float healthFraction) {
     const GameObject* root = loader ? loader->levelObject.get() : nullptr;
     const Transform* props = root ? root->transform().Find("Props") : nullptr;
     if (!props) return nullptr;
+    // A shield wrecks the next opponent hit; health is fetched when low.
+    const bool shieldWanted = !Constant::isShieled, healthWanted = healthFraction < 0.6f;
+    if (!shieldWanted && !healthWanted) return nullptr;
     GameObject* best = nullptr;
     float bestDistance = std::numeric_limits<float>::max();
     for (int i = 0; i < props->childCount(); ++i) {
         GameObject& p = props->GetChild(i)->gameObject();
         if (!p.activeInHierarchy()) continue;
-        // A shield wrecks the next opponent hit; health is fetched when low.
-        const bool wanted = (p.name() == "shield" && !Constant::isShieled) ||
-                            ((p.name() == "health" || p.name() == "repair") && healthFraction < 0.6f);
+        const bool wanted = (shieldWanted && p.name() == "shield") ||
+                            (healthWanted && (p.name() == "health" || p.name() == "repair"));
         if (!wanted || InDanger(p.transform().position(), 2.f)) continue;
         const Handle<GameObject> handle(p);
         if (nav_ && std::find(checked_.begin(), checked_.end(), handle) == checked_.end()) {

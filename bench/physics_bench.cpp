@@ -258,10 +258,9 @@ void BM_BareBulletStep(benchmark::State& state) {
     for (auto _ : state) arena.Step();
     state.counters["bodies"] = arena.world.getNumCollisionObjects();
 }
-// Both worlds stepped alternately, so the ratio compares like with like.
-void BM_LayerOverheadRatio(benchmark::State& state) {
-    OurArena ours(static_cast<int>(state.range(0)));
-    BareArena bare(static_cast<int>(state.range(0)));
+// Steps both worlds alternately, so the ratio compares like with like; sets the per-step
+// times and their ratio, and returns our total time in microseconds.
+double Alternate(benchmark::State& state, OurArena& ours, BareArena& bare) {
     using Clock = std::chrono::steady_clock;
     double oursTime = 0, bareTime = 0;
     for (auto _ : state) {
@@ -277,6 +276,13 @@ void BM_LayerOverheadRatio(benchmark::State& state) {
     state.counters["ours_us"] = oursTime / n;
     state.counters["bare_us"] = bareTime / n;
     state.counters["ratio"] = bareTime > 0 ? oursTime / bareTime : 0;
+    return oursTime;
+}
+
+void BM_LayerOverheadRatio(benchmark::State& state) {
+    OurArena ours(static_cast<int>(state.range(0)));
+    BareArena bare(static_cast<int>(state.range(0)));
+    Alternate(state, ours, bare);
     auto active = [](btDiscreteDynamicsWorld& w) {
         int n = 0;
         for (int i = 0; i < w.getNumCollisionObjects(); ++i) n += w.getCollisionObjectArray()[i]->isActive() ? 1 : 0;
@@ -295,7 +301,7 @@ void BM_DrivenLayerRatio(benchmark::State& state) {
     OurArena ours(opponents, state.range(1) ? Drivers::kDrivenOnNavMesh : Drivers::kDriven);
     BareArena bare(opponents);
     using Clock = std::chrono::steady_clock;
-    double oursTime = 0, bareTime = 0, bulletInOurs = 0;
+    double bulletInOurs = 0;
     Clock::time_point began;
     ours.engine.System<PhysicsWorld>().stepProbe = [&](bool before) {
         if (before)
@@ -303,19 +309,7 @@ void BM_DrivenLayerRatio(benchmark::State& state) {
         else
             bulletInOurs += std::chrono::duration<double, std::micro>(Clock::now() - began).count();
     };
-    for (auto _ : state) {
-        auto t0 = Clock::now();
-        ours.Step();
-        auto t1 = Clock::now();
-        bare.Step();
-        auto t2 = Clock::now();
-        oursTime += std::chrono::duration<double, std::micro>(t1 - t0).count();
-        bareTime += std::chrono::duration<double, std::micro>(t2 - t1).count();
-    }
-    const double n = static_cast<double>(state.iterations());
-    state.counters["ours_us"] = oursTime / n;
-    state.counters["bare_us"] = bareTime / n;
-    state.counters["ratio"] = bareTime > 0 ? oursTime / bareTime : 0;
+    const double oursTime = Alternate(state, ours, bare);
     ours.engine.System<PhysicsWorld>().stepProbe = nullptr;
     state.counters["same_world_ratio"] = bulletInOurs > 0 ? oursTime / bulletInOurs : 0;
     state.counters["on_navmesh"] = ours.engine.System<NavCrowd>().placedCount();

@@ -1,7 +1,4 @@
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <string>
 
@@ -14,20 +11,14 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/RectTransform.h"
 #include "progress/Constants.h"
-#include "rewards/BundledWrites.h"
 #include "rewards/DailyBonus.h"
 #include "services/TempDir.h"
+#include "support/KilledMidWrite.h"
 
 using namespace engine;
 using Kestrel::Constants;
 
 namespace {
-
-int killAt = 0;
-
-void DieHere(int index) {
-    if (index == killAt) raise(SIGKILL);
-}
 
 // Claims the first daily entry (500 coins) in a child killed between the claim's writes
 // (-2: before the claim, -1: once it has committed); the next start finds all of them or none.
@@ -36,33 +27,23 @@ TEST(ClaimKill, AKillBetweenADailyClaimsWritesLandsAllOfThemOrNone) {
         SCOPED_TRACE("killed after write " + std::to_string(at));
         test::TempDir dir;
         const auto file = dir / "prefs.db";
-        const pid_t child = fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            {
-                LogCapture quiet;
-                PrefStore::Scope store(PrefStore::Open(file));
-                Engine engine;
-                GameObject::Create("TimeManagement").AddComponent<Kestrel::TimeManagement>();
-                GameObject& go = GameObject::Create("Bonus");
-                auto& bonus = go.AddComponent<Kestrel::DailyBonus>();
-                GameObject& entry = GameObject::Create("Entry");
-                entry.AddComponent<RectTransform>();
-                bonus.dailyBonuses.push_back({Kestrel::BonusType::Coins, 500, 0, &entry.AddComponent<Button>()});
-                bonus.dailyBonuses.push_back({Kestrel::BonusType::Coins, 750, 0, {}});
-                engine.Tick(0.f);
-                bonus.SetupBonusNow(0);
-                engine.Tick(0.f);
-                killAt = at;
-                Kestrel::BundledWrites::afterWrite = &DieHere;
-                if (at == -2) raise(SIGKILL);
-                bonus.GiveBonus(0);
-            }
-            _exit(3);
-        }
-        int status = 0;
-        ASSERT_EQ(waitpid(child, &status, 0), child);
-        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "status " << status;
+        ASSERT_TRUE(killed_mid_write::Run(at, [&](const std::function<void()>& arm) {
+            LogCapture quiet;
+            PrefStore::Scope store(PrefStore::Open(file));
+            Engine engine;
+            GameObject::Create("TimeManagement").AddComponent<Kestrel::TimeManagement>();
+            GameObject& go = GameObject::Create("Bonus");
+            auto& bonus = go.AddComponent<Kestrel::DailyBonus>();
+            GameObject& entry = GameObject::Create("Entry");
+            entry.AddComponent<RectTransform>();
+            bonus.dailyBonuses.push_back({Kestrel::BonusType::Coins, 500, 0, &entry.AddComponent<Button>()});
+            bonus.dailyBonuses.push_back({Kestrel::BonusType::Coins, 750, 0, {}});
+            engine.Tick(0.f);
+            bonus.SetupBonusNow(0);
+            engine.Tick(0.f);
+            arm();
+            bonus.GiveBonus(0);
+        }));
 
         PrefStore::Scope store(PrefStore::Open(file));
         PrefStore& prefs = PrefStore::Instance();

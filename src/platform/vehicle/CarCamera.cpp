@@ -95,7 +95,7 @@ void CarCamera::Snap() {
     yaw_ = HeadingOf(target_->transform(), yaw_);
     const Vector3 aim = target_->transform().position() + Vector3(0.f, lookAtHeight, 0.f);
     transform().position(Unobstructed(aim, DesiredPosition(yaw_)));
-    transform().LookAt(target_->transform().position() + Vector3(0.f, lookAtHeight, 0.f));
+    transform().LookAt(aim);
 }
 
 void CarCamera::LateUpdate() {

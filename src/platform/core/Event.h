@@ -25,7 +25,7 @@ public:
 
     void Unsubscribe(Id id) {
         for (auto& e : entries_)
-            if (e.id == id) e.removed = true;
+            if (e.id == id && !e.removed) e.removed = removals_ = true;
         if (raising_ == 0) Compact();
     }
 
@@ -34,9 +34,10 @@ public:
         const std::size_t count = entries_.size();
         for (std::size_t i = 0; i < count; ++i) {
             if (entries_[i].removed) continue;
-            // Held by a reference of our own: a subscriber may add listeners and move the vector.
-            const std::shared_ptr<const Listener> listener = entries_[i].listener;
-            (*listener)(args...);
+            // The listener itself stays put when a subscriber adds listeners and moves the
+            // vector, and removed entries are only dropped once no raise is running.
+            const Listener& listener = *entries_[i].listener;
+            listener(args...);
         }
         if (--raising_ == 0) Compact();
     }
@@ -47,23 +48,27 @@ public:
     }
     void Clear() {
         for (auto& e : entries_) e.removed = true;
+        removals_ = !entries_.empty();
         if (raising_ == 0) Compact();
     }
 
 private:
     struct Entry {
         Id id;
-        // Shared so a raise keeps the listener alive without copying it (and what it captured).
+        // On the heap, so a raise may hold it while the vector moves.
         std::shared_ptr<const Listener> listener;
         bool removed;
     };
     void Compact() {
+        if (!removals_) return;
         std::erase_if(entries_, [](const Entry& e) { return e.removed; });
+        removals_ = false;
     }
 
     std::vector<Entry> entries_;
     Id nextId_ = 1;
     int raising_ = 0;
+    bool removals_ = false;  // some entry is marked removed and not yet dropped
 };
 
 }  // namespace engine

@@ -52,25 +52,35 @@ void CarAI::CreateNavigator() {
 void CarAI::PlaceNavigator() {
     NavAgent* agent = navigator.get();
     if (!agent) return;
-    Vector3 local(0.f);
-    if (VehicleController* c = carController_.get(); c && c->wheelCount() > 0) {
-        // Front wheels: the steering ones, or else those farthest forward.
-        const auto& wheels = c->wheels();
-        const bool anySteers = std::any_of(wheels.begin(), wheels.end(), [](const auto& w) { return w.steerable; });
-        float front = -1e9f;
-        for (const auto& w : wheels) front = std::max(front, w.position.z);
-        Vector3 sum(0.f);
-        int n = 0;
-        for (const auto& w : wheels)
-            if (anySteers ? w.steerable : std::abs(w.position.z - front) < 1e-3f) {
-                sum += w.position;
-                ++n;
-            }
-        if (n > 0) local = Vector3(0.f, sum.y / n, sum.z / n);
+    VehicleController* c = carController_.get();
+    const int wheelCount = c ? c->wheelCount() : 0;
+    // The wheels of a truck never change once it is built: the place is worked out again only
+    // for another truck.
+    if (placedFor_.get() != c || placedWheels_ != wheelCount) {
+        placedFor_ = Handle<VehicleController>(c);
+        placedWheels_ = wheelCount;
+        navigatorPlace_ = FrontWheelsCentre(c);
     }
     Transform& t = agent->transform();
-    if (t.localPosition() != local) t.localPosition(local);
+    if (t.localPosition() != navigatorPlace_) t.localPosition(navigatorPlace_);
     if (t.localRotation() != Quaternion(1.f, 0.f, 0.f, 0.f)) t.localRotation(Quaternion(1.f, 0.f, 0.f, 0.f));
+}
+
+Vector3 CarAI::FrontWheelsCentre(const VehicleController* c) {
+    if (!c || c->wheelCount() == 0) return Vector3(0.f);
+    // Front wheels: the steering ones, or else those farthest forward.
+    const auto& wheels = c->wheels();
+    const bool anySteers = std::any_of(wheels.begin(), wheels.end(), [](const auto& w) { return w.steerable; });
+    float front = -1e9f;
+    for (const auto& w : wheels) front = std::max(front, w.position.z);
+    Vector3 sum(0.f);
+    int n = 0;
+    for (const auto& w : wheels)
+        if (anySteers ? w.steerable : std::abs(w.position.z - front) < 1e-3f) {
+            sum += w.position;
+            ++n;
+        }
+    return n > 0 ? Vector3(0.f, sum.y / n, sum.z / n) : Vector3(0.f);
 }
 
 void CarAI::Update() { PlaceNavigator(); }

@@ -60,8 +60,13 @@ protected:
 
 private:
     void CreateNavigator();
+    // Local place of the guide: the centre of the front wheels at their height and depth.
+    static Vector3 FrontWheelsCentre(const VehicleController* c);
 
     int currentWaypoint_ = 0;
+    Handle<VehicleController> placedFor_;
+    int placedWheels_ = -1;
+    Vector3 navigatorPlace_{0.f};
 };
 
 }  // namespace engine

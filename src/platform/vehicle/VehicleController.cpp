@@ -12,6 +12,7 @@
 #include "platform/physics/BulletConvert.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Collision.h"
+#include "platform/physics/PhysicMaterial.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/vehicle/WheelRaycaster.h"
@@ -182,7 +183,9 @@ bool VehicleController::EnsureVehicle() {
     // would otherwise keep the behaviour of whatever screen ran before.
     body->angularDrag(DrivingPreset::For(behaviorType).angularDrag);
     const float weight = body->mass() * 9.81f;
+    poweredWheels_ = 0;
     for (const WheelSpec& w : wheels_) {
+        poweredWheels_ += w.powered ? 1 : 0;
         // Bullet places wheels relative to the centre of mass.
         const Vector3 connection = w.position - body->centerOfMass();
         btWheelInfo& info = vehicle_->addWheel(ToBt(connection), btVector3(0, -1, 0), btVector3(-1, 0, 0),
@@ -224,12 +227,15 @@ void VehicleController::FixedUpdate() {
     RigidBody& body = *rigid_;
     const float dt = Time::fixedDeltaTime();
     const Vector3 v = body.velocity();
+    // Read once: nothing below moves the truck before the righting does.
+    const Quaternion rotation = transform().rotation();
     speed_ = 3.6f * glm::length(v);
-    forwardSpeed_ = 3.6f * glm::dot(v, transform().forward());
+    forwardSpeed_ = 3.6f * glm::dot(v, rotation * math::Forward());
 
-    ApplyInputs(dt);
-    Stabilise();
-    UpdateRighting(dt);
+    ApplyInputs(body, dt);
+    const Vector3 up = rotation * math::Up();
+    Stabilise(body, up);
+    UpdateRighting(body, up, dt);
     if (repairNow_) onRepair.Raise(*this);
     onPhysicsStep.Raise(*this);
 }
@@ -264,7 +270,7 @@ void VehicleController::UpdateGearbox(float dt) {
     engineRPM_ = std::max(minEngineRPM_ + (maxEngineRPM_ - minEngineRPM_) * inGear, s < 1.f ? revving : 0.f);
 }
 
-void VehicleController::ApplyInputs(float dt) {
+void VehicleController::ApplyInputs(RigidBody& body, float dt) {
     const DrivingPreset& preset = DrivingPreset::For(behaviorType);
     const float gas = canControl_ ? gasInput_ : 0.f;
     const float brake = canControl_ ? brakeInput_ : 0.f;
@@ -285,8 +291,7 @@ void VehicleController::ApplyInputs(float dt) {
     const float limit = direction_ == 1 ? maxspeed_ : std::min(maxspeed_, kReverseSpeedLimit);
     if (forwardSpeed_ * static_cast<float>(direction_) >= limit) throttle_ = 0.f;
 
-    int powered = 0;
-    for (const WheelSpec& w : wheels_) powered += w.powered ? 1 : 0;
+    const int powered = poweredWheels_;
     const int n = std::max(1, gearCount());
     const float gearFactor = math::Lerp(1.f, 0.55f, n > 1 ? static_cast<float>(currentGear_) / (n - 1) : 0.f);
 
@@ -295,15 +300,24 @@ void VehicleController::ApplyInputs(float dt) {
     int grounded = 0;
     const float maxAngle = maxSteerAngle_ * math::Lerp(1.f, preset.highSpeedSteerLimit, math::Clamp01(speed_ / 120.f));
     steerAngle_ = math::MoveTowards(steerAngle_, steer * maxAngle, preset.steerSpeed * maxSteerAngle_ * dt);
+    const float steering = steerAngle_ * math::kDeg2Rad;
+    const float rolling = kRollingResistance * 9.81f / static_cast<float>(wheelCount());
+    const float mass = body.mass();
 
+    inContact_ = 0;
     for (int i = 0; i < wheelCount(); ++i) {
         const WheelSpec& spec = wheels_[static_cast<std::size_t>(i)];
-        btWheelInfo& info = vehicle_->getWheelInfo(i);
+        // Written straight into Bullet's wheel: its setters do only this, one call each.
+        btWheelInfo& info = vehicle_->m_wheelInfo[i];
         float grip = spec.frictionSlip * preset.gripScale * (spec.steerable ? 1.f : preset.rearGripScale);
-        if (Collider* ground = WheelGroundCollider(i)) {
-            grip *= std::clamp(ground->material().friction / 0.6f, 0.15f, 1.5f);
-            groundDrag += ground->material().extraDrag;
-            ++grounded;
+        if (info.m_raycastInfo.m_isInContact) {
+            ++inContact_;
+            if (Collider* ground = raycaster_->Hit(i)) {
+                const PhysicMaterial& material = ground->material();
+                grip *= std::clamp(material.friction / 0.6f, 0.15f, 1.5f);
+                groundDrag += material.extraDrag;
+                ++grounded;
+            }
         }
         float brakeImpulse = braking * brakeTorque_ / spec.radius * dt;
         if (!spec.steerable && handbrake > 0.f) {
@@ -314,22 +328,21 @@ void VehicleController::ApplyInputs(float dt) {
         // wheel, and engine braking through the driven ones, strongest in the low gears (none
         // while the clutch is out for a gear change).
         if (throttle_ <= 0.f) {
-            float decel = kRollingResistance * 9.81f / static_cast<float>(wheelCount());
+            float decel = rolling;
             if (spec.powered && powered > 0 && !changingGear_)
                 decel += kEngineBrakeDecel * gearFactor / static_cast<float>(powered);
-            brakeImpulse += decel * rigid_->mass() * dt;
+            brakeImpulse += decel * mass * dt;
         }
         info.m_frictionSlip = grip;
 
         const float force = spec.powered && powered > 0 ? static_cast<float>(direction_) * throttle_ * engineTorque_ *
                                                               gearFactor / (spec.radius * static_cast<float>(powered))
                                                         : 0.f;
-        vehicle_->applyEngineForce(force, i);
-        vehicle_->setBrake(force != 0.f ? 0.f : brakeImpulse, i);
-        vehicle_->setSteeringValue(spec.steerable ? steerAngle_ * math::kDeg2Rad : 0.f, i);
+        info.m_engineForce = force;
+        info.m_brake = force != 0.f ? 0.f : brakeImpulse;
+        info.m_steering = spec.steerable ? steering : 0.f;
     }
 
-    RigidBody& body = *rigid_;
     if (body.isKinematic()) return;
     body.WakeUp();
     // Air drag keeps the top speed finite even when maxspeed is out of reach; mud adds its own.
@@ -342,20 +355,19 @@ void VehicleController::ApplyInputs(float dt) {
     }
 }
 
-void VehicleController::Stabilise() {
-    RigidBody& body = *rigid_;
+void VehicleController::Stabilise(RigidBody& body, const Vector3& up) {
     // In the air only: ease pitch and roll towards level so jumps end on the wheels.
-    if (body.isKinematic() || groundedWheelCount() > 0) return;
+    if (body.isKinematic() || inContact_ > 0) return;
     const float k = DrivingPreset::For(behaviorType).stability;
-    const Vector3 axis = glm::cross(transform().up(), math::Up());
+    const Vector3 axis = glm::cross(up, math::Up());
     const Vector3 w = body.angularVelocity();
     const Vector3 tilt = w - math::Up() * glm::dot(w, math::Up());
     body.AddTorque(axis * (k * 4.f) - tilt * (k * 1.5f), ForceMode::Acceleration);
 }
 
-void VehicleController::UpdateRighting(float dt) {
-    const bool upsideDown = transform().up().y < 0.f;
-    const bool frozen = rigid_ && rigid_->isKinematic();
+void VehicleController::UpdateRighting(const RigidBody& body, const Vector3& up, float dt) {
+    const bool upsideDown = up.y < 0.f;
+    const bool frozen = body.isKinematic();
     if (!autoReset_ || !upsideDown || frozen || speed_ >= kRightingSpeed) {
         upsideDownTime_ = 0.f;
         return;

@@ -142,10 +142,10 @@ public:
 private:
     bool EnsureVehicle();
     void ReleaseVehicle();
-    void ApplyInputs(float dt);
+    void ApplyInputs(RigidBody& body, float dt);
     void UpdateGearbox(float dt);
-    void UpdateRighting(float dt);
-    void Stabilise();
+    void UpdateRighting(const RigidBody& body, const Vector3& up, float dt);
+    void Stabilise(RigidBody& body, const Vector3& up);
     void SyncWheelObjects();
 
     std::vector<WheelSpec> wheels_;
@@ -183,6 +183,9 @@ private:
     float brakeInput_ = 0.f;
     float steerInput_ = 0.f;
     float handbrakeInput_ = 0.f;
+
+    int poweredWheels_ = 0;
+    int inContact_ = 0;  // wheels touching anything, as of the last step's inputs
 
     std::unique_ptr<WheelRaycaster> raycaster_;
     std::unique_ptr<btRaycastVehicle> vehicle_;

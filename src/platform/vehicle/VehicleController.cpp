@@ -319,11 +319,22 @@ void VehicleController::ApplyInputs(RigidBody& body, float dt) {
                 ++grounded;
             }
         }
-        float brakeImpulse = braking * brakeTorque_ / spec.radius * dt;
-        if (!spec.steerable && handbrake > 0.f) {
-            brakeImpulse += handbrake * brakeTorque_ * 2.f / spec.radius * dt;
-            grip *= 1.f - 0.5f * handbrake;
+        const bool handbraked = !spec.steerable && handbrake > 0.f;
+        if (handbraked) grip *= 1.f - 0.5f * handbrake;
+        info.m_frictionSlip = grip;
+
+        const float force = spec.powered && powered > 0 ? static_cast<float>(direction_) * throttle_ * engineTorque_ *
+                                                              gearFactor / (spec.radius * static_cast<float>(powered))
+                                                        : 0.f;
+        info.m_engineForce = force;
+        info.m_steering = spec.steerable ? steering : 0.f;
+        // A driven wheel is not braked; its braking is not worked out.
+        if (force != 0.f) {
+            info.m_brake = 0.f;
+            continue;
         }
+        float brakeImpulse = braking * brakeTorque_ / spec.radius * dt;
+        if (handbraked) brakeImpulse += handbrake * brakeTorque_ * 2.f / spec.radius * dt;
         // Off the throttle a truck slows like one: its fat tyres' rolling resistance on every
         // wheel, and engine braking through the driven ones, strongest in the low gears (none
         // while the clutch is out for a gear change).
@@ -333,14 +344,7 @@ void VehicleController::ApplyInputs(RigidBody& body, float dt) {
                 decel += kEngineBrakeDecel * gearFactor / static_cast<float>(powered);
             brakeImpulse += decel * mass * dt;
         }
-        info.m_frictionSlip = grip;
-
-        const float force = spec.powered && powered > 0 ? static_cast<float>(direction_) * throttle_ * engineTorque_ *
-                                                              gearFactor / (spec.radius * static_cast<float>(powered))
-                                                        : 0.f;
-        info.m_engineForce = force;
-        info.m_brake = force != 0.f ? 0.f : brakeImpulse;
-        info.m_steering = spec.steerable ? steering : 0.f;
+        info.m_brake = brakeImpulse;
     }
 
     if (body.isKinematic()) return;

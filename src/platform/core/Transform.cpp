@@ -42,7 +42,12 @@ const Matrix4& Transform::localToWorldMatrix() const {
     return world_;
 }
 
-Vector3 Transform::position() const { return Vector3(localToWorldMatrix()[3]); }
+Vector3 Transform::position() const {
+    // A root's place is its local one (adding zero gives the matrix's +0 for a -0): most
+    // readers of a truck want only that, and need not build the whole matrix.
+    if (!gameObject().parent()) return localPosition_ + Vector3(0.f);
+    return Vector3(localToWorldMatrix()[3]);
+}
 
 void Transform::position(const Vector3& v) {
     Transform* p = parent();

@@ -113,10 +113,12 @@ void CarAI::WaypointStep() {
     }
     const int n = container->count();
     currentWaypoint_ = ((currentWaypoint_ % n) + n) % n;
-    Vector3 toWaypoint = container->Point(currentWaypoint_) - transform().position();
+    const Vector3 point = container->Point(currentWaypoint_);
+    Vector3 toWaypoint = point - transform().position();
     toWaypoint.y = 0.f;
-    if (glm::length(toWaypoint) < nextWaypointPassRadius) currentWaypoint_ = (currentWaypoint_ + 1) % n;
-    DriveTowards(container->Point(currentWaypoint_));
+    const bool passed = glm::length(toWaypoint) < nextWaypointPassRadius;
+    if (passed) currentWaypoint_ = (currentWaypoint_ + 1) % n;
+    DriveTowards(passed ? container->Point(currentWaypoint_) : point);
 }
 
 void CarAI::DriveTowards(const Vector3& target) {

@@ -161,17 +161,20 @@ void VehicleController::Awake() {
 
 void VehicleController::OnDisable() { ReleaseVehicle(); }
 
-bool VehicleController::EnsureVehicle() {
-    if (!rigid_) rigid_ = Handle<RigidBody>(GetComponent<RigidBody>());
+RigidBody* VehicleController::EnsureVehicle() {
     RigidBody* body = rigid_.get();
     if (!body) {
-        if (vehicle_) ReleaseVehicle();
-        return false;
+        rigid_ = Handle<RigidBody>(GetComponent<RigidBody>());
+        body = rigid_.get();
     }
-    if (vehicle_) return true;
+    if (!body) {
+        if (vehicle_) ReleaseVehicle();
+        return nullptr;
+    }
+    if (vehicle_) return body;
     PhysicsWorld& world = PhysicsWorld::Get();
     world.SyncToBullet();
-    if (!body->inWorld()) return false;
+    if (!body->inWorld()) return nullptr;
 
     btRaycastVehicle::btVehicleTuning tuning;
     auto rays = std::make_unique<WheelRaycaster>(world.bulletWorld(), body->bulletBody());
@@ -209,7 +212,7 @@ bool VehicleController::EnsureVehicle() {
         Transform* t = transform().Find("Wheel_" + std::to_string(i));
         wheelObjects_.emplace_back(t);
     }
-    return true;
+    return body;
 }
 
 void VehicleController::ReleaseVehicle() {
@@ -223,8 +226,9 @@ void VehicleController::ReleaseVehicle() {
 // --- per step --------------------------------------------------------------------------------------
 
 void VehicleController::FixedUpdate() {
-    if (!EnsureVehicle()) return;
-    RigidBody& body = *rigid_;
+    RigidBody* chassis = EnsureVehicle();
+    if (!chassis) return;
+    RigidBody& body = *chassis;
     const float dt = Time::fixedDeltaTime();
     const Vector3 v = body.velocity();
     // Read once: nothing below moves the truck before the righting does.
@@ -232,7 +236,7 @@ void VehicleController::FixedUpdate() {
     speed_ = 3.6f * glm::length(v);
     forwardSpeed_ = 3.6f * glm::dot(v, rotation * math::Forward());
 
-    ApplyInputs(body, dt);
+    ApplyInputs(body, v, dt);
     const Vector3 up = rotation * math::Up();
     Stabilise(body, up);
     UpdateRighting(body, up, dt);
@@ -270,7 +274,7 @@ void VehicleController::UpdateGearbox(float dt) {
     engineRPM_ = std::max(minEngineRPM_ + (maxEngineRPM_ - minEngineRPM_) * inGear, s < 1.f ? revving : 0.f);
 }
 
-void VehicleController::ApplyInputs(RigidBody& body, float dt) {
+void VehicleController::ApplyInputs(RigidBody& body, const Vector3& v, float dt) {
     const DrivingPreset& preset = DrivingPreset::For(behaviorType);
     const float gas = canControl_ ? gasInput_ : 0.f;
     const float brake = canControl_ ? brakeInput_ : 0.f;
@@ -350,7 +354,6 @@ void VehicleController::ApplyInputs(RigidBody& body, float dt) {
     if (body.isKinematic()) return;
     body.WakeUp();
     // Air drag keeps the top speed finite even when maxspeed is out of reach; mud adds its own.
-    const Vector3 v = body.velocity();
     const float speed = glm::length(v);
     if (speed > 1e-3f) {
         Vector3 dragForce = -v * (speed * 2.2f);

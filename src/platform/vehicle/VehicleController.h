@@ -140,9 +140,10 @@ public:
     void OnCollisionExit(const Collision& collision) override;
 
 private:
-    bool EnsureVehicle();
+    // The chassis body once the raycast vehicle stands on it, else null.
+    RigidBody* EnsureVehicle();
     void ReleaseVehicle();
-    void ApplyInputs(RigidBody& body, float dt);
+    void ApplyInputs(RigidBody& body, const Vector3& velocity, float dt);
     void UpdateGearbox(float dt);
     void UpdateRighting(const RigidBody& body, const Vector3& up, float dt);
     void Stabilise(RigidBody& body, const Vector3& up);

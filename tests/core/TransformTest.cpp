@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "platform/core/Engine.h"
 
 using namespace engine;
@@ -103,6 +105,45 @@ TEST(TransformTest, CachedPlacementsFollowEveryMoveHoweverTheyAreRead) {
     other.transform().position({20, 0, 0});
     ExpectNear(leaf.transform().position(), {21, 0, 0});
     ExpectNear(leaf.transform().forward(), {0, 0, 1});
+}
+
+// A place read before anything builds the world matrix is that matrix's last column to the
+// bit, signed zeros included, under a root, a turned and scaled parent, and two levels down.
+TEST(TransformTest, APlaceReadAloneIsTheWorldMatrixColumnToTheBit) {
+    Engine engine;
+    struct Case {
+        Vector3 parentAt, parentTurn, parentScale, at;
+        bool parented, grandchild;
+    };
+    const Case cases[] = {
+        {{}, {}, {1, 1, 1}, {-0.f, 0.f, -0.f}, false, false},
+        {{}, {}, {1, 1, 1}, {3.25f, -7.5f, 1e-7f}, false, false},
+        {{}, {}, {1, 1, 1}, {1e6f, -1e-6f, 0.3f}, false, false},
+        {{10, -2, 0.1f}, {0, 90, 0}, {2, 2, 2}, {0.3f, -0.f, 1.7f}, true, false},
+        {{-3.3f, 0.7f, 9.1f}, {12, 203, -41}, {0.5f, 1.5f, 3}, {-0.f, 4.1f, -0.2f}, true, false},
+        {{1, 2, 3}, {30, 45, 60}, {1, 1, 1}, {0.1f, 0.2f, -0.3f}, true, true},
+    };
+    for (const Case& c : cases) {
+        auto& top = GameObject::Create("top");
+        top.transform().position(c.parentAt);
+        top.transform().eulerAngles(c.parentTurn);
+        top.transform().localScale(c.parentScale);
+        Transform* t = &top.transform();
+        if (c.parented) t = &t->gameObject().CreateChild("child").transform();
+        if (c.grandchild) {
+            t->localPosition({0.4f, -0.9f, 2.2f});
+            t->localEulerAngles({5, -70, 15});
+            t = &t->gameObject().CreateChild("grandchild").transform();
+        }
+        t->localPosition(c.at);
+        t->localEulerAngles({17, 33, -8});
+        const Vector3 alone = t->position();
+        const Vector3 column(t->localToWorldMatrix()[3]);
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_EQ(alone[i], column[i]) << "case at " << c.at.x << "," << c.at.y << "," << c.at.z << " axis " << i;
+            EXPECT_EQ(std::signbit(alone[i]), std::signbit(column[i])) << "axis " << i;
+        }
+    }
 }
 
 }  // namespace

@@ -43,10 +43,15 @@ const Matrix4& Transform::localToWorldMatrix() const {
 }
 
 Vector3 Transform::position() const {
-    // A root's place is its local one (adding zero gives the matrix's +0 for a -0): most
-    // readers of a truck want only that, and need not build the whole matrix.
-    if (!gameObject().parent()) return localPosition_ + Vector3(0.f);
-    return Vector3(localToWorldMatrix()[3]);
+    if (!dirty_) return Vector3(world_[3]);
+    // Most readers want only the place: the world matrix's last column, worked out alone the
+    // way the full product does it (the local matrix's last column is the local position,
+    // with +0 for a -0), so both always agree to the bit.
+    const Vector4 local(localPosition_ + Vector3(0.f), 1.f);
+    const Transform* p = parent();
+    if (!p) return Vector3(local);
+    const Matrix4& m = p->localToWorldMatrix();
+    return Vector3(m[0] * local.x + m[1] * local.y + m[2] * local.z + m[3] * local.w);
 }
 
 void Transform::position(const Vector3& v) {

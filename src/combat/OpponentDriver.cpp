@@ -28,12 +28,13 @@ GameObject* OpponentDriver::player() const {
 void OpponentDriver::FixedUpdate() {
     VehicleController* controller = carController();
     if (!controller || !controller->canControl()) return;
-    UpdateBrakeZone();
+    const Vector3 position = transform().position();
+    UpdateBrakeZone(position);
 
     if (GameObject* player = this->player()) {
-        const float d = glm::distance(transform().position(), player->transform().position());
+        const float d = glm::distance(position, player->transform().position());
         if (d >= kEngageDistance)
-            WaypointStep();
+            WaypointStep(position);
         else if (Constant::modeID == kDeathRaceMode)
             HitPlayerCar();
         // Close by in the other modes: no new decision, the last inputs stand.
@@ -45,7 +46,7 @@ void OpponentDriver::FixedUpdate() {
 void OpponentDriver::HitPlayerCar() {
     GameObject* player = this->player();
     if (!player) return;
-    DriveTowards(player->transform().position());
+    DriveTowards(player->transform().position(), transform().position());
 }
 
 Routine OpponentDriver::WaitToHit() {

@@ -85,8 +85,8 @@ Vector3 CarAI::FrontWheelsCentre(const VehicleController* c) {
 
 void CarAI::Update() { PlaceNavigator(); }
 
-void CarAI::UpdateBrakeZone() {
-    if (BrakeZone* zone = BrakeZone::At(transform().position())) {
+void CarAI::UpdateBrakeZone(const Vector3& position) {
+    if (BrakeZone* zone = BrakeZone::At(position)) {
         inBrakeZone = true;
         maximumSpeedInBrakeZone = zone->targetSpeed;
     } else {
@@ -97,13 +97,14 @@ void CarAI::UpdateBrakeZone() {
 void CarAI::FixedUpdate() {
     VehicleController* c = carController_.get();
     if (!c || !c->canControl()) return;
-    UpdateBrakeZone();
-    WaypointStep();
+    const Vector3 position = transform().position();
+    UpdateBrakeZone(position);
+    WaypointStep(position);
     if (!enabled()) return;
     HandOverInputs();
 }
 
-void CarAI::WaypointStep() {
+void CarAI::WaypointStep(const Vector3& position) {
     WaypointContainer* container = waypointsContainer.get();
     if (!container || container->count() == 0) {
         Log::Error("CarAI on '" + name() + "': no waypoints to follow" +
@@ -114,14 +115,14 @@ void CarAI::WaypointStep() {
     const int n = container->count();
     currentWaypoint_ = ((currentWaypoint_ % n) + n) % n;
     const Vector3 point = container->Point(currentWaypoint_);
-    Vector3 toWaypoint = point - transform().position();
+    Vector3 toWaypoint = point - position;
     toWaypoint.y = 0.f;
     const bool passed = glm::length(toWaypoint) < nextWaypointPassRadius;
     if (passed) currentWaypoint_ = (currentWaypoint_ + 1) % n;
-    DriveTowards(passed ? container->Point(currentWaypoint_) : point);
+    DriveTowards(passed ? container->Point(currentWaypoint_) : point, position);
 }
 
-void CarAI::DriveTowards(const Vector3& target) {
+void CarAI::DriveTowards(const Vector3& target, const Vector3& position) {
     VehicleController* c = carController_.get();
     if (!c) return;
     NavAgent* agent = navigator.get();
@@ -132,7 +133,7 @@ void CarAI::DriveTowards(const Vector3& target) {
     if (agent && agent->isOnNavMesh()) {
         desired = agent->desiredVelocity();
     } else {
-        Vector3 to = target - transform().position();
+        Vector3 to = target - position;
         to.y = 0.f;
         if (glm::length(to) > 1e-4f) desired = glm::normalize(to) * (agent ? agent->speed() : 1.f);
     }

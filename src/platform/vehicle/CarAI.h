@@ -38,15 +38,17 @@ public:
     void FixedUpdate() override;
 
 protected:
+    // The steps below take where the truck stands this step (its transform's position), read
+    // once by the caller.
     // Follows the loop: advances past waypoints within the pass radius and steers towards
     // the current one. With no waypoints it logs an error and disables this component.
-    void WaypointStep();
+    void WaypointStep(const Vector3& position);
     // Gas, brake and steering towards `target`, guided by the navigator's desired velocity.
-    void DriveTowards(const Vector3& target);
+    void DriveTowards(const Vector3& target, const Vector3& position);
     // Writes the last step's inputs into the controller.
     void HandOverInputs();
     // inBrakeZone and maximumSpeedInBrakeZone from the zone the truck is in.
-    void UpdateBrakeZone();
+    void UpdateBrakeZone(const Vector3& position);
     // Keeps the guide at the front wheels' height and depth under the truck.
     void PlaceNavigator();
 

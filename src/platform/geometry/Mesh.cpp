@@ -186,6 +186,8 @@ void Mesh::ComputeFaces() {
         const std::uint32_t* carefulEnd = triangleOf_.data() + start_[n];
         for (std::size_t i = 0;;) {
             const std::size_t stop = careful < carefulEnd ? *careful : count;
+            // Four faces a turn: the loop's own count and jump are a good part of one face.
+#pragma GCC unroll 4
             for (; i < stop; ++i) {
                 const F4 f = InnerFaceOf(v, t + 3 * i);
                 std::memcpy(face[i].v, &f, sizeof f);

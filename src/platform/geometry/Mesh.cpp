@@ -54,7 +54,7 @@ inline Vector3 NormalAround(const Face* face, const std::uint32_t* start, const 
 inline F4 Lane(F4 v, int k) { return KT_LANES(v, k, k, k, k); }
 inline I4 Lane(I4 v, int k) { return KT_LANES(v, k, k, k, k); }
 
-// Unit on four sums at once, lane for lane the same arithmetic, written as four packed
+// Unit on four sums at once, lane for lane the arithmetic of Unit, written as four packed
 // normals from `out`. Each 16-byte store runs into the next vertex, which the next store
 // or call writes; `last` says there is no next vertex after the fourth.
 inline void UnitOf4(F4 s0, F4 s1, F4 s2, F4 s3, float* out, bool last) {
@@ -215,7 +215,8 @@ void Mesh::RecalculateNormals() {
     // vertices at a time.
     ComputeFaces();
     normals_.resize(n);
-    float* out = &normals_.data()->x;
+    static_assert(sizeof(Vector3) == 3 * sizeof(float), "normals are packed floats");
+    float* out = reinterpret_cast<float*>(normals_.data());
     const Face4* face = faces_.data();
     const std::uint32_t* start = start_.data();
     const std::uint32_t* around = triangleOf_.data();

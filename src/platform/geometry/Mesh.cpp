@@ -21,10 +21,13 @@ inline Vector3 Unit(const Vector3& n) {
 using lanes::F4;
 using lanes::I4;
 
+// KT_MIX picks from two registers: lanes 0-3 are u's, 4-7 are w's.
 #if defined(__clang__)
 #define KT_LANES(v, a, b, c, d) __builtin_shufflevector(v, v, a, b, c, d)
+#define KT_MIX(u, w, a, b, c, d) __builtin_shufflevector(u, w, a, b, c, d)
 #else
 #define KT_LANES(v, a, b, c, d) __builtin_shuffle(v, I4{a, b, c, d})
+#define KT_MIX(u, w, a, b, c, d) __builtin_shuffle(u, w, I4{a, b, c, d})
 #endif
 
 // The area-weighted sum of the faces [k, end), added in order. Most vertices of a grid have
@@ -51,8 +54,11 @@ inline Vector3 NormalAround(const Face* face, const std::uint32_t* start, const 
     return Unit(Vector3(sum[0], sum[1], sum[2]));
 }
 
-inline F4 Lane(F4 v, int k) { return KT_LANES(v, k, k, k, k); }
-inline I4 Lane(I4 v, int k) { return KT_LANES(v, k, k, k, k); }
+// Lane k in all four.
+template <int k, class V>
+inline V Lane(V v) {
+    return KT_LANES(v, k, k, k, k);
+}
 
 // Unit on four sums at once, lane for lane the arithmetic of Unit, written as four packed
 // normals from `out`. Each 16-byte store runs into the next vertex, which the next store
@@ -60,17 +66,17 @@ inline I4 Lane(I4 v, int k) { return KT_LANES(v, k, k, k, k); }
 inline void UnitOf4(F4 s0, F4 s1, F4 s2, F4 s3, float* out, bool last) {
     const F4 q0 = s0 * s0, q1 = s1 * s1, q2 = s2 * s2, q3 = s3 * s3;
     // x², y², z² of the four, one per lane.
-    const F4 xy01 = __builtin_shuffle(q0, q1, I4{0, 4, 1, 5}), xy23 = __builtin_shuffle(q2, q3, I4{0, 4, 1, 5});
-    const F4 zw01 = __builtin_shuffle(q0, q1, I4{2, 6, 3, 7}), zw23 = __builtin_shuffle(q2, q3, I4{2, 6, 3, 7});
-    const F4 len2 = __builtin_shuffle(xy01, xy23, I4{0, 1, 4, 5}) + __builtin_shuffle(xy01, xy23, I4{2, 3, 6, 7}) +
-                    __builtin_shuffle(zw01, zw23, I4{0, 1, 4, 5});
+    const F4 xy01 = KT_MIX(q0, q1, 0, 4, 1, 5), xy23 = KT_MIX(q2, q3, 0, 4, 1, 5);
+    const F4 zw01 = KT_MIX(q0, q1, 2, 6, 3, 7), zw23 = KT_MIX(q2, q3, 2, 6, 3, 7);
+    const F4 len2 = KT_MIX(xy01, xy23, 0, 1, 4, 5) + KT_MIX(xy01, xy23, 2, 3, 6, 7) +
+                    KT_MIX(zw01, zw23, 0, 1, 4, 5);
     const I4 some = len2 > lanes::Splat(1e-24f);
     const F4 inv = lanes::Splat(1.f) / lanes::Sqrt(len2);
     const F4 up{0.f, 1.f, 0.f, 0.f};
-    const F4 n0 = lanes::Select(Lane(some, 0), s0 * Lane(inv, 0), up);
-    const F4 n1 = lanes::Select(Lane(some, 1), s1 * Lane(inv, 1), up);
-    const F4 n2 = lanes::Select(Lane(some, 2), s2 * Lane(inv, 2), up);
-    const F4 n3 = lanes::Select(Lane(some, 3), s3 * Lane(inv, 3), up);
+    const F4 n0 = lanes::Select(Lane<0>(some), s0 * Lane<0>(inv), up);
+    const F4 n1 = lanes::Select(Lane<1>(some), s1 * Lane<1>(inv), up);
+    const F4 n2 = lanes::Select(Lane<2>(some), s2 * Lane<2>(inv), up);
+    const F4 n3 = lanes::Select(Lane<3>(some), s3 * Lane<3>(inv), up);
     std::memcpy(out, &n0, sizeof n0);
     std::memcpy(out + 3, &n1, sizeof n1);
     std::memcpy(out + 6, &n2, sizeof n2);

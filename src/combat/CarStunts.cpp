@@ -1,6 +1,8 @@
 #include "combat/CarStunts.h"
 
-#include <cstdio>
+#include <charconv>
+#include <cstring>
+#include <system_error>
 
 #include "levelplay/GamePlayHud.h"
 #include "platform/core/GameObject.h"
@@ -91,9 +93,14 @@ void CarStunts::CarJump(float dt) {
     }
     inAirTemp += dt;
     if (GamePlayHud* hud = GamePlayHud::gph.get(); hud && hud->AirTimeText) {
-        char text[32];
-        std::snprintf(text, sizeof text, "%.2f s", static_cast<double>(inAirTemp));
-        hud->AirTimeText->text(text);
+        // Written every frame in the air; to_chars gives printf's "%.2f" at a fraction of its cost.
+        char text[48];
+        const auto [end, error] =
+            std::to_chars(text, text + sizeof text - 3, static_cast<double>(inAirTemp), std::chars_format::fixed, 2);
+        if (error == std::errc()) {
+            std::memcpy(end, " s", 3);
+            hud->AirTimeText->text(text);
+        }
     }
     ShowAirTime();
 }

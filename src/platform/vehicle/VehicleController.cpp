@@ -187,6 +187,7 @@ RigidBody* VehicleController::EnsureVehicle() {
     body->angularDrag(DrivingPreset::For(behaviorType).angularDrag);
     const float weight = body->mass() * 9.81f;
     poweredWheels_ = 0;
+    rollingPerWheel_ = kRollingResistance * 9.81f / static_cast<float>(wheelCount());
     for (const WheelSpec& w : wheels_) {
         poweredWheels_ += w.powered ? 1 : 0;
         // Bullet places wheels relative to the centre of mass.
@@ -246,7 +247,12 @@ void VehicleController::FixedUpdate() {
 
 void VehicleController::UpdateGearbox(float dt) {
     const int n = std::max(1, gearCount());
-    const float band = std::max(maxspeed_, 1.f) / static_cast<float>(n);
+    // Divisions are the dearest part of a truck's step: those of unchanged values are kept.
+    if (maxspeed_ != bandFor_) {
+        bandFor_ = maxspeed_;
+        band_ = std::max(maxspeed_, 1.f) / static_cast<float>(n);
+    }
+    const float band = band_;
     const float s = std::abs(forwardSpeed_);
     if (direction_ < 0) {
         targetGear_ = 0;
@@ -296,8 +302,12 @@ void VehicleController::ApplyInputs(RigidBody& body, const Vector3& v, float dt)
     if (forwardSpeed_ * static_cast<float>(direction_) >= limit) throttle_ = 0.f;
 
     const int powered = poweredWheels_;
-    const int n = std::max(1, gearCount());
-    const float gearFactor = math::Lerp(1.f, 0.55f, n > 1 ? static_cast<float>(currentGear_) / (n - 1) : 0.f);
+    if (currentGear_ != gearFactorOf_) {
+        const int n = std::max(1, gearCount());
+        gearFactorOf_ = currentGear_;
+        gearFactor_ = math::Lerp(1.f, 0.55f, n > 1 ? static_cast<float>(currentGear_) / (n - 1) : 0.f);
+    }
+    const float gearFactor = gearFactor_;
 
     // Ground under the wheels: slippery surfaces grip less, mud drags.
     float groundDrag = 0.f;
@@ -305,7 +315,11 @@ void VehicleController::ApplyInputs(RigidBody& body, const Vector3& v, float dt)
     const float maxAngle = maxSteerAngle_ * math::Lerp(1.f, preset.highSpeedSteerLimit, math::Clamp01(speed_ / 120.f));
     steerAngle_ = math::MoveTowards(steerAngle_, steer * maxAngle, preset.steerSpeed * maxSteerAngle_ * dt);
     const float steering = steerAngle_ * math::kDeg2Rad;
-    const float rolling = kRollingResistance * 9.81f / static_cast<float>(wheelCount());
+    const float rolling = rollingPerWheel_;
+    // Engine braking per driven wheel, the same for each of them.
+    const float engineBrake =
+        throttle_ <= 0.f && powered > 0 && !changingGear_ ? kEngineBrakeDecel * gearFactor / static_cast<float>(powered)
+                                                          : 0.f;
     const float mass = body.mass();
 
     inContact_ = 0;
@@ -318,7 +332,11 @@ void VehicleController::ApplyInputs(RigidBody& body, const Vector3& v, float dt)
             ++inContact_;
             if (Collider* ground = raycaster_->Hit(i)) {
                 const PhysicMaterial& material = ground->material();
-                grip *= std::clamp(material.friction / 0.6f, 0.15f, 1.5f);
+                if (material.friction != frictionOf_) {
+                    frictionOf_ = material.friction;
+                    frictionGrip_ = std::clamp(material.friction / 0.6f, 0.15f, 1.5f);
+                }
+                grip *= frictionGrip_;
                 groundDrag += material.extraDrag;
                 ++grounded;
             }
@@ -344,8 +362,7 @@ void VehicleController::ApplyInputs(RigidBody& body, const Vector3& v, float dt)
         // while the clutch is out for a gear change).
         if (throttle_ <= 0.f) {
             float decel = rolling;
-            if (spec.powered && powered > 0 && !changingGear_)
-                decel += kEngineBrakeDecel * gearFactor / static_cast<float>(powered);
+            if (spec.powered && powered > 0 && !changingGear_) decel += engineBrake;
             brakeImpulse += decel * mass * dt;
         }
         info.m_brake = brakeImpulse;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -187,6 +188,14 @@ private:
 
     int poweredWheels_ = 0;
     int inContact_ = 0;  // wheels touching anything, as of the last step's inputs
+    // Kept results of the step's divisions, each with the value it was worked out for.
+    float rollingPerWheel_ = 0.f;
+    float bandFor_ = std::numeric_limits<float>::quiet_NaN();
+    float band_ = 0.f;
+    int gearFactorOf_ = -1;
+    float gearFactor_ = 1.f;
+    float frictionOf_ = std::numeric_limits<float>::quiet_NaN();
+    float frictionGrip_ = 1.f;
 
     std::unique_ptr<WheelRaycaster> raycaster_;
     std::unique_ptr<btRaycastVehicle> vehicle_;

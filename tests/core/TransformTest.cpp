@@ -108,7 +108,7 @@ TEST(TransformTest, CachedPlacementsFollowEveryMoveHoweverTheyAreRead) {
 }
 
 // A place read before anything builds the world matrix is that matrix's last column to the
-// bit, signed zeros included, under a root, a turned and scaled parent, and two levels down.
+// bit, signed zeros included: for a root, under a turned and scaled parent, two levels down.
 TEST(TransformTest, APlaceReadAloneIsTheWorldMatrixColumnToTheBit) {
     Engine engine;
     struct Case {

@@ -43,15 +43,10 @@ const Matrix4& Transform::localToWorldMatrix() const {
 }
 
 Vector3 Transform::position() const {
-    if (!dirty_) return Vector3(world_[3]);
-    // Most readers want only the place: the world matrix's last column, worked out alone the
-    // way the full product does it (the local matrix's last column is the local position,
-    // with +0 for a -0), so both always agree to the bit.
-    const Vector4 local(localPosition_ + Vector3(0.f), 1.f);
-    const Transform* p = parent();
-    if (!p) return Vector3(local);
-    const Matrix4& m = p->localToWorldMatrix();
-    return Vector3(m[0] * local.x + m[1] * local.y + m[2] * local.z + m[3] * local.w);
+    // A root's place is its local one (adding zero gives the matrix's +0 for a -0), so it
+    // is read without building the whole matrix, to the bit the same.
+    if (dirty_ && !gameObject().parent()) return localPosition_ + Vector3(0.f);
+    return Vector3(localToWorldMatrix()[3]);
 }
 
 void Transform::position(const Vector3& v) {

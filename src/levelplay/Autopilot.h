@@ -78,18 +78,30 @@ private:
         engine::Vector3 rise{0.f};      // up the slope
         engine::Vector3 flatRise{0.f};  // the same on the ground
         bool offATable = false;         // the way down off a table top
+        float reach = 0.f;              // a circle round it a little wider than its corners, with room
     };
     void EnsureRampWays();
     std::vector<RampWay> rampWays_;
     std::shared_ptr<const LevelData> rampWaysOf_;
     void Steer(float angle);
     void Throttle(const engine::VehicleController& vc, float wanted);
-    engine::GameObject* PickOpponent(const engine::Vector3& at, const engine::Vector3& forward);
+    // The opponent to go for, and where it is met (so it is not worked out twice a frame).
+    engine::GameObject* PickOpponent(const engine::Vector3& at, const engine::Vector3& forward,
+                                     ArenaIntercept::Meeting& meeting);
     // Where to meet an opponent on its loop, round the deadly circle.
     ArenaIntercept::Meeting MeetOpponent(const engine::Vector3& at, const engine::Vector3& forward,
                                          const engine::GameObject& enemy);
     std::optional<ArenaIntercept> intercept_;
     engine::GameObject* PickPickup(const engine::Vector3& at, float healthFraction);
+    // The level's shields and health, told apart by name once instead of every frame.
+    struct Pickup {
+        engine::Handle<engine::GameObject> go;
+        bool shield = false;
+        bool health = false;
+    };
+    void EnsurePickups(const engine::Transform& props);
+    std::vector<Pickup> pickups_;
+    engine::Handle<engine::GameObject> pickupsOf_;
 
     // The way to a point round walls, blocks, the garage and the pit, on a navigation mesh
     // baked from the level's static colliders when the run starts; straight when there is none.

@@ -160,14 +160,10 @@ ArenaIntercept::Meeting ArenaIntercept::Meet(const Vector3& at, const Vector3& f
     struct Try {
         Vector3 q{0.f};
         float t = 0.f, cosine = 1.f, atLeast = 0.f, need = 0.f;
-        bool exact = false;
+        bool bounded = false, exact = false;
     };
-    std::array<Try, kTries> tries;
-    size_t count = 0;
-    for (float t = 0.f; t <= kHorizon + 1e-4f; t += kStep) {
-        Try& k = tries[count++];
-        k.t = t;
-        k.q = Along(course, t);
+    const auto bound = [&](Try& k) {
+        k.q = Along(course, k.t);
         const Vector3 to = Flat(k.q - at);
         const float tl = glm::length(to);
         k.cosine = fl > 1e-4f && tl > 1e-4f ? glm::dot(f, to) / (fl * tl) : 1.f;
@@ -176,6 +172,22 @@ ArenaIntercept::Meeting ArenaIntercept::Meet(const Vector3& at, const Vector3& f
         const float halfSine = std::sqrt(0.5f * (1.f - std::clamp(k.cosine, -1.f, 1.f)));
         const float angle = (2.f * halfSine + halfSine * halfSine * halfSine / 3.f) * 0.9999f;
         k.atLeast = WayLengthAtLeast(flatAt, da, k.q, tl) / pace + angle / 3.14159265f * kTurnSeconds;
+        k.bounded = true;
+    };
+    // Nor can the player be there before the opponent could have come this near: it is never
+    // further from where it joins its way than it drives, and the way round the circle is
+    // never shorter than the tangent from the player. Rounding is far inside the margins.
+    const Vector3 start = course.onLoop ? course.from : course.p;
+    float soonest = (glm::length(Flat(start - at)) * 0.999f - 0.1f) / (pace + course.speed * 1.001f) * 0.999f;
+    if (keepOut_ && keepOut_->radius > 0.f && da > keepOut_->radius)
+        soonest = std::min(soonest, std::sqrt(da * da - keepOut_->radius * keepOut_->radius) * 0.999f / pace);
+    std::array<Try, kTries> tries;
+    size_t count = 0;
+    for (float t = 0.f; t <= kHorizon + 1e-4f; t += kStep) {
+        Try& k = tries[count++];
+        k.t = t;
+        if (t < soonest) continue;
+        bound(k);
         if (k.atLeast > t) continue;
         k.need = need(k.q, k.cosine);
         k.exact = true;
@@ -187,6 +199,7 @@ ArenaIntercept::Meeting ArenaIntercept::Meet(const Vector3& at, const Vector3& f
     for (size_t i = 0; i < count; ++i) {
         Try& k = tries[i];
         if (!k.exact) {
+            if (!k.bounded) bound(k);
             if (k.atLeast - k.t >= nearestLate) continue;
             k.need = need(k.q, k.cosine);
         }

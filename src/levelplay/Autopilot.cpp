@@ -153,7 +153,7 @@ void Autopilot::Update() {
     const Vector3 forward = car->transform().forward();
     const int mode = LevelLoader::instance ? LevelLoader::instance->modeID : Constant::modeID;
     if (mode <= 1)
-        AimArena(at, forward);
+        AimArena(at, forward, health);
     else
         AimAlongPath(at, forward, mode == 5 ? kFreeStyleTopSpeed : kRaceTopSpeed, mode == 5);
 
@@ -312,9 +312,9 @@ Vector3 Autopilot::AroundDanger(const Vector3& at, const Vector3& target) const 
     return center + Vector3(std::sin(a) * r, 0.f, std::cos(a) * r);
 }
 
-ArenaIntercept::Meeting Autopilot::MeetOpponent(const Vector3& at, const Vector3& forward, const GameObject& enemy) {
+ArenaIntercept::Meeting Autopilot::MeetOpponent(const Vector3& at, const Vector3& forward, const GameObject& enemy,
+                                                const Vector3& p) {
     if (!intercept_) intercept_.emplace(level->waypoints, DangerCircle());
-    const Vector3 p = enemy.transform().position();
     const RigidBody* body = enemy.GetComponent<RigidBody>();
     return intercept_->Meet(at, forward, kPlanSpeed, p, body ? body->velocity() : Vector3(0.f));
 }
@@ -333,7 +333,7 @@ GameObject* Autopilot::PickOpponent(const Vector3& at, const Vector3& forward, A
         if (p.y < -1.5f) continue;  // falling into the pit already
         // The one that can be met soonest, not the nearest: a near one driving away at full
         // speed is further off than one coming this way.
-        const ArenaIntercept::Meeting m = MeetOpponent(at, forward, *enemy);
+        const ArenaIntercept::Meeting m = MeetOpponent(at, forward, *enemy, p);
         float score = m.inTime ? m.seconds * kPlanSpeed : FlatDistance(at, p) + 100.f;
         // One in the whirlpool's pull is left to it.
         if (InDanger(p, 1.f)) score += 200.f;
@@ -375,27 +375,28 @@ GameObject* Autopilot::PickPickup(const Vector3& at, float healthFraction) {
     for (const Pickup& pickup : pickups_) {
         if (!(shieldWanted && pickup.shield) && !(healthWanted && pickup.health)) continue;
         GameObject& p = *pickup.go;
-        if (!p.activeInHierarchy() || InDanger(p.transform().position(), 2.f)) continue;
+        if (!p.activeInHierarchy()) continue;
+        const Vector3 where = p.transform().position();
+        if (InDanger(where, 2.f)) continue;
         const Handle<GameObject>& handle = pickup.go;
         if (nav_ && std::find(checked_.begin(), checked_.end(), handle) == checked_.end()) {
             // One behind a wall (a walled-off corner) is not worth the try; asked once.
             checked_.push_back(handle);
-            const auto way = nav_->CalculatePath(at, p.transform().position());
-            if (way.empty() || FlatDistance(way.back(), p.transform().position()) > 3.f) givenUp_.push_back(handle);
+            const auto way = nav_->CalculatePath(at, where);
+            if (way.empty() || FlatDistance(way.back(), where) > 3.f) givenUp_.push_back(handle);
         }
         if (std::find(givenUp_.begin(), givenUp_.end(), handle) != givenUp_.end()) continue;
-        if (const float d = FlatDistance(at, p.transform().position()); d < bestDistance) bestDistance = d, best = &p;
+        if (const float d = FlatDistance(at, where); d < bestDistance) bestDistance = d, best = &p;
     }
     return best;
 }
 
-void Autopilot::AimArena(const Vector3& at, const Vector3& forward) {
-    const GameObject* car = LevelLoader::Player();
-    const HealthScript* own = car ? car->GetComponent<HealthScript>() : nullptr;
+void Autopilot::AimArena(const Vector3& at, const Vector3& forward, const HealthScript* own) {
     EnsureNav();
     if (GameObject* pickup = PickPickup(at, own ? own->fraction() : 1.f)) {
         // A pickup that is not got closer to in a while is left alone.
-        const float d = FlatDistance(at, pickup->transform().position());
+        const Vector3 where = pickup->transform().position();
+        const float d = FlatDistance(at, where);
         if (Handle<GameObject>(pickup) != chasing_ || d < closest_ - 3.f) {
             chasing_ = Handle<GameObject>(pickup);
             closest_ = d;
@@ -403,7 +404,7 @@ void Autopilot::AimArena(const Vector3& at, const Vector3& forward) {
         }
         chaseTime_ += Time::deltaTime();
         if (chaseTime_ > 12.f) givenUp_.push_back(chasing_);
-        aim_ = WayTo(at, AroundDanger(at, pickup->transform().position()));
+        aim_ = WayTo(at, AroundDanger(at, where));
         aimSpeed_ = 60.f;
         return;
     }
@@ -422,7 +423,8 @@ void Autopilot::AimArena(const Vector3& at, const Vector3& forward) {
         aimSpeed_ = InDanger(at, 2.f) ? 40.f : 0.f;
         return;
     }
-    Vector3 point = (picked ? *picked : MeetOpponent(at, forward, *enemy)).point;
+    const Vector3 enemyAt = enemy->transform().position();
+    Vector3 point = (picked ? *picked : MeetOpponent(at, forward, *enemy, enemyAt)).point;
     const HealthScript* h = enemy->GetComponent<HealthScript>();
     const bool vulnerable = h && h->enabled();
     if (InDanger(point, 2.f)) {
@@ -437,7 +439,7 @@ void Autopilot::AimArena(const Vector3& at, const Vector3& forward) {
     aim_ = WayTo(at, AroundDanger(at, point));
     const float distance = FlatDistance(at, aim_);
     aimSpeed_ = vulnerable ? kArenaTopSpeed : std::min(kArenaTopSpeed, distance * 2.f);
-    if (vulnerable && FlatDistance(at, enemy->transform().position()) < kRamRunUp) {
+    if (vulnerable && FlatDistance(at, enemyAt) < kRamRunUp) {
         // A ram hits as hard as the truck is fast (and hurts it as much): only as fast as
         // this one needs, and a truck that comes in slower does not climb onto it.
         const float needed = Constant::isShieled ? 0.f : h->currentHealth * 0.5f + kRamMargin;

@@ -159,13 +159,14 @@ ArenaIntercept::Meeting ArenaIntercept::Meet(const Vector3& at, const Vector3& f
     // so what is picked is exactly what trying every time in full picks.
     struct Try {
         Vector3 q{0.f};
-        float t = 0.f, cosine = 1.f, atLeast = 0.f, need = 0.f;
+        float t = 0.f, distance = 0.f, cosine = 1.f, atLeast = 0.f, need = 0.f;
         bool bounded = false, exact = false;
     };
     const auto bound = [&](Try& k) {
         k.q = Along(course, k.t);
         const Vector3 to = Flat(k.q - at);
         const float tl = glm::length(to);
+        k.distance = tl;
         k.cosine = fl > 1e-4f && tl > 1e-4f ? glm::dot(f, to) / (fl * tl) : 1.f;
         // The angle is never smaller than twice the sine of its half and a third of its cube
         // (the series of asin); the factor is room for rounding.
@@ -174,13 +175,18 @@ ArenaIntercept::Meeting ArenaIntercept::Meet(const Vector3& at, const Vector3& f
         k.atLeast = WayLengthAtLeast(flatAt, da, k.q, tl) / pace + angle / 3.14159265f * kTurnSeconds;
         k.bounded = true;
     };
-    // Nor can the player be there before the opponent could have come this near: it is never
-    // further from where it joins its way than it drives, and the way round the circle is
-    // never shorter than the tangent from the player. Rounding is far inside the margins.
-    const Vector3 start = course.onLoop ? course.from : course.p;
-    float soonest = (glm::length(Flat(start - at)) * 0.999f - 0.1f) / (pace + course.speed * 1.001f) * 0.999f;
+    // Nor can the player be at a later point in time while it is still further off than the
+    // opponent could have come since: the opponent is never further from a point of its way
+    // than it drives from there, and the way round the circle is never shorter than the
+    // tangent from the player. Rounding is far inside the margins.
+    float tangent = std::numeric_limits<float>::max();
     if (keepOut_ && keepOut_->radius > 0.f && da > keepOut_->radius)
-        soonest = std::min(soonest, std::sqrt(da * da - keepOut_->radius * keepOut_->radius) * 0.999f / pace);
+        tangent = std::sqrt(da * da - keepOut_->radius * keepOut_->radius) * 0.999f / pace;
+    const auto notBefore = [&](float t, float distance) {
+        const float ahead = ((distance * 0.999f - 0.1f) / pace - t) / (1.f + course.speed * 1.001f / pace) * 0.999f;
+        return std::min(tangent, t + ahead);
+    };
+    float soonest = notBefore(0.f, glm::length(Flat((course.onLoop ? course.from : course.p) - at)));
     std::array<Try, kTries> tries;
     size_t count = 0;
     for (float t = 0.f; t <= kHorizon + 1e-4f; t += kStep) {
@@ -188,6 +194,7 @@ ArenaIntercept::Meeting ArenaIntercept::Meet(const Vector3& at, const Vector3& f
         k.t = t;
         if (t < soonest) continue;
         bound(k);
+        soonest = notBefore(t, k.distance);
         if (k.atLeast > t) continue;
         k.need = need(k.q, k.cosine);
         k.exact = true;

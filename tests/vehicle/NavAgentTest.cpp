@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string_view>
 
 #include "platform/core/Engine.h"
 #include "platform/core/LogCapture.h"
@@ -235,6 +236,43 @@ TEST_F(NavFixture, DisablingAndDestroyingAgentsLeavesTheCrowd) {
     EXPECT_EQ(crowd.placedCount(), 0);
     engine.Tick(0.02f);
     EXPECT_EQ(crowd.placedCount(), 1);
+}
+
+TEST_F(NavFixture, AgentsCarriedAlongTheirWishesGiveWayToEachOtherAndArrive) {
+    struct Case {
+        const char* name;
+        Vector3 fromA, toA, fromB, toB;
+    };
+    const Case cases[] = {
+        {"head on", {-10.f, 0.f, 0.f}, {10.f, 0.f, 0.f}, {10.f, 0.f, 0.f}, {-10.f, 0.f, 0.f}},
+        {"crossing", {-10.f, 0.f, 0.f}, {10.f, 0.f, 0.f}, {0.f, 0.f, -10.f}, {0.f, 0.f, 10.f}},
+        {"overtaking a slow one", {-14.f, 0.f, 0.f}, {12.f, 0.f, 0.f}, {-8.f, 0.f, 0.f}, {-2.f, 0.f, 0.f}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Engine local;
+        NavCrowd& localCrowd = local.System<NavCrowd>();
+        localCrowd.navMesh(FloorWithWall(false));
+        NavAgent& a = MakeAgent(c.fromA);
+        NavAgent& b = MakeAgent(c.fromB);
+        a.speed(3.f);
+        b.speed(std::string_view(c.name).starts_with("overtaking") ? 0.5f : 3.f);
+        ASSERT_TRUE(a.SetDestination(c.toA));
+        ASSERT_TRUE(b.SetDestination(c.toB));
+        float closest = 1e9f;
+        for (int i = 0; i < 1500; ++i) {
+            for (NavAgent* agent : {&a, &b}) {
+                Transform& t = agent->transform();
+                t.position(t.position() + agent->desiredVelocity() * 0.02f);
+            }
+            local.Tick(0.02f);
+            closest = std::min(closest, glm::distance(a.transform().position(), b.transform().position()));
+        }
+        // Two agents of radius 1: they keep clear of each other rather than pass through.
+        EXPECT_GT(closest, 1.5f);
+        EXPECT_LT(glm::distance(a.transform().position(), c.toA), 1.f);
+        EXPECT_LT(glm::distance(b.transform().position(), c.toB), 1.f);
+    }
 }
 
 TEST_F(NavFixture, TheCrowdPlansEveryFewStepsAndANewAgentAtOnce) {

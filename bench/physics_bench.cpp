@@ -474,18 +474,20 @@ void BM_BareBulletStep(benchmark::State& state) {
     state.counters["bodies"] = arena.world.getNumCollisionObjects();
 }
 // Steps both worlds alternately, so the ratio compares like with like; sets the per-step
-// times and their ratio, and returns our total time in microseconds.
+// times and their ratio, and returns our total time in microseconds. `notOurs` (if given)
+// counts time spent inside our steps on the benchmark's own work, which is left out.
 template <class Bare>
-double Alternate(benchmark::State& state, OurArena& ours, Bare& bare) {
+double Alternate(benchmark::State& state, OurArena& ours, Bare& bare, const double* notOurs = nullptr) {
     using Clock = std::chrono::steady_clock;
     double oursTime = 0, bareTime = 0;
     for (auto _ : state) {
+        const double before = notOurs ? *notOurs : 0;
         auto t0 = Clock::now();
         ours.Step();
         auto t1 = Clock::now();
         bare.Step();
         auto t2 = Clock::now();
-        oursTime += std::chrono::duration<double, std::micro>(t1 - t0).count();
+        oursTime += std::chrono::duration<double, std::micro>(t1 - t0).count() - ((notOurs ? *notOurs : 0) - before);
         bareTime += std::chrono::duration<double, std::micro>(t2 - t1).count();
     }
     const double n = static_cast<double>(state.iterations());
@@ -511,19 +513,24 @@ void BM_LayerOverheadRatio(benchmark::State& state) {
     state.counters["bare_active"] = active(bare.world);
 }
 
-// Bullet's own time inside our steps, from the world's step probe; `also` runs before and after.
+// Bullet's own time inside our steps, from the world's step probe. `also` runs right before
+// and after Bullet's step; its time is counted apart, in alsoMicros.
 struct BulletClock {
     using Clock = std::chrono::steady_clock;
-    double micros = 0;
+    double micros = 0, alsoMicros = 0;
     Clock::time_point began;
     void Watch(PhysicsWorld& world, std::function<void(bool)> also = nullptr) {
         world.stepProbe = [this, also = std::move(also)](bool before) {
             if (before) {
+                const auto t = Clock::now();
                 if (also) also(true);
                 began = Clock::now();
+                alsoMicros += std::chrono::duration<double, std::micro>(began - t).count();
             } else {
-                micros += std::chrono::duration<double, std::micro>(Clock::now() - began).count();
+                const auto ended = Clock::now();
+                micros += std::chrono::duration<double, std::micro>(ended - began).count();
                 if (also) also(false);
+                alsoMicros += std::chrono::duration<double, std::micro>(Clock::now() - ended).count();
             }
         };
     }
@@ -545,7 +552,8 @@ void BM_DrivenLayerRatio(benchmark::State& state) {
         bare.Step();
     }
     bullet.micros = 0;
-    const double oursTime = Alternate(state, ours, bare);
+    // Recording for the mirror is the benchmark's work, not our layer's.
+    const double oursTime = Alternate(state, ours, bare, &bullet.alsoMicros);
     world.stepProbe = nullptr;
     if (bare.outOfStep) state.SkipWithError("our engine did not step its world once per frame");
     state.counters["same_world_ratio"] = bullet.micros > 0 ? oursTime / bullet.micros : 0;

@@ -23,8 +23,8 @@
 #include <algorithm>
 #include <array>
 #include <chrono>
-#include <functional>
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -329,7 +329,8 @@ struct MirrorArena {
         const DrivingPreset& preset = DrivingPreset::For(VehicleController::behaviorType);
         for (std::size_t i = 0; i < ours.trucks.size(); ++i) {
             // One chassis box, off the centre of mass by what our layer worked out.
-            const auto& twin = static_cast<const btCompoundShape&>(*Ours(static_cast<int>(bodies.size())).getCollisionShape());
+            const auto& twin =
+                static_cast<const btCompoundShape&>(*Ours(static_cast<int>(bodies.size())).getCollisionShape());
             auto compound = std::make_unique<btCompoundShape>();
             compound->addChildShape(twin.getChildTransform(0),
                                     Box(btVector3(spec.bodySize.x, spec.bodySize.y, spec.bodySize.z) * 0.5f));

@@ -286,16 +286,21 @@ struct MirrorArena {
     std::vector<ChassisState> afterStep;  // our trucks as Bullet's last step left them
     int recorded = 0;                     // our steps recorded since the last replay
     bool outOfStep = false;               // a replay found other than one recorded step
+    bool unlike = false;                  // our world holds other objects, or in another order
 
-    const btCollisionObject& Ours(int index) const {
-        return *ours.engine.System<PhysicsWorld>().bulletWorld().getCollisionObjectArray()[index];
+    // Our world's object that the next body here stands for; null when there is none.
+    const btCollisionObject* Twin() const {
+        const btCollisionObjectArray& all = ours.engine.System<PhysicsWorld>().bulletWorld().getCollisionObjectArray();
+        const int index = static_cast<int>(bodies.size());
+        return index < all.size() ? all[index] : nullptr;
     }
     btRigidBody& Body(btCollisionShape* shape, float mass, float linearDrag, float angularDrag) {
-        const btCollisionObject& twin = Ours(static_cast<int>(bodies.size()));
+        const btCollisionObject* twin = Twin();
+        if (!twin || twin->getCollisionShape()->getShapeType() != shape->getShapeType()) unlike = true;
         btVector3 inertia(0, 0, 0);
         if (mass > 0) shape->calculateLocalInertia(mass, inertia);
         btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, shape, inertia);
-        info.m_startWorldTransform = twin.getWorldTransform();
+        info.m_startWorldTransform = twin ? twin->getWorldTransform() : btTransform::getIdentity();
         info.m_friction = 0.6f;  // our default surface
         info.m_linearDamping = 1.f - std::exp(-linearDrag);
         info.m_angularDamping = 1.f - std::exp(-angularDrag);
@@ -329,10 +334,14 @@ struct MirrorArena {
         const DrivingPreset& preset = DrivingPreset::For(VehicleController::behaviorType);
         for (std::size_t i = 0; i < ours.trucks.size(); ++i) {
             // One chassis box, off the centre of mass by what our layer worked out.
-            const auto& twin =
-                static_cast<const btCompoundShape&>(*Ours(static_cast<int>(bodies.size())).getCollisionShape());
+            const btCollisionObject* twin = Twin();
+            const auto* twinShape = twin ? twin->getCollisionShape() : nullptr;
+            const bool compoundTwin = twinShape && twinShape->getShapeType() == COMPOUND_SHAPE_PROXYTYPE &&
+                                      static_cast<const btCompoundShape*>(twinShape)->getNumChildShapes() == 1;
+            unlike = unlike || !compoundTwin;
             auto compound = std::make_unique<btCompoundShape>();
-            compound->addChildShape(twin.getChildTransform(0),
+            compound->addChildShape(compoundTwin ? static_cast<const btCompoundShape*>(twinShape)->getChildTransform(0)
+                                                 : btTransform::getIdentity(),
                                     Box(btVector3(spec.bodySize.x, spec.bodySize.y, spec.bodySize.z) * 0.5f));
             btCollisionShape* shape = compound.get();
             shapes.push_back(std::move(compound));
@@ -368,6 +377,8 @@ struct MirrorArena {
             }
             Body(shape, 20.f, 0.f, 0.05f);
         }
+        unlike = unlike || world.getNumCollisionObjects() !=
+                               ours.engine.System<PhysicsWorld>().bulletWorld().getNumCollisionObjects();
     }
     ~MirrorArena() {
         for (auto& b : bodies) world.removeRigidBody(b.get());
@@ -545,6 +556,10 @@ Drivers DriversFor(const benchmark::State& state) {
 void BM_DrivenLayerRatio(benchmark::State& state) {
     OurArena ours(static_cast<int>(state.range(0)), DriversFor(state), 0);
     MirrorArena bare(ours);
+    if (bare.unlike) {
+        state.SkipWithError("the bare world is not built as ours is");
+        return;
+    }
     PhysicsWorld& world = ours.engine.System<PhysicsWorld>();
     BulletClock bullet;
     bullet.Watch(world, [&](bool before) { bare.Record(before); });

@@ -12,8 +12,9 @@
 //    them, and given in every step exactly what our layer handed Bullet in that step (each
 //    wheel's drive force, brake, steering and grip, the forces on each chassis, and any
 //    righting move). Both step alternately; the drivers and the crowd count as our layer.
-//    drift_m is how far apart the two worlds' trucks are at the end (0: the very same run);
-//    same_world_ratio = our step / Bullet's time in it, as BM_OurLayerStep splits it.
+//    ours_us leaves out the benchmark's own recording. drift_m is how far apart the two
+//    worlds' trucks are at the end (0: the very same run); same_world_ratio = our step /
+//    Bullet's time in it, as BM_OurLayerStep splits it.
 //  - BM_DrivenAgainstConstantInputsRatio: the same driven opponents against the bare scene of
 //    BM_BareBulletStep with its constant inputs; the scenes differ (driven trucks avoid each
 //    other, constant inputs crash), so this ratio mixes the layer's cost with the scene's.
@@ -268,8 +269,8 @@ struct ChassisState {
 // raycast vehicles with our wheel ray caster, built with plain Bullet calls from the arena's
 // description in the order our layer adds them to its world, and placed as it placed them
 // (its centre-of-mass offsets and start placements are taken over). Vehicles step where
-// ours do, at the start of each step. Each step replays what Record saw our layer hand
-// Bullet in the step before.
+// ours do, at the start of each step. Each Step replays what Record saw our layer hand
+// Bullet in our latest step.
 struct MirrorArena {
     btDefaultCollisionConfiguration config;
     btCollisionDispatcher dispatcher{&config};

@@ -126,7 +126,8 @@ struct OurArena {
 
 // --- bare Bullet -----------------------------------------------------------------------------------
 
-struct BareArena {
+// The Bullet objects of a bare arena, and the pieces both bare arenas build alike.
+struct BareWorld {
     btDefaultCollisionConfiguration config;
     btCollisionDispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
@@ -137,13 +138,23 @@ struct BareArena {
     std::vector<std::unique_ptr<WheelRaycaster>> raycasters;
     std::vector<std::unique_ptr<btRaycastVehicle>> vehicles;
 
-    btRigidBody& Body(btCollisionShape* shape, float mass, const btTransform& at) {
+    BareWorld() { world.setGravity(btVector3(0, -9.81f, 0)); }
+    ~BareWorld() {
+        for (auto& v : vehicles) world.removeAction(v.get());
+        for (auto& b : bodies) world.removeRigidBody(b.get());
+    }
+    BareWorld(const BareWorld&) = delete;
+    BareWorld& operator=(const BareWorld&) = delete;
+
+    // Drags as ours are given: decay rates per second.
+    btRigidBody& AddBody(btCollisionShape* shape, float mass, const btTransform& at, float drag, float angularDrag) {
         btVector3 inertia(0, 0, 0);
         if (mass > 0) shape->calculateLocalInertia(mass, inertia);
         btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, shape, inertia);
         info.m_startWorldTransform = at;
-        info.m_friction = 0.6f;                          // our default surface
-        info.m_angularDamping = 1.f - std::exp(-0.05f);  // our default angular drag
+        info.m_friction = 0.6f;  // our default surface
+        info.m_linearDamping = 1.f - std::exp(-drag);
+        info.m_angularDamping = 1.f - std::exp(-angularDrag);
         bodies.push_back(std::make_unique<btRigidBody>(info));
         world.addRigidBody(bodies.back().get());
         return *bodies.back();
@@ -152,9 +163,49 @@ struct BareArena {
         shapes.push_back(std::make_unique<btBoxShape>(half));
         return shapes.back().get();
     }
+    // A truck's chassis box, placed in the body's frame (which sits at the centre of mass).
+    btCollisionShape* ChassisShape(const TruckSpec& spec, const btTransform& box) {
+        auto compound = std::make_unique<btCompoundShape>();
+        compound->addChildShape(box, Box(btVector3(spec.bodySize.x, spec.bodySize.y, spec.bodySize.z) * 0.5f));
+        shapes.push_back(std::move(compound));
+        return shapes.back().get();
+    }
+    // Props are wooden boxes and drums in turn.
+    btCollisionShape* PropShape(int i) {
+        if (i % 2) return Box(btVector3(0.6f, 0.6f, 0.6f));
+        shapes.push_back(std::make_unique<btCylinderShape>(btVector3(0.5f, 0.6f, 0.5f)));
+        return shapes.back().get();
+    }
+    // A raycast vehicle on `chassis` with the truck's default wheels, tuned as our controller
+    // tunes them, casting its wheel rays with our ray caster. Not yet stepped by the world.
+    btRaycastVehicle& AddVehicle(const TruckSpec& spec, btRigidBody& chassis) {
+        btRaycastVehicle::btVehicleTuning tuning;
+        raycasters.push_back(std::make_unique<WheelRaycaster>(world, chassis));
+        vehicles.push_back(std::make_unique<btRaycastVehicle>(tuning, &chassis, raycasters.back().get()));
+        btRaycastVehicle& v = *vehicles.back();
+        v.setCoordinateSystem(0, 1, 2);
+        for (const WheelSpec& w : spec.DefaultWheels()) {
+            const Vector3 c = w.position - spec.centerOfMass;
+            btWheelInfo& info = v.addWheel({c.x, c.y, c.z}, {0, -1, 0}, {-1, 0, 0}, w.suspensionRestLength, w.radius,
+                                           tuning, w.steerable);
+            info.m_suspensionStiffness = w.suspensionStiffness;
+            info.m_wheelsDampingCompression = w.dampingCompression;
+            info.m_wheelsDampingRelaxation = w.dampingRelaxation;
+            info.m_maxSuspensionTravelCm = w.maxSuspensionTravel * 100.f;
+            info.m_frictionSlip = w.frictionSlip * DrivingPreset::For(VehicleController::behaviorType).gripScale;
+            info.m_rollInfluence = w.rollInfluence;
+            info.m_maxSuspensionForce = spec.mass * 9.81f * 3.f;
+        }
+        return v;
+    }
+};
+
+struct BareArena : BareWorld {
+    btRigidBody& Body(btCollisionShape* shape, float mass, const btTransform& at) {
+        return AddBody(shape, mass, at, 0.f, 0.05f);  // our default drags
+    }
 
     explicit BareArena(int opponents) {
-        world.setGravity(btVector3(0, -9.81f, 0));
         Body(Box(btVector3(kArena + 5.f, 0.5f, kArena + 5.f)), 0,
              btTransform(btQuaternion::getIdentity(), {0, -0.5f, 0}));
         const btVector3 wallAt[] = {{kArena, 2, 0}, {-kArena, 2, 0}, {0, 2, kArena}, {0, 2, -kArena}};
@@ -164,36 +215,15 @@ struct BareArena {
         const TruckSpec spec;
         const int trucks = opponents + 1;
         for (int i = 0; i < trucks; ++i) {
-            auto compound = std::make_unique<btCompoundShape>();
-            compound->addChildShape(
-                btTransform(btQuaternion::getIdentity(), {0, spec.bodyCenter.y - spec.centerOfMass.y, 0}),
-                Box(btVector3(spec.bodySize.x, spec.bodySize.y, spec.bodySize.z) * 0.5f));
-            btCollisionShape* shape = compound.get();
-            shapes.push_back(std::move(compound));
+            btCollisionShape* shape = ChassisShape(
+                spec, btTransform(btQuaternion::getIdentity(), {0, spec.bodyCenter.y - spec.centerOfMass.y, 0}));
             const Vector3 at = TruckStart(i, trucks) + spec.centerOfMass;
             btQuaternion q(btVector3(0, 1, 0), 1.5707963f * static_cast<float>(i));
-            btRigidBody& chassis = Body(shape, spec.mass, btTransform(q, {at.x, at.y, at.z}));
-            chassis.setActivationState(DISABLE_DEACTIVATION);
             // As BuildTruck sets them: a little linear drag, the preset's angular drag.
-            chassis.setDamping(1.f - std::exp(-0.02f),
-                               1.f - std::exp(-DrivingPreset::For(VehicleController::behaviorType).angularDrag));
-            btRaycastVehicle::btVehicleTuning tuning;
-            raycasters.push_back(std::make_unique<WheelRaycaster>(world, chassis));
-            vehicles.push_back(std::make_unique<btRaycastVehicle>(tuning, &chassis, raycasters.back().get()));
-            btRaycastVehicle& v = *vehicles.back();
-            v.setCoordinateSystem(0, 1, 2);
-            for (const WheelSpec& w : spec.DefaultWheels()) {
-                const Vector3 c = w.position - spec.centerOfMass;
-                btWheelInfo& info = v.addWheel({c.x, c.y, c.z}, {0, -1, 0}, {-1, 0, 0}, w.suspensionRestLength,
-                                               w.radius, tuning, w.steerable);
-                info.m_suspensionStiffness = w.suspensionStiffness;
-                info.m_wheelsDampingCompression = w.dampingCompression;
-                info.m_wheelsDampingRelaxation = w.dampingRelaxation;
-                info.m_maxSuspensionTravelCm = w.maxSuspensionTravel * 100.f;
-                info.m_frictionSlip = w.frictionSlip * DrivingPreset::For(VehicleController::behaviorType).gripScale;
-                info.m_rollInfluence = w.rollInfluence;
-                info.m_maxSuspensionForce = spec.mass * 9.81f * 3.f;
-            }
+            btRigidBody& chassis = AddBody(shape, spec.mass, btTransform(q, {at.x, at.y, at.z}), 0.02f,
+                                           DrivingPreset::For(VehicleController::behaviorType).angularDrag);
+            chassis.setActivationState(DISABLE_DEACTIVATION);
+            btRaycastVehicle& v = AddVehicle(spec, chassis);
             for (int k = 0; k < 4; ++k) {
                 v.applyEngineForce(0.8f * spec.engineTorque / (spec.wheelRadius * 4.f), k);
                 if (k < 2) v.setSteeringValue(TruckSteer(i) * 0.5f, k);
@@ -202,20 +232,9 @@ struct BareArena {
         }
         for (int i = 0; i < kProps; ++i) {
             const Vector3 p = PropStart(i);
-            btCollisionShape* shape;
-            if (i % 2) {
-                shape = Box(btVector3(0.6f, 0.6f, 0.6f));
-            } else {
-                shapes.push_back(std::make_unique<btCylinderShape>(btVector3(0.5f, 0.6f, 0.5f)));
-                shape = shapes.back().get();
-            }
-            Body(shape, 20.f, btTransform(btQuaternion::getIdentity(), {p.x, p.y, p.z}));
+            Body(PropShape(i), 20.f, btTransform(btQuaternion::getIdentity(), {p.x, p.y, p.z}));
         }
         for (int i = 0; i < kWarmUpSteps; ++i) Step();
-    }
-    ~BareArena() {
-        for (auto& v : vehicles) world.removeAction(v.get());
-        for (auto& b : bodies) world.removeRigidBody(b.get());
     }
     // The same per-step driving our controller does for constant inputs: steering that
     // narrows with speed, drive force cut at the top speed, air drag.
@@ -271,17 +290,7 @@ struct ChassisState {
 // (its centre-of-mass offsets and start placements are taken over). Vehicles step where
 // ours do, at the start of each step. Each Step replays what Record saw our layer hand
 // Bullet in our latest step.
-struct MirrorArena {
-    btDefaultCollisionConfiguration config;
-    btCollisionDispatcher dispatcher{&config};
-    btDbvtBroadphase broadphase;
-    btSequentialImpulseConstraintSolver solver;
-    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
-    std::vector<std::unique_ptr<btCollisionShape>> shapes;
-    std::vector<std::unique_ptr<btRigidBody>> bodies;
-    std::vector<std::unique_ptr<WheelRaycaster>> raycasters;
-    std::vector<std::unique_ptr<btRaycastVehicle>> vehicles;
-
+struct MirrorArena : BareWorld {
     OurArena& ours;
     std::vector<TruckInputs> inputs;
     std::vector<ChassisState> afterStep;  // our trucks as Bullet's last step left them
@@ -295,28 +304,14 @@ struct MirrorArena {
         const int index = static_cast<int>(bodies.size());
         return index < all.size() ? all[index] : nullptr;
     }
-    btRigidBody& Body(btCollisionShape* shape, float mass, float linearDrag, float angularDrag) {
+    btRigidBody& Body(btCollisionShape* shape, float mass, float drag, float angularDrag) {
         const btCollisionObject* twin = Twin();
         if (!twin || twin->getCollisionShape()->getShapeType() != shape->getShapeType()) unlike = true;
-        btVector3 inertia(0, 0, 0);
-        if (mass > 0) shape->calculateLocalInertia(mass, inertia);
-        btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, shape, inertia);
-        info.m_startWorldTransform = twin ? twin->getWorldTransform() : btTransform::getIdentity();
-        info.m_friction = 0.6f;  // our default surface
-        info.m_linearDamping = 1.f - std::exp(-linearDrag);
-        info.m_angularDamping = 1.f - std::exp(-angularDrag);
-        bodies.push_back(std::make_unique<btRigidBody>(info));
-        world.addRigidBody(bodies.back().get());
-        return *bodies.back();
-    }
-    btCollisionShape* Box(const btVector3& half) {
-        shapes.push_back(std::make_unique<btBoxShape>(half));
-        return shapes.back().get();
+        return AddBody(shape, mass, twin ? twin->getWorldTransform() : btTransform::getIdentity(), drag, angularDrag);
     }
 
     explicit MirrorArena(OurArena& arena) : ours(arena) {
         ours.engine.System<PhysicsWorld>().SyncToBullet();
-        world.setGravity(btVector3(0, -9.81f, 0));
         world.setInternalTickCallback(
             [](btDynamicsWorld* w, btScalar dt) {
                 auto* self = static_cast<MirrorArena*>(w->getWorldUserInfo());
@@ -332,57 +327,27 @@ struct MirrorArena {
         for (const btVector3& half : wallHalf) Body(Box(half), 0, 0, 0);
 
         const TruckSpec spec;
-        const DrivingPreset& preset = DrivingPreset::For(VehicleController::behaviorType);
         for (std::size_t i = 0; i < ours.trucks.size(); ++i) {
-            // One chassis box, off the centre of mass by what our layer worked out.
+            // The chassis box off the centre of mass by what our layer worked out.
             const btCollisionObject* twin = Twin();
             const auto* twinShape = twin ? twin->getCollisionShape() : nullptr;
             const bool compoundTwin = twinShape && twinShape->getShapeType() == COMPOUND_SHAPE_PROXYTYPE &&
                                       static_cast<const btCompoundShape*>(twinShape)->getNumChildShapes() == 1;
             unlike = unlike || !compoundTwin;
-            auto compound = std::make_unique<btCompoundShape>();
-            compound->addChildShape(compoundTwin ? static_cast<const btCompoundShape*>(twinShape)->getChildTransform(0)
-                                                 : btTransform::getIdentity(),
-                                    Box(btVector3(spec.bodySize.x, spec.bodySize.y, spec.bodySize.z) * 0.5f));
-            btCollisionShape* shape = compound.get();
-            shapes.push_back(std::move(compound));
+            btCollisionShape* shape =
+                ChassisShape(spec, compoundTwin ? static_cast<const btCompoundShape*>(twinShape)->getChildTransform(0)
+                                                : btTransform::getIdentity());
             // As BuildTruck sets them: a little linear drag, the preset's angular drag.
-            btRigidBody& chassis = Body(shape, spec.mass, 0.02f, preset.angularDrag);
+            btRigidBody& chassis =
+                Body(shape, spec.mass, 0.02f, DrivingPreset::For(VehicleController::behaviorType).angularDrag);
             chassis.setActivationState(DISABLE_DEACTIVATION);
-            btRaycastVehicle::btVehicleTuning tuning;
-            raycasters.push_back(std::make_unique<WheelRaycaster>(world, chassis));
-            vehicles.push_back(std::make_unique<btRaycastVehicle>(tuning, &chassis, raycasters.back().get()));
-            btRaycastVehicle& v = *vehicles.back();
-            v.setCoordinateSystem(0, 1, 2);
-            for (const WheelSpec& w : spec.DefaultWheels()) {
-                const Vector3 c = w.position - spec.centerOfMass;
-                btWheelInfo& info = v.addWheel({c.x, c.y, c.z}, {0, -1, 0}, {-1, 0, 0}, w.suspensionRestLength,
-                                               w.radius, tuning, w.steerable);
-                info.m_suspensionStiffness = w.suspensionStiffness;
-                info.m_wheelsDampingCompression = w.dampingCompression;
-                info.m_wheelsDampingRelaxation = w.dampingRelaxation;
-                info.m_maxSuspensionTravelCm = w.maxSuspensionTravel * 100.f;
-                info.m_rollInfluence = w.rollInfluence;
-                info.m_maxSuspensionForce = spec.mass * 9.81f * 3.f;
-            }
+            AddVehicle(spec, chassis);
             afterStep.push_back(ChassisState::Of(chassis));
         }
         inputs.resize(vehicles.size());
-        for (int i = 0; i < kProps; ++i) {
-            btCollisionShape* shape;
-            if (i % 2) {
-                shape = Box(btVector3(0.6f, 0.6f, 0.6f));
-            } else {
-                shapes.push_back(std::make_unique<btCylinderShape>(btVector3(0.5f, 0.6f, 0.5f)));
-                shape = shapes.back().get();
-            }
-            Body(shape, 20.f, 0.f, 0.05f);
-        }
+        for (int i = 0; i < kProps; ++i) Body(PropShape(i), 20.f, 0.f, 0.05f);
         unlike = unlike || world.getNumCollisionObjects() !=
                                ours.engine.System<PhysicsWorld>().bulletWorld().getNumCollisionObjects();
-    }
-    ~MirrorArena() {
-        for (auto& b : bodies) world.removeRigidBody(b.get());
     }
 
     // Called by our world's step probe: before Bullet steps it, what the layer handed over;

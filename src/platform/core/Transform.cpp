@@ -15,7 +15,33 @@ std::uint64_t Transform::versionClock() { return nextVersion; }
 void Transform::MarkDirty() {
     dirty_ = rotationDirty_ = true;
     version_ = nextVersion++;
-    for (auto& child : gameObject().children()) child->transform().MarkDirty();
+    if (watchers_) TellWatchers();
+    for (auto& child : gameObject().children()) {
+        Transform& t = child->transform();
+        // A stale child has a stale subtree (a placement is only computed after its parent's):
+        // it is computed from here when read, and its version follows this one. Only watched
+        // transforms below need the visit.
+        if (!(t.dirty_ && t.rotationDirty_) || t.watchedInTree_) t.MarkDirty();
+    }
+}
+
+void Transform::TellWatchers() const {
+    gameObject().ForEachComponent<Watcher>([](Watcher& w) { w.TransformMoved(); });
+}
+
+void Transform::Watch() {
+    ++watchers_;
+    CountWatched(1);
+}
+
+void Transform::Unwatch() {
+    if (watchers_ == 0) return;
+    --watchers_;
+    CountWatched(-1);
+}
+
+void Transform::CountWatched(int delta) {
+    for (Transform* t = this; t; t = t->parent()) t->watchedInTree_ += static_cast<std::uint32_t>(delta);
 }
 
 void Transform::localPosition(const Vector3& v) {
@@ -37,6 +63,8 @@ const Matrix4& Transform::localToWorldMatrix() const {
                         glm::scale(Matrix4(1.f), localScale_);
         Transform* p = parent();
         world_ = p ? p->localToWorldMatrix() * local : local;
+        // Fresh from the parent: so is the version, which a stale placement takes from above.
+        if (p) version_ = std::max(version_, p->version_);
         dirty_ = false;
     }
     return world_;
@@ -53,6 +81,7 @@ Quaternion Transform::rotation() const {
     if (rotationDirty_) {
         Transform* p = parent();
         worldRotation_ = p ? glm::normalize(p->rotation() * localRotation_) : localRotation_;
+        if (p) version_ = std::max(version_, p->version_);
         rotationDirty_ = false;
     }
     return worldRotation_;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <string_view>
 
@@ -69,13 +70,37 @@ public:
 
     // Bumped whenever this transform or an ancestor moves; physics uses it to notice
     // placements made by game code.
-    std::uint64_t version() const { return version_; }
+    std::uint64_t version() const {
+        // A placement nobody has read since it went stale is not visited by later moves above
+        // it (see MarkDirty): it carries the newest version of its stale ancestors.
+        if (dirty_ && rotationDirty_)
+            if (const Transform* p = parent()) return std::max(version_, p->version());
+        return version_;
+    }
     // The version the next move anywhere will get: unchanged means nothing has moved.
     static std::uint64_t versionClock();
+
+    // A component that wants to hear of every move of its transform or of an ancestor
+    // (physics, for the colliders that keep a Bullet object of their own). It is told through
+    // its object's component list, so the transform holds nothing that could outlive it.
+    class Watcher {
+    public:
+        virtual void TransformMoved() = 0;
+
+    protected:
+        virtual ~Watcher() = default;
+    };
+    // Counted: each Watch is matched by one Unwatch. Watched transforms are always told of a
+    // move; the count is what keeps the move walk going down to them.
+    void Watch();
+    void Unwatch();
 
 private:
     friend class GameObject;
     void MarkDirty();
+    void TellWatchers() const;
+    // Adds `delta` watchers to the subtree counts of this transform and its ancestors.
+    void CountWatched(int delta);
 
     Vector3 localPosition_{0.f};
     Quaternion localRotation_{1.f, 0.f, 0.f, 0.f};
@@ -84,7 +109,9 @@ private:
     mutable Quaternion worldRotation_{1.f, 0.f, 0.f, 0.f};
     mutable bool dirty_ = true;
     mutable bool rotationDirty_ = true;
-    std::uint64_t version_ = 0;
+    mutable std::uint64_t version_ = 0;
+    std::uint32_t watchers_ = 0;        // watchers on this transform
+    std::uint32_t watchedInTree_ = 0;   // watchers on this transform and its descendants
 };
 
 }  // namespace engine

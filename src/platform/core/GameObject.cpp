@@ -42,6 +42,7 @@ GameObject& GameObject::CreateChild(std::string name) {
     children_.push_back(std::make_unique<GameObject>(Token{}, std::move(name), scene_));
     GameObject& child = *children_.back();
     child.parent_ = this;
+    child.transform_->parent_ = transform_;
     child.transform_->MarkDirty();
     child.RefreshActivation();
     return child;
@@ -131,6 +132,7 @@ void GameObject::SetParentObject(GameObject* newParent, bool worldPositionStays)
         scene_->roots_.push_back(std::move(owned));
     }
     parent_ = newParent;
+    transform_->parent_ = newParent ? newParent->transform_ : nullptr;
     if (watched && newParent) newParent->transform_->CountWatched(watched);
     if (worldPositionStays) {
         Transform* p = transform_->parent();

@@ -101,23 +101,24 @@ private:
     // Adds `delta` watchers to the subtree counts of this transform and its ancestors.
     void CountWatched(int delta);
 
+    // What every physics step reads and writes sits together, ahead of the cached matrices.
     Vector3 localPosition_{0.f};
     Quaternion localRotation_{1.f, 0.f, 0.f, 0.f};
     Vector3 localScale_{1.f};
     // The parent object's transform, kept by GameObject beside its own parent link: placements
     // walk up through it every step, and the transform is already in the cache.
     Transform* parent_ = nullptr;
-    mutable Matrix4 world_{1.f};
-    mutable Matrix4 worldInverse_{1.f};
-    mutable Quaternion worldRotation_{1.f, 0.f, 0.f, 0.f};
+    mutable std::uint64_t version_ = 0;
     mutable bool dirty_ = true;
     mutable bool rotationDirty_ = true;
     mutable bool inverseDirty_ = true;
     // Every child is stale (and so is the whole subtree): a move need not look at them.
     mutable bool childrenStale_ = true;
-    mutable std::uint64_t version_ = 0;
-    std::uint32_t watchers_ = 0;        // watchers on this transform
-    std::uint32_t watchedInTree_ = 0;   // watchers on this transform and its descendants
+    std::uint32_t watchers_ = 0;       // watchers on this transform
+    std::uint32_t watchedInTree_ = 0;  // watchers on this transform and its descendants
+    mutable Quaternion worldRotation_{1.f, 0.f, 0.f, 0.f};
+    mutable Matrix4 world_{1.f};
+    mutable Matrix4 worldInverse_{1.f};
 };
 
 }  // namespace engine

@@ -237,6 +237,85 @@ TEST_F(NavFixture, DisablingAndDestroyingAgentsLeavesTheCrowd) {
     EXPECT_EQ(crowd.placedCount(), 1);
 }
 
+TEST_F(NavFixture, AgentsCarriedAlongTheirWishesGiveWayToEachOtherAndArrive) {
+    struct Case {
+        const char* name;
+        Vector3 fromA, toA, fromB, toB;
+        float speedB;
+    };
+    const Case cases[] = {
+        {"head on", {-10.f, 0.f, 0.f}, {10.f, 0.f, 0.f}, {10.f, 0.f, 0.f}, {-10.f, 0.f, 0.f}, 3.f},
+        {"crossing", {-10.f, 0.f, 0.f}, {10.f, 0.f, 0.f}, {0.f, 0.f, -10.f}, {0.f, 0.f, 10.f}, 3.f},
+        {"overtaking a slow one", {-14.f, 0.f, 0.f}, {12.f, 0.f, 0.f}, {-8.f, 0.f, 0.f}, {-2.f, 0.f, 0.f}, 0.5f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Engine local;
+        NavCrowd& localCrowd = local.System<NavCrowd>();
+        localCrowd.navMesh(FloorWithWall(false));
+        NavAgent& a = MakeAgent(c.fromA);
+        NavAgent& b = MakeAgent(c.fromB);
+        a.speed(3.f);
+        b.speed(c.speedB);
+        ASSERT_TRUE(a.SetDestination(c.toA));
+        ASSERT_TRUE(b.SetDestination(c.toB));
+        float closest = 1e9f;
+        for (int i = 0; i < 1500; ++i) {
+            for (NavAgent* agent : {&a, &b}) {
+                Transform& t = agent->transform();
+                t.position(t.position() + agent->desiredVelocity() * 0.02f);
+            }
+            local.Tick(0.02f);
+            closest = std::min(closest, glm::distance(a.transform().position(), b.transform().position()));
+        }
+        // Two agents of radius 1: they keep clear of each other rather than pass through.
+        EXPECT_GT(closest, 1.5f);
+        EXPECT_LT(glm::distance(a.transform().position(), c.toA), 1.f);
+        EXPECT_LT(glm::distance(b.transform().position(), c.toB), 1.f);
+    }
+}
+
+TEST_F(NavFixture, AnAgentFollowsItsObjectAlongTheMeshOrJumpsToWhereItCannotSlide) {
+    // The agent starts south of the wall, bound for the north side; between two plans its
+    // object is moved: driven on a little, set down far away, or put beyond the wall.
+    struct Case {
+        const char* name;
+        Vector3 movedTo;
+        bool straightToTheGoal;  // afterwards the way is clear, so the wish points at the goal
+    };
+    const Case cases[] = {
+        {"driven a little", {1.f, 0.f, -7.f}, false},
+        {"set down far off in the open", {-16.f, 0.f, -15.f}, false},
+        {"put beyond the wall", {0.f, 0.f, 4.f}, true},
+        {"just over the floor's edge", {5.f, 0.f, -20.6f}, false},
+    };
+    const Vector3 goal(0.f, 0.f, 8.f);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Engine local;
+        NavCrowd& localCrowd = local.System<NavCrowd>();
+        localCrowd.navMesh(FloorWithWall());
+        localCrowd.stepsPerPlan = 5;
+        NavAgent& agent = MakeAgent(Vector3(0.f, 0.f, -8.f));
+        ASSERT_TRUE(agent.SetDestination(goal));
+        for (int i = 0; i < 5; ++i) local.Tick(0.02f);
+        agent.transform().position(c.movedTo);
+        for (int i = 0; i < 10; ++i) local.Tick(0.02f);
+        ASSERT_TRUE(agent.isOnNavMesh());
+        // Where the object is, or the nearest point on the mesh to it (give or take the crowd's
+        // own step at 1 m/s since).
+        Vector3 onMesh;
+        ASSERT_TRUE(localCrowd.navMesh()->SamplePosition(c.movedTo, localCrowd.navMesh()->searchExtents, onMesh));
+        const Vector3 at = agent.nextPosition();
+        EXPECT_LT(glm::length(Vector2(at.x - onMesh.x, at.z - onMesh.z)), 0.3f);
+        const Vector3 wish = agent.desiredVelocity();
+        ASSERT_GT(glm::length(wish), 0.1f);
+        if (c.straightToTheGoal) {
+            EXPECT_GT(glm::dot(glm::normalize(wish), glm::normalize(goal - onMesh)), 0.95f);
+        }
+    }
+}
+
 TEST_F(NavFixture, TheCrowdPlansEveryFewStepsAndANewAgentAtOnce) {
     crowd.navMesh(FloorWithWall(false));
     crowd.stepsPerPlan = 3;

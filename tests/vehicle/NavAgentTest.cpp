@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <DetourNavMesh.h>
+#include <DetourNavMeshQuery.h>
+
 #include <cmath>
 
 #include "platform/core/Engine.h"
@@ -78,6 +81,36 @@ TEST_F(NavFixture, PathGoesAroundTheWall) {
     for (const Vector3& c : corners) widest = std::max(widest, std::abs(c.x));
     EXPECT_GT(widest, 10.f);  // past the end of the wall
     EXPECT_NEAR(corners.back().z, 8.f, 0.5f);
+}
+
+// The nearest point on the mesh is looked for in a thin column first; it must be exactly what
+// Detour's search of the whole box finds, on the floor, on a table, by walls and off the mesh.
+TEST_F(NavFixture, TheNearestPointIsWhatTheWholeSearchBoxFinds) {
+    NavMeshBuilder builder;
+    builder.AddGround(Vector3(0.f), Vector2(40.f, 40.f));
+    builder.AddBox(Vector3(0.f, 1.f, 0.f), Vector3(20.f, 2.f, 1.f));
+    builder.AddBox(Vector3(-8.f, 0.4f, 10.f), Vector3(8.f, 0.8f, 6.f));  // a low table, climbed onto
+    builder.AddBox(Vector3(9.f, 1.5f, -10.f), Vector3(6.f, 3.f, 6.f));   // a high one, not
+    auto mesh = builder.Build();
+    ASSERT_TRUE(mesh);
+    int onMesh = 0, offMesh = 0;
+    for (float x = -23.f; x <= 23.f; x += 0.61f)
+        for (float z = -23.f; z <= 23.f; z += 0.67f)
+            for (const float y : {-1.2f, 0.f, 0.6f, 0.95f, 1.9f, 3.1f, 4.5f}) {
+                const Vector3 p(x, y, z);
+                dtPolyRef ref = 0;
+                float nearest[3] = {0.f, 0.f, 0.f};
+                mesh->query().findNearestPoly(&p.x, &mesh->searchExtents.x, &mesh->filter(), &ref, nearest);
+                Vector3 got(0.f);
+                const bool found = mesh->SamplePosition(p, mesh->searchExtents, got);
+                ASSERT_EQ(found, ref != 0) << x << " " << y << " " << z;
+                ++(found ? onMesh : offMesh);
+                if (found) {
+                    ASSERT_EQ(got, Vector3(nearest[0], nearest[1], nearest[2])) << x << " " << y << " " << z;
+                }
+            }
+    EXPECT_GT(onMesh, 1000);
+    EXPECT_GT(offMesh, 100);
 }
 
 TEST_F(NavFixture, LevelCollidersBecomeTheMeshButMovingBodiesAndTriggersDoNot) {

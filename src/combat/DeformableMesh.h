@@ -56,6 +56,8 @@ public:
     int movedVertexCount() const { return static_cast<int>(movedCount_); }
 
 private:
+    // No vertex can be within `radius` of p.
+    bool OutOfReach(const engine::Vector3& p, float radius) const;
     void BuildGrid(float cell);
     // The buckets (into gathered_) of the cells within `reach` of p whose vertices may lie
     // within `near` of it.

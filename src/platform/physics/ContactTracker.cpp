@@ -1,6 +1,7 @@
 #include "platform/physics/ContactTracker.h"
 
 #include <algorithm>
+#include <bit>
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -124,7 +125,7 @@ void ContactTracker::Collect(btCollisionDispatcher& dispatcher) {
         // The pair's other manifolds (one per child shape of a compound) add nothing then.
         if (pair.trigger || pair.heldAtRest) continue;
         // Nobody on either side to read the details: knowing they touch is enough.
-        if (!((Listens(pair.a) | Listens(pair.b)) & Component::kCollisionBits)) continue;
+        if (!((Listens(pair.a, pair.heardA) | Listens(pair.b, pair.heardB)) & Component::kCollisionBits)) continue;
 
         const bool compoundA = oa->getCollisionShape()->isCompound();
         const bool compoundB = ob->getCollisionShape()->isCompound();
@@ -180,7 +181,7 @@ void ContactTracker::DropPairsOf(std::uint64_t entityId) {
         }
         const bool aGone = p.a.entityId == entityId;
         if (p.delivered) {
-            PendingExit exit{aGone ? p.b : p.a, aGone ? p.a : p.b, aGone ? p.forB : p.forA, p.trigger};
+            PendingExit exit{aGone ? p.b : p.a, aGone ? p.a : p.b, {}, aGone ? p.forB : p.forA, p.trigger};
             pendingExits_.push_back(std::move(exit));
         }
         if (dispatching_) {
@@ -206,24 +207,26 @@ std::uint64_t ContactTracker::ListenEpoch() const {
     return GameObject::componentsEpoch() + marksDropped_;
 }
 
-std::uint16_t ContactTracker::Listens(const Side& side) const {
+std::uint16_t ContactTracker::Listens(const Side& side, Listening& heard) const {
     const std::uint64_t epoch = ListenEpoch();
-    if (side.seen == epoch) return side.listens;
-    side.seen = epoch;
-    side.listens = 0;
-    if (const GameObject* go = side.object.get())
-        for (const auto& c : go->components()) side.listens |= c->implemented_ & Component::kContactBits;
-    return side.listens;
+    if (heard.seen == epoch) return heard.bits;
+    heard = {epoch, 0, 0};
+    if (const GameObject* go = side.object.get()) {
+        const auto& list = go->components();
+        for (std::size_t i = 0; i < list.size(); ++i) {
+            const std::uint16_t bits = list[i]->implemented_ & Component::kContactBits;
+            heard.bits |= bits;
+            if (bits && i < 32) heard.slots |= std::uint32_t{1} << i;
+        }
+    }
+    return heard.bits;
 }
 
-void ContactTracker::Deliver(const Side& to, const Side& other, Collision* data, int kind, bool trigger,
-                             const Pair* pair) {
-    static constexpr std::uint16_t kBits[2][3] = {
-        {Component::kCollisionEnterBit, Component::kCollisionStayBit, Component::kCollisionExitBit},
-        {Component::kTriggerEnterBit, Component::kTriggerStayBit, Component::kTriggerExitBit}};
-    const std::uint16_t bit = kBits[trigger ? 1 : 0][kind];
+void ContactTracker::Deliver(const Side& to, Listening& heard, const Side& other, Collision* data, int kind,
+                             bool trigger, const Pair* pair) {
+    const std::uint16_t bit = kCallbackBits[trigger ? 1 : 0][kind];
     // Most sides have nobody to call: that answer is kept, so it is asked first.
-    if (!(Listens(to) & bit)) return;
+    if (!(Listens(to, heard) & bit)) return;
     GameObject* go = to.object.get();
     if (!go) return;
     if (!InWorld(to.entity, to.isBody)) return;
@@ -244,7 +247,13 @@ void ContactTracker::Deliver(const Side& to, const Side& other, Collision* data,
     }
     // By index, re-checked every time: callbacks may add, disable or destroy components,
     // the object itself, or take either side out of the world.
+    const std::uint64_t judged = heard.seen;
     for (std::size_t i = 0;; ++i) {
+        // While no component list or mark has changed, the others cannot be called: skipped.
+        if (i < 32 && ListenEpoch() == judged) {
+            const std::uint32_t rest = heard.slots >> i;
+            i = rest ? i + static_cast<std::size_t>(std::countr_zero(rest)) : 32;
+        }
         go = to.object.get();
         if (!go || i >= go->components().size()) return;
         if (pair && pair->dead) return;
@@ -286,7 +295,7 @@ void ContactTracker::DeliverPendingExits() {
     while (!pendingExits_.empty()) {
         std::vector<PendingExit> exits;
         exits.swap(pendingExits_);
-        for (auto& e : exits) Deliver(e.to, e.other, &e.data, kExit, e.trigger);
+        for (auto& e : exits) Deliver(e.to, e.heard, e.other, &e.data, kExit, e.trigger);
     }
 }
 
@@ -307,15 +316,17 @@ void ContactTracker::Dispatch() {
             p.dead = true;
             erase = true;
             if (p.delivered) {
-                Deliver(p.a, p.b, &p.forA, kExit, p.trigger);
-                Deliver(p.b, p.a, &p.forB, kExit, p.trigger);
+                Deliver(p.a, p.heardA, p.b, &p.forA, kExit, p.trigger);
+                Deliver(p.b, p.heardB, p.a, &p.forB, kExit, p.trigger);
             }
             continue;
         }
         const int kind = p.delivered ? kStay : kEnter;
         p.delivered = true;
-        Deliver(p.a, p.b, &p.forA, kind, p.trigger, &p);
-        if (!p.dead) Deliver(p.b, p.a, &p.forB, kind, p.trigger, &p);
+        // Asked here first: most pairs have nobody to call on either side.
+        const std::uint16_t bit = kCallbackBits[p.trigger ? 1 : 0][kind];
+        if (Listens(p.a, p.heardA) & bit) Deliver(p.a, p.heardA, p.b, &p.forA, kind, p.trigger, &p);
+        if (!p.dead && (Listens(p.b, p.heardB) & bit)) Deliver(p.b, p.heardB, p.a, &p.forB, kind, p.trigger, &p);
         p.touching = false;  // until the next step sees it again
     }
     dispatching_ = false;

@@ -42,18 +42,23 @@ private:
         std::uint64_t entityId = 0;
         bool isBody = false;
         std::string tag, name;
-        // The contact callbacks the object's components still implement, as judged at `seen`.
-        mutable std::uint16_t listens = 0;
-        mutable std::uint64_t seen = ~std::uint64_t{0};
+    };
+    // What a side's components listen for, as judged at `seen` (see ListenEpoch).
+    struct Listening {
+        std::uint64_t seen = ~std::uint64_t{0};
+        std::uint32_t slots = 0;  // which of the first 32 components implement a contact callback
+        std::uint16_t bits = 0;   // the contact callbacks they implement
     };
     using PairKey = std::pair<std::uint64_t, std::uint64_t>;
-    struct Pair {
+    // What every step reads comes first, in one cache line.
+    struct alignas(64) Pair {
         PairKey key;
         bool trigger = false;
         bool touching = false;    // seen this step
         bool delivered = false;   // enter has gone out
         bool dead = false;        // dropped or ended while callbacks ran; erased after them
         bool heldAtRest = false;  // this step kept last step's data: both sides at rest
+        Listening heardA, heardB;
         Side a, b;
         Collision forA, forB;  // last data, for stay/exit
     };
@@ -69,10 +74,14 @@ private:
 
     // Changes whenever a component anywhere is added or removed, or drops a callback mark: a
     // side's `listens` stands while it stays the same.
+    // By trigger, then enter, stay, exit.
+    static constexpr std::uint16_t kCallbackBits[2][3] = {
+        {Component::kCollisionEnterBit, Component::kCollisionStayBit, Component::kCollisionExitBit},
+        {Component::kTriggerEnterBit, Component::kTriggerStayBit, Component::kTriggerExitBit}};
     std::uint64_t ListenEpoch() const;
-    std::uint16_t Listens(const Side& side) const;
+    std::uint16_t Listens(const Side& side, Listening& heard) const;
     // `data` is filled in with the other side's pointers before the callbacks see it.
-    void Deliver(const Side& to, const Side& other, Collision* data, int kind, bool trigger,
+    void Deliver(const Side& to, Listening& heard, const Side& other, Collision* data, int kind, bool trigger,
                  const Pair* pair = nullptr);
     void ErasePair(std::size_t index);
 
@@ -86,6 +95,7 @@ private:
     bool dispatching_ = false;
     struct PendingExit {
         Side to, other;
+        Listening heard;
         Collision data;
         bool trigger;
     };

@@ -204,6 +204,13 @@ void DeformableMesh::Gather(const Vector3& p, float reach, float near) {
     }
 }
 
+void DeformableMesh::Prepare(const Settings& s) {
+    if (!mesh_ || original_.empty() || mesh_->vertexCount() != static_cast<int>(original_.size())) return;
+    if (!std::isfinite(s.damageRadius) || s.damageRadius <= 0.f || gridRadius_ == s.damageRadius) return;
+    gridRadius_ = s.damageRadius;
+    BuildGrid(s.damageRadius);
+}
+
 int DeformableMesh::Dent(const std::vector<Vector3>& localPoints, const Vector3& localVector, float cos,
                          const Quaternion& rot, const Settings& s, std::uint32_t seed) {
     if (!mesh_ || original_.empty() || !UsableDent(localVector, cos, s)) return 0;
@@ -214,8 +221,7 @@ int DeformableMesh::Dent(const std::vector<Vector3>& localPoints, const Vector3&
     for (std::size_t k = 0; k < localPoints.size(); ++k) {
         const Vector3& p = localPoints[k];
         if (!Finite(p) || OutOfReach(p, s.damageRadius)) continue;
-        // Built at the first point that comes near: a truck has many small parts, and most
-        // hits touch only a few of them.
+        // Settings changed since Prepare: built at the first point that comes near.
         if (gridRadius_ != s.damageRadius) {
             gridRadius_ = s.damageRadius;
             BuildGrid(s.damageRadius);

@@ -36,6 +36,10 @@ public:
     int Dent(const std::vector<engine::Vector3>& localPoints, const engine::Vector3& localVector, float cos,
              const engine::Quaternion& rot, const Settings& settings, std::uint32_t seed);
 
+    // Builds what a dent with these settings looks vertices up by now, while the truck is set
+    // up, rather than in the frame of its first hard contact.
+    void Prepare(const Settings& settings);
+
     // One repair frame: every moved vertex closes the gap to its undamaged place by
     // 2 × dt. True while a vertex is still `threshold` or more away.
     bool RepairStep(float dt, float threshold);

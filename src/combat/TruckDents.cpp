@@ -39,6 +39,7 @@ void TruckDents::Init(GameObject& truck, std::vector<Handle<MeshFilter>>& filter
         auto own = std::make_shared<Mesh>(*f->mesh());
         f->mesh(own);
         meshes_.push_back(std::make_unique<DeformableMesh>(own));
+        meshes_.back()->Prepare(settings);
     }
     initialised_ = true;
 }

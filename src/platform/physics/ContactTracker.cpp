@@ -140,8 +140,9 @@ void ContactTracker::Collect(btCollisionDispatcher& dispatcher) {
             const Vector3 at = FromBt((pt.getPositionWorldOnA() + pt.getPositionWorldOnB()) * 0.5f);
             const int ia = swapped ? pt.m_index1 : pt.m_index0;
             const int ib = swapped ? pt.m_index0 : pt.m_index1;
-            Collider* pa = compoundA ? PhysicsWorld::ColliderOf(oa, ia) : ca;
-            Collider* pb = compoundB ? PhysicsWorld::ColliderOf(ob, ib) : cb;
+            // A compound's manifold mostly stays on the child shape of its first point.
+            Collider* pa = compoundA && ia != childA ? PhysicsWorld::ColliderOf(oa, ia) : ca;
+            Collider* pb = compoundB && ib != childB ? PhysicsWorld::ColliderOf(ob, ib) : cb;
             if (!pa) pa = ca;
             if (!pb) pb = cb;
             pair.forA.contacts().push_back({at, normalA, pt.getDistance(), pa, pb});

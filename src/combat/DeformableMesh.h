@@ -36,8 +36,8 @@ public:
     int Dent(const std::vector<engine::Vector3>& localPoints, const engine::Vector3& localVector, float cos,
              const engine::Quaternion& rot, const Settings& settings, std::uint32_t seed);
 
-    // Builds what a dent with these settings looks vertices up by now, while the truck is set
-    // up, rather than in the frame of its first hard contact.
+    // Builds the lookup of near vertices for dents with these settings now, while the truck is
+    // set up, rather than in the frame of its first hard contact.
     void Prepare(const Settings& settings);
 
     // One repair frame: every moved vertex closes the gap to its undamaged place by

@@ -72,12 +72,12 @@ private:
         bool swapped = false;
     };
 
-    // Changes whenever a component anywhere is added or removed, or drops a callback mark: a
-    // side's `listens` stands while it stays the same.
     // By trigger, then enter, stay, exit.
     static constexpr std::uint16_t kCallbackBits[2][3] = {
         {Component::kCollisionEnterBit, Component::kCollisionStayBit, Component::kCollisionExitBit},
         {Component::kTriggerEnterBit, Component::kTriggerStayBit, Component::kTriggerExitBit}};
+    // Changes whenever a component anywhere is added or removed, or drops a callback mark: a
+    // side's Listening stands while it stays the same.
     std::uint64_t ListenEpoch() const;
     std::uint16_t Listens(const Side& side, Listening& heard) const;
     // `data` is filled in with the other side's pointers before the callbacks see it.

@@ -10,7 +10,6 @@
 namespace engine {
 
 GameObject::GameObject(Token, std::string name, Scene* scene) : name_(std::move(name)), scene_(scene) {
-    TreeChanged();
     auto t = std::make_unique<Transform>();
     t->gameObject_ = this;
     transform_ = t.get();
@@ -19,7 +18,7 @@ GameObject::GameObject(Token, std::string name, Scene* scene) : name_(std::move(
 }
 
 GameObject::~GameObject() {
-    TreeChanged();
+    TaggedChanged();
     // Children first, then components in reverse order of addition.
     children_.clear();
     Engine* e = Engine::TryCurrent();
@@ -42,6 +41,7 @@ GameObject& GameObject::CreateChild(std::string name) {
     children_.push_back(std::make_unique<GameObject>(Token{}, std::move(name), scene_));
     GameObject& child = *children_.back();
     child.parent_ = this;
+    child.transform_->parent_ = transform_;
     child.transform_->MarkDirty();
     child.RefreshActivation();
     return child;
@@ -72,10 +72,13 @@ void GameObject::AttachComponent(std::unique_ptr<Component> component) {
 }
 
 void GameObject::RefreshActivation() {
-    TreeChanged();
-    if (!scene_ || !scene_->activated_) return;
     Engine* e = Engine::TryCurrent();
-    if (!e || e->constructing()) return;
+    // The walk below reaches every tagged object under this one; without it, any may have changed.
+    if (!scene_ || !scene_->activated_ || !e || e->constructing()) {
+        TreeChanged();
+        return;
+    }
+    TaggedChanged();
     const bool active = activeInHierarchy();
     // Snapshots: callbacks may add components or children meanwhile.
     std::vector<Component*> comps;
@@ -120,6 +123,10 @@ void GameObject::SetParentObject(GameObject* newParent, bool worldPositionStays)
     const Vector3 worldScale = transform_->lossyScale();
     auto owned = DetachFromOwner();
     if (!owned) return;
+    // The watched transforms below move with it: the counts that keep move walks going down
+    // to them follow it from the old ancestors to the new ones.
+    const auto watched = static_cast<int>(transform_->watchedInTree_);
+    if (watched && parent_) parent_->transform_->CountWatched(-watched);
     if (newParent) {
         newParent->children_.push_back(std::move(owned));
         if (newParent->scene_ != scene_) SetSceneRecursive(newParent->scene_);
@@ -127,6 +134,8 @@ void GameObject::SetParentObject(GameObject* newParent, bool worldPositionStays)
         scene_->roots_.push_back(std::move(owned));
     }
     parent_ = newParent;
+    transform_->parent_ = newParent ? newParent->transform_ : nullptr;
+    if (watched && newParent) newParent->transform_->CountWatched(watched);
     if (worldPositionStays) {
         Transform* p = transform_->parent();
         const Vector3 ps = p ? p->lossyScale() : Vector3(1.f);
@@ -207,7 +216,8 @@ std::vector<GameObject*> GameObject::FindGameObjectsWithTag(std::string_view tag
     static std::size_t next = 0;
     const Engine* engine = Engine::TryCurrent();
     for (const Answer& a : answers)
-        if (a.engine == engine && a.version == treeVersion_ && engine && a.tag == tag) return a.found;
+        if (a.engine == engine && a.version == treeVersion_ && engine && a.tag == tag && tag != kUntagged)
+            return a.found;
     std::vector<GameObject*> out;
     ForEachObject([&](GameObject& g) {
         if (g.tag_ == tag && g.activeInHierarchy()) out.push_back(&g);

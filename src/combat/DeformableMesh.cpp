@@ -204,20 +204,28 @@ void DeformableMesh::Gather(const Vector3& p, float reach, float near) {
     }
 }
 
+void DeformableMesh::Prepare(const Settings& s) {
+    if (!mesh_ || original_.empty() || mesh_->vertexCount() != static_cast<int>(original_.size())) return;
+    if (!std::isfinite(s.damageRadius) || s.damageRadius <= 0.f || gridRadius_ == s.damageRadius) return;
+    gridRadius_ = s.damageRadius;
+    BuildGrid(s.damageRadius);
+}
+
 int DeformableMesh::Dent(const std::vector<Vector3>& localPoints, const Vector3& localVector, float cos,
                          const Quaternion& rot, const Settings& s, std::uint32_t seed) {
     if (!mesh_ || original_.empty() || !UsableDent(localVector, cos, s)) return 0;
     if (mesh_->vertexCount() != static_cast<int>(original_.size())) return 0;
-    if (gridRadius_ != s.damageRadius) {
-        gridRadius_ = s.damageRadius;
-        BuildGrid(s.damageRadius);
-    }
     changedCount_ = 0;
     const std::uint32_t changedMark = NextMark();
     int moves = 0;
     for (std::size_t k = 0; k < localPoints.size(); ++k) {
         const Vector3& p = localPoints[k];
-        if (!Finite(p)) continue;
+        if (!Finite(p) || OutOfReach(p, s.damageRadius)) continue;
+        // Settings changed since Prepare: built at the first point that comes near.
+        if (gridRadius_ != s.damageRadius) {
+            gridRadius_ = s.damageRadius;
+            BuildGrid(s.damageRadius);
+        }
         Gather(p, s.damageRadius + maxOffset_, s.damageRadius);
         float offset2 = 0.f;
         moves += DentAt(p, PointTurn(seed, k), localVector, cos, rot, s, changedMark, offset2);
@@ -228,6 +236,18 @@ int DeformableMesh::Dent(const std::vector<Vector3>& localPoints, const Vector3&
         Publish({changed_.data(), changedCount_});
     }
     return moves;
+}
+
+bool DeformableMesh::OutOfReach(const Vector3& p, float radius) const {
+    // Every vertex lies in the bounds, or in the box of what this dent moved so far.
+    const engine::Bounds& b = mesh_->bounds();
+    const Vector3 lo = glm::min(b.min(), movedLo_), hi = glm::max(b.max(), movedHi_);
+    // Widened so the rounding of the bounds' centre and extents never leaves a vertex out.
+    const Vector3 size = glm::max(glm::abs(lo), glm::abs(hi));
+    const float slack = 1e-5f * (1.f + std::max(std::max(size.x, size.y), size.z));
+    const Vector3 gap = glm::max(glm::max(lo - p, p - hi) - Vector3(slack), Vector3(0.f));
+    // Moving needs a distance under the radius; NaN bounds are never out of reach.
+    return glm::dot(gap, gap) > radius * radius * 1.001f;
 }
 
 namespace {

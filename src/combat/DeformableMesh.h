@@ -36,6 +36,10 @@ public:
     int Dent(const std::vector<engine::Vector3>& localPoints, const engine::Vector3& localVector, float cos,
              const engine::Quaternion& rot, const Settings& settings, std::uint32_t seed);
 
+    // Builds the lookup of near vertices for dents with these settings now, while the truck is
+    // set up, rather than in the frame of its first hard contact.
+    void Prepare(const Settings& settings);
+
     // One repair frame: every moved vertex closes the gap to its undamaged place by
     // 2 × dt. True while a vertex is still `threshold` or more away.
     bool RepairStep(float dt, float threshold);
@@ -56,6 +60,8 @@ public:
     int movedVertexCount() const { return static_cast<int>(movedCount_); }
 
 private:
+    // No vertex can be within `radius` of p.
+    bool OutOfReach(const engine::Vector3& p, float radius) const;
     void BuildGrid(float cell);
     // The buckets (into gathered_) of the cells within `reach` of p whose vertices may lie
     // within `near` of it.

@@ -29,6 +29,7 @@ void EnemyDamage::SyncSettings() {
 void EnemyDamage::DamageInit() { LoadOriginalMeshData(); }
 
 void EnemyDamage::LoadOriginalMeshData() {
+    SyncSettings();  // the dents are prepared for the radius set now
     dents_.Init(gameObject(), deformableMeshFilters,
                 {FrontLeftWheelTransform, FrontRightWheelTransform, RearLeftWheelTransform, RearRightWheelTransform});
 }

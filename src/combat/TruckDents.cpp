@@ -39,6 +39,7 @@ void TruckDents::Init(GameObject& truck, std::vector<Handle<MeshFilter>>& filter
         auto own = std::make_shared<Mesh>(*f->mesh());
         f->mesh(own);
         meshes_.push_back(std::make_unique<DeformableMesh>(own));
+        meshes_.back()->Prepare(settings);
     }
     initialised_ = true;
 }
@@ -67,7 +68,8 @@ TruckDents::Result TruckDents::Dent(const Collision& collision, const Transform&
             meshes_[i] = std::make_unique<DeformableMesh>(filters_[i]->mesh());
         }
         points_.clear();
-        for (const ContactPoint& c : collision.contacts()) points_.push_back(nodes_[i]->InverseTransformPoint(c.point));
+        const Matrix4 toMesh = nodes_[i]->worldToLocalMatrix();
+        for (const ContactPoint& c : collision.contacts()) points_.push_back(Vector3(toMesh * Vector4(c.point, 1.f)));
         meshes_[i]->Dent(points_, localVector, cos, rot, settings, Random::NextUInt());
         ++result.meshesDented;
     }

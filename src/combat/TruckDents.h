@@ -30,7 +30,8 @@ public:
     engine::Quaternion rot{1.f, 0.f, 0.f, 0.f};
 
     // Picks the meshes under `truck` when `filters` is empty (not the wheels, nothing tagged
-    // "Health"), gives each filter a mesh of its own and stores the undamaged shapes.
+    // "Health"), gives each filter a mesh of its own, stores the undamaged shapes and prepares
+    // them for dents with the current `settings`.
     void Init(engine::GameObject& truck, std::vector<engine::Handle<engine::MeshFilter>>& filters,
               const std::vector<engine::Handle<engine::Transform>>& wheels);
     bool initialised() const { return initialised_; }

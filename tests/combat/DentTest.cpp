@@ -37,21 +37,27 @@ TEST(DeformableMeshTest, TheNearVertexPathGivesTheSameShapeAsTheVertexByVertexRu
         DeformableMesh::Settings settings;
         Vector3 impact;
         int dents;
+        float spread = 1.f;     // points scattered over the body's box times this
+        bool prepared = false;  // grid built up front rather than at the first near point
     } cases[] = {
         {"bounded dents", {0.5f, 1.f, 0.5f}, {0.f, 0.f, -0.4f}, 6},
         {"no bound", {0.5f, 1.f, 0.f}, {0.3f, 0.f, -0.5f}, 6},
         {"wide radius, strong", {1.2f, 3.f, 0.3f}, {-0.9f, 0.2f, 0.f}, 4},
+        {"points around the body, some beyond reach", {0.5f, 1.f, 0.5f}, {0.f, 0.f, -0.4f}, 10, 1.6f},
+        {"prepared, then a new radius", {0.7f, 1.f, 0.5f}, {0.2f, 0.f, -0.4f}, 6, 1.3f, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         auto mesh = MeshFactory::SubdividedBox({2.2f, 0.7f, 4.2f}, 12);
         DeformableMesh fast(mesh);
+        if (c.prepared) fast.Prepare({});
         std::vector<Vector3> plain = mesh->vertices();
         Random::InitState(7);
+        const float x = 1.1f * c.spread, y = 0.35f * c.spread, z = 2.1f * c.spread;
         for (int d = 0; d < c.dents; ++d) {
             std::vector<Vector3> points;
             for (int k = 0; k < 4; ++k)
-                points.push_back({Random::Range(-1.1f, 1.1f), Random::Range(-0.35f, 0.35f), Random::Range(-2.1f, 2.1f)});
+                points.push_back({Random::Range(-x, x), Random::Range(-y, y), Random::Range(-z, z)});
             const std::uint32_t seed = Random::NextUInt();
             const float cos = 0.8f;
             const Quaternion rot(1.f, 0.f, 0.f, 0.f);

@@ -245,3 +245,51 @@ TEST_F(ContactTest, SleepingCompoundBodyKeepsItsContactsSteady) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ContactTest, ListenersJoiningOrLeavingMidContactAreHeardFromThen) {
+    // A ball at rest on the ground with nobody listening; listeners come and go meanwhile.
+    struct ExitOnly : Component {
+        int exits = 0;
+        void OnCollisionExit(const Collision&) override { ++exits; }
+    };
+    struct Recruiter : Component {
+        GameObject* recruit = nullptr;
+        ContactRecorder* hired = nullptr;
+        void OnCollisionStay(const Collision&) override {
+            if (!hired) hired = &recruit->AddComponent<ContactRecorder>();
+        }
+    };
+    GameObject& ground = MakeGround();
+    GameObject& ball = MakeBall("Ball", {0.f, 0.5f, 0.f});
+    Steps(engine, 10);
+
+    // Added mid-contact: stays from the next step, and no enter (that went out already).
+    ContactRecorder& late = Record(ball);
+    Steps(engine, 3);
+    EXPECT_EQ(Count("stay", "Ground"), 3);
+    EXPECT_EQ(Count("enter", "Ground"), 0);
+    // Gone again: nothing more.
+    engine.DestroyImmediate(late);
+    Steps(engine, 3);
+    EXPECT_EQ(Count("stay", "Ground"), 3);
+
+    // Added by the other side's callback: heard in that very step.
+    auto& recruiter = ground.AddComponent<Recruiter>();
+    recruiter.recruit = &ball;
+    Steps(engine, 1);
+    ASSERT_NE(recruiter.hired, nullptr);
+    EXPECT_EQ(recruiter.hired->Count("stay", "Ground"), 1);
+
+    // One that only listens for the end hears just that.
+    auto& exitOnly = ball.AddComponent<ExitOnly>();
+    Steps(engine, 3);
+    EXPECT_EQ(exitOnly.exits, 0);
+    ball.GetComponent<RigidBody>()->velocity({0.f, 8.f, 0.f});
+    Steps(engine, 10);
+    EXPECT_EQ(exitOnly.exits, 1);
+    EXPECT_EQ(recruiter.hired->Count("exit", "Ground"), 1);
+}
+
+}  // namespace

@@ -77,6 +77,10 @@ public:
     // Depth-first, parents before children, over a snapshot (the tree may change meanwhile).
     void ForEachInTree(const std::function<void(GameObject&)>& visit);
 
+    // Moves whenever any object's component list changes: what was judged about an object's
+    // components stands while it stays put (contact dispatch asks every step).
+    static std::uint64_t componentsEpoch() { return componentsEpoch_; }
+
 private:
     friend class Engine;
     friend class Scene;
@@ -121,7 +125,9 @@ private:
     void ComponentsChanged() const {
         lookups_.clear();
         found_.clear();
+        ++componentsEpoch_;
     }
+    static inline std::uint64_t componentsEpoch_ = 0;
     struct TypeLookup {
         const void* type;
         std::uint32_t begin, count;

@@ -1,6 +1,7 @@
 #include "platform/physics/ContactTracker.h"
 
 #include <algorithm>
+#include <bit>
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -20,6 +21,7 @@ enum CallbackKind { kEnter, kStay, kExit };
 void ContactTracker::Collect(btCollisionDispatcher& dispatcher) {
     // Bodies' surface drag was cleared in PostStep (one walk over the bodies less).
     const int count = dispatcher.getNumManifolds();
+    if (manifoldCache_.size() < static_cast<std::size_t>(count)) manifoldCache_.resize(count);
     for (int i = 0; i < count; ++i) {
         btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
         const int points = m->getNumContacts();
@@ -29,20 +31,31 @@ void ContactTracker::Collect(btCollisionDispatcher& dispatcher) {
         if (oa->getUserIndex() == bt::kNone || ob->getUserIndex() == bt::kNone) continue;
         const bool trigger = oa->getUserIndex() == bt::kTriggerOwner || ob->getUserIndex() == bt::kTriggerOwner;
 
-        auto entityOf = [](const btCollisionObject* o) -> Component* {
-            if (o->getUserIndex() == bt::kBodyOwner) return static_cast<RigidBody*>(o->getUserPointer());
-            return static_cast<Collider*>(o->getUserPointer());
-        };
-        Component* ea = entityOf(oa);
-        Component* eb = entityOf(ob);
-        if (ea == eb) continue;
-        // A body's own trigger does not report the body it rides on.
-        if (RigidBody* body = PhysicsWorld::BodyOf(oa); body && body == PhysicsWorld::BodyOf(ob)) continue;
-        bool swapped = ea->instanceId() > eb->instanceId();
-        if (swapped) {
-            std::swap(oa, ob);
-            std::swap(ea, eb);
+        // Manifolds mostly keep their slot from step to step: last step's pair, if the slot
+        // still holds the same manifold between the same owners. An owner that leaves the
+        // world drops its pairs, which clears these.
+        CachedManifold& cached = manifoldCache_[static_cast<std::size_t>(i)];
+        const bool hit =
+            cached.manifold == m && cached.owner0 == oa->getUserPointer() && cached.owner1 == ob->getUserPointer();
+        bool swapped = cached.swapped;
+        std::size_t index = cached.pair;
+        bool isNew = false;
+        Component* ea = nullptr;
+        Component* eb = nullptr;
+        if (!hit) {
+            auto entityOf = [](const btCollisionObject* o) -> Component* {
+                if (o->getUserIndex() == bt::kBodyOwner) return static_cast<RigidBody*>(o->getUserPointer());
+                return static_cast<Collider*>(o->getUserPointer());
+            };
+            ea = entityOf(oa);
+            eb = entityOf(ob);
+            if (ea == eb) continue;
+            // A body's own trigger does not report the body it rides on.
+            if (RigidBody* body = PhysicsWorld::BodyOf(oa); body && body == PhysicsWorld::BodyOf(ob)) continue;
+            swapped = ea->instanceId() > eb->instanceId();
+            if (swapped) std::swap(ea, eb);
         }
+        if (swapped) std::swap(oa, ob);
         const btManifoldPoint& first = m->getContactPoint(0);
         const int childA = swapped ? first.m_index1 : first.m_index0;
         const int childB = swapped ? first.m_index0 : first.m_index1;
@@ -58,22 +71,22 @@ void ContactTracker::Collect(btCollisionDispatcher& dispatcher) {
                 bb->surfaceDrag_ = std::max(bb->surfaceDrag_, ca->material_.extraDrag);
         }
 
-        const PairKey key{ea->instanceId(), eb->instanceId()};
-        // Manifolds mostly keep their slot from step to step: try last step's pair first.
-        if (manifoldCache_.size() < static_cast<std::size_t>(count)) manifoldCache_.resize(count);
-        auto& cached = manifoldCache_[static_cast<std::size_t>(i)];
-        Pair* found = nullptr;
-        bool isNew = false;
-        if (cached.first == m && cached.second && cached.second->a.entityId == key.first &&
-            cached.second->b.entityId == key.second) {
-            found = cached.second;
-        } else {
-            auto [it, inserted] = pairs_.try_emplace(key);
-            found = &it->second;
-            isNew = inserted;
-            cached = {m, found};
+        if (!hit) {
+            const PairKey key{ea->instanceId(), eb->instanceId()};
+            auto at = std::lower_bound(pairs_.begin(), pairs_.end(), key,
+                                       [](const Pair& p, const PairKey& k) { return p.key < k; });
+            index = static_cast<std::size_t>(at - pairs_.begin());
+            if (at == pairs_.end() || at->key != key) {
+                pairs_.emplace(at);
+                isNew = true;
+                // The pairs after it moved up one.
+                for (CachedManifold& c : manifoldCache_)
+                    if (c.manifold && c.pair >= index) ++c.pair;
+            }
+            cached = {m, swapped ? ob->getUserPointer() : oa->getUserPointer(),
+                      swapped ? oa->getUserPointer() : ob->getUserPointer(), static_cast<std::uint32_t>(index), swapped};
         }
-        Pair& pair = *found;
+        Pair& pair = pairs_[index];
         if (isNew) {
             auto fill = [](Side& s, Component* e, const btCollisionObject* o) {
                 s.entity = Handle<Component>(e);
@@ -84,6 +97,7 @@ void ContactTracker::Collect(btCollisionDispatcher& dispatcher) {
                 s.tag = e->gameObject().tag();
                 s.name = e->gameObject().name();
             };
+            pair.key = {ea->instanceId(), eb->instanceId()};
             fill(pair.a, ea, oa);
             fill(pair.b, eb, ob);
             pair.trigger = trigger;
@@ -111,9 +125,7 @@ void ContactTracker::Collect(btCollisionDispatcher& dispatcher) {
         // The pair's other manifolds (one per child shape of a compound) add nothing then.
         if (pair.trigger || pair.heldAtRest) continue;
         // Nobody on either side to read the details: knowing they touch is enough.
-        GameObject* ga = pair.a.object.get();
-        GameObject* gb = pair.b.object.get();
-        if (!(ga && HasListeners(pair.a, *ga, false)) && !(gb && HasListeners(pair.b, *gb, false))) continue;
+        if (!((Listens(pair.a, pair.heardA) | Listens(pair.b, pair.heardB)) & Component::kCollisionBits)) continue;
 
         const bool compoundA = oa->getCollisionShape()->isCompound();
         const bool compoundB = ob->getCollisionShape()->isCompound();
@@ -128,8 +140,9 @@ void ContactTracker::Collect(btCollisionDispatcher& dispatcher) {
             const Vector3 at = FromBt((pt.getPositionWorldOnA() + pt.getPositionWorldOnB()) * 0.5f);
             const int ia = swapped ? pt.m_index1 : pt.m_index0;
             const int ib = swapped ? pt.m_index0 : pt.m_index1;
-            Collider* pa = compoundA ? PhysicsWorld::ColliderOf(oa, ia) : ca;
-            Collider* pb = compoundB ? PhysicsWorld::ColliderOf(ob, ib) : cb;
+            // A compound's manifold mostly stays on the child shape of its first point.
+            Collider* pa = compoundA && ia != childA ? PhysicsWorld::ColliderOf(oa, ia) : ca;
+            Collider* pb = compoundB && ib != childB ? PhysicsWorld::ColliderOf(ob, ib) : cb;
             if (!pa) pa = ca;
             if (!pb) pb = cb;
             pair.forA.contacts().push_back({at, normalA, pt.getDistance(), pa, pb});
@@ -151,28 +164,32 @@ void ContactTracker::Collect(btCollisionDispatcher& dispatcher) {
     }
 }
 
+int ContactTracker::pairCount() const {
+    return static_cast<int>(std::count_if(pairs_.begin(), pairs_.end(), [](const Pair& p) { return !p.dead; }));
+}
+
+void ContactTracker::ErasePair(std::size_t index) {
+    pairs_.erase(pairs_.begin() + static_cast<std::ptrdiff_t>(index));
+    manifoldCache_.clear();
+}
+
 void ContactTracker::DropPairsOf(std::uint64_t entityId) {
-    for (auto it = pairs_.begin(); it != pairs_.end();) {
-        Pair& p = it->second;
-        if (p.a.entityId == entityId || p.b.entityId == entityId) {
-            const bool aGone = p.a.entityId == entityId;
-            if (p.dead) {
-                ++it;
-                continue;
-            }
-            if (p.delivered) {
-                PendingExit exit{aGone ? p.b : p.a, aGone ? p.a : p.b, aGone ? p.forB : p.forA, p.trigger};
-                pendingExits_.push_back(std::move(exit));
-            }
-            if (dispatching_) {
-                p.dead = true;
-                ++it;
-            } else {
-                it = pairs_.erase(it);
-                manifoldCache_.clear();
-            }
+    for (std::size_t i = 0; i < pairs_.size();) {
+        Pair& p = pairs_[i];
+        if (p.dead || (p.a.entityId != entityId && p.b.entityId != entityId)) {
+            ++i;
+            continue;
+        }
+        const bool aGone = p.a.entityId == entityId;
+        if (p.delivered) {
+            PendingExit exit{aGone ? p.b : p.a, aGone ? p.a : p.b, {}, aGone ? p.forB : p.forA, p.trigger};
+            pendingExits_.push_back(std::move(exit));
+        }
+        if (dispatching_) {
+            p.dead = true;
+            ++i;
         } else {
-            ++it;
+            ErasePair(i);
         }
     }
 }
@@ -186,32 +203,35 @@ bool InWorld(const Handle<Component>& entity, bool isBody) {
 }
 }  // namespace
 
-bool ContactTracker::HasListeners(const Side& side, const GameObject& go, bool trigger) {
-    // A "no" stands until a component is added (always appended: the count or the last id
-    // changes); a "yes" is asked again, since a component that turns out not to listen drops
-    // its marks at its first call.
-    const auto& list = go.components();
-    const std::uint64_t last = list.empty() ? 0 : list.back()->instanceId();
-    if (!side.listeners && list.size() == side.seenCount && last == side.seenLast) return false;
-    side.seenCount = list.size();
-    side.seenLast = last;
-    const std::uint16_t bits = trigger ? Component::kTriggerBits : Component::kCollisionBits;
-    side.listeners =
-        std::any_of(list.begin(), list.end(), [bits](const auto& c) { return (c->implemented_ & bits) != 0; });
-    return side.listeners;
+std::uint64_t ContactTracker::ListenEpoch() const {
+    // Both only grow, so their sum moves whenever either does.
+    return GameObject::componentsEpoch() + marksDropped_;
 }
 
-void ContactTracker::Deliver(const Side& to, const Side& other, Collision* data, int kind, bool trigger,
-                             const Pair* pair) {
+std::uint16_t ContactTracker::Listens(const Side& side, Listening& heard) const {
+    const std::uint64_t epoch = ListenEpoch();
+    if (heard.seen == epoch) return heard.bits;
+    heard = {epoch, 0, 0};
+    if (const GameObject* go = side.object.get()) {
+        const auto& list = go->components();
+        for (std::size_t i = 0; i < list.size(); ++i) {
+            const std::uint16_t bits = list[i]->implemented_ & Component::kContactBits;
+            heard.bits |= bits;
+            if (bits && i < 32) heard.slots |= std::uint32_t{1} << i;
+        }
+    }
+    return heard.bits;
+}
+
+void ContactTracker::Deliver(const Side& to, Listening& heard, const Side& other, Collision* data, int kind,
+                             bool trigger, const Pair* pair) {
+    const std::uint16_t bit = kCallbackBits[trigger ? 1 : 0][kind];
+    // Most sides have nobody to call: that answer is kept, so it is asked first.
+    if (!(Listens(to, heard) & bit)) return;
     GameObject* go = to.object.get();
-    // Most sides have nobody to call: that answer is cached, so it is asked first.
-    if (!go || !HasListeners(to, *go, trigger)) return;
+    if (!go) return;
     if (!InWorld(to.entity, to.isBody)) return;
     if (trigger && !other.collider) return;  // nothing to hand over
-    static constexpr std::uint16_t kBits[2][3] = {
-        {Component::kCollisionEnterBit, Component::kCollisionStayBit, Component::kCollisionExitBit},
-        {Component::kTriggerEnterBit, Component::kTriggerStayBit, Component::kTriggerExitBit}};
-    const std::uint16_t bit = kBits[trigger ? 1 : 0][kind];
 
     if (!trigger) {
         data->rigidbody(other.body.get());
@@ -228,13 +248,21 @@ void ContactTracker::Deliver(const Side& to, const Side& other, Collision* data,
     }
     // By index, re-checked every time: callbacks may add, disable or destroy components,
     // the object itself, or take either side out of the world.
+    const std::uint64_t judged = heard.seen;
     for (std::size_t i = 0;; ++i) {
+        // While no component list or mark has changed, the others cannot be called: skipped.
+        if (i < 32 && ListenEpoch() == judged) {
+            const std::uint32_t rest = heard.slots >> i;
+            i = rest ? i + static_cast<std::size_t>(std::countr_zero(rest)) : 32;
+        }
         go = to.object.get();
         if (!go || i >= go->components().size()) return;
         if (pair && pair->dead) return;
         if (!InWorld(to.entity, to.isBody)) return;
         Component* c = go->components()[i].get();
         if (!(c->implemented_ & bit) || !c->isActiveAndEnabled()) continue;
+        const std::uint64_t components = GameObject::componentsEpoch();
+        const std::uint16_t marks = c->implemented_;
         try {
             if (trigger) {
                 Collider* oc = other.collider.get();
@@ -258,6 +286,9 @@ void ContactTracker::Deliver(const Side& to, const Side& other, Collision* data,
         } catch (...) {
             Log::Error("Contact callback on '" + to.name + "' threw");
         }
+        // The default callback drops its mark. Only looked at while the component list stayed
+        // put (the callback may have destroyed this very component); a change moves the epoch anyway.
+        if (GameObject::componentsEpoch() == components && c->implemented_ != marks) ++marksDropped_;
     }
 }
 
@@ -265,41 +296,45 @@ void ContactTracker::DeliverPendingExits() {
     while (!pendingExits_.empty()) {
         std::vector<PendingExit> exits;
         exits.swap(pendingExits_);
-        for (auto& e : exits) Deliver(e.to, e.other, &e.data, kExit, e.trigger);
+        for (auto& e : exits) Deliver(e.to, e.heard, e.other, &e.data, kExit, e.trigger);
     }
 }
 
 void ContactTracker::Dispatch() {
     DeliverPendingExits();
     dispatching_ = true;
-    // Pairs dropped by callbacks are only marked dead until the pass ends (map nodes stay
-    // put), so the references below hold.
-    for (auto it = pairs_.begin(); it != pairs_.end();) {
-        Pair& p = it->second;
+    // Callbacks never add pairs (only Collect does) and pairs dropped meanwhile are only marked
+    // dead until the pass ends, so the references below hold.
+    bool erase = false;
+    for (std::size_t i = 0; i < pairs_.size(); ++i) {
+        Pair& p = pairs_[i];
         if (p.dead) {
-            ++it;
+            erase = true;
             continue;
         }
         if (!p.touching) {
-            // Ended: the exit goes out from a copy, since the pair is erased first.
-            Pair ended = std::move(p);
-            it = pairs_.erase(it);
-            manifoldCache_.clear();
-            if (ended.delivered) {
-                Deliver(ended.a, ended.b, &ended.forA, kExit, ended.trigger);
-                Deliver(ended.b, ended.a, &ended.forB, kExit, ended.trigger);
+            // Ended: dead before its exits go out, so a drop from inside them finds nothing.
+            p.dead = true;
+            erase = true;
+            if (p.delivered) {
+                Deliver(p.a, p.heardA, p.b, &p.forA, kExit, p.trigger);
+                Deliver(p.b, p.heardB, p.a, &p.forB, kExit, p.trigger);
             }
             continue;
         }
         const int kind = p.delivered ? kStay : kEnter;
         p.delivered = true;
-        Deliver(p.a, p.b, &p.forA, kind, p.trigger, &p);
-        if (!p.dead) Deliver(p.b, p.a, &p.forB, kind, p.trigger, &p);
+        // Asked here first: most pairs have nobody to call on either side.
+        const std::uint16_t bit = kCallbackBits[p.trigger ? 1 : 0][kind];
+        if (Listens(p.a, p.heardA) & bit) Deliver(p.a, p.heardA, p.b, &p.forA, kind, p.trigger, &p);
+        if (!p.dead && (Listens(p.b, p.heardB) & bit)) Deliver(p.b, p.heardB, p.a, &p.forB, kind, p.trigger, &p);
         p.touching = false;  // until the next step sees it again
-        ++it;
     }
     dispatching_ = false;
-    if (std::erase_if(pairs_, [](const auto& entry) { return entry.second.dead; }) > 0) manifoldCache_.clear();
+    if (erase) {
+        std::erase_if(pairs_, [](const Pair& p) { return p.dead; });
+        manifoldCache_.clear();
+    }
     DeliverPendingExits();
 }
 

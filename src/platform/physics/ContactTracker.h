@@ -2,7 +2,6 @@
 
 #include <cstdint>
 #include <string>
-#include <map>
 #include <utility>
 #include <vector>
 
@@ -31,7 +30,7 @@ public:
     // A body or collider left the world: its pairs go, the other sides get their exits.
     void DropPairsOf(std::uint64_t entityId);
     void DeliverPendingExits();
-    int pairCount() const { return static_cast<int>(pairs_.size()); }
+    int pairCount() const;
 
 private:
     // One side of a touching pair: the body, or the collider for static and trigger objects.
@@ -43,35 +42,60 @@ private:
         std::uint64_t entityId = 0;
         bool isBody = false;
         std::string tag, name;
-        // Whether the object has a component to call, and what it was judged on.
-        mutable bool listeners = true;
-        mutable std::size_t seenCount = ~std::size_t{0};
-        mutable std::uint64_t seenLast = 0;
     };
-    struct Pair {
-        Side a, b;
+    // What a side's components listen for, as judged at `seen` (see ListenEpoch).
+    struct Listening {
+        std::uint64_t seen = ~std::uint64_t{0};
+        std::uint32_t slots = 0;  // which of the first 32 components implement a contact callback
+        std::uint16_t bits = 0;   // the contact callbacks they implement
+    };
+    using PairKey = std::pair<std::uint64_t, std::uint64_t>;
+    // What every step reads comes first, in one cache line.
+    struct alignas(64) Pair {
+        PairKey key;
         bool trigger = false;
         bool touching = false;    // seen this step
         bool delivered = false;   // enter has gone out
-        bool dead = false;        // dropped while callbacks ran; erased after them
+        bool dead = false;        // dropped or ended while callbacks ran; erased after them
         bool heldAtRest = false;  // this step kept last step's data: both sides at rest
-        Collision forA, forB;     // last data, for stay/exit
+        Listening heardA, heardB;
+        Side a, b;
+        Collision forA, forB;  // last data, for stay/exit
     };
-    using PairKey = std::pair<std::uint64_t, std::uint64_t>;
-    // Whether any component of the object implements a collision (or trigger) callback.
-    static bool HasListeners(const Side& side, const GameObject& go, bool trigger);
-    // `data` is filled in with the other side's pointers before the callbacks see it.
-    static void Deliver(const Side& to, const Side& other, Collision* data, int kind, bool trigger,
-                        const Pair* pair = nullptr);
+    // Where a manifold slot's pair was last step, known by the manifold and its two owners
+    // (in the manifold's order): compared, never followed.
+    struct CachedManifold {
+        const void* manifold = nullptr;
+        const void* owner0 = nullptr;
+        const void* owner1 = nullptr;
+        std::uint32_t pair = 0;
+        bool swapped = false;
+    };
 
-    // Ordered by the objects' ids, that is by their creation: contacts are delivered in the
+    // By trigger, then enter, stay, exit.
+    static constexpr std::uint16_t kCallbackBits[2][3] = {
+        {Component::kCollisionEnterBit, Component::kCollisionStayBit, Component::kCollisionExitBit},
+        {Component::kTriggerEnterBit, Component::kTriggerStayBit, Component::kTriggerExitBit}};
+    // Changes whenever a component anywhere is added or removed, or drops a callback mark: a
+    // side's Listening stands while it stays the same.
+    std::uint64_t ListenEpoch() const;
+    std::uint16_t Listens(const Side& side, Listening& heard) const;
+    // `data` is filled in with the other side's pointers before the callbacks see it.
+    void Deliver(const Side& to, Listening& heard, const Side& other, Collision* data, int kind, bool trigger,
+                 const Pair* pair = nullptr);
+    void ErasePair(std::size_t index);
+
+    // Sorted by the objects' ids, that is by their creation: contacts are delivered in the
     // same order in every run, so a replay or a second run in one process goes the same way.
-    std::map<PairKey, Pair> pairs_;
-    // Per manifold slot: the pair it fed last step. Cleared whenever a pair is erased.
-    std::vector<std::pair<const void*, Pair*>> manifoldCache_;
+    std::vector<Pair> pairs_;
+    // Per manifold slot. Cleared whenever a pair is erased.
+    std::vector<CachedManifold> manifoldCache_;
+    // Marks dropped by components called here (the only place contact callbacks are called).
+    std::uint64_t marksDropped_ = 0;
     bool dispatching_ = false;
     struct PendingExit {
         Side to, other;
+        Listening heard;
         Collision data;
         bool trigger;
     };

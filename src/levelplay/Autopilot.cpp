@@ -361,14 +361,27 @@ void Autopilot::EnsurePickups(const Transform& props) {
     }
 }
 
+const Transform* Autopilot::PropsOf(GameObject& root) {
+    const Transform& t = root.transform();
+    // Still the same child of the same level: no search by name.
+    if (propsRoot_.get() == &root && propsIndex_ >= 0 && propsIndex_ < t.childCount() &&
+        &t.GetChild(propsIndex_)->gameObject() == props_.get())
+        return &props_->transform();
+    propsRoot_ = Handle<GameObject>(root);
+    const Transform* props = t.Find("Props");
+    props_ = props ? Handle<GameObject>(props->gameObject()) : Handle<GameObject>();
+    propsIndex_ = props ? props->GetSiblingIndex() : -1;
+    return props;
+}
+
 GameObject* Autopilot::PickPickup(const Vector3& at, float healthFraction) {
-    const LevelLoader* loader = LevelLoader::instance.get();
-    const GameObject* root = loader ? loader->levelObject.get() : nullptr;
-    const Transform* props = root ? root->transform().Find("Props") : nullptr;
-    if (!props) return nullptr;
     // A shield wrecks the next opponent hit; health is fetched when low.
     const bool shieldWanted = !Constant::isShieled, healthWanted = healthFraction < 0.6f;
     if (!shieldWanted && !healthWanted) return nullptr;
+    const LevelLoader* loader = LevelLoader::instance.get();
+    GameObject* root = loader ? loader->levelObject.get() : nullptr;
+    const Transform* props = root ? PropsOf(*root) : nullptr;
+    if (!props) return nullptr;
     EnsurePickups(*props);
     GameObject* best = nullptr;
     float bestDistance = std::numeric_limits<float>::max();

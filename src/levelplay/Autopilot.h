@@ -103,6 +103,11 @@ private:
     void EnsurePickups(const engine::Transform& props);
     std::vector<Pickup> pickups_;
     engine::Handle<engine::GameObject> pickupsOf_;
+    // The level's "Props" holder, found by name once per level.
+    const engine::Transform* PropsOf(engine::GameObject& root);
+    engine::Handle<engine::GameObject> propsRoot_;
+    engine::Handle<engine::GameObject> props_;
+    int propsIndex_ = -1;
 
     // The way to a point round walls, blocks, the garage and the pit, on a navigation mesh
     // baked from the level's static colliders when the run starts; straight when there is none.

@@ -248,6 +248,7 @@ void BuildVortex(const LevelData::Vortex& v, const std::optional<LevelData::Pit>
     clip.wrapMode = AnimationClip::WrapMode::Loop;
     clip.Add(AnimationClip::Property::LocalEulerY, {{0.f, 0.f}, {4.f, -360.f}});
     spin.clip = "Swirl";
+    spin.onlyWhenSeen = true;  // decoration: nothing stands on or reads the arms
 }
 
 void BuildPitTrigger(const LevelData::Pit& p, Transform& root) {

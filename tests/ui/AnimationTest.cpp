@@ -54,6 +54,32 @@ TEST(Animation, PlaysNamedClipsAndHoldsTheirEnd) {
     EXPECT_NEAR(group.alpha(), 0.5f, 1e-4f);
 }
 
+// A decoration's clip moves nothing in frames nobody sees, and the next drawn frame puts it
+// where it would have been all along, also when a one-off clip ended unseen.
+TEST(Animation, AClipOnlySeenWaitsForADrawnFrame) {
+    struct Case {
+        AnimationClip::WrapMode wrap;
+        float expected;  // local turn after 2.5 s of a 0 -> 90 degree, 2 s clip
+    };
+    for (const Case& c : {Case{AnimationClip::WrapMode::Loop, 22.5f}, Case{AnimationClip::WrapMode::Once, 90.f}}) {
+        UiTestScene scene;
+        GameObject& go = scene.Widget("swirl", {0.f, 0.f}, {10.f, 10.f}).gameObject();
+        auto& anim = go.AddComponent<Animation>();
+        AnimationClip& clip = anim.AddClip({});
+        clip.name = "spin";
+        clip.wrapMode = c.wrap;
+        clip.Add(P::LocalEulerY, {{0.f, 0.f}, {2.f, 90.f}});
+        anim.onlyWhenSeen = true;
+        anim.Play("spin");
+        scene.engine.framesDrawn = false;
+        for (int i = 0; i < 10; ++i) scene.engine.Tick(0.25f);
+        EXPECT_NEAR(go.transform().localEulerAngles().y, 0.f, 1e-3f) << "moved unseen";
+        scene.engine.framesDrawn = true;
+        scene.engine.Tick(0.f);
+        EXPECT_NEAR(go.transform().localEulerAngles().y, c.expected, 1e-3f);
+    }
+}
+
 TEST(Animation, DefaultClipPlaysOnEnableAndUnknownNamesAreLogged) {
     UiTestScene scene;
     GameObject& go = scene.Widget("panel", {0.f, 0.f}, {10.f, 10.f}).gameObject();

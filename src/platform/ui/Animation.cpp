@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Handle.h"
 #include "platform/core/Log.h"
@@ -40,6 +41,7 @@ bool Animation::Play(std::string_view name) {
     current_ = std::string(name);
     time_ = 0.f;
     playing_ = true;
+    unshown_ = false;
     c->Sample(gameObject(), 0.f);
     return true;
 }
@@ -50,6 +52,7 @@ void Animation::Sample(float t) {
     const AnimationClip* c = GetClip(current_);
     if (!c) return;
     time_ = t;
+    unshown_ = false;
     c->Sample(gameObject(), t);
 }
 
@@ -58,8 +61,22 @@ void Animation::OnEnable() {
 }
 
 void Animation::Update() {
-    if (!playing_) return;
-    Advance(useUnscaledTime ? Time::unscaledDeltaTime() : Time::deltaTime());
+    if (playing_) Advance(useUnscaledTime ? Time::unscaledDeltaTime() : Time::deltaTime());
+    if (unshown_ && Engine::FramesDrawn()) {
+        unshown_ = false;
+        if (const AnimationClip* c = GetClip(unshownClip_)) c->Sample(gameObject(), unshownTime_);
+    }
+}
+
+void Animation::Apply(const AnimationClip& c, float t) {
+    if (onlyWhenSeen && !Engine::FramesDrawn()) {
+        unshown_ = true;
+        unshownClip_ = c.name;
+        unshownTime_ = t;
+        return;
+    }
+    unshown_ = false;
+    c.Sample(gameObject(), t);
 }
 
 void Animation::Advance(float dt) {
@@ -103,16 +120,16 @@ void Animation::Advance(float dt) {
         case AnimationClip::WrapMode::ClampForever:
             if (!between(before, std::min(time_, len))) return;
             if (time_ >= len) {
-                c->Sample(gameObject(), len);
+                Apply(*c, len);
                 if (c->wrapMode == AnimationClip::WrapMode::Once) playing_ = false;
                 time_ = len;
                 return;
             }
-            c->Sample(gameObject(), time_);
+            Apply(*c, time_);
             break;
         case AnimationClip::WrapMode::Loop:
             if (len <= 0.f) {
-                c->Sample(gameObject(), 0.f);
+                Apply(*c, 0.f);
                 return;
             }
             if (!between(before, std::min(time_, len))) return;
@@ -120,12 +137,12 @@ void Animation::Advance(float dt) {
                 time_ = std::fmod(time_, len);
                 if (!between(-1.f, time_)) return;
             }
-            c->Sample(gameObject(), time_);
+            Apply(*c, time_);
             break;
         case AnimationClip::WrapMode::PingPong: {
             if (len <= 0.f) return;
             const float phase = std::fmod(time_, 2.f * len);
-            c->Sample(gameObject(), phase <= len ? phase : 2.f * len - phase);
+            Apply(*c, phase <= len ? phase : 2.f * len - phase);
             break;
         }
     }

@@ -17,6 +17,10 @@ public:
     std::string clip;  // the default clip's name
     bool playAutomatically = true;
     bool useUnscaledTime = false;
+    // For a clip that only shows (a spinning decoration nothing else reads): in frames nobody
+    // sees its time and events go on but nothing is moved; the next drawn frame shows where it
+    // has got to.
+    bool onlyWhenSeen = false;
 
     AnimationClip& AddClip(AnimationClip c);
     const AnimationClip* GetClip(std::string_view name) const;
@@ -37,7 +41,11 @@ public:
 
 private:
     void Advance(float dt);
+    void Apply(const AnimationClip& c, float t);
     std::string current_;
+    std::string unshownClip_;  // what Apply held back while no frame was drawn
+    float unshownTime_ = 0.f;
+    bool unshown_ = false;
     float time_ = 0.f;
     bool playing_ = false;
 };

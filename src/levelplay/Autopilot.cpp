@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 #include "combat/HealthScript.h"
@@ -112,12 +113,20 @@ void Autopilot::EnsureNav() {
     }
 }
 
+namespace {
+bool SameBits(const Vector3& a, const Vector3& b) { return std::memcmp(&a, &b, sizeof(Vector3)) == 0; }
+}  // namespace
+
 Vector3 Autopilot::WayTo(const Vector3& at, const Vector3& point) {
     EnsureNav();
     if (!nav_) return point;
     rewayed_ -= Time::deltaTime();
     if (rewayed_ <= 0.f || FlatDistance(point, wayGoal_) > 4.f) {
-        way_ = nav_->CalculatePath(at, point);
+        // Asked for the same ends again (nothing has moved since): the same way.
+        if (!wayAsked_ || !SameBits(wayAsked_->first, at) || !SameBits(wayAsked_->second, point)) {
+            way_ = nav_->CalculatePath(at, point);
+            wayAsked_.emplace(at, point);
+        }
         wayGoal_ = point;
         rewayed_ = 0.4f;
     }
@@ -316,7 +325,13 @@ ArenaIntercept::Meeting Autopilot::MeetOpponent(const Vector3& at, const Vector3
                                                 const Vector3& p) {
     if (!intercept_) intercept_.emplace(level->waypoints, DangerCircle());
     const RigidBody* body = enemy.GetComponent<RigidBody>();
-    return intercept_->Meet(at, forward, kPlanSpeed, p, body ? body->velocity() : Vector3(0.f));
+    const Vector3 velocity = body ? body->velocity() : Vector3(0.f);
+    if (lastMeet_ && SameBits(lastMeet_->at, at) && SameBits(lastMeet_->forward, forward) &&
+        SameBits(lastMeet_->p, p) && SameBits(lastMeet_->velocity, velocity))
+        return lastMeet_->meeting;
+    const ArenaIntercept::Meeting meeting = intercept_->Meet(at, forward, kPlanSpeed, p, velocity);
+    lastMeet_ = MeetAsked{at, forward, p, velocity, meeting};
+    return meeting;
 }
 
 GameObject* Autopilot::PickOpponent(const Vector3& at, const Vector3& forward, ArenaIntercept::Meeting& meeting) {

@@ -93,6 +93,13 @@ private:
     ArenaIntercept::Meeting MeetOpponent(const engine::Vector3& at, const engine::Vector3& forward,
                                          const engine::GameObject& enemy, const engine::Vector3& p);
     std::optional<ArenaIntercept> intercept_;
+    // The last meeting worked out, by its exact inputs: frames without a physics step move
+    // nothing, so they ask the same again.
+    struct MeetAsked {
+        engine::Vector3 at, forward, p, velocity;
+        ArenaIntercept::Meeting meeting;
+    };
+    std::optional<MeetAsked> lastMeet_;
     engine::GameObject* PickPickup(const engine::Vector3& at, float healthFraction);
     // The level's shields and health, told apart by name once instead of every frame.
     struct Pickup {
@@ -117,6 +124,7 @@ private:
     bool navBuilt_ = false;
     std::vector<engine::Vector3> way_;
     engine::Vector3 wayGoal_{0.f};
+    std::optional<std::pair<engine::Vector3, engine::Vector3>> wayAsked_;  // the ends way_ was planned for
     float rewayed_ = 0.f;
 
     std::vector<engine::Handle<engine::GameObject>> givenUp_;

@@ -78,8 +78,7 @@ Routine LevelBaseTask::FindPlayer() {
 
 void LevelBaseTask::Update() {
     // Only the arena screens are won by clearing waves.
-    if (!IsArenaScene()) return;
-    if (Constant::EnemyTaskLevelBase > 0 || isLevelComplete) return;
+    if (Constant::EnemyTaskLevelBase > 0 || isLevelComplete || !IsArenaScene()) return;
     if (EnemyWaves > 1) {
         if (index + 1 >= static_cast<int>(WaveTask.size())) {
             Log::Error("LevelBaseTask on '" + gameObject().name() + "': " + std::to_string(EnemyWaves) +

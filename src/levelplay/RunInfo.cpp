@@ -4,6 +4,7 @@
 
 #include "combat/LevelBaseTask.h"
 #include "levelplay/GamePlayHud.h"
+#include "platform/core/Engine.h"
 #include "platform/core/Time.h"
 #include "platform/ui/Text.h"
 #include "progress/Constant.h"
@@ -25,7 +26,8 @@ std::string RunInfo::Describe(int mode, int opponentsLeft, int wave, int waves, 
 void RunInfo::Update() {
     engine::Text* text = label.get();
     const GamePlayHud* hud = GamePlayHud::gph.get();
-    if (!text || !hud) return;
+    // Only seen: frames nobody sees skip it, and the next drawn frame writes the line afresh.
+    if (!text || !hud || !engine::Engine::FramesDrawn()) return;
     int wave = 1, waves = 1;
     if (const LevelBaseTask* task = GamePlayHud::LevelTask()) {
         wave = task->index + 1;

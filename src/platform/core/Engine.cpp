@@ -111,32 +111,42 @@ void Engine::Tick(float seconds) {
         clock_.fixedTime += fixed;
         clock_.inFixedStep = true;
         RunPhase(0, [](Component& c) { c.FixedUpdate(); });
-        for (EngineSystem* system : SystemSnapshot()) system->FixedStep(clock_.fixedDelta);
+        RunSystems(0, [dt = clock_.fixedDelta](EngineSystem& s) { s.FixedStep(dt); });
         clock_.inFixedStep = false;
         ++steps;
     }
 
     RunPendingStarts();
     RunPhase(1, [](Component& c) { c.Update(); });
-    for (EngineSystem* system : SystemSnapshot()) system->Update();
+    RunSystems(1, [](EngineSystem& s) { s.Update(); });
     ResumeRoutines();
     RunPhase(2, [](Component& c) { c.LateUpdate(); });
-    for (EngineSystem* system : SystemSnapshot()) system->LateUpdate();
-    for (EngineSystem* system : SystemSnapshot()) system->BeforeGUI();
+    RunSystems(2, [](EngineSystem& s) { s.LateUpdate(); });
+    RunSystems(3, [](EngineSystem& s) { s.BeforeGUI(); });
     RunPhase(3, [](Component& c) { c.OnGUI(); });
 
     FlushDestroyQueue();
-    for (EngineSystem* system : SystemSnapshot()) system->EndOfFrame();
+    RunSystems(4, [](EngineSystem& s) { s.EndOfFrame(); });
     ProcessSceneLoads();
     Compact();
     inFrame_ = false;
 }
 
-// A system created inside another's step re-sorts the list; step over a copy.
-const std::vector<EngineSystem*>& Engine::SystemSnapshot() {
-    systemSnapshot_.clear();
-    for (auto& entry : systems_) systemSnapshot_.push_back(entry.second.get());
-    return systemSnapshot_;
+template <class Fn>
+void Engine::RunSystems(int hook, Fn&& fn) {
+    if (systemsDirty_) {
+        systemsDirty_ = false;
+        for (int h = 0; h < EngineSystem::kHookCount; ++h) {
+            systemHooks_[h].clear();
+            for (auto& entry : systems_)
+                if (entry.second->implemented_ & EngineSystem::kHookBits[h]) systemHooks_[h].push_back(entry.second.get());
+        }
+    }
+    const std::uint8_t bit = EngineSystem::kHookBits[hook];
+    for (EngineSystem* system : systemHooks_[hook]) {
+        fn(*system);
+        if (!(system->implemented_ & bit)) systemsDirty_ = true;
+    }
 }
 
 void Engine::Run(int frames, float seconds) {
@@ -154,7 +164,10 @@ void Engine::AddLive(Component& c) {
             c.phaseIndex_[p] = static_cast<int>(phases_[p].size());
             phases_[p].push_back(&c);
         }
-    if (!c.started_) pendingStart_.push_back(&c);
+    if (!c.started_) {
+        pendingStart_.push_back(&c);
+        startsDue_ = true;
+    }
 }
 
 void Engine::RemoveLive(Component& c) {
@@ -200,6 +213,8 @@ void Engine::Compact() {
 }
 
 void Engine::RunPendingStarts() {
+    if (!startsDue_) return;
+    startsDue_ = false;
     // Start may enable further components; they start in the same pass.
     for (std::size_t i = 0; i < pendingStart_.size(); ++i) {
         Component* c = pendingStart_[i];
@@ -244,6 +259,7 @@ RoutineHandle Engine::StartRoutine(Component& owner, Routine routine, std::strin
 
 void Engine::CancelRoutine(RoutineState& s) {
     s.cancelled = true;
+    routinesCancelled_ = true;
     if (s.owner) {
         std::erase(s.owner->routines_, &s);
         s.owner = nullptr;
@@ -293,7 +309,14 @@ void Engine::ResumeRoutines() {
         if (s.top.done()) s.finished = true;
         if (s.finished || s.cancelled) CancelRoutine(s);
     }
-    std::erase_if(routines_, [](const std::unique_ptr<RoutineState>& s) { return s->cancelled && !s->running; });
+    if (!routinesCancelled_) return;
+    routinesCancelled_ = false;
+    std::erase_if(routines_, [this](const std::unique_ptr<RoutineState>& s) {
+        if (!s->cancelled) return false;
+        if (!s->running) return true;
+        routinesCancelled_ = true;  // swept once it has stopped running
+        return false;
+    });
 }
 
 // ---- objects ----
@@ -334,14 +357,17 @@ GameObject& Engine::Instantiate(const Prefab& prefab, Transform* parent) {
 void Engine::QueueDestroy(Object& object, float delay) {
     if (object.destroyRequested_ && delay <= 0.0f) return;
     if (delay <= 0.0f) object.destroyRequested_ = true;
-    destroyQueue_.push_back({Handle<Object>(&object), clock_.gameTime + std::max(0.0f, delay)});
+    const double due = clock_.gameTime + std::max(0.0f, delay);
+    destroyQueue_.push_back({Handle<Object>(&object), due});
+    nextDestroyDue_ = std::min(nextDestroyDue_, due);
 }
 
 void Engine::FlushDestroyQueue() {
-    // Destruction may queue more destruction; keep going until the queue settles.
+    // Delayed destroys wait here for many frames; nothing is walked before the first is due.
+    if (!(nextDestroyDue_ <= clock_.gameTime + 1e-9)) return;
     const auto isDue = [this](const QueuedDestroy& q) { return q.due <= clock_.gameTime + 1e-9; };
+    // Destruction may queue more destruction; keep going until the queue settles.
     for (int round = 0; round < 8; ++round) {
-        // Delayed destroys wait here for many frames; only split the queue when one is due.
         if (std::none_of(destroyQueue_.begin(), destroyQueue_.end(), isDue)) break;
         std::vector<QueuedDestroy> due, later;
         for (auto& q : destroyQueue_) (isDue(q) ? due : later).push_back(std::move(q));
@@ -349,6 +375,8 @@ void Engine::FlushDestroyQueue() {
         for (auto& q : due)
             if (Object* o = q.target.get()) DestroyImmediate(*o);
     }
+    nextDestroyDue_ = std::numeric_limits<double>::infinity();
+    for (const QueuedDestroy& q : destroyQueue_) nextDestroyDue_ = std::min(nextDestroyDue_, q.due);
 }
 
 void Engine::DestroyImmediate(Object& object) {

@@ -150,6 +150,7 @@ void AdsSdk::NoteShown(AdsSdkAd& ad) {
 }
 
 void AdsSdk::NoteDestroyed(AdsSdkAd& ad) {
+    sweepDue_ = true;
     if (showing_.get() == &ad) showing_.Reset();
 }
 
@@ -244,7 +245,8 @@ void AdsSdk::Update() {
 void AdsSdk::EndOfFrame() { Sweep(); }
 
 void AdsSdk::Sweep() {
-    if (advancing_ > 0) return;
+    if (advancing_ > 0 || !sweepDue_) return;
+    sweepDue_ = false;
     std::erase_if(ads_, [](const std::unique_ptr<AdsSdkAd>& ad) { return ad->destroyed(); });
 }
 

@@ -1,5 +1,6 @@
 #include "platform/ui/Button.h"
 
+#include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/EventSystem.h"
@@ -34,7 +35,10 @@ void Button::Press() {
 
 void Button::OnDisable() { pressed_ = false; }
 
-void Button::LateUpdate() { ApplyTint(); }
+// The tint is only ever seen: frames nobody sees skip it, and the next drawn frame catches up.
+void Button::LateUpdate() {
+    if (Engine::FramesDrawn()) ApplyTint();
+}
 
 void Button::OnPointerDown(PointerEventData&) {
     if (!IsInteractable()) return;

@@ -4,7 +4,6 @@
 
 #include "combat/LevelBaseTask.h"
 #include "levelplay/GamePlayHud.h"
-#include "platform/core/Engine.h"
 #include "platform/core/Time.h"
 #include "platform/ui/Text.h"
 #include "progress/Constant.h"
@@ -23,11 +22,13 @@ std::string RunInfo::Describe(int mode, int opponentsLeft, int wave, int waves, 
     return buf;
 }
 
+// Only seen: frames nobody sees skip the line, and the next drawn frame writes it afresh.
+void RunInfo::Awake() { OnlyInDrawnFrames(FramePhase::Update); }
+
 void RunInfo::Update() {
     engine::Text* text = label.get();
     const GamePlayHud* hud = GamePlayHud::gph.get();
-    // Only seen: frames nobody sees skip it, and the next drawn frame writes the line afresh.
-    if (!text || !hud || !engine::Engine::FramesDrawn()) return;
+    if (!text || !hud) return;
     int wave = 1, waves = 1;
     if (const LevelBaseTask* task = GamePlayHud::LevelTask()) {
         wave = task->index + 1;

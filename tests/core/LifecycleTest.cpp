@@ -150,6 +150,47 @@ TEST_F(LifecycleTest, FramePhasesFollowTheOrderComponentsWentLive) {
                                              "t.LateUpdate", "a.LateUpdate", "s.LateUpdate"}));
 }
 
+// A callback whose work is only seen runs in its usual place in drawn frames and not at all
+// in frames nobody sees, whether it was marked before going live or after, and again once it
+// comes back from being disabled.
+TEST_F(LifecycleTest, CallbacksOnlySeenWaitForDrawnFrames) {
+    struct Seen : Recorder {
+        using Recorder::Recorder;
+        void Awake() override {
+            Recorder::Awake();
+            OnlyInDrawnFrames(FramePhase::LateUpdate);
+        }
+        void MarkUpdate() { OnlyInDrawnFrames(FramePhase::Update); }
+    };
+    auto& go = GameObject::Create("seen");
+    auto& a = go.AddComponent<Recorder>("a");
+    auto& s = go.AddComponent<Seen>("s");
+    auto& b = go.AddComponent<Recorder>("b");
+    for (Recorder* r : std::initializer_list<Recorder*>{&a, &s, &b}) r->noteFixed = false;
+    engine.Tick(0.016f);
+    s.MarkUpdate();
+    const std::vector<std::string> drawn = {"a.Update",     "s.Update",     "b.Update",
+                                            "a.LateUpdate", "s.LateUpdate", "b.LateUpdate"};
+    const std::vector<std::string> unseen = {"a.Update", "b.Update", "a.LateUpdate", "b.LateUpdate"};
+    log.clear();
+    engine.Tick(0.016f);
+    EXPECT_EQ(log, drawn);
+    log.clear();
+    engine.framesDrawn = false;
+    engine.Tick(0.016f);
+    EXPECT_EQ(log, unseen);
+    s.enabled(false);
+    s.enabled(true);
+    log.clear();
+    engine.Tick(0.016f);
+    EXPECT_EQ(log, unseen) << "the mark stays through a disable";
+    engine.framesDrawn = true;
+    log.clear();
+    engine.Tick(0.016f);
+    EXPECT_EQ(log, (std::vector<std::string>{"a.Update", "b.Update", "s.Update", "a.LateUpdate", "b.LateUpdate",
+                                             "s.LateUpdate"}));
+}
+
 // Across a hierarchy, parents come before their children and children in their order: a
 // tree being activated awakes and enables each object in turn; Start runs in the same order
 // on the next frame; deactivating disables in that order; destroying first disables the

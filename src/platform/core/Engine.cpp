@@ -70,11 +70,13 @@ void Engine::Guarded(Component& c, const char* what, const std::function<void()>
 template <class Fn>
 void Engine::RunPhase(int phase, Fn&& fn) {
     const std::uint16_t bit = Component::kPhaseBits[phase];
-    std::vector<Component*>& list = phases_[phase];
+    std::vector<PhaseEntry>& list = phases_[phase];
     const std::size_t count = list.size();
     for (std::size_t i = 0; i < count; ++i) {
-        Component* c = list[i];
-        if (!c || !(c->implemented_ & bit)) continue;
+        const PhaseEntry entry = list[i];
+        if (!entry.component || (entry.drawnOnly && !framesDrawn)) continue;
+        Component* c = entry.component;
+        if (!(c->implemented_ & bit)) continue;
         try {
             fn(*c);
         } catch (const std::exception& e) {
@@ -83,7 +85,7 @@ void Engine::RunPhase(int phase, Fn&& fn) {
             ReportThrow(*c, "A frame callback", nullptr);
         }
         // The list is re-read: the callback may have taken components out (never moved).
-        if (list[i] == c && !(c->implemented_ & bit)) phasesDirty_ = true;
+        if (list[i].component == c && !(c->implemented_ & bit)) phasesDirty_ = true;
     }
 }
 
@@ -162,7 +164,7 @@ void Engine::AddLive(Component& c) {
     for (int p = 0; p < kPhaseCount; ++p)
         if (c.implemented_ & Component::kPhaseBits[p]) {
             c.phaseIndex_[p] = static_cast<int>(phases_[p].size());
-            phases_[p].push_back(&c);
+            phases_[p].push_back({&c, (c.drawnOnly_ & Component::kPhaseBits[p]) != 0});
         }
     if (!c.started_) {
         pendingStart_.push_back(&c);
@@ -177,7 +179,7 @@ void Engine::RemoveLive(Component& c) {
     liveDirty_ = true;
     for (int p = 0; p < kPhaseCount; ++p)
         if (c.phaseIndex_[p] >= 0) {
-            phases_[p][static_cast<std::size_t>(c.phaseIndex_[p])] = nullptr;
+            phases_[p][static_cast<std::size_t>(c.phaseIndex_[p])].component = nullptr;
             c.phaseIndex_[p] = -1;
             phasesDirty_ = true;
         }
@@ -199,14 +201,14 @@ void Engine::Compact() {
     if (phasesDirty_) {
         for (int p = 0; p < kPhaseCount; ++p) {
             const std::uint16_t bit = Component::kPhaseBits[p];
-            std::vector<Component*>& list = phases_[p];
-            std::erase_if(list, [&](Component* c) {
-                if (!c) return true;
-                if (c->implemented_ & bit) return false;
-                c->phaseIndex_[p] = -1;
+            std::vector<PhaseEntry>& list = phases_[p];
+            std::erase_if(list, [&](const PhaseEntry& e) {
+                if (!e.component) return true;
+                if (e.component->implemented_ & bit) return false;
+                e.component->phaseIndex_[p] = -1;
                 return true;
             });
-            for (std::size_t i = 0; i < list.size(); ++i) list[i]->phaseIndex_[p] = static_cast<int>(i);
+            for (std::size_t i = 0; i < list.size(); ++i) list[i].component->phaseIndex_[p] = static_cast<int>(i);
         }
         phasesDirty_ = false;
     }

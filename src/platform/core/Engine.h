@@ -131,8 +131,14 @@ private:
     // Per frame phase (FixedUpdate, Update, LateUpdate, OnGUI), the live components that
     // implement it, in the order they went live: a phase walks only those. A component whose
     // empty default ran once has said it does not implement the phase and leaves its list.
+    // Each entry says whether it runs only in drawn frames, so that other frames pass it by
+    // without touching the component.
     static constexpr int kPhaseCount = 4;
-    std::vector<Component*> phases_[kPhaseCount];
+    struct PhaseEntry {
+        Component* component;
+        bool drawnOnly;
+    };
+    std::vector<PhaseEntry> phases_[kPhaseCount];
     bool phasesDirty_ = false;
 
     struct QueuedDestroy {

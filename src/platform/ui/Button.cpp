@@ -1,6 +1,5 @@
 #include "platform/ui/Button.h"
 
-#include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/EventSystem.h"
@@ -9,6 +8,8 @@ namespace engine {
 
 void Button::Awake() {
     if (!targetGraphic) targetGraphic = GetComponent<Graphic>();
+    // The tint is only ever seen: frames nobody sees skip it, and the next drawn frame catches up.
+    OnlyInDrawnFrames(FramePhase::LateUpdate);
 }
 
 void Button::interactable(bool value) {
@@ -35,10 +36,7 @@ void Button::Press() {
 
 void Button::OnDisable() { pressed_ = false; }
 
-// The tint is only ever seen: frames nobody sees skip it, and the next drawn frame catches up.
-void Button::LateUpdate() {
-    if (Engine::FramesDrawn()) ApplyTint();
-}
+void Button::LateUpdate() { ApplyTint(); }
 
 void Button::OnPointerDown(PointerEventData&) {
     if (!IsInteractable()) return;

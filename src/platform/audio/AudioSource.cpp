@@ -115,6 +115,11 @@ void AudioSource::Play() {
     paused_ = false;
     position_ = 0.0;
     lastGain_ = -1.0f;
+    StartedSounding();
+}
+
+void AudioSource::StartedSounding() {
+    if (mixer_ && active()) mixer_->Sounds(*this);
 }
 
 void AudioSource::Stop() {
@@ -127,7 +132,10 @@ void AudioSource::Pause() {
     if (playing_) paused_ = true;
 }
 
-void AudioSource::UnPause() { paused_ = false; }
+void AudioSource::UnPause() {
+    paused_ = false;
+    StartedSounding();
+}
 
 void AudioSource::PlayOneShot(AudioClipPtr shot, float volumeScale) {
     if (!shot) {
@@ -142,6 +150,7 @@ void AudioSource::PlayOneShot(AudioClipPtr shot, float volumeScale) {
     // A storm of one-shots loses its oldest rather than growing without bound.
     if (static_cast<int>(oneShots_.size()) >= kMaxOneShots) oneShots_.erase(oneShots_.begin());
     oneShots_.push_back(Voice{std::move(shot), 0.0, volumeScale});
+    StartedSounding();
 }
 
 float AudioSource::time() const {

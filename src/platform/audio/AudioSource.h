@@ -70,6 +70,8 @@ private:
     // Moves every voice on as if `frames` had been mixed.
     void Advance(int frames, int outputRate);
     bool active() const { return (playing_ && !paused_) || !oneShots_.empty(); }
+    // Tells the mixer, once this source sounds, that time must move it on.
+    void StartedSounding();
     double Step(const AudioClip& c, int outputRate) const {
         return static_cast<double>(pitch_) * c.frequency() / outputRate;
     }
@@ -88,6 +90,7 @@ private:
     float lastGain_ = -1.0f;  // gain of the last mixed block, to ramp changes without clicks
     std::vector<Voice> oneShots_;
     AudioMixer* mixer_ = nullptr;  // set while registered (enabled and active)
+    bool sounding_ = false;        // on the mixer's list of sources that may be sounding
 };
 
 }  // namespace engine

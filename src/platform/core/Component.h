@@ -105,7 +105,7 @@ private:
     bool destroyed_ = false;
     std::uint16_t implemented_ = kUpdateBit | kFixedUpdateBit | kLateUpdateBit | kOnGUIBit | kContactBits;
     std::uint16_t drawnOnly_ = 0;  // kPhaseBits of the callbacks run only in drawn frames
-    int liveIndex_ = -1;  // slot in the engine's list of live components
+    bool listed_ = false;  // in the engine's phase lists, as a live component
     int phaseIndex_[4] = {-1, -1, -1, -1};  // slots in the engine's phase lists
     std::vector<RoutineState*> routines_;
 };

@@ -158,9 +158,8 @@ void Engine::Run(int frames, float seconds) {
 // ---- live components ----
 
 void Engine::AddLive(Component& c) {
-    if (c.liveIndex_ >= 0) return;
-    c.liveIndex_ = static_cast<int>(live_.size());
-    live_.push_back(&c);
+    if (c.listed_) return;
+    c.listed_ = true;
     for (int p = 0; p < kPhaseCount; ++p)
         if (c.implemented_ & Component::kPhaseBits[p]) {
             c.phaseIndex_[p] = static_cast<int>(phases_[p].size());
@@ -173,10 +172,8 @@ void Engine::AddLive(Component& c) {
 }
 
 void Engine::RemoveLive(Component& c) {
-    if (c.liveIndex_ < 0) return;
-    live_[static_cast<std::size_t>(c.liveIndex_)] = nullptr;
-    c.liveIndex_ = -1;
-    liveDirty_ = true;
+    if (!c.listed_) return;
+    c.listed_ = false;
     for (int p = 0; p < kPhaseCount; ++p)
         if (c.phaseIndex_[p] >= 0) {
             phases_[p][static_cast<std::size_t>(c.phaseIndex_[p])].component = nullptr;
@@ -193,11 +190,6 @@ void Engine::ForgetComponent(Component& c) {
 }
 
 void Engine::Compact() {
-    if (liveDirty_) {
-        std::erase(live_, nullptr);
-        for (std::size_t i = 0; i < live_.size(); ++i) live_[i]->liveIndex_ = static_cast<int>(i);
-        liveDirty_ = false;
-    }
     if (phasesDirty_) {
         for (int p = 0; p < kPhaseCount; ++p) {
             const std::uint16_t bit = Component::kPhaseBits[p];

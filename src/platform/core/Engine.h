@@ -122,12 +122,10 @@ private:
     std::vector<std::shared_ptr<AsyncOperation>> asyncLoads_;
     std::vector<std::pair<std::shared_ptr<AsyncOperation>, std::unique_ptr<Scene>>> staged_;
 
-    std::vector<Component*> live_;
     std::vector<Component*> pendingStart_;
     // Set when a component went live unstarted; otherwise the pending entries all wait to go
     // live again and a pass over them would start nothing.
     bool startsDue_ = false;
-    bool liveDirty_ = false;
     // Per frame phase (FixedUpdate, Update, LateUpdate, OnGUI), the live components that
     // implement it, in the order they went live: a phase walks only those. A component whose
     // empty default ran once has said it does not implement the phase and leaves its list.

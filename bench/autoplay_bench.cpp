@@ -3,12 +3,16 @@
 #include <btBulletDynamicsCommon.h>
 
 #include <chrono>
+#include <filesystem>
+#include <map>
 #include <memory>
 #include <string>
 
 #include "content/GameCommandLine.h"
 #include "content/GamePlayScene.h"
+#include "levelplay/InputRecording.h"
 #include "levelplay/LevelFile.h"
+#include "levelplay/LevelLoader.h"
 #include "levelplay/TimeScaleControl.h"
 #include "platform/app/App.h"
 #include "platform/core/Engine.h"
@@ -46,7 +50,10 @@ struct Running {
     std::unique_ptr<PrefStore> previous = PrefStore::Install(PrefStore::OpenInMemory());
     Engine engine;
     int level = 1;
-    explicit Running(int mode, bool drawn) {
+    // With `replay` the player's buttons come from that recording instead of the built-in
+    // driver; with `record` the driver's run is written down.
+    explicit Running(int mode, bool drawn, std::shared_ptr<const InputRecording> replay = nullptr,
+                     const std::string& record = {}) {
         engine.framesDrawn = drawn;
         Log::SetMinimumLevel(LogLevel::Error);
         Constant::ResetRunState();
@@ -57,7 +64,9 @@ struct Running {
         GameOptions options;
         options.mode = mode;
         options.level = level;
-        options.autoplay = true;
+        options.autoplay = !replay;
+        options.recording = std::move(replay);
+        options.record = record;
         GameCommandLine::Apply(options);
         Random::InitState(1);
         SceneManager::LoadScene(Constant::SceneOfMode(mode));
@@ -119,6 +128,72 @@ void AutoplayThirtySeconds(benchmark::State& state, bool drawn) {
 
 // The headless frame, as `--headless` runs it: nobody sees it.
 void BM_AutoplayThirtySeconds(benchmark::State& state) { AutoplayThirtySeconds(state, false); }
+
+// The driver's run of a mode's heaviest level written down once (warm-up and the measured
+// thirty seconds), for replaying.
+std::shared_ptr<const InputRecording> DriversRun(int mode) {
+    static std::map<int, std::shared_ptr<const InputRecording>> runs;
+    if (auto found = runs.find(mode); found != runs.end()) return found->second;
+    const auto path = std::filesystem::temp_directory_path() / ("kt-bench-run-" + std::to_string(mode) + ".txt");
+    {
+        Running run(mode, false, nullptr, path.string());
+        for (int i = 0; i < static_cast<int>(kMeasuredSeconds * 60.f) + 60; ++i) run.engine.Tick(App::kFixedFrameSeconds);
+    }  // the recorder writes its file as the screen goes
+    std::string error;
+    auto loaded = InputRecording::Load(path.string(), error);
+    std::filesystem::remove(path);
+    if (!loaded) Log::Error("bench: the driver's run was not recorded: " + error);
+    return runs[mode] = loaded ? std::make_shared<const InputRecording>(std::move(*loaded)) : nullptr;
+}
+
+// The game's own frame, headless: the same run with the player's buttons replayed from the
+// driver's recording, as a player's come from the keys, so the driver's thinking is not in it.
+// `replayed` is 1 when the player's truck ends where it ended in the driver's own run.
+void BM_ReplayedThirtySeconds(benchmark::State& state) {
+    using Clock = std::chrono::steady_clock;
+    const int mode = static_cast<int>(state.range(0));
+    const auto recording = DriversRun(mode);
+    if (!recording) {
+        state.SkipWithError("the driver's run was not recorded");
+        return;
+    }
+    Vector3 driversEnd(0.f);
+    {
+        Running run(mode, false);
+        for (int i = 0; i < static_cast<int>(kMeasuredSeconds * 60.f); ++i) run.engine.Tick(App::kFixedFrameSeconds);
+        if (GameObject* car = LevelLoader::Player()) driversEnd = car->transform().position();
+    }
+    int level = 1;
+    bool same = true;
+    double bulletMs = 0, totalMs = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto run = std::make_unique<Running>(mode, false, recording);
+        level = run->level;
+        Clock::time_point began;
+        run->engine.System<PhysicsWorld>().stepProbe = [&](bool before) {
+            if (before)
+                began = Clock::now();
+            else
+                bulletMs += std::chrono::duration<double, std::milli>(Clock::now() - began).count();
+        };
+        state.ResumeTiming();
+        const auto t0 = Clock::now();
+        for (int i = 0; i < static_cast<int>(kMeasuredSeconds * 60.f); ++i) run->engine.Tick(App::kFixedFrameSeconds);
+        totalMs += std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+        state.PauseTiming();
+        const GameObject* car = LevelLoader::Player();
+        same = same && car && car->transform().position() == driversEnd;
+        run.reset();
+        state.ResumeTiming();
+    }
+    Label(state, level, kMeasuredSeconds);
+    const double n = static_cast<double>(state.iterations());
+    state.counters["bullet_ms"] = bulletMs / n;
+    state.counters["frame_per_bullet"] = bulletMs > 0 ? totalMs / bulletMs : 0;
+    state.counters["replayed"] = same ? 1 : 0;
+}
+BENCHMARK(BM_ReplayedThirtySeconds)->DenseRange(0, 5)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_AutoplayThirtySeconds)->DenseRange(0, 5)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 // The same run with frames drawn, as in a window: the interface painted, the camera placed,

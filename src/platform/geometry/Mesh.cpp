@@ -21,41 +21,96 @@ inline Vector3 Unit(const Vector3& n) {
 using lanes::F4;
 using lanes::I4;
 
+// KT_MIX picks from two registers: lanes 0-3 are u's, 4-7 are w's.
 #if defined(__clang__)
 #define KT_LANES(v, a, b, c, d) __builtin_shufflevector(v, v, a, b, c, d)
+#define KT_MIX(u, w, a, b, c, d) __builtin_shufflevector(u, w, a, b, c, d)
 #else
 #define KT_LANES(v, a, b, c, d) __builtin_shuffle(v, I4{a, b, c, d})
+#define KT_MIX(u, w, a, b, c, d) __builtin_shuffle(u, w, I4{a, b, c, d})
 #endif
 
-// The normal of `vertex`: the area-weighted sum of the face normals around it, made unit.
+// The area-weighted sum of the faces [k, end), added in order. Most vertices of a grid have
+// six faces: those go without the loop's bookkeeping.
+template <class Face>
+inline F4 SumOf(const Face* face, const std::uint32_t* k, const std::uint32_t* end) {
+    const auto at = [face](std::uint32_t i) {
+        F4 f;
+        std::memcpy(&f, face[i].v, sizeof f);
+        return f;
+    };
+    F4 sum{0.f, 0.f, 0.f, 0.f};
+    // Written out: the compiler keeps a loop of six.
+    if (end - k == 6) return sum + at(k[0]) + at(k[1]) + at(k[2]) + at(k[3]) + at(k[4]) + at(k[5]);
+    for (; k < end; ++k) sum += at(*k);
+    return sum;
+}
+
+// The normal of `vertex`: the sum of the face normals around it, made unit.
 template <class Face>
 inline Vector3 NormalAround(const Face* face, const std::uint32_t* start, const std::uint32_t* around,
                             std::uint32_t vertex) {
-    F4 sum{0.f, 0.f, 0.f, 0.f};
-    for (std::uint32_t k = start[vertex]; k < start[vertex + 1]; ++k) {
-        F4 f;
-        std::memcpy(&f, face[around[k]].v, sizeof f);
-        sum += f;
-    }
+    const F4 sum = SumOf(face, around + start[vertex], around + start[vertex + 1]);
     return Unit(Vector3(sum[0], sum[1], sum[2]));
 }
 
-// Vertex i with a zero fourth lane: one 16-byte load that reads into the next vertex, but
-// for the last one.
-inline F4 Load3(const Vector3* v, std::uint32_t i, std::size_t n) {
-    if (i + 1 >= n) return F4{v[i].x, v[i].y, v[i].z, 0.f};
+// Lane k in all four.
+template <int k, class V>
+inline V Lane(V v) {
+    return KT_LANES(v, k, k, k, k);
+}
+
+// Unit on four sums at once, lane for lane the arithmetic of Unit, written as four packed
+// normals from `out`. Each 16-byte store runs into the next vertex, which the next store
+// or call writes; `last` says there is no next vertex after the fourth.
+inline void UnitOf4(F4 s0, F4 s1, F4 s2, F4 s3, float* out, bool last) {
+    const F4 q0 = s0 * s0, q1 = s1 * s1, q2 = s2 * s2, q3 = s3 * s3;
+    // x², y², z² of the four, one per lane.
+    const F4 xy01 = KT_MIX(q0, q1, 0, 4, 1, 5), xy23 = KT_MIX(q2, q3, 0, 4, 1, 5);
+    const F4 zw01 = KT_MIX(q0, q1, 2, 6, 3, 7), zw23 = KT_MIX(q2, q3, 2, 6, 3, 7);
+    const F4 len2 = KT_MIX(xy01, xy23, 0, 1, 4, 5) + KT_MIX(xy01, xy23, 2, 3, 6, 7) +
+                    KT_MIX(zw01, zw23, 0, 1, 4, 5);
+    const I4 some = len2 > lanes::Splat(1e-24f);
+    const F4 inv = lanes::Splat(1.f) / lanes::Sqrt(len2);
+    const F4 up{0.f, 1.f, 0.f, 0.f};
+    const F4 n0 = lanes::Select(Lane<0>(some), s0 * Lane<0>(inv), up);
+    const F4 n1 = lanes::Select(Lane<1>(some), s1 * Lane<1>(inv), up);
+    const F4 n2 = lanes::Select(Lane<2>(some), s2 * Lane<2>(inv), up);
+    const F4 n3 = lanes::Select(Lane<3>(some), s3 * Lane<3>(inv), up);
+    std::memcpy(out, &n0, sizeof n0);
+    std::memcpy(out + 3, &n1, sizeof n1);
+    std::memcpy(out + 6, &n2, sizeof n2);
+    std::memcpy(out + 9, &n3, last ? 3 * sizeof(float) : sizeof n3);
+}
+
+// Vertex i and whatever follows it: one 16-byte load, for any vertex but the last.
+inline F4 Load4(const Vector3* v, std::uint32_t i) {
     F4 r;
     std::memcpy(&r, v + i, sizeof r);
-    return (F4)((I4)r & I4{-1, -1, -1, 0});
+    return r;
+}
+
+// Vertex i with a zero fourth lane, the last one too.
+inline F4 Load3(const Vector3* v, std::uint32_t i, std::size_t n) {
+    if (i + 1 >= n) return F4{v[i].x, v[i].y, v[i].z, 0.f};
+    return (F4)((I4)Load4(v, i) & I4{-1, -1, -1, 0});
 }
 
 // Clockwise triangles face the viewer in a left-handed world; the cross product's length
-// weighs each face by its area.
+// weighs each face by its area. Computed rotated, which takes one shuffle less and gives
+// the same products and differences; the fourth lane comes out zero.
+inline F4 Cross(F4 e1, F4 e2) {
+    const F4 c = e1 * KT_LANES(e2, 1, 2, 0, 3) - KT_LANES(e1, 1, 2, 0, 3) * e2;
+    return (F4)((I4)KT_LANES(c, 1, 2, 0, 3) & I4{-1, -1, -1, 0});
+}
 inline F4 FaceOf(const Vector3* v, std::size_t n, const std::uint32_t* tri) {
     const F4 a = Load3(v, tri[0], n);
-    const F4 e1 = Load3(v, tri[1], n) - a, e2 = Load3(v, tri[2], n) - a;
-    // The fourth lanes are zero and stay zero.
-    return KT_LANES(e1, 1, 2, 0, 3) * KT_LANES(e2, 2, 0, 1, 3) - KT_LANES(e1, 2, 0, 1, 3) * KT_LANES(e2, 1, 2, 0, 3);
+    return Cross(Load3(v, tri[1], n) - a, Load3(v, tri[2], n) - a);
+}
+// The same for a triangle without the last vertex.
+inline F4 InnerFaceOf(const Vector3* v, const std::uint32_t* tri) {
+    const F4 a = Load4(v, tri[0]);
+    return Cross(Load4(v, tri[1]) - a, Load4(v, tri[2]) - a);
 }
 }  // namespace
 
@@ -130,10 +185,23 @@ void Mesh::ComputeFaces() {
     const Vector3* v = vertices_.data();
     const std::uint32_t* t = triangles_.data();
     Face4* face = faces_.data();
-    if (triangles_.empty() || maxIndex_ < n) {
-        for (std::size_t i = 0; i < count; ++i, t += 3) {
-            const F4 f = FaceOf(v, n, t);
+    if (count != 0 && maxIndex_ < n) {
+        // Only the faces of the last vertex need the careful load; the adjacency lists them
+        // in order (twice for a triangle that names it twice).
+        const std::uint32_t* careful = triangleOf_.data() + start_[n - 1];
+        const std::uint32_t* carefulEnd = triangleOf_.data() + start_[n];
+        for (std::size_t i = 0;;) {
+            const std::size_t stop = careful < carefulEnd ? *careful : count;
+            // Four faces a turn: the loop's own count and jump are a good part of one face.
+#pragma GCC unroll 4
+            for (; i < stop; ++i) {
+                const F4 f = InnerFaceOf(v, t + 3 * i);
+                std::memcpy(face[i].v, &f, sizeof f);
+            }
+            if (i == count) break;
+            const F4 f = FaceOf(v, n, t + 3 * i);
             std::memcpy(face[i].v, &f, sizeof f);
+            for (++i; careful < carefulEnd && *careful < i;) ++careful;
         }
     } else {
         for (std::size_t i = 0; i < count; ++i, t += 3) {
@@ -149,14 +217,23 @@ void Mesh::RecalculateNormals() {
     const std::size_t n = vertices_.size();
     if (!adjacencyValid_ || start_.size() != n + 1) BuildAdjacency();
     // Two passes without a read of anything just written: every face once, then each
-    // vertex's sum of its faces (in triangle order, as the partial redo adds them).
+    // vertex's sum of its faces (in triangle order, as the partial redo adds them), four
+    // vertices at a time.
     ComputeFaces();
     normals_.resize(n);
-    Vector3* out = normals_.data();
+    static_assert(sizeof(Vector3) == 3 * sizeof(float), "normals are packed floats");
+    float* out = reinterpret_cast<float*>(normals_.data());
     const Face4* face = faces_.data();
     const std::uint32_t* start = start_.data();
     const std::uint32_t* around = triangleOf_.data();
-    for (std::size_t i = 0; i < n; ++i) out[i] = NormalAround(face, start, around, static_cast<std::uint32_t>(i));
+    std::size_t i = 0;
+    for (; i + 4 <= n; i += 4) {
+        const std::uint32_t *k0 = around + start[i], *k1 = around + start[i + 1], *k2 = around + start[i + 2],
+                            *k3 = around + start[i + 3], *k4 = around + start[i + 4];
+        UnitOf4(SumOf(face, k0, k1), SumOf(face, k1, k2), SumOf(face, k2, k3), SumOf(face, k3, k4), out + 3 * i,
+                i + 4 == n);
+    }
+    for (; i < n; ++i) normals_[i] = NormalAround(face, start, around, static_cast<std::uint32_t>(i));
     MarkChanged();
 }
 

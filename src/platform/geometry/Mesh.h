@@ -90,6 +90,7 @@ private:
         float v[4];
     };
     // Every face normal, as long as its area (zero for a triangle naming a missing vertex).
+    // Needs the adjacency of the current triangles and vertex count.
     void ComputeFaces();
     // The faces of the moved vertices again, then the normals of all their corners.
     void RedoNormals(const std::uint32_t* moved, std::size_t count);

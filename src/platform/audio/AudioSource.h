@@ -63,6 +63,9 @@ private:
         AudioClipPtr clip;
         double position = 0.0;  // in clip frames
         float scale = 1.0f;
+        // The clip's own rate and length, so that moving a voice on reads nothing but the voice.
+        int frequency = 0;
+        int frames = 0;
     };
 
     // Adds `frames` stereo frames of this source at the output rate into `out`.
@@ -72,11 +75,10 @@ private:
     bool active() const { return (playing_ && !paused_) || !oneShots_.empty(); }
     // Tells the mixer, once this source sounds, that time must move it on.
     void StartedSounding();
-    double Step(const AudioClip& c, int outputRate) const {
-        return static_cast<double>(pitch_) * c.frequency() / outputRate;
-    }
+    double Step(int frequency, int outputRate) const { return static_cast<double>(pitch_) * frequency / outputRate; }
 
     AudioClipPtr clip_;
+    int clipFrequency_ = 0, clipFrames_ = 0;  // clip_'s, kept beside it (see Voice)
     bool loop_ = false;
     float volume_ = 1.0f;
     float pitch_ = 1.0f;

@@ -3,19 +3,29 @@
 //  - BM_OurLayerStep: a whole engine frame of one fixed step, split into Bullet's own time
 //    (world step with the vehicles, measured through PhysicsWorld::stepProbe) and the rest,
 //    our layer: layer_share = layer_us / bullet_us on the very same world.
-//  - BM_BareBulletStep: the same scene built from bare Bullet objects.
+//  - BM_BareBulletStep: the same scene built from bare Bullet objects, driven with constant inputs.
 //  - BM_LayerOverheadRatio: both stepped alternately; their trajectories drift apart, so
 //    this ratio also carries differences of the simulated scene, not only of the layer.
-//  - BM_DrivenLayerRatio: the same, with the opponents driven by OpponentDriver round a loop
-//    of waypoints (with the arena's navigation mesh, or none), against bare Bullet with the
-//    same vehicles and ray caster: the drivers and the crowd count as our layer. The two
-//    scenes differ (driven trucks avoid each other, constant inputs crash), so the step is
-//    also split as BM_OurLayerStep does it: same_world_ratio = our step / Bullet's time in it.
+//  - BM_DrivenLayerRatio: the opponents driven by OpponentDriver round a loop of waypoints
+//    (with the arena's navigation mesh, or none), against the same world in bare Bullet: the
+//    same bodies, shapes, masses, vehicles and wheel ray caster, placed where our layer placed
+//    them, and given in every step exactly what our layer handed Bullet in that step (each
+//    wheel's drive force, brake, steering and grip, the forces on each chassis, and any
+//    righting move). Both step alternately; the drivers and the crowd count as our layer.
+//    ours_us leaves out the benchmark's own recording. drift_m is how far apart the two
+//    worlds' trucks are at the end (0: the very same run); same_world_ratio = our step /
+//    Bullet's time in it, as BM_OurLayerStep splits it.
+//  - BM_DrivenAgainstConstantInputsRatio: the same driven opponents against the bare scene of
+//    BM_BareBulletStep with its constant inputs; the scenes differ (driven trucks avoid each
+//    other, constant inputs crash), so this ratio mixes the layer's cost with the scene's.
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
 
+#include <algorithm>
+#include <array>
 #include <chrono>
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -56,7 +66,8 @@ enum class Drivers { kNone, kDriven, kDrivenOnNavMesh };
 
 struct OurArena {
     Engine engine;
-    explicit OurArena(int opponents, Drivers drivers = Drivers::kNone) {
+    std::vector<Handle<VehicleController>> trucks;  // the player's first
+    explicit OurArena(int opponents, Drivers drivers = Drivers::kNone, int warmUpSteps = kWarmUpSteps) {
         Log::SetMinimumLevel(LogLevel::Error);
         GameObject& ground = GameObject::Create("Ground");
         ground.transform().position({0.f, -0.5f, 0.f});
@@ -84,10 +95,10 @@ struct OurArena {
             builder.AddStaticColliders();
             engine.System<NavCrowd>().navMesh(builder.Build());
         }
-        const int trucks = opponents + 1;
-        for (int i = 0; i < trucks; ++i) {
+        const int truckCount = opponents + 1;
+        for (int i = 0; i < truckCount; ++i) {
             GameObject& root = GameObject::Create(i == 0 ? "Player" : "Enemy");
-            root.transform().position(TruckStart(i, trucks));
+            root.transform().position(TruckStart(i, truckCount));
             root.transform().rotation(math::Euler(0.f, 90.f * static_cast<float>(i), 0.f));
             TruckSpec spec;
             spec.tag = i == 0 ? "Player" : "Enemy";
@@ -95,6 +106,7 @@ struct OurArena {
             vc.aiControlled(true);
             vc.gasInput(0.8f);
             vc.steerInput(TruckSteer(i));
+            trucks.emplace_back(vc);
             if (i > 0 && drivers != Drivers::kNone) root.AddComponent<OpponentDriver>();
         }
         for (int i = 0; i < kProps; ++i) {
@@ -107,14 +119,15 @@ struct OurArena {
                 p.AddComponent<CylinderCollider>(0.5f, 1.2f);
             p.AddComponent<RigidBody>(20.f);
         }
-        for (int i = 0; i < kWarmUpSteps; ++i) engine.Tick(0.02f);
+        for (int i = 0; i < warmUpSteps; ++i) engine.Tick(0.02f);
     }
     void Step() { engine.Tick(0.02f); }
 };
 
 // --- bare Bullet -----------------------------------------------------------------------------------
 
-struct BareArena {
+// The Bullet objects of a bare arena, and the pieces both bare arenas build alike.
+struct BareWorld {
     btDefaultCollisionConfiguration config;
     btCollisionDispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
@@ -125,13 +138,23 @@ struct BareArena {
     std::vector<std::unique_ptr<WheelRaycaster>> raycasters;
     std::vector<std::unique_ptr<btRaycastVehicle>> vehicles;
 
-    btRigidBody& Body(btCollisionShape* shape, float mass, const btTransform& at) {
+    BareWorld() { world.setGravity(btVector3(0, -9.81f, 0)); }
+    ~BareWorld() {
+        for (auto& v : vehicles) world.removeAction(v.get());
+        for (auto& b : bodies) world.removeRigidBody(b.get());
+    }
+    BareWorld(const BareWorld&) = delete;
+    BareWorld& operator=(const BareWorld&) = delete;
+
+    // Drags as ours are given: decay rates per second.
+    btRigidBody& AddBody(btCollisionShape* shape, float mass, const btTransform& at, float drag, float angularDrag) {
         btVector3 inertia(0, 0, 0);
         if (mass > 0) shape->calculateLocalInertia(mass, inertia);
         btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, shape, inertia);
         info.m_startWorldTransform = at;
-        info.m_friction = 0.6f;                          // our default surface
-        info.m_angularDamping = 1.f - std::exp(-0.05f);  // our default angular drag
+        info.m_friction = 0.6f;  // our default surface
+        info.m_linearDamping = 1.f - std::exp(-drag);
+        info.m_angularDamping = 1.f - std::exp(-angularDrag);
         bodies.push_back(std::make_unique<btRigidBody>(info));
         world.addRigidBody(bodies.back().get());
         return *bodies.back();
@@ -140,9 +163,49 @@ struct BareArena {
         shapes.push_back(std::make_unique<btBoxShape>(half));
         return shapes.back().get();
     }
+    // A truck's chassis box, placed in the body's frame (which sits at the centre of mass).
+    btCollisionShape* ChassisShape(const TruckSpec& spec, const btTransform& box) {
+        auto compound = std::make_unique<btCompoundShape>();
+        compound->addChildShape(box, Box(btVector3(spec.bodySize.x, spec.bodySize.y, spec.bodySize.z) * 0.5f));
+        shapes.push_back(std::move(compound));
+        return shapes.back().get();
+    }
+    // Props are wooden boxes and drums in turn.
+    btCollisionShape* PropShape(int i) {
+        if (i % 2) return Box(btVector3(0.6f, 0.6f, 0.6f));
+        shapes.push_back(std::make_unique<btCylinderShape>(btVector3(0.5f, 0.6f, 0.5f)));
+        return shapes.back().get();
+    }
+    // A raycast vehicle on `chassis` with the truck's default wheels, tuned as our controller
+    // tunes them, casting its wheel rays with our ray caster. Not yet stepped by the world.
+    btRaycastVehicle& AddVehicle(const TruckSpec& spec, btRigidBody& chassis) {
+        btRaycastVehicle::btVehicleTuning tuning;
+        raycasters.push_back(std::make_unique<WheelRaycaster>(world, chassis));
+        vehicles.push_back(std::make_unique<btRaycastVehicle>(tuning, &chassis, raycasters.back().get()));
+        btRaycastVehicle& v = *vehicles.back();
+        v.setCoordinateSystem(0, 1, 2);
+        for (const WheelSpec& w : spec.DefaultWheels()) {
+            const Vector3 c = w.position - spec.centerOfMass;
+            btWheelInfo& info = v.addWheel({c.x, c.y, c.z}, {0, -1, 0}, {-1, 0, 0}, w.suspensionRestLength, w.radius,
+                                           tuning, w.steerable);
+            info.m_suspensionStiffness = w.suspensionStiffness;
+            info.m_wheelsDampingCompression = w.dampingCompression;
+            info.m_wheelsDampingRelaxation = w.dampingRelaxation;
+            info.m_maxSuspensionTravelCm = w.maxSuspensionTravel * 100.f;
+            info.m_frictionSlip = w.frictionSlip * DrivingPreset::For(VehicleController::behaviorType).gripScale;
+            info.m_rollInfluence = w.rollInfluence;
+            info.m_maxSuspensionForce = spec.mass * 9.81f * 3.f;
+        }
+        return v;
+    }
+};
+
+struct BareArena : BareWorld {
+    btRigidBody& Body(btCollisionShape* shape, float mass, const btTransform& at) {
+        return AddBody(shape, mass, at, 0.f, 0.05f);  // our default drags
+    }
 
     explicit BareArena(int opponents) {
-        world.setGravity(btVector3(0, -9.81f, 0));
         Body(Box(btVector3(kArena + 5.f, 0.5f, kArena + 5.f)), 0,
              btTransform(btQuaternion::getIdentity(), {0, -0.5f, 0}));
         const btVector3 wallAt[] = {{kArena, 2, 0}, {-kArena, 2, 0}, {0, 2, kArena}, {0, 2, -kArena}};
@@ -152,36 +215,15 @@ struct BareArena {
         const TruckSpec spec;
         const int trucks = opponents + 1;
         for (int i = 0; i < trucks; ++i) {
-            auto compound = std::make_unique<btCompoundShape>();
-            compound->addChildShape(
-                btTransform(btQuaternion::getIdentity(), {0, spec.bodyCenter.y - spec.centerOfMass.y, 0}),
-                Box(btVector3(spec.bodySize.x, spec.bodySize.y, spec.bodySize.z) * 0.5f));
-            btCollisionShape* shape = compound.get();
-            shapes.push_back(std::move(compound));
+            btCollisionShape* shape = ChassisShape(
+                spec, btTransform(btQuaternion::getIdentity(), {0, spec.bodyCenter.y - spec.centerOfMass.y, 0}));
             const Vector3 at = TruckStart(i, trucks) + spec.centerOfMass;
             btQuaternion q(btVector3(0, 1, 0), 1.5707963f * static_cast<float>(i));
-            btRigidBody& chassis = Body(shape, spec.mass, btTransform(q, {at.x, at.y, at.z}));
-            chassis.setActivationState(DISABLE_DEACTIVATION);
             // As BuildTruck sets them: a little linear drag, the preset's angular drag.
-            chassis.setDamping(1.f - std::exp(-0.02f),
-                               1.f - std::exp(-DrivingPreset::For(VehicleController::behaviorType).angularDrag));
-            btRaycastVehicle::btVehicleTuning tuning;
-            raycasters.push_back(std::make_unique<WheelRaycaster>(world, chassis));
-            vehicles.push_back(std::make_unique<btRaycastVehicle>(tuning, &chassis, raycasters.back().get()));
-            btRaycastVehicle& v = *vehicles.back();
-            v.setCoordinateSystem(0, 1, 2);
-            for (const WheelSpec& w : spec.DefaultWheels()) {
-                const Vector3 c = w.position - spec.centerOfMass;
-                btWheelInfo& info = v.addWheel({c.x, c.y, c.z}, {0, -1, 0}, {-1, 0, 0}, w.suspensionRestLength,
-                                               w.radius, tuning, w.steerable);
-                info.m_suspensionStiffness = w.suspensionStiffness;
-                info.m_wheelsDampingCompression = w.dampingCompression;
-                info.m_wheelsDampingRelaxation = w.dampingRelaxation;
-                info.m_maxSuspensionTravelCm = w.maxSuspensionTravel * 100.f;
-                info.m_frictionSlip = w.frictionSlip * DrivingPreset::For(VehicleController::behaviorType).gripScale;
-                info.m_rollInfluence = w.rollInfluence;
-                info.m_maxSuspensionForce = spec.mass * 9.81f * 3.f;
-            }
+            btRigidBody& chassis = AddBody(shape, spec.mass, btTransform(q, {at.x, at.y, at.z}), 0.02f,
+                                           DrivingPreset::For(VehicleController::behaviorType).angularDrag);
+            chassis.setActivationState(DISABLE_DEACTIVATION);
+            btRaycastVehicle& v = AddVehicle(spec, chassis);
             for (int k = 0; k < 4; ++k) {
                 v.applyEngineForce(0.8f * spec.engineTorque / (spec.wheelRadius * 4.f), k);
                 if (k < 2) v.setSteeringValue(TruckSteer(i) * 0.5f, k);
@@ -190,20 +232,9 @@ struct BareArena {
         }
         for (int i = 0; i < kProps; ++i) {
             const Vector3 p = PropStart(i);
-            btCollisionShape* shape;
-            if (i % 2) {
-                shape = Box(btVector3(0.6f, 0.6f, 0.6f));
-            } else {
-                shapes.push_back(std::make_unique<btCylinderShape>(btVector3(0.5f, 0.6f, 0.5f)));
-                shape = shapes.back().get();
-            }
-            Body(shape, 20.f, btTransform(btQuaternion::getIdentity(), {p.x, p.y, p.z}));
+            Body(PropShape(i), 20.f, btTransform(btQuaternion::getIdentity(), {p.x, p.y, p.z}));
         }
         for (int i = 0; i < kWarmUpSteps; ++i) Step();
-    }
-    ~BareArena() {
-        for (auto& v : vehicles) world.removeAction(v.get());
-        for (auto& b : bodies) world.removeRigidBody(b.get());
     }
     // The same per-step driving our controller does for constant inputs: steering that
     // narrows with speed, drive force cut at the top speed, air drag.
@@ -225,6 +256,168 @@ struct BareArena {
         }
         for (auto& rays : raycasters) rays->ClearHits();
         world.stepSimulation(0.02f, 0, 0.02f);
+    }
+};
+
+// --- the same world in bare Bullet --------------------------------------------------------------
+
+// What our layer handed Bullet for one truck before one step.
+struct TruckInputs {
+    struct Wheel {
+        btScalar engineForce = 0, brake = 0, steering = 0, frictionSlip = 0;
+    };
+    std::array<Wheel, 4> wheels;
+    btVector3 force{0, 0, 0}, torque{0, 0, 0};
+    // Placed or given velocities by the layer since Bullet last stepped it (righting).
+    bool moved = false;
+    btTransform placement = btTransform::getIdentity();
+    btVector3 velocity{0, 0, 0}, angularVelocity{0, 0, 0};
+};
+
+// A truck's chassis as a Bullet step left it.
+struct ChassisState {
+    btTransform placement = btTransform::getIdentity();
+    btVector3 velocity{0, 0, 0}, angularVelocity{0, 0, 0};
+    static ChassisState Of(const btRigidBody& b) {
+        return {b.getWorldTransform(), b.getLinearVelocity(), b.getAngularVelocity()};
+    }
+    bool operator==(const ChassisState&) const = default;
+};
+
+// Bare Bullet mirroring an OurArena that has not stepped yet: its bodies, shapes, masses and
+// raycast vehicles with our wheel ray caster, built with plain Bullet calls from the arena's
+// description in the order our layer adds them to its world, and placed as it placed them
+// (its centre-of-mass offsets and start placements are taken over). Vehicles step where
+// ours do, at the start of each step. Each Step replays what Record saw our layer hand
+// Bullet in our latest step.
+struct MirrorArena : BareWorld {
+    OurArena& ours;
+    std::vector<TruckInputs> inputs;
+    std::vector<ChassisState> afterStep;  // our trucks as Bullet's last step left them
+    int recorded = 0;                     // our steps recorded since the last replay
+    bool outOfStep = false;               // a replay found other than one recorded step
+    bool unlike = false;                  // our world holds other objects, or in another order
+
+    // Our world's object that the next body here stands for; null when there is none.
+    const btCollisionObject* Twin() const {
+        const btCollisionObjectArray& all = ours.engine.System<PhysicsWorld>().bulletWorld().getCollisionObjectArray();
+        const int index = static_cast<int>(bodies.size());
+        return index < all.size() ? all[index] : nullptr;
+    }
+    btRigidBody& Body(btCollisionShape* shape, float mass, float drag, float angularDrag) {
+        const btCollisionObject* twin = Twin();
+        if (!twin || twin->getCollisionShape()->getShapeType() != shape->getShapeType()) unlike = true;
+        return AddBody(shape, mass, twin ? twin->getWorldTransform() : btTransform::getIdentity(), drag, angularDrag);
+    }
+
+    explicit MirrorArena(OurArena& arena) : ours(arena) {
+        ours.engine.System<PhysicsWorld>().SyncToBullet();
+        world.setInternalTickCallback(
+            [](btDynamicsWorld* w, btScalar dt) {
+                auto* self = static_cast<MirrorArena*>(w->getWorldUserInfo());
+                for (std::size_t i = 0; i < self->vehicles.size(); ++i) {
+                    self->raycasters[i]->ClearHits();
+                    self->vehicles[i]->updateVehicle(dt);
+                }
+            },
+            this, true);
+        // Static colliders first, as our layer adds them: ground and walls.
+        Body(Box(btVector3(kArena + 5.f, 0.5f, kArena + 5.f)), 0, 0, 0);
+        const btVector3 wallHalf[] = {{0.5f, 2, kArena}, {0.5f, 2, kArena}, {kArena, 2, 0.5f}, {kArena, 2, 0.5f}};
+        for (const btVector3& half : wallHalf) Body(Box(half), 0, 0, 0);
+
+        const TruckSpec spec;
+        for (std::size_t i = 0; i < ours.trucks.size(); ++i) {
+            // The chassis box off the centre of mass by what our layer worked out.
+            const btCollisionObject* twin = Twin();
+            const auto* twinShape = twin ? twin->getCollisionShape() : nullptr;
+            const bool compoundTwin = twinShape && twinShape->getShapeType() == COMPOUND_SHAPE_PROXYTYPE &&
+                                      static_cast<const btCompoundShape*>(twinShape)->getNumChildShapes() == 1;
+            unlike = unlike || !compoundTwin;
+            btCollisionShape* shape =
+                ChassisShape(spec, compoundTwin ? static_cast<const btCompoundShape*>(twinShape)->getChildTransform(0)
+                                                : btTransform::getIdentity());
+            // As BuildTruck sets them: a little linear drag, the preset's angular drag.
+            btRigidBody& chassis =
+                Body(shape, spec.mass, 0.02f, DrivingPreset::For(VehicleController::behaviorType).angularDrag);
+            chassis.setActivationState(DISABLE_DEACTIVATION);
+            AddVehicle(spec, chassis);
+            afterStep.push_back(ChassisState::Of(chassis));
+        }
+        inputs.resize(vehicles.size());
+        for (int i = 0; i < kProps; ++i) Body(PropShape(i), 20.f, 0.f, 0.05f);
+        unlike = unlike || world.getNumCollisionObjects() !=
+                               ours.engine.System<PhysicsWorld>().bulletWorld().getNumCollisionObjects();
+    }
+
+    // Called by our world's step probe: before Bullet steps it, what the layer handed over;
+    // after, where the trucks ended up.
+    void Record(bool beforeStep) {
+        for (std::size_t i = 0; i < ours.trucks.size(); ++i) {
+            const VehicleController* truck = ours.trucks[i].get();
+            const btRaycastVehicle* v = truck ? truck->bulletVehicle() : nullptr;
+            if (!v) continue;
+            const btRigidBody& b = truck->rigid().bulletBody();
+            if (!beforeStep) {
+                afterStep[i] = ChassisState::Of(b);
+                continue;
+            }
+            TruckInputs& in = inputs[i];
+            for (int k = 0; k < v->getNumWheels() && k < 4; ++k) {
+                const btWheelInfo& w = v->getWheelInfo(k);
+                in.wheels[static_cast<std::size_t>(k)] = {w.m_engineForce, w.m_brake, w.m_steering, w.m_frictionSlip};
+            }
+            in.force = b.getTotalForce();
+            in.torque = b.getTotalTorque();
+            const ChassisState now = ChassisState::Of(b);
+            in.moved = !(now == afterStep[i]);
+            if (in.moved) {
+                in.placement = now.placement;
+                in.velocity = now.velocity;
+                in.angularVelocity = now.angularVelocity;
+            }
+        }
+        if (beforeStep) ++recorded;
+    }
+
+    void Step() {
+        outOfStep = outOfStep || recorded != 1;
+        recorded = 0;
+        for (std::size_t i = 0; i < vehicles.size(); ++i) {
+            btRaycastVehicle& v = *vehicles[i];
+            btRigidBody& chassis = *v.getRigidBody();
+            const TruckInputs& in = inputs[i];
+            if (in.moved) {
+                chassis.setWorldTransform(in.placement);
+                chassis.setInterpolationWorldTransform(in.placement);
+                chassis.setLinearVelocity(in.velocity);
+                chassis.setAngularVelocity(in.angularVelocity);
+                world.updateSingleAabb(&chassis);
+            }
+            for (int k = 0; k < v.getNumWheels() && k < 4; ++k) {
+                const TruckInputs::Wheel& w = in.wheels[static_cast<std::size_t>(k)];
+                v.applyEngineForce(w.engineForce, k);
+                v.setBrake(w.brake, k);
+                v.setSteeringValue(w.steering, k);
+                v.getWheelInfo(k).m_frictionSlip = w.frictionSlip;
+            }
+            chassis.applyCentralForce(in.force);
+            chassis.applyTorque(in.torque);
+        }
+        world.stepSimulation(0.02f, 0, 0.02f);
+    }
+
+    // The largest distance between a truck here and the same truck in ours.
+    double Drift() const {
+        double worst = 0;
+        for (std::size_t i = 0; i < vehicles.size(); ++i) {
+            const VehicleController* truck = ours.trucks[i].get();
+            if (!truck) continue;
+            const btVector3 d = truck->rigid().bulletBody().getWorldTransform().getOrigin() -
+                                vehicles[i]->getRigidBody()->getWorldTransform().getOrigin();
+            worst = std::max(worst, static_cast<double>(d.length()));
+        }
+        return worst;
     }
 };
 
@@ -259,17 +452,20 @@ void BM_BareBulletStep(benchmark::State& state) {
     state.counters["bodies"] = arena.world.getNumCollisionObjects();
 }
 // Steps both worlds alternately, so the ratio compares like with like; sets the per-step
-// times and their ratio, and returns our total time in microseconds.
-double Alternate(benchmark::State& state, OurArena& ours, BareArena& bare) {
+// times and their ratio, and returns our total time in microseconds. `notOurs` (if given)
+// counts time spent inside our steps on the benchmark's own work, which is left out.
+template <class Bare>
+double Alternate(benchmark::State& state, OurArena& ours, Bare& bare, const double* notOurs = nullptr) {
     using Clock = std::chrono::steady_clock;
     double oursTime = 0, bareTime = 0;
     for (auto _ : state) {
+        const double before = notOurs ? *notOurs : 0;
         auto t0 = Clock::now();
         ours.Step();
         auto t1 = Clock::now();
         bare.Step();
         auto t2 = Clock::now();
-        oursTime += std::chrono::duration<double, std::micro>(t1 - t0).count();
+        oursTime += std::chrono::duration<double, std::micro>(t1 - t0).count() - ((notOurs ? *notOurs : 0) - before);
         bareTime += std::chrono::duration<double, std::micro>(t2 - t1).count();
     }
     const double n = static_cast<double>(state.iterations());
@@ -295,23 +491,68 @@ void BM_LayerOverheadRatio(benchmark::State& state) {
     state.counters["bare_active"] = active(bare.world);
 }
 
-// Ours with driven opponents against bare Bullet with constant inputs, stepped alternately.
-void BM_DrivenLayerRatio(benchmark::State& state) {
-    const int opponents = static_cast<int>(state.range(0));
-    OurArena ours(opponents, state.range(1) ? Drivers::kDrivenOnNavMesh : Drivers::kDriven);
-    BareArena bare(opponents);
+// Bullet's own time inside our steps, from the world's step probe. `also` runs right before
+// and after Bullet's step; its time is counted apart, in alsoMicros.
+struct BulletClock {
     using Clock = std::chrono::steady_clock;
-    double bulletInOurs = 0;
+    double micros = 0, alsoMicros = 0;
     Clock::time_point began;
-    ours.engine.System<PhysicsWorld>().stepProbe = [&](bool before) {
-        if (before)
-            began = Clock::now();
-        else
-            bulletInOurs += std::chrono::duration<double, std::micro>(Clock::now() - began).count();
-    };
+    void Watch(PhysicsWorld& world, std::function<void(bool)> also = nullptr) {
+        world.stepProbe = [this, also = std::move(also)](bool before) {
+            if (before) {
+                const auto t = Clock::now();
+                if (also) also(true);
+                began = Clock::now();
+                alsoMicros += std::chrono::duration<double, std::micro>(began - t).count();
+            } else {
+                const auto ended = Clock::now();
+                micros += std::chrono::duration<double, std::micro>(ended - began).count();
+                if (also) also(false);
+                alsoMicros += std::chrono::duration<double, std::micro>(Clock::now() - ended).count();
+            }
+        };
+    }
+};
+
+Drivers DriversFor(const benchmark::State& state) {
+    return state.range(1) ? Drivers::kDrivenOnNavMesh : Drivers::kDriven;
+}
+
+// Ours with driven opponents against the same world in bare Bullet, stepped alternately.
+void BM_DrivenLayerRatio(benchmark::State& state) {
+    OurArena ours(static_cast<int>(state.range(0)), DriversFor(state), 0);
+    MirrorArena bare(ours);
+    if (bare.unlike) {
+        state.SkipWithError("the bare world is not built as ours is");
+        return;
+    }
+    PhysicsWorld& world = ours.engine.System<PhysicsWorld>();
+    BulletClock bullet;
+    bullet.Watch(world, [&](bool before) { bare.Record(before); });
+    for (int i = 0; i < kWarmUpSteps; ++i) {
+        ours.Step();
+        bare.Step();
+    }
+    bullet.micros = 0;
+    // Recording for the mirror is the benchmark's work, not our layer's.
+    const double oursTime = Alternate(state, ours, bare, &bullet.alsoMicros);
+    world.stepProbe = nullptr;
+    if (bare.outOfStep) state.SkipWithError("our engine did not step its world once per frame");
+    state.counters["same_world_ratio"] = bullet.micros > 0 ? oursTime / bullet.micros : 0;
+    state.counters["drift_m"] = bare.Drift();
+    state.counters["on_navmesh"] = ours.engine.System<NavCrowd>().placedCount();
+}
+
+// Ours with driven opponents against bare Bullet with constant inputs, stepped alternately.
+void BM_DrivenAgainstConstantInputsRatio(benchmark::State& state) {
+    const int opponents = static_cast<int>(state.range(0));
+    OurArena ours(opponents, DriversFor(state));
+    BareArena bare(opponents);
+    BulletClock bullet;
+    bullet.Watch(ours.engine.System<PhysicsWorld>());
     const double oursTime = Alternate(state, ours, bare);
     ours.engine.System<PhysicsWorld>().stepProbe = nullptr;
-    state.counters["same_world_ratio"] = bulletInOurs > 0 ? oursTime / bulletInOurs : 0;
+    state.counters["same_world_ratio"] = bullet.micros > 0 ? oursTime / bullet.micros : 0;
     state.counters["on_navmesh"] = ours.engine.System<NavCrowd>().placedCount();
 }
 
@@ -321,4 +562,5 @@ BENCHMARK(BM_OurLayerStep)->Arg(4)->Arg(8)->Arg(16)->Unit(benchmark::kMicrosecon
 BENCHMARK(BM_BareBulletStep)->Arg(4)->Arg(8)->Arg(16)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_LayerOverheadRatio)->Arg(4)->Arg(8)->Arg(16)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_DrivenLayerRatio)->Args({16, 0})->Args({16, 1})->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DrivenAgainstConstantInputsRatio)->Args({16, 0})->Args({16, 1})->Unit(benchmark::kMicrosecond);
 BENCHMARK_MAIN();

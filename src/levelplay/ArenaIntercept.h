@@ -47,10 +47,28 @@ private:
         float off = 0.f;
     };
     OnLoop Nearest(const engine::Vector3& flatP) const;
-    // Predict with the truck's place on the loop already found (it does not change with `seconds`).
-    engine::Vector3 PredictFrom(const OnLoop& on, const engine::Vector3& p, const engine::Vector3& velocity,
-                                float seconds) const;
+    // What Predict needs that does not change with `seconds`: the way round the loop from the
+    // truck's place on it, or the straight line and how long it is followed.
+    struct Course {
+        engine::Vector3 p{0.f}, v{0.f};
+        float speed = 0.f;
+        bool onLoop = false;
+        bool offCourse = false;
+        engine::Vector3 from{0.f}, leg{0.f};  // the first leg, from the truck to the next waypoint
+        float legLength = 0.f;
+        size_t to = 0;
+    };
+    Course CourseOf(const engine::Vector3& p, const engine::Vector3& velocity) const;
+    engine::Vector3 Along(const Course& course, float seconds) const;
+    // Each leg of the loop, from waypoint i to the next.
+    struct Leg {
+        engine::Vector3 start{0.f}, way{0.f};
+        float length2 = 0.f, length = 0.f;
+    };
+    // A lower bound of WayLength(a, b) for a fixed `a`, found without the rim's angles.
+    float WayLengthAtLeast(const engine::Vector3& flatA, float da, const engine::Vector3& b, float straight) const;
 
     std::vector<engine::Vector3> loop_;
+    std::vector<Leg> legs_;
     std::optional<Circle> keepOut_;
 };

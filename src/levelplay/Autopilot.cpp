@@ -33,6 +33,7 @@ constexpr float kArenaTopSpeed = 95.f;
 constexpr float kFreeStyleTopSpeed = 110.f;
 constexpr float kRaceRampSpeed = 70.f;
 constexpr float kCornerDecel = 5.f;       // m/s², how hard it plans to brake for a corner
+constexpr float kSlowestCorner = 30.f;    // km/h
 constexpr float kRamRunUp = 25.f;         // m: from here a ram is taken at the speed it needs
 constexpr float kRamMargin = 4.f;         // m/s over what the opponent's health asks
 constexpr float kGentleRamKmh = 25.f;     // never slower than this into a ram
@@ -152,7 +153,7 @@ void Autopilot::Update() {
     const Vector3 forward = car->transform().forward();
     const int mode = LevelLoader::instance ? LevelLoader::instance->modeID : Constant::modeID;
     if (mode <= 1)
-        AimArena(at, forward);
+        AimArena(at, forward, health);
     else
         AimAlongPath(at, forward, mode == 5 ? kFreeStyleTopSpeed : kRaceTopSpeed, mode == 5);
 
@@ -311,18 +312,20 @@ Vector3 Autopilot::AroundDanger(const Vector3& at, const Vector3& target) const 
     return center + Vector3(std::sin(a) * r, 0.f, std::cos(a) * r);
 }
 
-ArenaIntercept::Meeting Autopilot::MeetOpponent(const Vector3& at, const Vector3& forward, const GameObject& enemy) {
+ArenaIntercept::Meeting Autopilot::MeetOpponent(const Vector3& at, const Vector3& forward, const GameObject& enemy,
+                                                const Vector3& p) {
     if (!intercept_) intercept_.emplace(level->waypoints, DangerCircle());
-    const Vector3 p = enemy.transform().position();
     const RigidBody* body = enemy.GetComponent<RigidBody>();
     return intercept_->Meet(at, forward, kPlanSpeed, p, body ? body->velocity() : Vector3(0.f));
 }
 
-GameObject* Autopilot::PickOpponent(const Vector3& at, const Vector3& forward) {
+GameObject* Autopilot::PickOpponent(const Vector3& at, const Vector3& forward, ArenaIntercept::Meeting& meeting) {
     GameObject* best = nullptr;
     float bestScore = std::numeric_limits<float>::max();
+    ArenaIntercept::Meeting bestMeeting;
     GameObject* fallback = nullptr;
     float fallbackScore = std::numeric_limits<float>::max();
+    ArenaIntercept::Meeting fallbackMeeting;
     for (GameObject* enemy : GameObject::FindGameObjectsWithTag("Enemy")) {
         const HealthScript* h = enemy->GetComponent<HealthScript>();
         if (!h || h->wrecked()) continue;
@@ -330,18 +333,32 @@ GameObject* Autopilot::PickOpponent(const Vector3& at, const Vector3& forward) {
         if (p.y < -1.5f) continue;  // falling into the pit already
         // The one that can be met soonest, not the nearest: a near one driving away at full
         // speed is further off than one coming this way.
-        const ArenaIntercept::Meeting meeting = MeetOpponent(at, forward, *enemy);
-        float score = meeting.inTime ? meeting.seconds * kPlanSpeed : FlatDistance(at, p) + 100.f;
+        const ArenaIntercept::Meeting m = MeetOpponent(at, forward, *enemy, p);
+        float score = m.inTime ? m.seconds * kPlanSpeed : FlatDistance(at, p) + 100.f;
         // One in the whirlpool's pull is left to it.
         if (InDanger(p, 1.f)) score += 200.f;
         if (h->enabled()) {
-            if (score < bestScore) bestScore = score, best = enemy;
+            if (score < bestScore) bestScore = score, best = enemy, bestMeeting = m;
         } else if (score < fallbackScore) {
             // Still in the garage cut-scene: wait by it, it cannot be hurt yet.
-            fallbackScore = score, fallback = enemy;
+            fallbackScore = score, fallback = enemy, fallbackMeeting = m;
         }
     }
+    meeting = best ? bestMeeting : fallbackMeeting;
     return best ? best : fallback;
+}
+
+void Autopilot::EnsurePickups(const Transform& props) {
+    bool same = pickupsOf_.get() == &props.gameObject() && pickups_.size() == static_cast<size_t>(props.childCount());
+    for (size_t i = 0; same && i < pickups_.size(); ++i)
+        same = pickups_[i].go.get() == &props.GetChild(static_cast<int>(i))->gameObject();
+    if (same) return;
+    pickupsOf_ = Handle<GameObject>(props.gameObject());
+    pickups_.clear();
+    for (int i = 0; i < props.childCount(); ++i) {
+        GameObject& p = props.GetChild(i)->gameObject();
+        pickups_.push_back({Handle<GameObject>(p), p.name() == "shield", p.name() == "health" || p.name() == "repair"});
+    }
 }
 
 GameObject* Autopilot::PickPickup(const Vector3& at, float healthFraction) {
@@ -352,34 +369,34 @@ GameObject* Autopilot::PickPickup(const Vector3& at, float healthFraction) {
     // A shield wrecks the next opponent hit; health is fetched when low.
     const bool shieldWanted = !Constant::isShieled, healthWanted = healthFraction < 0.6f;
     if (!shieldWanted && !healthWanted) return nullptr;
+    EnsurePickups(*props);
     GameObject* best = nullptr;
     float bestDistance = std::numeric_limits<float>::max();
-    for (int i = 0; i < props->childCount(); ++i) {
-        GameObject& p = props->GetChild(i)->gameObject();
+    for (const Pickup& pickup : pickups_) {
+        if (!(shieldWanted && pickup.shield) && !(healthWanted && pickup.health)) continue;
+        GameObject& p = *pickup.go;
         if (!p.activeInHierarchy()) continue;
-        const bool wanted = (shieldWanted && p.name() == "shield") ||
-                            (healthWanted && (p.name() == "health" || p.name() == "repair"));
-        if (!wanted || InDanger(p.transform().position(), 2.f)) continue;
-        const Handle<GameObject> handle(p);
+        const Vector3 where = p.transform().position();
+        if (InDanger(where, 2.f)) continue;
+        const Handle<GameObject>& handle = pickup.go;
         if (nav_ && std::find(checked_.begin(), checked_.end(), handle) == checked_.end()) {
             // One behind a wall (a walled-off corner) is not worth the try; asked once.
             checked_.push_back(handle);
-            const auto way = nav_->CalculatePath(at, p.transform().position());
-            if (way.empty() || FlatDistance(way.back(), p.transform().position()) > 3.f) givenUp_.push_back(handle);
+            const auto way = nav_->CalculatePath(at, where);
+            if (way.empty() || FlatDistance(way.back(), where) > 3.f) givenUp_.push_back(handle);
         }
         if (std::find(givenUp_.begin(), givenUp_.end(), handle) != givenUp_.end()) continue;
-        if (const float d = FlatDistance(at, p.transform().position()); d < bestDistance) bestDistance = d, best = &p;
+        if (const float d = FlatDistance(at, where); d < bestDistance) bestDistance = d, best = &p;
     }
     return best;
 }
 
-void Autopilot::AimArena(const Vector3& at, const Vector3& forward) {
-    const GameObject* car = LevelLoader::Player();
-    const HealthScript* own = car ? car->GetComponent<HealthScript>() : nullptr;
+void Autopilot::AimArena(const Vector3& at, const Vector3& forward, const HealthScript* own) {
     EnsureNav();
     if (GameObject* pickup = PickPickup(at, own ? own->fraction() : 1.f)) {
         // A pickup that is not got closer to in a while is left alone.
-        const float d = FlatDistance(at, pickup->transform().position());
+        const Vector3 where = pickup->transform().position();
+        const float d = FlatDistance(at, where);
         if (Handle<GameObject>(pickup) != chasing_ || d < closest_ - 3.f) {
             chasing_ = Handle<GameObject>(pickup);
             closest_ = d;
@@ -387,13 +404,16 @@ void Autopilot::AimArena(const Vector3& at, const Vector3& forward) {
         }
         chaseTime_ += Time::deltaTime();
         if (chaseTime_ > 12.f) givenUp_.push_back(chasing_);
-        aim_ = WayTo(at, AroundDanger(at, pickup->transform().position()));
+        aim_ = WayTo(at, AroundDanger(at, where));
         aimSpeed_ = 60.f;
         return;
     }
     retarget_ -= Time::deltaTime();
+    std::optional<ArenaIntercept::Meeting> picked;
     if (!Active(target_) || retarget_ <= 0.f) {
-        target_ = PickOpponent(at, forward);
+        ArenaIntercept::Meeting meeting;
+        target_ = PickOpponent(at, forward, meeting);
+        if (target_) picked = meeting;
         retarget_ = 0.5f;
     }
     GameObject* enemy = target_.get();
@@ -403,7 +423,8 @@ void Autopilot::AimArena(const Vector3& at, const Vector3& forward) {
         aimSpeed_ = InDanger(at, 2.f) ? 40.f : 0.f;
         return;
     }
-    Vector3 point = MeetOpponent(at, forward, *enemy).point;
+    const Vector3 enemyAt = enemy->transform().position();
+    Vector3 point = (picked ? *picked : MeetOpponent(at, forward, *enemy, enemyAt)).point;
     const HealthScript* h = enemy->GetComponent<HealthScript>();
     const bool vulnerable = h && h->enabled();
     if (InDanger(point, 2.f)) {
@@ -418,7 +439,7 @@ void Autopilot::AimArena(const Vector3& at, const Vector3& forward) {
     aim_ = WayTo(at, AroundDanger(at, point));
     const float distance = FlatDistance(at, aim_);
     aimSpeed_ = vulnerable ? kArenaTopSpeed : std::min(kArenaTopSpeed, distance * 2.f);
-    if (vulnerable && FlatDistance(at, enemy->transform().position()) < kRamRunUp) {
+    if (vulnerable && FlatDistance(at, enemyAt) < kRamRunUp) {
         // A ram hits as hard as the truck is fast (and hurts it as much): only as fast as
         // this one needs, and a truck that comes in slower does not climb onto it.
         const float needed = Constant::isShieled ? 0.f : h->currentHealth * 0.5f + kRamMargin;
@@ -474,7 +495,8 @@ void Autopilot::EnsureRampWays() {
     rampWays_.clear();
     for (const LevelData::Ramp& r : level->ramps) {
         const Vector3 rise = math::Euler(0.f, r.yaw, 0.f) * math::Forward();
-        rampWays_.push_back({rise, Flat(rise), LeadsOffATable(*level, r)});
+        const float hx = r.size.x * 0.5f + 2.5f, hz = r.size.z * 0.5f + 2.5f;
+        rampWays_.push_back({rise, Flat(rise), LeadsOffATable(*level, r), std::sqrt(hx * hx + hz * hz) * 1.01f + 1.f});
     }
 }
 
@@ -497,7 +519,7 @@ Vector3 Autopilot::AroundRamps(const Vector3& at, const Vector3& target) const {
         const Vector3 rel0 = Flat(at - r.position);
         const float closestT = -glm::dot(rel0, dir);
         const float offLine2 = glm::dot(rel0, rel0) - closestT * closestT;
-        const float reach = std::sqrt(hx * hx + hz * hz) * 1.01f + 1.f;
+        const float reach = way.reach;
         if (offLine2 > reach * reach) continue;
         const float halfChord = std::sqrt(reach * reach - std::max(offLine2, 0.f));
         const float lastT = std::min(length, closestT + halfChord);
@@ -520,8 +542,9 @@ bool Autopilot::OnRampRunUp(const Vector3& at, const Vector3& forward) const {
         const LevelData::Ramp& r = level->ramps[i];
         const Vector3& rise = rampWays_[i].flatRise;
         const Vector3 to = Flat(r.position - at);
-        if (glm::length(to) < r.size.z * 0.5f + 30.f && glm::dot(to, rise) > 0.f && glm::dot(Flat(forward), rise) > 0.9f &&
-            std::abs(glm::dot(to, Vector3(rise.z, 0.f, -rise.x))) < r.size.x * 0.5f)
+        if (glm::dot(Flat(forward), rise) > 0.9f && glm::dot(to, rise) > 0.f &&
+            std::abs(glm::dot(to, Vector3(rise.z, 0.f, -rise.x))) < r.size.x * 0.5f &&
+            glm::length(to) < r.size.z * 0.5f + 30.f)
             return true;
     }
     return false;
@@ -530,8 +553,7 @@ bool Autopilot::OnRampRunUp(const Vector3& at, const Vector3& forward) const {
 float Autopilot::RampCap(const Vector3& at, const Vector3& forward, float cap) const {
     for (const LevelData::Ramp& r : level->ramps) {
         const Vector3 to = Flat(r.position - at);
-        const float d = glm::length(to);
-        if (d < r.size.z * 0.5f + 25.f && glm::dot(to, Flat(forward)) > 0.f) return cap;
+        if (glm::dot(to, Flat(forward)) > 0.f && glm::length(to) < r.size.z * 0.5f + 25.f) return cap;
     }
     return std::numeric_limits<float>::max();
 }
@@ -552,16 +574,20 @@ void Autopilot::AimAlongPath(const Vector3& at, const Vector3& forward, float to
     if (next_ >= path_.size()) next_ = path_.size() - 1;
     const Vector3& p = path_[next_];
     aim_ = AroundRamps(at, p);
-    // Slow enough to make the turn at the next point.
+    // Slow enough to make the turn at the next point. Far enough from it, even the slowest
+    // corner leaves the top speed in reach, and its angle is not needed.
+    const float d = std::max(FlatDistance(at, aim_) - kReach, 0.f);
+    const float slowest = kSlowestCorner / 3.6f;
+    const bool farFromCorner = std::sqrt(slowest * slowest + 2.f * kCornerDecel * d) * 3.6f >= topSpeed;
     float cornerSpeed = topSpeed;
     const bool hasNext = next_ + 1 < path_.size() || loop;
-    if (hasNext) {
+    if (hasNext && !farFromCorner) {
         const Vector3& after = path_[(next_ + 1) % path_.size()];
         const float corner = std::abs(AngleTo(p - at, after - p));
-        cornerSpeed = std::clamp(topSpeed - corner * 1.1f, 30.f, topSpeed);
+        cornerSpeed = std::clamp(topSpeed - corner * 1.1f, kSlowestCorner, topSpeed);
     }
     if (aim_ != p) cornerSpeed = std::min(cornerSpeed, 45.f);
-    const float v = cornerSpeed / 3.6f, d = std::max(FlatDistance(at, aim_) - kReach, 0.f);
+    const float v = cornerSpeed / 3.6f;
     float wanted = std::sqrt(v * v + 2.f * kCornerDecel * d) * 3.6f;
     wanted = std::min(wanted, topSpeed);
     if (level->mode != 5)

@@ -18,6 +18,7 @@ namespace engine {
 class VehicleController;
 }
 class GamePlayHud;
+class HealthScript;
 
 // A built-in driver that plays the level the way a player would: it presses PLAY on the
 // objective dialog and then only the driving buttons (gas, brake, left, right, handbrake)
@@ -59,7 +60,7 @@ private:
     void AfterTheRun(GamePlayHud& hud);
     void ReleaseAll();
 
-    void AimArena(const engine::Vector3& at, const engine::Vector3& forward);
+    void AimArena(const engine::Vector3& at, const engine::Vector3& forward, const HealthScript* own);
     void AimAlongPath(const engine::Vector3& at, const engine::Vector3& forward, float topSpeed, bool loop);
     void BuildPath(const engine::Vector3& at, const engine::Vector3& forward);
     // The whirlpool or the pit with a margin, whichever reaches further; none in a plain arena.
@@ -78,18 +79,30 @@ private:
         engine::Vector3 rise{0.f};      // up the slope
         engine::Vector3 flatRise{0.f};  // the same on the ground
         bool offATable = false;         // the way down off a table top
+        float reach = 0.f;              // a circle round it a little wider than its corners, with room
     };
     void EnsureRampWays();
     std::vector<RampWay> rampWays_;
     std::shared_ptr<const LevelData> rampWaysOf_;
     void Steer(float angle);
     void Throttle(const engine::VehicleController& vc, float wanted);
-    engine::GameObject* PickOpponent(const engine::Vector3& at, const engine::Vector3& forward);
-    // Where to meet an opponent on its loop, round the deadly circle.
+    // The opponent to go for, and where it is met (so it is not worked out twice a frame).
+    engine::GameObject* PickOpponent(const engine::Vector3& at, const engine::Vector3& forward,
+                                     ArenaIntercept::Meeting& meeting);
+    // Where to meet an opponent (now at `p`) on its loop, round the deadly circle.
     ArenaIntercept::Meeting MeetOpponent(const engine::Vector3& at, const engine::Vector3& forward,
-                                         const engine::GameObject& enemy);
+                                         const engine::GameObject& enemy, const engine::Vector3& p);
     std::optional<ArenaIntercept> intercept_;
     engine::GameObject* PickPickup(const engine::Vector3& at, float healthFraction);
+    // The level's shields and health, told apart by name once instead of every frame.
+    struct Pickup {
+        engine::Handle<engine::GameObject> go;
+        bool shield = false;
+        bool health = false;
+    };
+    void EnsurePickups(const engine::Transform& props);
+    std::vector<Pickup> pickups_;
+    engine::Handle<engine::GameObject> pickupsOf_;
 
     // The way to a point round walls, blocks, the garage and the pit, on a navigation mesh
     // baked from the level's static colliders when the run starts; straight when there is none.

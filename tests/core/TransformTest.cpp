@@ -75,10 +75,10 @@ TEST(TransformTest, CachedPlacementsFollowEveryMoveHoweverTheyAreRead) {
     mid.transform().localPosition({0, 0, 2});
     leaf.transform().localPosition({1, 0, 0});
     struct Read {
-        bool version, position, rotation;
+        bool version, position, rotation, inverse = false;
     };
     for (const Read read : {Read{false, false, false}, Read{true, false, false}, Read{false, true, false},
-                            Read{false, false, true}, Read{true, true, true}}) {
+                            Read{false, false, true}, Read{false, false, false, true}, Read{true, true, true, true}}) {
         root.transform().SetPositionAndRotation({0, 0, 0}, math::Euler(0, 0, 0));
         (void)leaf.transform().position();
         (void)leaf.transform().rotation();
@@ -91,6 +91,7 @@ TEST(TransformTest, CachedPlacementsFollowEveryMoveHoweverTheyAreRead) {
             if (read.position) (void)leaf.transform().position();
             if (read.rotation) (void)leaf.transform().forward();
             if (read.version) (void)mid.transform().version();
+            if (read.inverse) ExpectNear(mid.transform().InverseTransformPoint(leaf.transform().position()), {1, 0, 0});
         }
         // Three quarter turns about Y: local +Z points along world -X, local +X along +Z.
         ExpectNear(leaf.transform().position(), {-2, 3, 1});

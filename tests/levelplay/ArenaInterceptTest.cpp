@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "levelplay/ArenaIntercept.h"
 
@@ -107,6 +109,60 @@ TEST(ArenaIntercept, AMeetingIsWherePredictPutsTheOpponentThen) {
         EXPECT_EQ(m.point.x, there.x);
         EXPECT_EQ(m.point.z, there.z);
     }
+}
+
+// The meeting is the first time tried (every 0.2 s up to the horizon) by which the player can
+// be there, way round the circle and half turn counted, else the time it misses by least: the
+// quick search must pick exactly what trying each time in full picks, to the last bit.
+TEST(ArenaIntercept, TheMeetingIsTheFirstTimeInTimeOrTheNearestMiss) {
+    const auto tryEveryTime = [](const ArenaIntercept& plan, const Vector3& at, const Vector3& forward, float speed,
+                                 const Vector3& p, const Vector3& velocity) {
+        const Vector3 f(forward.x, 0.f, forward.z);
+        ArenaIntercept::Meeting nearest;
+        float nearestLate = std::numeric_limits<float>::max();
+        for (float t = 0.f; t <= ArenaIntercept::kHorizon + 1e-4f; t += 0.2f) {
+            const Vector3 q = plan.Predict(p, velocity, t);
+            const Vector3 to(q.x - at.x, 0.f, q.z - at.z);
+            const float fl = glm::length(f), tl = glm::length(to);
+            const float cosine = fl > 1e-4f && tl > 1e-4f ? glm::dot(f, to) / (fl * tl) : 1.f;
+            const float turn = std::acos(std::clamp(cosine, -1.f, 1.f)) / 3.14159265f * 1.2f;
+            const float need = plan.WayLength(at, q) / std::max(speed, 1.f) + turn;
+            if (need <= t) return ArenaIntercept::Meeting{q, t, true};
+            if (need - t < nearestLate) nearestLate = need - t, nearest = {q, t, false};
+        }
+        return nearest;
+    };
+    const ArenaIntercept plans[] = {
+        ArenaIntercept(Ring(36.f, 12), ArenaIntercept::Circle{{0.f, 0.f, 0.f}, 28.f}),
+        ArenaIntercept(Ring(50.f, 10), ArenaIntercept::Circle{{3.f, 0.f, -2.f}, 12.f}),
+        ArenaIntercept(Square(), std::nullopt),
+    };
+    const Vector3 forwards[] = {{1.f, 0.f, 0.f}, {0.f, 0.3f, -1.f}, {-0.6f, 0.f, 0.8f}, {0.f, 1.f, 0.f}};
+    const float speeds[] = {21.f, 8.f, 0.5f};
+    int inTime = 0, missed = 0;
+    for (const ArenaIntercept& plan : plans)
+        for (float ax = -60.f; ax <= 60.f; ax += 17.f)
+            for (float az = -60.f; az <= 60.f; az += 23.f)
+                for (int o = 0; o < 12; ++o) {
+                    // Opponents round a ring of 40 m, some on it and some off, each way round and at a stop.
+                    const float a = 0.5236f * static_cast<float>(o);
+                    const Vector3 p(40.f * std::sin(a) + (o % 3 == 0 ? 15.f : 0.f), 0.2f, 40.f * std::cos(a));
+                    const float v = o % 4 == 1 ? 0.f : 6.f + 3.f * static_cast<float>(o);
+                    const float way = o % 2 ? -1.f : 1.f;
+                    const Vector3 velocity(way * v * std::cos(a), 0.f, -way * v * std::sin(a));
+                    const Vector3 at(ax, 0.5f, az);
+                    const Vector3& forward = forwards[o % 4];
+                    const float speed = speeds[(o + static_cast<int>(ax)) % 3 == 0 ? 1 + o % 2 : 0];
+                    const ArenaIntercept::Meeting want = tryEveryTime(plan, at, forward, speed, p, velocity);
+                    const ArenaIntercept::Meeting got = plan.Meet(at, forward, speed, p, velocity);
+                    ASSERT_EQ(got.inTime, want.inTime) << ax << " " << az << " " << o;
+                    ASSERT_EQ(got.seconds, want.seconds) << ax << " " << az << " " << o;
+                    ASSERT_EQ(got.point, want.point) << ax << " " << az << " " << o;
+                    ++(want.inTime ? inTime : missed);
+                }
+    // Both answers are covered.
+    EXPECT_GT(inTime, 100);
+    EXPECT_GT(missed, 100);
 }
 
 TEST(ArenaIntercept, OneRunningAwayFasterWithNoLoopIsNeverMetInTime) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <limits>
 
 #include "PhysicsTestScene.h"
@@ -320,6 +321,74 @@ TEST_F(RigidBodyTest, CollidersThatLeaveTheirBodyFollowLaterMoves) {
             EXPECT_EQ(hit.gameObject(), c.object) << c.object->name() << " at " << x;
         }
     }
+}
+
+// A step syncs only the static colliders whose placement moved, and a move does not visit
+// what is already stale below. Moves above a static collider and a kinematic body that nothing
+// reads in between, re-parenting, and a collider added later under such a parent must all
+// still reach Bullet.
+TEST_F(RigidBodyTest, CollidersAndBodiesFollowEveryMoveAboveThemWhateverIsReadInBetween) {
+    GameObject& rig = GameObject::Create("Rig");
+    GameObject& arm = rig.CreateChild("Arm");
+    GameObject& block = arm.CreateChild("Block");
+    block.AddComponent<BoxCollider>(Vector3(1.f));
+    GameObject& cart = arm.CreateChild("Cart");
+    cart.transform().localPosition({0.f, 0.f, -3.f});
+    cart.AddComponent<BoxCollider>(Vector3(1.f));
+    cart.AddComponent<RigidBody>(1.f).isKinematic(true);
+    GameObject& dock = GameObject::Create("Dock");
+    dock.transform().position({0.f, 0.f, 50.f});
+    GameObject& late = dock.CreateChild("Late");
+    late.SetActive(false);
+    late.transform().localPosition({3.f, 0.f, 0.f});
+    late.AddComponent<BoxCollider>(Vector3(1.f));
+    Steps(engine, 1);
+    auto& world = PhysicsWorld::Get();
+    const auto foundAt = [&](GameObject& g, const Vector3& at) {
+        RaycastHit hit;
+        return world.Raycast(at + Vector3(0.f, 20.f, 0.f), {0.f, -1.f, 0.f}, hit, 100.f) && hit.gameObject() == &g;
+    };
+    struct Case {
+        const char* what;
+        std::function<void()> move;
+        bool step;  // synced by a step, else by the query itself
+        Vector3 block, cart;
+    };
+    const Case cases[] = {
+        {"parent's parent moved", [&] { rig.transform().position({10.f, 0.f, 0.f}); }, false, {10, 0, 0}, {10, 0, -3}},
+        {"moved again", [&] { rig.transform().position({20.f, 0.f, 0.f}); }, true, {20, 0, 0}, {20, 0, -3}},
+        {"parent moved while stale",
+         [&] {
+             rig.transform().position({25.f, 0.f, 0.f});
+             arm.transform().localPosition({0.f, 0.f, 5.f});
+             rig.transform().position({30.f, 0.f, 0.f});
+         },
+         false, {30, 0, 5}, {30, 0, 2}},
+        {"re-parented, then the new parent moved",
+         [&] {
+             arm.transform().SetParent(&dock.transform(), false);
+             dock.transform().position({0.f, 0.f, 60.f});
+         },
+         true, {0, 0, 65}, {0, 0, 62}},
+        {"a collider woken under a stale parent, then moved",
+         [&] {
+             dock.transform().position({-10.f, 0.f, 60.f});
+             late.transform().SetParent(&arm.transform(), false);
+             late.SetActive(true);
+             Steps(engine, 1);
+             dock.transform().position({-20.f, 0.f, 60.f});
+         },
+         true, {-20, 0, 65}, {-20, 0, 62}},
+        {"the old parent moved: nothing follows it", [&] { rig.transform().position({100.f, 0.f, 0.f}); }, false,
+         {-20, 0, 65}, {-20, 0, 62}},
+    };
+    for (const Case& c : cases) {
+        c.move();
+        if (c.step) Steps(engine, 1);
+        EXPECT_TRUE(foundAt(block, c.block)) << c.what;
+        EXPECT_TRUE(foundAt(cart, c.cart)) << c.what;
+    }
+    EXPECT_TRUE(foundAt(late, {-17.f, 0.f, 65.f}));
 }
 
 TEST_F(RigidBodyTest, RaysHitLongBoxesExactly) {

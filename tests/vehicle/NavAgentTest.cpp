@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <DetourNavMesh.h>
+#include <DetourNavMeshQuery.h>
+
 #include <cmath>
 
 #include "platform/core/Engine.h"
@@ -78,6 +81,36 @@ TEST_F(NavFixture, PathGoesAroundTheWall) {
     for (const Vector3& c : corners) widest = std::max(widest, std::abs(c.x));
     EXPECT_GT(widest, 10.f);  // past the end of the wall
     EXPECT_NEAR(corners.back().z, 8.f, 0.5f);
+}
+
+// The nearest point on the mesh is looked for in a thin column first; it must be exactly what
+// Detour's search of the whole box finds, on the floor, on a table, by walls and off the mesh.
+TEST_F(NavFixture, TheNearestPointIsWhatTheWholeSearchBoxFinds) {
+    NavMeshBuilder builder;
+    builder.AddGround(Vector3(0.f), Vector2(40.f, 40.f));
+    builder.AddBox(Vector3(0.f, 1.f, 0.f), Vector3(20.f, 2.f, 1.f));
+    builder.AddBox(Vector3(-8.f, 0.4f, 10.f), Vector3(8.f, 0.8f, 6.f));  // a low table, climbed onto
+    builder.AddBox(Vector3(9.f, 1.5f, -10.f), Vector3(6.f, 3.f, 6.f));   // a high one, not
+    auto mesh = builder.Build();
+    ASSERT_TRUE(mesh);
+    int onMesh = 0, offMesh = 0;
+    for (float x = -23.f; x <= 23.f; x += 0.61f)
+        for (float z = -23.f; z <= 23.f; z += 0.67f)
+            for (const float y : {-1.2f, 0.f, 0.6f, 0.95f, 1.9f, 3.1f, 4.5f}) {
+                const Vector3 p(x, y, z);
+                dtPolyRef ref = 0;
+                float nearest[3] = {0.f, 0.f, 0.f};
+                mesh->query().findNearestPoly(&p.x, &mesh->searchExtents.x, &mesh->filter(), &ref, nearest);
+                Vector3 got(0.f);
+                const bool found = mesh->SamplePosition(p, mesh->searchExtents, got);
+                ASSERT_EQ(found, ref != 0) << x << " " << y << " " << z;
+                ++(found ? onMesh : offMesh);
+                if (found) {
+                    ASSERT_EQ(got, Vector3(nearest[0], nearest[1], nearest[2])) << x << " " << y << " " << z;
+                }
+            }
+    EXPECT_GT(onMesh, 1000);
+    EXPECT_GT(offMesh, 100);
 }
 
 TEST_F(NavFixture, LevelCollidersBecomeTheMeshButMovingBodiesAndTriggersDoNot) {
@@ -235,6 +268,85 @@ TEST_F(NavFixture, DisablingAndDestroyingAgentsLeavesTheCrowd) {
     EXPECT_EQ(crowd.placedCount(), 0);
     engine.Tick(0.02f);
     EXPECT_EQ(crowd.placedCount(), 1);
+}
+
+TEST_F(NavFixture, AgentsCarriedAlongTheirWishesGiveWayToEachOtherAndArrive) {
+    struct Case {
+        const char* name;
+        Vector3 fromA, toA, fromB, toB;
+        float speedB;
+    };
+    const Case cases[] = {
+        {"head on", {-10.f, 0.f, 0.f}, {10.f, 0.f, 0.f}, {10.f, 0.f, 0.f}, {-10.f, 0.f, 0.f}, 3.f},
+        {"crossing", {-10.f, 0.f, 0.f}, {10.f, 0.f, 0.f}, {0.f, 0.f, -10.f}, {0.f, 0.f, 10.f}, 3.f},
+        {"overtaking a slow one", {-14.f, 0.f, 0.f}, {12.f, 0.f, 0.f}, {-8.f, 0.f, 0.f}, {-2.f, 0.f, 0.f}, 0.5f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Engine local;
+        NavCrowd& localCrowd = local.System<NavCrowd>();
+        localCrowd.navMesh(FloorWithWall(false));
+        NavAgent& a = MakeAgent(c.fromA);
+        NavAgent& b = MakeAgent(c.fromB);
+        a.speed(3.f);
+        b.speed(c.speedB);
+        ASSERT_TRUE(a.SetDestination(c.toA));
+        ASSERT_TRUE(b.SetDestination(c.toB));
+        float closest = 1e9f;
+        for (int i = 0; i < 1500; ++i) {
+            for (NavAgent* agent : {&a, &b}) {
+                Transform& t = agent->transform();
+                t.position(t.position() + agent->desiredVelocity() * 0.02f);
+            }
+            local.Tick(0.02f);
+            closest = std::min(closest, glm::distance(a.transform().position(), b.transform().position()));
+        }
+        // Two agents of radius 1: they keep clear of each other rather than pass through.
+        EXPECT_GT(closest, 1.5f);
+        EXPECT_LT(glm::distance(a.transform().position(), c.toA), 1.f);
+        EXPECT_LT(glm::distance(b.transform().position(), c.toB), 1.f);
+    }
+}
+
+TEST_F(NavFixture, AnAgentFollowsItsObjectAlongTheMeshOrJumpsToWhereItCannotSlide) {
+    // The agent starts south of the wall, bound for the north side; between two plans its
+    // object is moved: driven on a little, set down far away, or put beyond the wall.
+    struct Case {
+        const char* name;
+        Vector3 movedTo;
+        bool straightToTheGoal;  // afterwards the way is clear, so the wish points at the goal
+    };
+    const Case cases[] = {
+        {"driven a little", {1.f, 0.f, -7.f}, false},
+        {"set down far off in the open", {-16.f, 0.f, -15.f}, false},
+        {"put beyond the wall", {0.f, 0.f, 4.f}, true},
+        {"just over the floor's edge", {5.f, 0.f, -20.6f}, false},
+    };
+    const Vector3 goal(0.f, 0.f, 8.f);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Engine local;
+        NavCrowd& localCrowd = local.System<NavCrowd>();
+        localCrowd.navMesh(FloorWithWall());
+        localCrowd.stepsPerPlan = 5;
+        NavAgent& agent = MakeAgent(Vector3(0.f, 0.f, -8.f));
+        ASSERT_TRUE(agent.SetDestination(goal));
+        for (int i = 0; i < 5; ++i) local.Tick(0.02f);
+        agent.transform().position(c.movedTo);
+        for (int i = 0; i < 10; ++i) local.Tick(0.02f);
+        ASSERT_TRUE(agent.isOnNavMesh());
+        // Where the object is, or the nearest point on the mesh to it (give or take the crowd's
+        // own step at 1 m/s since).
+        Vector3 onMesh;
+        ASSERT_TRUE(localCrowd.navMesh()->SamplePosition(c.movedTo, localCrowd.navMesh()->searchExtents, onMesh));
+        const Vector3 at = agent.nextPosition();
+        EXPECT_LT(glm::length(Vector2(at.x - onMesh.x, at.z - onMesh.z)), 0.3f);
+        const Vector3 wish = agent.desiredVelocity();
+        ASSERT_GT(glm::length(wish), 0.1f);
+        if (c.straightToTheGoal) {
+            EXPECT_GT(glm::dot(glm::normalize(wish), glm::normalize(goal - onMesh)), 0.95f);
+        }
+    }
 }
 
 TEST_F(NavFixture, TheCrowdPlansEveryFewStepsAndANewAgentAtOnce) {

@@ -42,6 +42,7 @@ GameObject& GameObject::CreateChild(std::string name) {
     children_.push_back(std::make_unique<GameObject>(Token{}, std::move(name), scene_));
     GameObject& child = *children_.back();
     child.parent_ = this;
+    child.transform_->parent_ = transform_;
     child.transform_->MarkDirty();
     child.RefreshActivation();
     return child;
@@ -120,6 +121,10 @@ void GameObject::SetParentObject(GameObject* newParent, bool worldPositionStays)
     const Vector3 worldScale = transform_->lossyScale();
     auto owned = DetachFromOwner();
     if (!owned) return;
+    // The watched transforms below move with it: the counts that keep move walks going down
+    // to them follow it from the old ancestors to the new ones.
+    const auto watched = static_cast<int>(transform_->watchedInTree_);
+    if (watched && parent_) parent_->transform_->CountWatched(-watched);
     if (newParent) {
         newParent->children_.push_back(std::move(owned));
         if (newParent->scene_ != scene_) SetSceneRecursive(newParent->scene_);
@@ -127,6 +132,8 @@ void GameObject::SetParentObject(GameObject* newParent, bool worldPositionStays)
         scene_->roots_.push_back(std::move(owned));
     }
     parent_ = newParent;
+    transform_->parent_ = newParent ? newParent->transform_ : nullptr;
+    if (watched && newParent) newParent->transform_->CountWatched(watched);
     if (worldPositionStays) {
         Transform* p = transform_->parent();
         const Vector3 ps = p ? p->lossyScale() : Vector3(1.f);

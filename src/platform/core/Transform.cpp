@@ -13,9 +13,37 @@ std::uint64_t nextVersion = 1;
 std::uint64_t Transform::versionClock() { return nextVersion; }
 
 void Transform::MarkDirty() {
-    dirty_ = rotationDirty_ = true;
+    dirty_ = rotationDirty_ = inverseDirty_ = true;
     version_ = nextVersion++;
-    for (auto& child : gameObject().children()) child->transform().MarkDirty();
+    if (watchers_) TellWatchers();
+    if (childrenStale_ && watchedInTree_ == watchers_) return;
+    for (auto& child : gameObject().children()) {
+        Transform& t = child->transform();
+        // A stale child has a stale subtree (a placement is only computed after its parent's):
+        // it is computed from here when read, and its version follows this one. Only watched
+        // transforms below need the visit.
+        if (!(t.dirty_ && t.rotationDirty_) || t.watchedInTree_) t.MarkDirty();
+    }
+    childrenStale_ = true;
+}
+
+void Transform::TellWatchers() const {
+    gameObject().ForEachComponent<Watcher>([](Watcher& w) { w.TransformMoved(); });
+}
+
+void Transform::Watch() {
+    ++watchers_;
+    CountWatched(1);
+}
+
+void Transform::Unwatch() {
+    if (watchers_ == 0) return;
+    --watchers_;
+    CountWatched(-1);
+}
+
+void Transform::CountWatched(int delta) {
+    for (Transform* t = this; t; t = t->parent()) t->watchedInTree_ += static_cast<std::uint32_t>(delta);
 }
 
 void Transform::localPosition(const Vector3& v) {
@@ -37,9 +65,22 @@ const Matrix4& Transform::localToWorldMatrix() const {
                         glm::scale(Matrix4(1.f), localScale_);
         Transform* p = parent();
         world_ = p ? p->localToWorldMatrix() * local : local;
+        // Fresh from the parent: so is the version, which a stale placement takes from above.
+        if (p) {
+            version_ = std::max(version_, p->version_);
+            p->childrenStale_ = false;
+        }
         dirty_ = false;
     }
     return world_;
+}
+
+const Matrix4& Transform::worldToLocalMatrix() const {
+    if (dirty_ || inverseDirty_) {
+        worldInverse_ = glm::inverse(localToWorldMatrix());
+        inverseDirty_ = false;
+    }
+    return worldInverse_;
 }
 
 Vector3 Transform::position() const { return Vector3(localToWorldMatrix()[3]); }
@@ -53,6 +94,10 @@ Quaternion Transform::rotation() const {
     if (rotationDirty_) {
         Transform* p = parent();
         worldRotation_ = p ? glm::normalize(p->rotation() * localRotation_) : localRotation_;
+        if (p) {
+            version_ = std::max(version_, p->version_);
+            p->childrenStale_ = false;
+        }
         rotationDirty_ = false;
     }
     return worldRotation_;
@@ -77,11 +122,11 @@ void Transform::SetPositionAndRotation(const Vector3& pos, const Quaternion& q) 
 
 Vector3 Transform::TransformPoint(const Vector3& p) const { return Vector3(localToWorldMatrix() * Vector4(p, 1.f)); }
 Vector3 Transform::InverseTransformPoint(const Vector3& p) const {
-    return Vector3(glm::inverse(localToWorldMatrix()) * Vector4(p, 1.f));
+    return Vector3(worldToLocalMatrix() * Vector4(p, 1.f));
 }
 Vector3 Transform::TransformVector(const Vector3& v) const { return Vector3(localToWorldMatrix() * Vector4(v, 0.f)); }
 Vector3 Transform::InverseTransformVector(const Vector3& v) const {
-    return Vector3(glm::inverse(localToWorldMatrix()) * Vector4(v, 0.f));
+    return Vector3(worldToLocalMatrix() * Vector4(v, 0.f));
 }
 
 void Transform::Translate(const Vector3& delta, bool worldSpace) {
@@ -105,11 +150,6 @@ void Transform::RotateAround(const Vector3& point, const Vector3& axis, float de
 void Transform::LookAt(const Vector3& target, const Vector3& up) {
     const Vector3 d = target - position();
     if (glm::length(d) > 1e-6f) rotation(math::LookRotation(d, up));
-}
-
-Transform* Transform::parent() const {
-    GameObject* p = gameObject().parent();
-    return p ? &p->transform() : nullptr;
 }
 
 void Transform::SetParent(Transform* newParent, bool worldPositionStays) {

@@ -52,6 +52,11 @@ void Collider::OnDisable() {
     if (PhysicsWorld* w = PhysicsWorld::Find()) w->Unregister(*this);
 }
 
+void Collider::TransformMoved() {
+    if (moveQueued_ || syncIndex_ < 0) return;
+    if (PhysicsWorld* w = PhysicsWorld::Find()) w->QueueMoved(*this);
+}
+
 void Collider::GeometryChanged() {
     refused_ = false;
     if (!registered_) return;

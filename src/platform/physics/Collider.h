@@ -6,6 +6,7 @@
 #include "platform/core/Component.h"
 #include "platform/core/Handle.h"
 #include "platform/core/MathTypes.h"
+#include "platform/core/Transform.h"
 #include "platform/physics/PhysicMaterial.h"
 
 class btCollisionShape;
@@ -21,7 +22,7 @@ class PhysicsWorld;
 // above it is a static body. A trigger reports overlaps instead of pushing back and is
 // always an object of its own that follows its transform. A body's surface (friction,
 // bounciness) is that of its first collider.
-class Collider : public Component {
+class Collider : public Component, public Transform::Watcher {
 public:
     Collider();
     ~Collider() override;
@@ -71,6 +72,12 @@ private:
     std::unique_ptr<btCollisionObject> ownObject_;
     std::uint64_t ownSyncedVersion_ = ~0ull;
     Vector3 ownScale_{1.f};
+    // While it keeps an object of its own, the world watches its transform and a move puts it
+    // on the list of colliders the next step syncs.
+    void TransformMoved() override;
+    int syncIndex_ = -1;  // place in the world's list of such colliders; -1: not on it
+    bool watching_ = false;
+    bool moveQueued_ = false;
     Handle<RigidBody> attached_;  // set by the world when it resolves ownership
 };
 

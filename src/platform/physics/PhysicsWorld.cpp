@@ -59,6 +59,8 @@ PhysicsWorld::~PhysicsWorld() {
         }
     for (auto& h : colliders_)
         if (Collider* c = h.get()) {
+            WatchTransform(*c, false);
+            c->syncIndex_ = -1;
             c->ownObject_.reset();
             c->registered_ = false;
         }
@@ -123,6 +125,8 @@ void PhysicsWorld::Register(Collider& c) {
 void PhysicsWorld::Unregister(Collider& c) {
     if (!c.registered_) return;
     c.registered_ = false;
+    WatchTransform(c, false);
+    c.syncIndex_ = -1;
     ReleaseOwnObject(c);
     if (RigidBody* b = c.attached_.get()) b->shapeDirty_ = true;
     c.attached_.Reset();
@@ -227,9 +231,35 @@ void PhysicsWorld::Resolve() {
     }
     for (auto& h : bodies_)
         if (h->shapeDirty_) RebuildBody(*h);
-    ownSyncers_.clear();
+    std::vector<Handle<Collider>> previous;
+    previous.swap(ownSyncers_);
+    for (auto& h : previous)
+        if (Collider* c = h.get()) c->syncIndex_ = -1;
     for (auto& h : colliders_)
-        if (Collider* c = h.get(); c && SyncsOwnObject(*c)) ownSyncers_.push_back(h);
+        if (Collider* c = h.get(); c && SyncsOwnObject(*c)) {
+            c->syncIndex_ = static_cast<int>(ownSyncers_.size());
+            ownSyncers_.push_back(h);
+            WatchTransform(*c, true);
+        }
+    for (auto& h : previous)
+        if (Collider* c = h.get(); c && c->syncIndex_ < 0) WatchTransform(*c, false);
+    movedSyncers_.clear();
+    syncAllOwn_ = true;
+}
+
+void PhysicsWorld::WatchTransform(Collider& c, bool on) {
+    c.moveQueued_ = false;
+    if (c.watching_ == on) return;
+    c.watching_ = on;
+    if (on)
+        c.transform().Watch();
+    else
+        c.transform().Unwatch();
+}
+
+void PhysicsWorld::QueueMoved(Collider& c) {
+    c.moveQueued_ = true;
+    movedSyncers_.push_back(static_cast<std::uint32_t>(c.syncIndex_));
 }
 
 bool PhysicsWorld::SyncsOwnObject(const Collider& c) {
@@ -395,31 +425,51 @@ void PhysicsWorld::PreStep(bool stepping) {
             b->preStepAngularVelocity_ = FromBt(b->body_->getAngularVelocity());
         }
     }
-    for (auto& h : ownSyncers_) {
-        Collider* c = h.get();
-        if (!c || !SyncsOwnObject(*c)) continue;
-        const Transform& t = c->transform();
-        if (t.version() == c->ownSyncedVersion_) continue;
-        if (!c->ownObject_) {
-            // A static or trigger collider that waited for a valid placement.
-            BuildOwnObject(*c);
-            continue;
-        }
-        c->ownSyncedVersion_ = t.version();
-        if (!PlacementOk(t)) {
-            Log::Error("Refused non-finite placement of '" + c->gameObject().name() + "'; the collider stays");
-            continue;
-        }
-        // A scale change needs a new shape; a move only a new placement.
-        if (AbsScale(t) != c->ownScale_) {
-            ReleaseOwnObject(*c);
-            BuildOwnObject(*c);
-            continue;
-        }
-        c->ownObject_->setWorldTransform(bt::ToBt(t.TransformPoint(c->center_), t.rotation()));
-        world_->updateSingleAabb(c->ownObject_.get());
+    if (syncAllOwn_) {
+        syncAllOwn_ = false;
+        movedSyncers_.clear();
+        for (auto& h : ownSyncers_)
+            if (Collider* c = h.get()) {
+                c->moveQueued_ = false;
+                SyncOwnObject(*c);
+            }
+    } else if (!movedSyncers_.empty()) {
+        // Most of them (ramps, blocks, ground) never move; the ones that did go in the order
+        // of the whole list, so Bullet sees the same updates in the same order.
+        dueSyncers_.swap(movedSyncers_);
+        std::sort(dueSyncers_.begin(), dueSyncers_.end());
+        for (std::uint32_t i : dueSyncers_)
+            if (Collider* c = ownSyncers_[i].get()) {
+                c->moveQueued_ = false;
+                SyncOwnObject(*c);
+            }
+        dueSyncers_.clear();
     }
     syncedAtClock_ = Transform::versionClock();
+}
+
+void PhysicsWorld::SyncOwnObject(Collider& c) {
+    if (!SyncsOwnObject(c)) return;
+    const Transform& t = c.transform();
+    if (t.version() == c.ownSyncedVersion_) return;
+    if (!c.ownObject_) {
+        // A static or trigger collider that waited for a valid placement.
+        BuildOwnObject(c);
+        return;
+    }
+    c.ownSyncedVersion_ = t.version();
+    if (!PlacementOk(t)) {
+        Log::Error("Refused non-finite placement of '" + c.gameObject().name() + "'; the collider stays");
+        return;
+    }
+    // A scale change needs a new shape; a move only a new placement.
+    if (AbsScale(t) != c.ownScale_) {
+        ReleaseOwnObject(c);
+        BuildOwnObject(c);
+        return;
+    }
+    c.ownObject_->setWorldTransform(bt::ToBt(t.TransformPoint(c.center_), t.rotation()));
+    world_->updateSingleAabb(c.ownObject_.get());
 }
 
 void PhysicsWorld::FixedStep(float dt) {

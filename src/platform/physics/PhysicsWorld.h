@@ -105,6 +105,9 @@ private:
     void Resolve();
     void RebuildBody(RigidBody& b);
     static bool SyncsOwnObject(const Collider& c);
+    static void WatchTransform(Collider& c, bool on);
+    void QueueMoved(Collider& c);
+    void SyncOwnObject(Collider& c);
     void BuildOwnObject(Collider& c);
     void ReleaseOwnObject(Collider& c);
     void SyncBody(RigidBody& b);
@@ -129,6 +132,10 @@ private:
     // in registration order: the only ones a step syncs. Taken again each time ownership is resolved,
     // since every change that can make a collider one of them marks the world dirty.
     std::vector<Handle<Collider>> ownSyncers_;
+    // Places in ownSyncers_ of those whose transform moved since the last sync (each watches its
+    // transform); all of them are looked at once after the list is taken again.
+    std::vector<std::uint32_t> movedSyncers_, dueSyncers_;
+    bool syncAllOwn_ = true;
     std::vector<Handle<RigidBody>> bodies_;
     ContactTracker contacts_;
 };

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include "platform/core/Component.h"
 #include "platform/core/MathTypes.h"
 
@@ -68,6 +70,11 @@ private:
 
     NavCrowd* crowd_ = nullptr;  // set while registered; systems outlive every object
     int index_ = -1;             // slot in the Detour crowd, -1 when not placed
+    // The object's placement when the agent was last brought to it, and where that left the
+    // agent: while neither the object nor the crowd has moved since, there is nothing to do.
+    bool synced_ = false;
+    std::uint64_t syncedVersion_ = 0;
+    Vector3 syncedAt_{0.f};
 };
 
 }  // namespace engine

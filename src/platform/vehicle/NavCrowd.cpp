@@ -6,6 +6,7 @@
 #include <DetourNavMeshQuery.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/core/Log.h"
 #include "platform/core/Transform.h"
@@ -16,6 +17,8 @@ namespace engine {
 
 namespace {
 constexpr float kMaxAgentRadius = 3.0f;
+// How far (m, across) the mesh may leave an agent from its object before it is looked up anew.
+constexpr float kOnMeshSlack = 0.05f;
 
 dtCrowdAgentParams MakeParams(const NavAgent& agent) {
     dtCrowdAgentParams p{};
@@ -63,7 +66,15 @@ void NavCrowd::ResetCrowd() {
         Log::Error("NavCrowd: could not initialise the crowd; agents stay off the mesh");
         dtFreeCrowd(crowd_);
         crowd_ = nullptr;
+        return;
     }
+    // Drivers take an agent's wish as a heading: a coarser search for a velocity clear of the
+    // neighbours (33 candidates instead of 75) steers them round each other as well.
+    dtObstacleAvoidanceParams avoidance = *crowd_->getObstacleAvoidanceParams(0);
+    avoidance.adaptiveDivs = 5;
+    avoidance.adaptiveRings = 2;
+    avoidance.adaptiveDepth = 3;
+    crowd_->setObstacleAvoidanceParams(0, &avoidance);
 }
 
 int NavCrowd::placedCount() const {
@@ -152,18 +163,47 @@ void NavCrowd::Place(NavAgent& agent) {
         return;
     }
     agent.index_ = index;
+    agent.synced_ = false;
     agent.warnedOffMesh_ = false;
     agent.targetSent_ = false;
     RequestTarget(agent, true);
 }
 
-void NavCrowd::Sync(NavAgent& agent) {
+void NavCrowd::Sync(NavAgent& agent, int steps) {
     dtCrowdAgent* ag = crowd_->getEditableAgent(agent.index_);
     if (!ag || !ag->active) {
         agent.index_ = -1;
         return;
     }
-    const Vector3 pos = agent.transform().position();
+    const Transform& t = agent.transform();
+    const Vector3 at(ag->npos[0], ag->npos[1], ag->npos[2]);
+    if (agent.synced_ && ag->state == DT_CROWDAGENT_STATE_WALKING && t.version() == agent.syncedVersion_ &&
+        at == agent.syncedAt_)
+        return;
+    const float reach = warpDistance * static_cast<float>(std::max(steps, 1));
+    // Slides the agent along the mesh to `to`; false when it does not get there.
+    auto slideTo = [&](const float* to) {
+        if (ag->state != DT_CROWDAGENT_STATE_WALKING || dtVdist2DSqr(ag->npos, to) > reach * reach ||
+            !ag->corridor.movePosition(to, &mesh_->query(), &mesh_->filter()))
+            return false;
+        const float* slid = ag->corridor.getPos();
+        if (dtVdist2DSqr(slid, to) >= kOnMeshSlack * kOnMeshSlack || std::abs(slid[1] - to[1]) > mesh_->searchExtents.y)
+            return false;
+        dtVcopy(ag->npos, slid);
+        return true;
+    };
+    auto synced = [&] {
+        agent.synced_ = true;
+        agent.syncedVersion_ = t.version();
+        agent.syncedAt_ = Vector3(ag->npos[0], ag->npos[1], ag->npos[2]);
+    };
+    // Most of the time the truck has only driven on from where the agent stood: no need to
+    // search the mesh for it.
+    const Vector3 pos = t.position();
+    if (slideTo(&pos.x)) {
+        synced();
+        return;
+    }
     dtPolyRef ref = 0;
     float nearest[3];
     const dtStatus status =
@@ -173,18 +213,20 @@ void NavCrowd::Sync(NavAgent& agent) {
         RemoveFromCrowd(agent);
         return;
     }
-    const float moved = dtVdist(ag->npos, nearest);
-    if (moved > warpDistance || ag->state != DT_CROWDAGENT_STATE_WALKING) {
-        ag->corridor.reset(ref, nearest);
-        ag->boundary.reset();
-        ag->state = DT_CROWDAGENT_STATE_WALKING;
-        dtVcopy(ag->npos, nearest);
-        dtVset(ag->vel, 0.f, 0.f, 0.f);
-        RequestTarget(agent, true);
-    } else {
-        ag->corridor.movePosition(nearest, &mesh_->query(), &mesh_->filter());
-        dtVcopy(ag->npos, ag->corridor.getPos());
+    // Just over an edge: as near as the mesh gets.
+    if (slideTo(nearest)) {
+        synced();
+        return;
     }
+    // Somewhere the agent cannot slide to (righted, placed anew, beyond a wall): move it
+    // there outright and plan from there.
+    ag->corridor.reset(ref, nearest);
+    ag->boundary.reset();
+    ag->state = DT_CROWDAGENT_STATE_WALKING;
+    dtVcopy(ag->npos, nearest);
+    dtVset(ag->vel, 0.f, 0.f, 0.f);
+    synced();
+    RequestTarget(agent, true);
 }
 
 void NavCrowd::FixedStep(float dt) {
@@ -206,13 +248,13 @@ void NavCrowd::FixedStep(float dt) {
             Place(a);
             placed = placed || a.index_ >= 0;
         } else if (planNow) {
-            Sync(a);
+            Sync(a, stepsSincePlan_);
         }
     }
     if (!planNow && !placed) return;
     if (!planNow)
         for (NavAgent* a : agents_)
-            if (a->index_ >= 0) Sync(*a);
+            if (a->index_ >= 0) Sync(*a, stepsSincePlan_);
     crowd_->update(pendingTime_, nullptr);
     stepsSincePlan_ = 0;
     pendingTime_ = 0.f;

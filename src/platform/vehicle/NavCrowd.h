@@ -37,12 +37,14 @@ public:
 
     // Upper bound of agents the crowd holds at once; takes effect with the next mesh.
     int maxAgents = 128;
-    // An agent found farther than this from its last place is moved there outright
-    // instead of sliding along the mesh.
+    // An agent slides along the mesh after its object, up to this far per physics step since
+    // it last did; one that cannot get there so (farther, or beyond a wall or a gap) is moved
+    // there outright and plans anew.
     float warpDistance = 3.0f;
-    // Physics steps per crowd update: trucks turn far slower than 50 Hz, so a plan every few
-    // steps steers them as well at a fraction of the cost. 1 plans every step.
-    int stepsPerPlan = 3;
+    // Physics steps per crowd update: trucks turn far slower than 50 Hz, and drivers re-aim at
+    // the latest wish every step, so five plans a second steer them as well at a fraction of
+    // the cost. 1 plans every step.
+    int stepsPerPlan = 10;
 
 private:
     friend class NavAgent;
@@ -51,14 +53,14 @@ private:
     void PushParameters(NavAgent& agent);
     void RequestTarget(NavAgent& agent, bool force);
     void Place(NavAgent& agent);
-    void Sync(NavAgent& agent);
+    void Sync(NavAgent& agent, int steps);
     void RemoveFromCrowd(NavAgent& agent);
     void ResetCrowd();
 
     std::unique_ptr<NavMesh> mesh_;
     dtCrowd* crowd_ = nullptr;
     std::vector<NavAgent*> agents_;  // unregistered on disable, so never dangling
-    int meshVersion_ = 0;  // counts meshes handed over, so agents know a sample is stale
+    int meshVersion_ = 0;            // counts meshes handed over, so agents know a sample is stale
     int stepsSincePlan_ = 0;
     float pendingTime_ = 0.f;  // simulated time since the last crowd update
 };

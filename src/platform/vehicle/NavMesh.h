@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "platform/core/MathTypes.h"
@@ -34,8 +35,13 @@ public:
     Vector3 searchExtents{2.f, 4.f, 2.f};
 
 private:
+    // Detour's nearest polygon within `halfExtents` (its reference and nearest point), first
+    // looked for in a thin column round the point.
+    bool Nearest(const Vector3& point, const Vector3& halfExtents, std::uint64_t& ref, Vector3& onMesh) const;
+
     dtNavMesh* mesh_;
     dtNavMeshQuery* query_;
+    float climb_ = -1.f;  // the tiles' climbing height; negative when they differ
 };
 
 }  // namespace engine

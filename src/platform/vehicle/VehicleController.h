@@ -111,6 +111,9 @@ public:
 
     RigidBody& rigid() const;
     bool hasRigid() const;
+    // Bullet's vehicle once the truck has stepped (null before): read-only, for tools that
+    // compare our trucks with bare Bullet ones.
+    const btRaycastVehicle* bulletVehicle() const { return vehicle_.get(); }
 
     // Puts the truck upright where it stands, a little higher, at rest.
     void ResetNow();

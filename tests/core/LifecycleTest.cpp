@@ -355,6 +355,34 @@ TEST_F(LifecycleTest, LookupsByNameTagAndType) {
     EXPECT_EQ(GameObject::Find("nobody"), nullptr);
 }
 
+// Tag searches are remembered until a tagged object changes; one under an untagged parent
+// changes too when the parent is switched off, re-parented or destroyed.
+TEST_F(LifecycleTest, TagSearchesFollowTaggedObjectsUnderUntaggedParents) {
+    auto& holder = GameObject::Create("holder");
+    auto& enemy = holder.CreateChild("enemy");
+    enemy.tag("Enemy");
+    auto count = [] { return GameObject::FindGameObjectsWithTag("Enemy").size(); };
+    ASSERT_EQ(count(), 1u);
+    GameObject::Create("effect");  // untagged objects coming and going change nothing
+    EXPECT_EQ(count(), 1u);
+    holder.SetActive(false);
+    EXPECT_EQ(count(), 0u) << "switched off with its parent";
+    holder.SetActive(true);
+    EXPECT_EQ(count(), 1u);
+    auto& other = GameObject::Create("other");
+    other.SetActive(false);
+    enemy.transform().SetParent(&other.transform());
+    EXPECT_EQ(count(), 0u) << "moved under a switched-off parent";
+    const std::size_t untagged = GameObject::FindGameObjectsWithTag("Untagged").size();
+    GameObject::Create("late");
+    EXPECT_EQ(GameObject::FindGameObjectsWithTag("Untagged").size(), untagged + 1);
+    other.SetActive(true);
+    EXPECT_EQ(count(), 1u);
+    Object::Destroy(&other);
+    engine.Tick(0.02f);
+    EXPECT_EQ(count(), 0u) << "destroyed with its parent";
+}
+
 // Lookups are remembered per object; every change of its components must show at once,
 // including to the component being destroyed, which no longer finds itself.
 TEST_F(LifecycleTest, TypeLookupsFollowComponentsAddedAndDestroyed) {

@@ -385,8 +385,10 @@ void Engine::DestroyGameObject(GameObject& go) {
     if (go.destroyed_) return;
     std::vector<GameObject*> tree;
     go.ForEachInTree([&](GameObject& g) { tree.push_back(&g); });
-    for (GameObject* g : tree) g->destroyed_ = true;
-    GameObject::TreeChanged();
+    for (GameObject* g : tree) {
+        g->destroyed_ = true;
+        g->TaggedChanged();
+    }
     // By index: OnDisable and OnDestroy may add components, which moves the list. Those never
     // wake, as the object is no longer active.
     for (GameObject* g : tree)

@@ -10,7 +10,6 @@
 namespace engine {
 
 GameObject::GameObject(Token, std::string name, Scene* scene) : name_(std::move(name)), scene_(scene) {
-    TreeChanged();
     auto t = std::make_unique<Transform>();
     t->gameObject_ = this;
     transform_ = t.get();
@@ -19,7 +18,7 @@ GameObject::GameObject(Token, std::string name, Scene* scene) : name_(std::move(
 }
 
 GameObject::~GameObject() {
-    TreeChanged();
+    TaggedChanged();
     // Children first, then components in reverse order of addition.
     children_.clear();
     Engine* e = Engine::TryCurrent();
@@ -73,10 +72,13 @@ void GameObject::AttachComponent(std::unique_ptr<Component> component) {
 }
 
 void GameObject::RefreshActivation() {
-    TreeChanged();
-    if (!scene_ || !scene_->activated_) return;
     Engine* e = Engine::TryCurrent();
-    if (!e || e->constructing()) return;
+    // The walk below reaches every tagged object under this one; without it, any may have changed.
+    if (!scene_ || !scene_->activated_ || !e || e->constructing()) {
+        TreeChanged();
+        return;
+    }
+    TaggedChanged();
     const bool active = activeInHierarchy();
     // Snapshots: callbacks may add components or children meanwhile.
     std::vector<Component*> comps;
@@ -214,7 +216,8 @@ std::vector<GameObject*> GameObject::FindGameObjectsWithTag(std::string_view tag
     static std::size_t next = 0;
     const Engine* engine = Engine::TryCurrent();
     for (const Answer& a : answers)
-        if (a.engine == engine && a.version == treeVersion_ && engine && a.tag == tag) return a.found;
+        if (a.engine == engine && a.version == treeVersion_ && engine && a.tag == tag && tag != kUntagged)
+            return a.found;
     std::vector<GameObject*> out;
     ForEachObject([&](GameObject& g) {
         if (g.tag_ == tag && g.activeInHierarchy()) out.push_back(&g);

@@ -96,9 +96,15 @@ private:
     void SetSceneRecursive(Scene* scene);
     std::unique_ptr<GameObject> DetachFromOwner();
     static void ForEachObject(const std::function<void(GameObject&)>& visit);
-    // Moves whenever an object is made, destroyed, moved in the tree, re-tagged or
-    // (de)activated: searches by tag are answered from a list kept until it moves.
+    // Moves whenever a tagged object is made, destroyed or (de)activated, or an object is
+    // moved in the tree or re-tagged: searches by tag are answered from a list kept until
+    // it moves. Untagged objects come and go all the time (effects, labels) and are in no
+    // such answer.
     static void TreeChanged() { ++treeVersion_; }
+    void TaggedChanged() const {
+        if (tag_ != kUntagged) TreeChanged();
+    }
+    static constexpr const char* kUntagged = "Untagged";
     static inline std::uint64_t treeVersion_ = 0;
 
     // Component lookups by type are remembered until the component list changes (one is
@@ -124,7 +130,7 @@ private:
     mutable std::vector<void*> found_;
 
     std::string name_;
-    std::string tag_ = "Untagged";
+    std::string tag_ = kUntagged;
     int layer_ = 0;
     bool activeSelf_ = true;
     bool destroyed_ = false;

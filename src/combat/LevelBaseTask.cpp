@@ -77,9 +77,13 @@ Routine LevelBaseTask::FindPlayer() {
 }
 
 void LevelBaseTask::Update() {
-    // Only the arena screens are won by clearing waves.
-    if (!IsArenaScene()) return;
     if (Constant::EnemyTaskLevelBase > 0 || isLevelComplete) return;
+    // Only the arena screens are won by clearing waves. A level object lives and dies with its
+    // screen, so elsewhere there is never a wave to count and its Update leaves the frame.
+    if (!IsArenaScene()) {
+        if (gameObject().scene() != &Engine::Current().persistentScene()) Component::Update();
+        return;
+    }
     if (EnemyWaves > 1) {
         if (index + 1 >= static_cast<int>(WaveTask.size())) {
             Log::Error("LevelBaseTask on '" + gameObject().name() + "': " + std::to_string(EnemyWaves) +

@@ -22,6 +22,9 @@ std::string RunInfo::Describe(int mode, int opponentsLeft, int wave, int waves, 
     return buf;
 }
 
+// Only seen: frames nobody sees skip the line, and the next drawn frame writes it afresh.
+void RunInfo::Awake() { OnlyInDrawnFrames(FramePhase::Update); }
+
 void RunInfo::Update() {
     engine::Text* text = label.get();
     const GamePlayHud* hud = GamePlayHud::gph.get();

@@ -13,6 +13,7 @@ class Text;
 class RunInfo : public engine::Component {
 public:
     engine::Handle<engine::Text> label;
+    void Awake() override;
     void Update() override;
 
     static std::string Describe(int mode, int opponentsLeft, int wave, int waves, float seconds);

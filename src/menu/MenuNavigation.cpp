@@ -3,6 +3,7 @@
 #include <limits>
 
 #include "platform/input/Input.h"
+#include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
@@ -115,10 +116,10 @@ void MenuNavigation::Update() {
 void MenuNavigation::LateUpdate() {
     GameObject* scope = CurrentScope();
     if (scope) EnsureFocus(*scope);
-    if (!focusRing) return;
-    GameObject* current = focused();
-    const RectTransform* target =
-        current && scope && Inside(current, *scope) ? current->GetComponent<RectTransform>() : nullptr;
+    // The ring is only seen: frames nobody sees leave it, and the next drawn frame places it.
+    if (!focusRing || !Engine::FramesDrawn()) return;
+    GameObject* current = scope ? focused() : nullptr;
+    const RectTransform* target = current && Inside(current, *scope) ? current->GetComponent<RectTransform>() : nullptr;
     focusRing->gameObject().SetActive(target != nullptr);
     if (!target) return;
     const Canvas* canvas = focusRing->rootCanvas();

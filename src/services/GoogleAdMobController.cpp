@@ -32,10 +32,13 @@ void Release(engine::AdsSdkAd* ad) {
 void GoogleAdMobController::MainLoopQueue::Post(std::function<void()> call) {
     std::lock_guard lock(mutex);
     calls.push_back(std::move(call));
+    posted.store(true, std::memory_order_release);
 }
 
 std::vector<std::function<void()>> GoogleAdMobController::MainLoopQueue::Take() {
+    if (!posted.load(std::memory_order_acquire)) return {};
     std::lock_guard lock(mutex);
+    posted.store(false, std::memory_order_relaxed);
     return std::exchange(calls, {});
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -57,6 +58,8 @@ private:
     struct MainLoopQueue {
         std::mutex mutex;
         std::vector<std::function<void()>> calls;
+        // Set with the first call posted; most frames find nothing and take no lock.
+        std::atomic<bool> posted{false};
         void Post(std::function<void()> call);
         std::vector<std::function<void()>> Take();
     };

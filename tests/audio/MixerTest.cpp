@@ -233,6 +233,45 @@ TEST_F(MixerTest, ALongFrameSkipsAheadWithoutRenderingItAll) {
     EXPECT_EQ(src.timeSamples(), (int)((100.5 * AudioClip::kDefaultFrequency)) % 1000);
 }
 
+// Headless frames move on every source that sounds, however it came to sound, and it goes on
+// after a source fell silent and sounds again.
+TEST_F(MixerTest, HeadlessFramesMoveOnEverySourceThatSounds) {
+    const auto rendered = [] { return static_cast<int>(std::floor(Time::realtimeAsDouble() * AudioMixer::kOutputRate)); };
+    const auto clip = MakeClip(AudioClip::kDefaultFrequency * 10);
+    auto& played = Source(clip, "played");
+    auto& resumed = Source(clip, "resumed");
+    auto& woken = Source(clip, "woken");
+    auto& again = Source(MakeClip(1000), "again");
+    auto& layered = Source(clip, "layered");
+    auto& idle = Source(clip, "idle");
+    woken.gameObject().SetActive(false);
+    engine.Tick(0.02f);
+    const int start = rendered();
+    played.Play();
+    resumed.Play();
+    resumed.Pause();
+    again.Play();
+    layered.PlayOneShot(MakeClip(1000));
+    woken.Play();  // while its object is off: it sounds once the object comes on
+    engine.Run(2, 0.02f);
+    EXPECT_FALSE(again.isPlaying()) << "1000 frames are over within two frames";
+    EXPECT_EQ(layered.oneShotCount(), 0);
+    EXPECT_EQ(resumed.timeSamples(), 0);
+    woken.gameObject().SetActive(true);
+    const int woke = rendered();
+    resumed.UnPause();
+    again.Play();
+    layered.PlayOneShot(clip);
+    engine.Run(3, 0.02f);
+    EXPECT_EQ(played.timeSamples(), rendered() - start);
+    EXPECT_EQ(woken.timeSamples(), rendered() - woke);
+    EXPECT_EQ(resumed.timeSamples(), rendered() - woke);
+    EXPECT_FALSE(again.isPlaying()) << "it sounded again and ended again";
+    EXPECT_EQ(layered.oneShotCount(), 1);
+    EXPECT_EQ(idle.timeSamples(), 0);
+    EXPECT_EQ(mixer.activeSourceCount(), 4);
+}
+
 TEST_F(MixerTest, SourcesLeaveTheMixWhenDisabledOrDestroyed) {
     auto& src = Source(Constant(0.2f, 100000));
     src.Play();

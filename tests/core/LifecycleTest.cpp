@@ -150,6 +150,47 @@ TEST_F(LifecycleTest, FramePhasesFollowTheOrderComponentsWentLive) {
                                              "t.LateUpdate", "a.LateUpdate", "s.LateUpdate"}));
 }
 
+// A callback whose work is only seen runs in its usual place in drawn frames and not at all
+// in frames nobody sees, whether it was marked before going live or after, and again once it
+// comes back from being disabled.
+TEST_F(LifecycleTest, CallbacksOnlySeenWaitForDrawnFrames) {
+    struct Seen : Recorder {
+        using Recorder::Recorder;
+        void Awake() override {
+            Recorder::Awake();
+            OnlyInDrawnFrames(FramePhase::LateUpdate);
+        }
+        void MarkUpdate() { OnlyInDrawnFrames(FramePhase::Update); }
+    };
+    auto& go = GameObject::Create("seen");
+    auto& a = go.AddComponent<Recorder>("a");
+    auto& s = go.AddComponent<Seen>("s");
+    auto& b = go.AddComponent<Recorder>("b");
+    for (Recorder* r : std::initializer_list<Recorder*>{&a, &s, &b}) r->noteFixed = false;
+    engine.Tick(0.016f);
+    s.MarkUpdate();
+    const std::vector<std::string> drawn = {"a.Update",     "s.Update",     "b.Update",
+                                            "a.LateUpdate", "s.LateUpdate", "b.LateUpdate"};
+    const std::vector<std::string> unseen = {"a.Update", "b.Update", "a.LateUpdate", "b.LateUpdate"};
+    log.clear();
+    engine.Tick(0.016f);
+    EXPECT_EQ(log, drawn);
+    log.clear();
+    engine.framesDrawn = false;
+    engine.Tick(0.016f);
+    EXPECT_EQ(log, unseen);
+    s.enabled(false);
+    s.enabled(true);
+    log.clear();
+    engine.Tick(0.016f);
+    EXPECT_EQ(log, unseen) << "the mark stays through a disable";
+    engine.framesDrawn = true;
+    log.clear();
+    engine.Tick(0.016f);
+    EXPECT_EQ(log, (std::vector<std::string>{"a.Update", "b.Update", "s.Update", "a.LateUpdate", "b.LateUpdate",
+                                             "s.LateUpdate"}));
+}
+
 // Across a hierarchy, parents come before their children and children in their order: a
 // tree being activated awakes and enables each object in turn; Start runs in the same order
 // on the next frame; deactivating disables in that order; destroying first disables the
@@ -218,6 +259,79 @@ TEST_F(LifecycleTest, DestroyingAComponentLeavesItsObject) {
     EXPECT_NE(GameObject::Find("keep"), nullptr);
     engine.Tick(0.6f);
     EXPECT_EQ(GameObject::Find("keep"), nullptr);
+}
+
+// Delayed destroys fall due on the first frame at or past their time, whatever order they
+// were queued in, including ones queued by a destruction during the flush.
+TEST_F(LifecycleTest, DelayedDestroysEachFallDueOnTheirOwnFrame) {
+    struct Chain : Component {
+        GameObject* next = nullptr;
+        float delay = 0.f;
+        void OnDestroy() override {
+            if (next) Object::Destroy(*next, delay);
+        }
+    };
+    struct Case {
+        const char* name;
+        float delay;          // < 0: queued by the chain below, not up front
+        int goneAfterFrames;  // frames of 0.125 s
+    };
+    const Case cases[] = {
+        {"late", 1.0f, 8}, {"soon", 0.25f, 2}, {"mid", 0.5f, 4},      {"now", 0.f, 1},
+        {"after", -1.f, 6}, {"atOnce", -1.f, 4}, {"chainAtMid", 0.5f, 4},
+    };
+    std::vector<Handle<GameObject>> objects;
+    for (const Case& c : cases) objects.emplace_back(GameObject::Create(c.name));
+    auto& chainA = objects[2]->AddComponent<Chain>();  // "mid" queues "after" for 0.25 s later
+    chainA.next = objects[4].get();
+    chainA.delay = 0.25f;
+    auto& chainB = objects[6]->AddComponent<Chain>();  // destroyed with "mid", takes "atOnce" along
+    chainB.next = objects[5].get();
+    for (std::size_t i = 0; i < objects.size(); ++i)
+        if (cases[i].delay >= 0.f) Object::Destroy(*objects[i], cases[i].delay);
+    std::vector<int> goneAfter(objects.size(), -1);
+    for (int frame = 1; frame <= 10; ++frame) {
+        engine.Tick(0.125f);
+        for (std::size_t i = 0; i < objects.size(); ++i)
+            if (!objects[i] && goneAfter[i] < 0) goneAfter[i] = frame;
+    }
+    for (std::size_t i = 0; i < objects.size(); ++i)
+        EXPECT_EQ(goneAfter[i], cases[i].goneAfterFrames) << cases[i].name;
+}
+
+// Systems run in their order, each only in the hooks it implements; one created inside
+// another's hook joins from the next hook of the same frame.
+TEST_F(LifecycleTest, SystemsRunInOrderInTheHooksTheyImplement) {
+    struct Note {
+        static void Add(const char* what) { journal->push_back(what); }
+    };
+    struct Late final : EngineSystem {
+        int order() const override { return -5; }
+        void Update() override { Note::Add("late.Update"); }
+        void LateUpdate() override { Note::Add("late.LateUpdate"); }
+    };
+    struct Stepper final : EngineSystem {
+        int order() const override { return 10; }
+        void FixedStep(float) override { Note::Add("stepper.FixedStep"); }
+        void EndOfFrame() override { Note::Add("stepper.EndOfFrame"); }
+    };
+    struct Maker final : EngineSystem {
+        bool made = false;
+        void Update() override {
+            Note::Add("maker.Update");
+            if (!made) made = true, Engine::Current().System<Late>();
+        }
+        void BeforeGUI() override { Note::Add("maker.BeforeGUI"); }
+    };
+    engine.System<Stepper>();
+    engine.System<Maker>();
+    engine.Tick(0.02f);
+    EXPECT_EQ(log, (std::vector<std::string>{"stepper.FixedStep", "maker.Update", "late.LateUpdate", "maker.BeforeGUI",
+                                             "stepper.EndOfFrame"}));
+    log.clear();
+    engine.Tick(0.01f);
+    EXPECT_EQ(log, (std::vector<std::string>{"late.Update", "maker.Update", "late.LateUpdate", "maker.BeforeGUI",
+                                             "stepper.EndOfFrame"}));
 }
 
 TEST_F(LifecycleTest, LookupsByNameTagAndType) {

@@ -173,6 +173,37 @@ TEST_F(Fixture, NextIsOnlyForAWonRunAndTheBackKeyIsDeadAfterTheOutcome) {
 
 namespace {
 
+// The line under the health bar is only seen: frames nobody sees may leave it behind, and
+// the first drawn frame after them tells the run as it stands.
+TEST_F(Fixture, TheRunInfoLineIsRightOnTheFirstDrawnFrame) {
+    struct Case {
+        int mode;
+        int opponentsLeft;  // set while no frame is drawn
+        float undrawnSeconds;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {0, 3, 1.f, "WAVE 1/1   OPPONENTS LEFT 3"},
+        {2, 0, 3.5f, "TIME 00:03"},
+    };
+    for (const Case& c : cases) {
+        Layout layout;
+        layout.mode = c.mode;
+        GamePlayHud& hud = Open(layout);
+        if (c.mode == 2) Run(9.1f);  // the countdown and camera cuts up to the objective
+        StartDriving(hud);
+        Run(0.2f);
+        engine.framesDrawn = false;
+        Constant::EnemyTaskLevelBase = c.opponentsLeft;
+        Run(c.undrawnSeconds);
+        engine.framesDrawn = true;
+        engine.Tick(0.02f);
+        GameObject* line = GameObject::Find("RunInfo");
+        ASSERT_NE(line, nullptr);
+        EXPECT_EQ(line->GetComponent<Text>()->text(), c.expected) << "mode " << c.mode;
+    }
+}
+
 TEST(RunInfo, TellsTheArenaItsOpponentsAndRacesTheirClock) {
     EXPECT_EQ(RunInfo::Describe(0, 2, 1, 2, 0.f), "WAVE 1/2   OPPONENTS LEFT 2");
     EXPECT_EQ(RunInfo::Describe(1, -1, 3, 3, 0.f), "WAVE 3/3   OPPONENTS LEFT 0");

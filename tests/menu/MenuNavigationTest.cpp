@@ -59,6 +59,27 @@ TEST_F(MenuNavigationTest, AnOpenDialogKeepsTheFocusInsideItAndBackClosesIt) {
     EXPECT_FALSE(DeviceActions::quitRequested());
 }
 
+// The ring round the focus is only seen: frames nobody sees leave it, and the first drawn
+// frame after them puts it round the button the keys moved to meanwhile.
+TEST_F(MenuNavigationTest, TheFocusRingIsRoundTheFocusOnTheFirstDrawnFrame) {
+    const auto centre = [](const char* name) {
+        const Vector4 r = GameObject::Find(name)->GetComponent<RectTransform>()->screenRect();
+        return Vector2(r.x + r.z * 0.5f, r.y + r.w * 0.5f);
+    };
+    ASSERT_EQ(Focused(), "Play");
+    scene.engine->framesDrawn = false;
+    scene.PressKey(Key::Escape);
+    scene.CloseAd();
+    scene.Run(0.1f);
+    ASSERT_EQ(Focused(), "No");
+    scene.engine->framesDrawn = true;
+    scene.Run(0.02f);
+    ASSERT_TRUE(GameObject::Find("FocusRing") != nullptr) << "the ring is up";
+    const Vector2 ring = centre("FocusRing"), no = centre("No");
+    EXPECT_NEAR(ring.x, no.x, 1.f);
+    EXPECT_NEAR(ring.y, no.y, 1.f);
+}
+
 TEST_F(MenuNavigationTest, ATapReachesTheSameHandlersAsTheKeys) {
     scene.engine->System<UISystem>().pollInput = false;
     const Vector4 r = GameObject::Find("Settings")->GetComponent<RectTransform>()->screenRect();

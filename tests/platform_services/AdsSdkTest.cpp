@@ -51,6 +51,32 @@ TEST_F(AdsSdkTest, LoadsCompleteAfterTheirDelayOfRealTimeAndKeepTheirRequest) {
     Time::timeScale(1.0f);
 }
 
+// A load started from another's handler, one completed at once from a handler, and one
+// started after a long quiet spell each complete in their turn.
+TEST_F(AdsSdkTest, LoadsStartedOrCompletedFromHandlersAndAfterAQuietSpellComplete) {
+    sdk.loadDelay = 0.5f;
+    auto first = sdk.CreateInterstitial("first");
+    auto chained = sdk.CreateInterstitial("chained");
+    auto hurried = sdk.CreateInterstitial("hurried");
+    auto late = sdk.CreateRewardedAd("late");
+    first->onAdLoaded.Subscribe([&] { chained->LoadAd({}); });
+    chained->onAdLoaded.Subscribe([&] { sdk.CompleteLoads(); });
+    first->LoadAd({});
+    engine.Run(2, 0.3f);  // 0.6 s: first is in and has started chained, which that pass moved on
+    EXPECT_TRUE(first->loaded());
+    EXPECT_TRUE(chained->loading());
+    hurried->LoadAd({});  // due at 1.1 s, but chained's handler completes every load at 0.9 s
+    engine.Tick(0.3f);
+    EXPECT_TRUE(chained->loaded());
+    EXPECT_TRUE(hurried->loaded());
+    engine.Run(20, 0.25f);
+    late->LoadAd({});
+    engine.Tick(0.3f);
+    EXPECT_TRUE(late->loading());
+    engine.Tick(0.3f);
+    EXPECT_TRUE(late->loaded());
+}
+
 TEST_F(AdsSdkTest, ForcedFailuresReportTheErrorAndLaterLoadsSucceed) {
     sdk.FailNextLoads(1, AdError{3, "No fill"});
     auto ad = sdk.CreateRewardedAd("rv");

@@ -152,6 +152,34 @@ TEST(PointerEvents, BubbleUpToTheFirstHandlerAndReportTheCanvasCamera) {
 
 namespace {
 
+// The tint is only seen, so frames nobody sees may leave it behind; the next drawn frame
+// shows the button's state of that frame.
+TEST(ButtonTint, IsRightOnTheFirstDrawnFrameAfterFramesNobodySaw) {
+    struct Case {
+        const char* name;
+        bool locked, selected;
+        Vector4 Button::*expected;
+    };
+    const Case cases[] = {
+        {"a group above locks it", true, false, &Button::disabledColor},
+        {"the keys select it", false, true, &Button::selectedColor},
+        {"locked and selected", true, true, &Button::disabledColor},
+        {"back to plain", false, false, &Button::normalColor},
+    };
+    ButtonScene scene;
+    auto* image = scene.button->GetComponent<Image>();
+    auto& group = scene.canvasObject->AddComponent<CanvasGroup>();
+    for (const Case& c : cases) {
+        scene.engine.framesDrawn = false;
+        group.interactable = !c.locked;
+        scene.ui().eventSystem().SetSelectedGameObject(c.selected ? &scene.button->gameObject() : nullptr);
+        scene.engine.Run(3, 0.016f);
+        scene.engine.framesDrawn = true;
+        scene.engine.Tick(0.016f);
+        EXPECT_EQ(image->tint(), scene.button->*c.expected) << c.name;
+    }
+}
+
 TEST(KeyboardNavigation, MovesBetweenInteractableButtonsAndSubmitPresses) {
     UiTestScene scene;
     std::vector<std::string> pressed;

@@ -16,8 +16,9 @@ AudioMixer::AudioMixer()
 
 AudioMixer::~AudioMixer() {
     // Sources outlive nothing here (objects die before systems), but be safe if one lingers.
-    for (AudioSource* s : sources_) s->mixer_ = nullptr;
+    for (AudioSource* s : sources_) s->mixer_ = nullptr, s->sounding_ = false;
     sources_.clear();
+    sounding_.clear();
 }
 
 float AudioMixer::SoftClip(float x) {
@@ -70,8 +71,12 @@ std::vector<float> AudioMixer::Mix(int frames) {
 }
 
 void AudioMixer::Advance(int frames) {
-    for (AudioSource* s : sources_)
+    std::erase_if(sounding_, [&](AudioSource* s) {
         if (Runs(*s)) s->Advance(frames, kOutputRate);
+        if (s->active()) return false;
+        s->sounding_ = false;
+        return true;
+    });
 }
 
 void AudioMixer::LateUpdate() {
@@ -124,9 +129,20 @@ bool AudioMixer::deviceOpen() const { return device_ && device_->isOpen(); }
 
 void AudioMixer::Add(AudioSource& source) {
     if (std::find(sources_.begin(), sources_.end(), &source) == sources_.end()) sources_.push_back(&source);
+    if (source.active()) Sounds(source);
 }
 
-void AudioMixer::Remove(AudioSource& source) { std::erase(sources_, &source); }
+void AudioMixer::Remove(AudioSource& source) {
+    std::erase(sources_, &source);
+    if (source.sounding_) std::erase(sounding_, &source);
+    source.sounding_ = false;
+}
+
+void AudioMixer::Sounds(AudioSource& source) {
+    if (source.sounding_) return;
+    source.sounding_ = true;
+    sounding_.push_back(&source);
+}
 
 void AudioMixer::Add(AudioListener& listener) {
     if (std::find(listeners_.begin(), listeners_.end(), &listener) == listeners_.end()) listeners_.push_back(&listener);

@@ -63,12 +63,18 @@ public:
     void Remove(AudioSource& source);
     void Add(AudioListener& listener);
     void Remove(AudioListener& listener);
+    // A registered source started to sound (a clip, a resume or a one-shot).
+    void Sounds(AudioSource& source);
 
 private:
     bool Runs(const AudioSource& source) const;
     void Advance(int frames);
 
     std::vector<AudioSource*> sources_;
+    // The registered sources that may be sounding: moving time on walks only these. A source
+    // that has fallen silent leaves at the next walk; each moves on by itself, so the order of
+    // this list is of no account (the mix itself keeps to sources_).
+    std::vector<AudioSource*> sounding_;
     std::vector<AudioListener*> listeners_;
     float listenerVolume_ = 1.0f;
     bool listenerPaused_ = false;

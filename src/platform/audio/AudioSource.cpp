@@ -15,8 +15,7 @@ namespace {
 constexpr int kGainRampFrames = 128;
 
 // Moves a voice on by `frames` output frames. Returns false when a non-looping voice ended.
-bool AdvanceVoice(const AudioClip& c, double& position, double step, bool loop, int frames) {
-    const int length = c.samples();
+bool AdvanceVoice(int length, double& position, double step, bool loop, int frames) {
     if (length <= 0) return false;
     double end = position + step * frames;
     if (end >= length) {
@@ -71,7 +70,7 @@ bool MixVoice(const AudioClip& c, double& position, double step, bool loop, floa
             out[2 * i + 1] += v;
         }
     }
-    return AdvanceVoice(c, position, step, loop, frames);
+    return AdvanceVoice(length, position, step, loop, frames);
 }
 
 }  // namespace
@@ -87,6 +86,8 @@ void AudioSource::clip(AudioClipPtr value) {
     }
     position_ = 0.0;
     clip_ = std::move(value);
+    clipFrequency_ = clip_ ? clip_->frequency() : 0;
+    clipFrames_ = clip_ ? clip_->samples() : 0;
 }
 
 void AudioSource::volume(float value) {
@@ -115,6 +116,11 @@ void AudioSource::Play() {
     paused_ = false;
     position_ = 0.0;
     lastGain_ = -1.0f;
+    StartedSounding();
+}
+
+void AudioSource::StartedSounding() {
+    if (mixer_ && active()) mixer_->Sounds(*this);
 }
 
 void AudioSource::Stop() {
@@ -127,7 +133,10 @@ void AudioSource::Pause() {
     if (playing_) paused_ = true;
 }
 
-void AudioSource::UnPause() { paused_ = false; }
+void AudioSource::UnPause() {
+    paused_ = false;
+    StartedSounding();
+}
 
 void AudioSource::PlayOneShot(AudioClipPtr shot, float volumeScale) {
     if (!shot) {
@@ -141,7 +150,9 @@ void AudioSource::PlayOneShot(AudioClipPtr shot, float volumeScale) {
     }
     // A storm of one-shots loses its oldest rather than growing without bound.
     if (static_cast<int>(oneShots_.size()) >= kMaxOneShots) oneShots_.erase(oneShots_.begin());
-    oneShots_.push_back(Voice{std::move(shot), 0.0, volumeScale});
+    const int frequency = shot->frequency(), frames = shot->samples();
+    oneShots_.push_back(Voice{std::move(shot), 0.0, volumeScale, frequency, frames});
+    StartedSounding();
 }
 
 float AudioSource::time() const {
@@ -177,24 +188,24 @@ void AudioSource::MixInto(float* out, int frames, int outputRate, float listener
         const float from = lastGain_ < 0.0f ? gain : lastGain_;
         const int ramp = from == gain ? 0 : std::min(frames, kGainRampFrames);
         lastGain_ = gain;
-        if (!MixVoice(*clip_, position_, Step(*clip_, outputRate), loop_, from, gain, ramp, out, frames))
+        if (!MixVoice(*clip_, position_, Step(clipFrequency_, outputRate), loop_, from, gain, ramp, out, frames))
             playing_ = false;
     }
     if (!oneShots_.empty()) {
         const float gain = mute_ ? 0.0f : volume_ * listenerGain;
         std::erase_if(oneShots_, [&](Voice& v) {
             const float g = gain * v.scale;
-            return !MixVoice(*v.clip, v.position, Step(*v.clip, outputRate), false, g, g, 0, out, frames);
+            return !MixVoice(*v.clip, v.position, Step(v.frequency, outputRate), false, g, g, 0, out, frames);
         });
     }
 }
 
 void AudioSource::Advance(int frames, int outputRate) {
     if (playing_ && !paused_ && clip_) {
-        if (!AdvanceVoice(*clip_, position_, Step(*clip_, outputRate), loop_, frames)) playing_ = false;
+        if (!AdvanceVoice(clipFrames_, position_, Step(clipFrequency_, outputRate), loop_, frames)) playing_ = false;
     }
     std::erase_if(oneShots_, [&](Voice& v) {
-        return !AdvanceVoice(*v.clip, v.position, Step(*v.clip, outputRate), false, frames);
+        return !AdvanceVoice(v.frames, v.position, Step(v.frequency, outputRate), false, frames);
     });
 }
 

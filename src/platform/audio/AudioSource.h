@@ -63,6 +63,9 @@ private:
         AudioClipPtr clip;
         double position = 0.0;  // in clip frames
         float scale = 1.0f;
+        // The clip's own rate and length, so that moving a voice on reads nothing but the voice.
+        int frequency = 0;
+        int frames = 0;
     };
 
     // Adds `frames` stereo frames of this source at the output rate into `out`.
@@ -70,11 +73,12 @@ private:
     // Moves every voice on as if `frames` had been mixed.
     void Advance(int frames, int outputRate);
     bool active() const { return (playing_ && !paused_) || !oneShots_.empty(); }
-    double Step(const AudioClip& c, int outputRate) const {
-        return static_cast<double>(pitch_) * c.frequency() / outputRate;
-    }
+    // Tells the mixer, once this source sounds, that time must move it on.
+    void StartedSounding();
+    double Step(int frequency, int outputRate) const { return static_cast<double>(pitch_) * frequency / outputRate; }
 
     AudioClipPtr clip_;
+    int clipFrequency_ = 0, clipFrames_ = 0;  // clip_'s, kept beside it (see Voice)
     bool loop_ = false;
     float volume_ = 1.0f;
     float pitch_ = 1.0f;
@@ -88,6 +92,7 @@ private:
     float lastGain_ = -1.0f;  // gain of the last mixed block, to ramp changes without clicks
     std::vector<Voice> oneShots_;
     AudioMixer* mixer_ = nullptr;  // set while registered (enabled and active)
+    bool sounding_ = false;        // on the mixer's list of sources that may be sounding
 };
 
 }  // namespace engine

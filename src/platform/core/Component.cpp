@@ -52,6 +52,14 @@ void Component::StopAllRoutines() {
     while (e && !routines_.empty()) e->CancelRoutine(*routines_.back());
 }
 
+void Component::OnlyInDrawnFrames(FramePhase phase) {
+    const int p = static_cast<int>(phase);
+    drawnOnly_ |= kPhaseBits[p];
+    // Already listed: the entry carries the mark, as the engine reads it without touching us.
+    if (Engine* e = Engine::TryCurrent(); e && phaseIndex_[p] >= 0)
+        e->phases_[p][static_cast<std::size_t>(phaseIndex_[p])].drawnOnly = true;
+}
+
 bool Component::IsRunning(RoutineHandle handle) const { return handle && Engine::Current().IsRunning(handle.id); }
 
 }  // namespace engine

@@ -68,7 +68,15 @@ public:
     virtual void OnTriggerStay(Collider&) { implemented_ &= ~kTriggerStayBit; }
     virtual void OnTriggerExit(Collider&) { implemented_ &= ~kTriggerExitBit; }
 
+    // The frame callbacks, in the order a frame runs them.
+    enum class FramePhase { FixedUpdate, Update, LateUpdate, OnGUI };
+
 protected:
+    // For a frame callback whose work is only ever seen (a tint, a label): frames nobody sees
+    // (Engine::framesDrawn false) pass it by without touching the component, and the next
+    // drawn frame runs it in its usual place.
+    void OnlyInDrawnFrames(FramePhase phase);
+
     // For the engine's own parts that never listen for contacts (transforms, colliders,
     // bodies): they are left out of contact dispatch from the start.
     void ListensForNoContacts() { implemented_ &= ~kContactBits; }
@@ -96,7 +104,8 @@ private:
     bool started_ = false;
     bool destroyed_ = false;
     std::uint16_t implemented_ = kUpdateBit | kFixedUpdateBit | kLateUpdateBit | kOnGUIBit | kContactBits;
-    int liveIndex_ = -1;  // slot in the engine's list of live components
+    std::uint16_t drawnOnly_ = 0;  // kPhaseBits of the callbacks run only in drawn frames
+    bool listed_ = false;  // in the engine's phase lists, as a live component
     int phaseIndex_[4] = {-1, -1, -1, -1};  // slots in the engine's phase lists
     std::vector<RoutineState*> routines_;
 };

@@ -70,11 +70,13 @@ void Engine::Guarded(Component& c, const char* what, const std::function<void()>
 template <class Fn>
 void Engine::RunPhase(int phase, Fn&& fn) {
     const std::uint16_t bit = Component::kPhaseBits[phase];
-    std::vector<Component*>& list = phases_[phase];
+    std::vector<PhaseEntry>& list = phases_[phase];
     const std::size_t count = list.size();
     for (std::size_t i = 0; i < count; ++i) {
-        Component* c = list[i];
-        if (!c || !(c->implemented_ & bit)) continue;
+        const PhaseEntry entry = list[i];
+        if (!entry.component || (entry.drawnOnly && !framesDrawn)) continue;
+        Component* c = entry.component;
+        if (!(c->implemented_ & bit)) continue;
         try {
             fn(*c);
         } catch (const std::exception& e) {
@@ -83,7 +85,7 @@ void Engine::RunPhase(int phase, Fn&& fn) {
             ReportThrow(*c, "A frame callback", nullptr);
         }
         // The list is re-read: the callback may have taken components out (never moved).
-        if (list[i] == c && !(c->implemented_ & bit)) phasesDirty_ = true;
+        if (list[i].component == c && !(c->implemented_ & bit)) phasesDirty_ = true;
     }
 }
 
@@ -111,32 +113,42 @@ void Engine::Tick(float seconds) {
         clock_.fixedTime += fixed;
         clock_.inFixedStep = true;
         RunPhase(0, [](Component& c) { c.FixedUpdate(); });
-        for (EngineSystem* system : SystemSnapshot()) system->FixedStep(clock_.fixedDelta);
+        RunSystems(0, [dt = clock_.fixedDelta](EngineSystem& s) { s.FixedStep(dt); });
         clock_.inFixedStep = false;
         ++steps;
     }
 
     RunPendingStarts();
     RunPhase(1, [](Component& c) { c.Update(); });
-    for (EngineSystem* system : SystemSnapshot()) system->Update();
+    RunSystems(1, [](EngineSystem& s) { s.Update(); });
     ResumeRoutines();
     RunPhase(2, [](Component& c) { c.LateUpdate(); });
-    for (EngineSystem* system : SystemSnapshot()) system->LateUpdate();
-    for (EngineSystem* system : SystemSnapshot()) system->BeforeGUI();
+    RunSystems(2, [](EngineSystem& s) { s.LateUpdate(); });
+    RunSystems(3, [](EngineSystem& s) { s.BeforeGUI(); });
     RunPhase(3, [](Component& c) { c.OnGUI(); });
 
     FlushDestroyQueue();
-    for (EngineSystem* system : SystemSnapshot()) system->EndOfFrame();
+    RunSystems(4, [](EngineSystem& s) { s.EndOfFrame(); });
     ProcessSceneLoads();
     Compact();
     inFrame_ = false;
 }
 
-// A system created inside another's step re-sorts the list; step over a copy.
-const std::vector<EngineSystem*>& Engine::SystemSnapshot() {
-    systemSnapshot_.clear();
-    for (auto& entry : systems_) systemSnapshot_.push_back(entry.second.get());
-    return systemSnapshot_;
+template <class Fn>
+void Engine::RunSystems(int hook, Fn&& fn) {
+    if (systemsDirty_) {
+        systemsDirty_ = false;
+        for (int h = 0; h < EngineSystem::kHookCount; ++h) {
+            systemHooks_[h].clear();
+            for (auto& entry : systems_)
+                if (entry.second->implemented_ & EngineSystem::kHookBits[h]) systemHooks_[h].push_back(entry.second.get());
+        }
+    }
+    const std::uint8_t bit = EngineSystem::kHookBits[hook];
+    for (EngineSystem* system : systemHooks_[hook]) {
+        fn(*system);
+        if (!(system->implemented_ & bit)) systemsDirty_ = true;
+    }
 }
 
 void Engine::Run(int frames, float seconds) {
@@ -146,25 +158,25 @@ void Engine::Run(int frames, float seconds) {
 // ---- live components ----
 
 void Engine::AddLive(Component& c) {
-    if (c.liveIndex_ >= 0) return;
-    c.liveIndex_ = static_cast<int>(live_.size());
-    live_.push_back(&c);
+    if (c.listed_) return;
+    c.listed_ = true;
     for (int p = 0; p < kPhaseCount; ++p)
         if (c.implemented_ & Component::kPhaseBits[p]) {
             c.phaseIndex_[p] = static_cast<int>(phases_[p].size());
-            phases_[p].push_back(&c);
+            phases_[p].push_back({&c, (c.drawnOnly_ & Component::kPhaseBits[p]) != 0});
         }
-    if (!c.started_) pendingStart_.push_back(&c);
+    if (!c.started_) {
+        pendingStart_.push_back(&c);
+        startsDue_ = true;
+    }
 }
 
 void Engine::RemoveLive(Component& c) {
-    if (c.liveIndex_ < 0) return;
-    live_[static_cast<std::size_t>(c.liveIndex_)] = nullptr;
-    c.liveIndex_ = -1;
-    liveDirty_ = true;
+    if (!c.listed_) return;
+    c.listed_ = false;
     for (int p = 0; p < kPhaseCount; ++p)
         if (c.phaseIndex_[p] >= 0) {
-            phases_[p][static_cast<std::size_t>(c.phaseIndex_[p])] = nullptr;
+            phases_[p][static_cast<std::size_t>(c.phaseIndex_[p])].component = nullptr;
             c.phaseIndex_[p] = -1;
             phasesDirty_ = true;
         }
@@ -178,28 +190,25 @@ void Engine::ForgetComponent(Component& c) {
 }
 
 void Engine::Compact() {
-    if (liveDirty_) {
-        std::erase(live_, nullptr);
-        for (std::size_t i = 0; i < live_.size(); ++i) live_[i]->liveIndex_ = static_cast<int>(i);
-        liveDirty_ = false;
-    }
     if (phasesDirty_) {
         for (int p = 0; p < kPhaseCount; ++p) {
             const std::uint16_t bit = Component::kPhaseBits[p];
-            std::vector<Component*>& list = phases_[p];
-            std::erase_if(list, [&](Component* c) {
-                if (!c) return true;
-                if (c->implemented_ & bit) return false;
-                c->phaseIndex_[p] = -1;
+            std::vector<PhaseEntry>& list = phases_[p];
+            std::erase_if(list, [&](const PhaseEntry& e) {
+                if (!e.component) return true;
+                if (e.component->implemented_ & bit) return false;
+                e.component->phaseIndex_[p] = -1;
                 return true;
             });
-            for (std::size_t i = 0; i < list.size(); ++i) list[i]->phaseIndex_[p] = static_cast<int>(i);
+            for (std::size_t i = 0; i < list.size(); ++i) list[i].component->phaseIndex_[p] = static_cast<int>(i);
         }
         phasesDirty_ = false;
     }
 }
 
 void Engine::RunPendingStarts() {
+    if (!startsDue_) return;
+    startsDue_ = false;
     // Start may enable further components; they start in the same pass.
     for (std::size_t i = 0; i < pendingStart_.size(); ++i) {
         Component* c = pendingStart_[i];
@@ -244,6 +253,7 @@ RoutineHandle Engine::StartRoutine(Component& owner, Routine routine, std::strin
 
 void Engine::CancelRoutine(RoutineState& s) {
     s.cancelled = true;
+    routinesCancelled_ = true;
     if (s.owner) {
         std::erase(s.owner->routines_, &s);
         s.owner = nullptr;
@@ -293,7 +303,14 @@ void Engine::ResumeRoutines() {
         if (s.top.done()) s.finished = true;
         if (s.finished || s.cancelled) CancelRoutine(s);
     }
-    std::erase_if(routines_, [](const std::unique_ptr<RoutineState>& s) { return s->cancelled && !s->running; });
+    if (!routinesCancelled_) return;
+    routinesCancelled_ = false;
+    std::erase_if(routines_, [this](const std::unique_ptr<RoutineState>& s) {
+        if (!s->cancelled) return false;
+        if (!s->running) return true;
+        routinesCancelled_ = true;  // swept once it has stopped running
+        return false;
+    });
 }
 
 // ---- objects ----
@@ -334,14 +351,17 @@ GameObject& Engine::Instantiate(const Prefab& prefab, Transform* parent) {
 void Engine::QueueDestroy(Object& object, float delay) {
     if (object.destroyRequested_ && delay <= 0.0f) return;
     if (delay <= 0.0f) object.destroyRequested_ = true;
-    destroyQueue_.push_back({Handle<Object>(&object), clock_.gameTime + std::max(0.0f, delay)});
+    const double due = clock_.gameTime + std::max(0.0f, delay);
+    destroyQueue_.push_back({Handle<Object>(&object), due});
+    nextDestroyDue_ = std::min(nextDestroyDue_, due);
 }
 
 void Engine::FlushDestroyQueue() {
-    // Destruction may queue more destruction; keep going until the queue settles.
+    // Delayed destroys wait here for many frames; nothing is walked before the first is due.
+    if (!(nextDestroyDue_ <= clock_.gameTime + 1e-9)) return;
     const auto isDue = [this](const QueuedDestroy& q) { return q.due <= clock_.gameTime + 1e-9; };
+    // Destruction may queue more destruction; keep going until the queue settles.
     for (int round = 0; round < 8; ++round) {
-        // Delayed destroys wait here for many frames; only split the queue when one is due.
         if (std::none_of(destroyQueue_.begin(), destroyQueue_.end(), isDue)) break;
         std::vector<QueuedDestroy> due, later;
         for (auto& q : destroyQueue_) (isDue(q) ? due : later).push_back(std::move(q));
@@ -349,6 +369,8 @@ void Engine::FlushDestroyQueue() {
         for (auto& q : due)
             if (Object* o = q.target.get()) DestroyImmediate(*o);
     }
+    nextDestroyDue_ = std::numeric_limits<double>::infinity();
+    for (const QueuedDestroy& q : destroyQueue_) nextDestroyDue_ = std::min(nextDestroyDue_, q.due);
 }
 
 void Engine::DestroyImmediate(Object& object) {

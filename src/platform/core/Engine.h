@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <map>
 #include <memory>
 #include <string>
@@ -101,7 +102,9 @@ private:
     void NoteConstructed(GameObject& go);
     void EndConstruction();
     void Compact();
-    const std::vector<EngineSystem*>& SystemSnapshot();
+    // Calls one hook (an EngineSystem::kHookBits index) on the systems that implement it.
+    template <class Fn>
+    void RunSystems(int hook, Fn&& fn);
     // Runs a callback; an exception is logged and does not stop the frame.
     void Guarded(Component& c, const char* what, const std::function<void()>& fn);
 
@@ -119,14 +122,21 @@ private:
     std::vector<std::shared_ptr<AsyncOperation>> asyncLoads_;
     std::vector<std::pair<std::shared_ptr<AsyncOperation>, std::unique_ptr<Scene>>> staged_;
 
-    std::vector<Component*> live_;
     std::vector<Component*> pendingStart_;
-    bool liveDirty_ = false;
+    // Set when a component went live unstarted; otherwise the pending entries all wait to go
+    // live again and a pass over them would start nothing.
+    bool startsDue_ = false;
     // Per frame phase (FixedUpdate, Update, LateUpdate, OnGUI), the live components that
     // implement it, in the order they went live: a phase walks only those. A component whose
     // empty default ran once has said it does not implement the phase and leaves its list.
+    // Each entry says whether it runs only in drawn frames, so that other frames pass it by
+    // without touching the component.
     static constexpr int kPhaseCount = 4;
-    std::vector<Component*> phases_[kPhaseCount];
+    struct PhaseEntry {
+        Component* component;
+        bool drawnOnly;
+    };
+    std::vector<PhaseEntry> phases_[kPhaseCount];
     bool phasesDirty_ = false;
 
     struct QueuedDestroy {
@@ -134,15 +144,22 @@ private:
         double due;
     };
     std::vector<QueuedDestroy> destroyQueue_;
+    // No entry of the queue is due before this (+inf when it is empty), so most frames skip it.
+    double nextDestroyDue_ = std::numeric_limits<double>::infinity();
 
     std::vector<std::unique_ptr<RoutineState>> routines_;
     std::uint64_t nextRoutineId_ = 1;
+    bool routinesCancelled_ = false;  // some entry of routines_ waits to be swept
 
     int constructionDepth_ = 0;
     std::vector<Handle<GameObject>> constructed_;
 
     std::vector<std::pair<const void*, std::unique_ptr<EngineSystem>>> systems_;  // by TypeKey
-    std::vector<EngineSystem*> systemSnapshot_;  // reused every phase, so a frame allocates nothing
+    // Per hook, the systems that implement it in order. Rebuilt only when a system is created
+    // or turns out not to implement a hook; a system created inside another's step re-sorts
+    // systems_ but joins these lists only at the next hook.
+    std::vector<EngineSystem*> systemHooks_[EngineSystem::kHookCount];
+    bool systemsDirty_ = true;
     bool inFrame_ = false;
     Clock clock_;
 };
@@ -153,6 +170,7 @@ T& Engine::System() {
     auto system = std::make_unique<T>();
     T& ref = *system;
     systems_.emplace_back(TypeKey<T>(), std::move(system));
+    systemsDirty_ = true;
     std::stable_sort(systems_.begin(), systems_.end(),
                      [](const auto& a, const auto& b) { return a.second->order() < b.second->order(); });
     return ref;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 namespace engine {
 
 // A per-engine service stepped with the frame (physics, tweens, audio, navigation...).
@@ -9,16 +11,29 @@ public:
     virtual ~EngineSystem() = default;
     // Lower orders run first within a phase.
     virtual int order() const { return 0; }
+    // The empty defaults tell the engine the hook is not implemented, so a frame calls each
+    // hook only on the systems that do something in it.
     // After the components' FixedUpdate, once per fixed step.
-    virtual void FixedStep(float /*dt*/) {}
+    virtual void FixedStep(float /*dt*/) { implemented_ &= ~kFixedStepBit; }
     // After the components' Update, before routines resume.
-    virtual void Update() {}
+    virtual void Update() { implemented_ &= ~kUpdateBit; }
     // After the components' LateUpdate.
-    virtual void LateUpdate() {}
+    virtual void LateUpdate() { implemented_ &= ~kLateUpdateBit; }
     // Before the components' OnGUI.
-    virtual void BeforeGUI() {}
+    virtual void BeforeGUI() { implemented_ &= ~kBeforeGUIBit; }
     // After the destroy queue has been flushed.
-    virtual void EndOfFrame() {}
+    virtual void EndOfFrame() { implemented_ &= ~kEndOfFrameBit; }
+
+private:
+    friend class Engine;
+
+    static constexpr std::uint8_t kFixedStepBit = 1, kUpdateBit = 2, kLateUpdateBit = 4, kBeforeGUIBit = 8,
+                                  kEndOfFrameBit = 16;
+    // The engine's hook lists, by index: FixedStep, Update, LateUpdate, BeforeGUI, EndOfFrame.
+    static constexpr int kHookCount = 5;
+    static constexpr std::uint8_t kHookBits[kHookCount] = {kFixedStepBit, kUpdateBit, kLateUpdateBit, kBeforeGUIBit,
+                                                           kEndOfFrameBit};
+    std::uint8_t implemented_ = kFixedStepBit | kUpdateBit | kLateUpdateBit | kBeforeGUIBit | kEndOfFrameBit;
 };
 
 }  // namespace engine

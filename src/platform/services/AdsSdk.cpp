@@ -141,6 +141,7 @@ void AdsSdk::NoteLoad(AdsSdkAd& ad) {
     // A reloaded rewarded video is a fresh video: it may pay again.
     if (ad.kind() == Kind::Rewarded) static_cast<AdsSdkRewardedAd&>(ad).rewardEarned_ = false;
     loads_.push_back({ad.kind(), ad.adUnitId(), *ad.request()});
+    loadsPending_ = true;
     Log::Debug(std::string("Ads: loading ") + ad.KindName() + " '" + ad.adUnitId() + "'");
 }
 
@@ -150,6 +151,7 @@ void AdsSdk::NoteShown(AdsSdkAd& ad) {
 }
 
 void AdsSdk::NoteDestroyed(AdsSdkAd& ad) {
+    sweepDue_ = true;
     if (showing_.get() == &ad) showing_.Reset();
 }
 
@@ -214,16 +216,21 @@ void AdsSdk::Advance(double seconds) {
             for (auto& callback : callbacks) callback();
         }
     }
-    // Handlers may create ads; index so the growing list stays safe to walk.
-    const std::size_t count = ads_.size();
-    for (std::size_t i = 0; i < count; ++i) {
-        AdsSdkAd* ad = ads_[i].get();
-        if (!ad->loading()) continue;
-        ad->loadRemaining_ -= seconds;
-        if (ad->loadRemaining_ > 0.0) continue;
-        const bool fail = failuresLeft_ > 0;
-        if (fail) --failuresLeft_;
-        ad->FinishLoad(fail, failure_);
+    // Most frames no ad is loading; nothing starts a load but NoteLoad, which sets the flag.
+    if (loadsPending_) {
+        // Handlers may create ads; index so the growing list stays safe to walk.
+        const std::size_t count = ads_.size();
+        for (std::size_t i = 0; i < count; ++i) {
+            AdsSdkAd* ad = ads_[i].get();
+            if (!ad->loading()) continue;
+            ad->loadRemaining_ -= seconds;
+            if (ad->loadRemaining_ > 0.0) continue;
+            const bool fail = failuresLeft_ > 0;
+            if (fail) --failuresLeft_;
+            ad->FinishLoad(fail, failure_);
+        }
+        if (advancing_ == 1)
+            loadsPending_ = std::any_of(ads_.begin(), ads_.end(), [](const auto& ad) { return ad->loading(); });
     }
     --advancing_;
 }
@@ -244,7 +251,8 @@ void AdsSdk::Update() {
 void AdsSdk::EndOfFrame() { Sweep(); }
 
 void AdsSdk::Sweep() {
-    if (advancing_ > 0) return;
+    if (advancing_ > 0 || !sweepDue_) return;
+    sweepDue_ = false;
     std::erase_if(ads_, [](const std::unique_ptr<AdsSdkAd>& ad) { return ad->destroyed(); });
 }
 

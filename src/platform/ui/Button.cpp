@@ -8,6 +8,8 @@ namespace engine {
 
 void Button::Awake() {
     if (!targetGraphic) targetGraphic = GetComponent<Graphic>();
+    // The tint is only ever seen: frames nobody sees skip it, and the next drawn frame catches up.
+    OnlyInDrawnFrames(FramePhase::LateUpdate);
 }
 
 void Button::interactable(bool value) {

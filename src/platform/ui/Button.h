@@ -42,7 +42,7 @@ public:
     void OnPointerUp(PointerEventData& eventData) override;
     void OnPointerClick(PointerEventData& eventData) override;
 
-    // Applies the state tint now (also done every frame).
+    // Applies the state tint now (also done in every drawn frame).
     void ApplyTint();
 
 private:

@@ -35,7 +35,7 @@ struct WheelRayCallback final : btCollisionWorld::ClosestRayResultCallback {
 }  // namespace
 
 Collider* WheelRaycaster::Hit(int index) const {
-    if (index < 0 || index >= static_cast<int>(hits_.size())) return nullptr;
+    if (index < 0 || index >= static_cast<int>(count_)) return nullptr;
     return hits_[static_cast<std::size_t>(index)].get();
 }
 
@@ -43,7 +43,12 @@ void* WheelRaycaster::castRay(const btVector3& from, const btVector3& to, btVehi
     WheelRayCallback cb(from, to, &chassis_);
     world_.rayTest(from, to, cb);
     const btRigidBody* body = cb.hasHit() ? btRigidBody::upcast(cb.m_collisionObject) : nullptr;
-    hits_.emplace_back(PhysicsWorld::ColliderOf(body));
+    Collider* ground = PhysicsWorld::ColliderOf(body);
+    if (count_ == hits_.size())
+        hits_.emplace_back(ground);
+    else if (hits_[count_].get() != ground)
+        hits_[count_] = Handle<Collider>(ground);
+    ++count_;
     if (!body) return nullptr;
     result.m_hitPointInWorld = cb.m_hitPointWorld;
     result.m_hitNormalInWorld = cb.m_hitNormalWorld.normalized();

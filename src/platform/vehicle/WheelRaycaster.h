@@ -2,6 +2,7 @@
 
 #include <BulletDynamics/Vehicle/btVehicleRaycaster.h>
 
+#include <cstddef>
 #include <vector>
 
 #include "platform/core/Handle.h"
@@ -26,12 +27,15 @@ public:
     // The collider ray `index` hit since the last ClearHits (rays are cast in wheel order);
     // null for a miss, a ground that has gone, or one that is not ours.
     Collider* Hit(int index) const;
-    void ClearHits() { hits_.clear(); }
+    void ClearHits() { count_ = 0; }
 
 private:
     btDynamicsWorld& world_;
     const btCollisionObject& chassis_;
+    // Kept from step to step: a wheel mostly stands on what it stood on before, and a
+    // handle that is kept costs nothing, where a new one counts references.
     std::vector<Handle<Collider>> hits_;
+    std::size_t count_ = 0;
 };
 
 }  // namespace engine

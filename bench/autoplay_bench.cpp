@@ -97,13 +97,15 @@ void Label(benchmark::State& state, int level, double gameSecondsPerIteration) {
 //  - frame_per_bullet: the whole frame over that floor (1 would be a game costing nothing).
 // The floor is measured between the game's own work, so it pays the caches the game cools;
 // if anything it is a little high, and the ratio a little flattering.
-void AutoplayThirtySeconds(benchmark::State& state, bool drawn) {
+// Each iteration times the run `start()` makes; `ended(run)` looks at each run once it is over.
+template <class Start, class Ended>
+void TimeThirtySeconds(benchmark::State& state, Start start, Ended ended) {
     using Clock = std::chrono::steady_clock;
     int level = 1;
     double bulletMs = 0, totalMs = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        auto run = std::make_unique<Running>(static_cast<int>(state.range(0)), drawn);
+        std::unique_ptr<Running> run = start();
         level = run->level;
         Clock::time_point began;
         run->engine.System<PhysicsWorld>().stepProbe = [&](bool before) {
@@ -117,6 +119,7 @@ void AutoplayThirtySeconds(benchmark::State& state, bool drawn) {
         for (int i = 0; i < static_cast<int>(kMeasuredSeconds * 60.f); ++i) run->engine.Tick(App::kFixedFrameSeconds);
         totalMs += std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
         state.PauseTiming();
+        ended(*run);
         run.reset();
         state.ResumeTiming();
     }
@@ -124,6 +127,12 @@ void AutoplayThirtySeconds(benchmark::State& state, bool drawn) {
     const double n = static_cast<double>(state.iterations());
     state.counters["bullet_ms"] = bulletMs / n;
     state.counters["frame_per_bullet"] = bulletMs > 0 ? totalMs / bulletMs : 0;
+}
+
+void AutoplayThirtySeconds(benchmark::State& state, bool drawn) {
+    const int mode = static_cast<int>(state.range(0));
+    TimeThirtySeconds(
+        state, [&] { return std::make_unique<Running>(mode, drawn); }, [](Running&) {});
 }
 
 // The headless frame, as `--headless` runs it: nobody sees it.
@@ -150,7 +159,6 @@ std::shared_ptr<const InputRecording> DriversRun(int mode) {
 // driver's recording, as a player's come from the keys, so the driver's thinking is not in it.
 // `replayed` is 1 when the player's truck ends where it ended in the driver's own run.
 void BM_ReplayedThirtySeconds(benchmark::State& state) {
-    using Clock = std::chrono::steady_clock;
     const int mode = static_cast<int>(state.range(0));
     const auto recording = DriversRun(mode);
     if (!recording) {
@@ -163,34 +171,13 @@ void BM_ReplayedThirtySeconds(benchmark::State& state) {
         for (int i = 0; i < static_cast<int>(kMeasuredSeconds * 60.f); ++i) run.engine.Tick(App::kFixedFrameSeconds);
         if (GameObject* car = LevelLoader::Player()) driversEnd = car->transform().position();
     }
-    int level = 1;
     bool same = true;
-    double bulletMs = 0, totalMs = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        auto run = std::make_unique<Running>(mode, false, recording);
-        level = run->level;
-        Clock::time_point began;
-        run->engine.System<PhysicsWorld>().stepProbe = [&](bool before) {
-            if (before)
-                began = Clock::now();
-            else
-                bulletMs += std::chrono::duration<double, std::milli>(Clock::now() - began).count();
-        };
-        state.ResumeTiming();
-        const auto t0 = Clock::now();
-        for (int i = 0; i < static_cast<int>(kMeasuredSeconds * 60.f); ++i) run->engine.Tick(App::kFixedFrameSeconds);
-        totalMs += std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
-        state.PauseTiming();
-        const GameObject* car = LevelLoader::Player();
-        same = same && car && car->transform().position() == driversEnd;
-        run.reset();
-        state.ResumeTiming();
-    }
-    Label(state, level, kMeasuredSeconds);
-    const double n = static_cast<double>(state.iterations());
-    state.counters["bullet_ms"] = bulletMs / n;
-    state.counters["frame_per_bullet"] = bulletMs > 0 ? totalMs / bulletMs : 0;
+    TimeThirtySeconds(
+        state, [&] { return std::make_unique<Running>(mode, false, recording); },
+        [&](Running&) {
+            const GameObject* car = LevelLoader::Player();
+            same = same && car && car->transform().position() == driversEnd;
+        });
     state.counters["replayed"] = same ? 1 : 0;
 }
 BENCHMARK(BM_ReplayedThirtySeconds)->DenseRange(0, 5)->Unit(benchmark::kMillisecond)->Iterations(5);

@@ -24,6 +24,8 @@ GameObject::~GameObject() {
     Engine* e = Engine::TryCurrent();
     while (!components_.empty()) {
         if (e) e->ForgetComponent(*components_.back());
+        // Before: the dying component's own destructor must not find it remembered; after:
+        // nor may what a lookup made during that destructor remembered outlive it.
         ComponentsChanged();
         components_.pop_back();
         ComponentsChanged();

@@ -27,14 +27,13 @@ Vector3 Flat(Vector3 v) {
 
 }  // namespace
 
-ArenaIntercept::ArenaIntercept(std::vector<Vector3> loop, std::optional<Circle> keepOut)
-    : loop_(std::move(loop)), keepOut_(keepOut) {
-    for (Vector3& w : loop_) w.y = 0.f;
-    const size_t n = loop_.size();
+ArenaIntercept::ArenaIntercept(std::vector<Vector3> loop, std::optional<Circle> keepOut) : keepOut_(keepOut) {
+    for (Vector3& w : loop) w.y = 0.f;
+    const size_t n = loop.size();
     legs_.reserve(n);
     for (size_t i = 0; i < n; ++i) {
-        const Vector3 way = loop_[(i + 1) % n] - loop_[i];
-        legs_.push_back({loop_[i], way, glm::dot(way, way), glm::length(way)});
+        const Vector3 way = loop[(i + 1) % n] - loop[i];
+        legs_.push_back({loop[i], way, glm::dot(way, way), glm::length(way)});
     }
 }
 
@@ -65,15 +64,15 @@ ArenaIntercept::Course ArenaIntercept::CourseOf(const Vector3& p, const Vector3&
     c.p = p;
     c.v = Flat(velocity);
     c.speed = glm::length(c.v);
-    const size_t n = loop_.size();
+    const size_t n = legs_.size();
     if (n >= 2 && c.speed > 0.5f) {
         const OnLoop on = Nearest(Flat(p));
         const Vector3 dir = legs_[on.seg].way;
         if (on.off < kOnLoop && glm::dot(c.v, dir) > 0.f) {
             c.onLoop = true;
-            c.from = loop_[on.seg] + dir * on.along;
+            c.from = legs_[on.seg].start + dir * on.along;
             c.to = (on.seg + 1) % n;
-            c.leg = loop_[c.to] - c.from;
+            c.leg = legs_[c.to].start - c.from;
             c.legLength = glm::length(c.leg);
         }
     }
@@ -84,7 +83,7 @@ ArenaIntercept::Course ArenaIntercept::CourseOf(const Vector3& p, const Vector3&
 Vector3 ArenaIntercept::Along(const Course& c, float seconds) const {
     if (c.onLoop) {
         // Walk on round the loop from there, in the order the opponents drive it.
-        const size_t n = loop_.size();
+        const size_t n = legs_.size();
         float left = c.speed * seconds;
         Vector3 from = c.from, leg = c.leg;
         float len = c.legLength;
@@ -92,7 +91,7 @@ Vector3 ArenaIntercept::Along(const Course& c, float seconds) const {
         for (size_t guard = 0; guard < 4 * n; ++guard) {
             if (len >= left) return (len > 1e-4f ? from + leg * (left / len) : from) + Vector3(0.f, c.p.y, 0.f);
             left -= len;
-            from = loop_[to];
+            from = legs_[to].start;
             leg = legs_[to].way;
             len = legs_[to].length;
             to = (to + 1) % n;

@@ -25,6 +25,15 @@ Vector3 Flat(Vector3 v) {
     return v;
 }
 
+// The way along `seg` from a (at `ca` from the circle's centre, `da` away) to a point `db`
+// away goes round a circle of radius r: neither end is in it and the line passes through it.
+inline bool GoesRound(const Vector3& ca, const Vector3& seg, float da, float db, float r) {
+    if (da <= r || db <= r) return false;  // already in it: the way out is straight
+    const float len2 = glm::dot(seg, seg);
+    const float t = len2 > 1e-6f ? std::clamp(-glm::dot(ca, seg) / len2, 0.f, 1.f) : 0.f;
+    return !(glm::length(ca + seg * t) >= r);  // a NaN counts as going round
+}
+
 }  // namespace
 
 ArenaIntercept::ArenaIntercept(std::vector<Vector3> loop, std::optional<Circle> keepOut) : keepOut_(keepOut) {
@@ -111,11 +120,7 @@ float ArenaIntercept::WayLength(const Vector3& a, const Vector3& b) const {
     const float r = keepOut_->radius;
     const Vector3 ca = fa - c, cb = fb - c;
     const float da = glm::length(ca), db = glm::length(cb);
-    if (da <= r || db <= r) return straight;  // already in it: the way out is straight
-    const Vector3 seg = fb - fa;
-    const float len2 = glm::dot(seg, seg);
-    const float t = len2 > 1e-6f ? std::clamp(-glm::dot(ca, seg) / len2, 0.f, 1.f) : 0.f;
-    if (glm::length(ca + seg * t) >= r) return straight;
+    if (!GoesRound(ca, fb - fa, da, db, r)) return straight;
     // Along a tangent, round the rim, and off along the other tangent.
     const float between = std::acos(std::clamp(glm::dot(ca, cb) / (da * db), -1.f, 1.f));
     const float arc = between - std::acos(r / da) - std::acos(r / db);
@@ -130,13 +135,9 @@ float ArenaIntercept::WayLengthAtLeast(const Vector3& flatA, float da, const Vec
     const Vector3 fb = Flat(b);
     const Vector3 c = Flat(keepOut_->center);
     const float r = keepOut_->radius;
-    const Vector3 ca = flatA - c, cb = fb - c;
-    const float db = glm::length(cb);
-    if (da <= r || db <= r) return straight;
-    const Vector3 seg = fb - flatA;
-    const float len2 = glm::dot(seg, seg);
-    const float t = len2 > 1e-6f ? std::clamp(-glm::dot(ca, seg) / len2, 0.f, 1.f) : 0.f;
-    if (glm::length(ca + seg * t) >= r) return straight;
+    const Vector3 ca = flatA - c;
+    const float db = glm::length(fb - c);
+    if (!GoesRound(ca, fb - flatA, da, db, r)) return straight;
     return std::min(straight, std::sqrt(da * da - r * r) + std::sqrt(db * db - r * r));
 }
 

@@ -222,10 +222,7 @@ int DeformableMesh::Dent(const std::vector<Vector3>& localPoints, const Vector3&
         const Vector3& p = localPoints[k];
         if (!Finite(p) || OutOfReach(p, s.damageRadius)) continue;
         // Settings changed since Prepare: built at the first point that comes near.
-        if (gridRadius_ != s.damageRadius) {
-            gridRadius_ = s.damageRadius;
-            BuildGrid(s.damageRadius);
-        }
+        Prepare(s);
         Gather(p, s.damageRadius + maxOffset_, s.damageRadius);
         float offset2 = 0.f;
         moves += DentAt(p, PointTurn(seed, k), localVector, cos, rot, s, changedMark, offset2);

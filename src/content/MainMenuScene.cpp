@@ -724,16 +724,16 @@ void MainMenuScene::Build(Scene&) {
 
     // Keyboard and gamepad focus, over every canvas.
     W::FocusLayer(40).scopes = {{&consentDialog, {}},
-                         {menu.Exit_dialoge, built.stayButton},
-                         {built.unlockDialog, {}},
-                         {menu.rateUs, {}},
-                         {menu.Setting, {}},
-                         {menu.store, {}},
-                         {&hourlyDialog, {}},
-                         {&dailyReward, {}},
-                         {menu.carSelectionCanvas, {}},
-                         {menu.VehicleSelection, {}},
-                         {&levels, {}},
-                         {&modes, built.firstMode},
-                         {&title, built.play}};
+                                {menu.Exit_dialoge, built.stayButton},
+                                {built.unlockDialog, {}},
+                                {menu.rateUs, {}},
+                                {menu.Setting, {}},
+                                {menu.store, {}},
+                                {&hourlyDialog, {}},
+                                {&dailyReward, {}},
+                                {menu.carSelectionCanvas, {}},
+                                {menu.VehicleSelection, {}},
+                                {&levels, {}},
+                                {&modes, built.firstMode},
+                                {&title, built.play}};
 }

@@ -25,16 +25,24 @@ Vector3 Flat(Vector3 v) {
     return v;
 }
 
+// The way along `seg` from a (at `ca` from the circle's centre, `da` away) to a point `db`
+// away goes round a circle of radius r: neither end is in it and the line passes through it.
+inline bool GoesRound(const Vector3& ca, const Vector3& seg, float da, float db, float r) {
+    if (da <= r || db <= r) return false;  // already in it: the way out is straight
+    const float len2 = glm::dot(seg, seg);
+    const float t = len2 > 1e-6f ? std::clamp(-glm::dot(ca, seg) / len2, 0.f, 1.f) : 0.f;
+    return !(glm::length(ca + seg * t) >= r);  // a NaN counts as going round
+}
+
 }  // namespace
 
-ArenaIntercept::ArenaIntercept(std::vector<Vector3> loop, std::optional<Circle> keepOut)
-    : loop_(std::move(loop)), keepOut_(keepOut) {
-    for (Vector3& w : loop_) w.y = 0.f;
-    const size_t n = loop_.size();
+ArenaIntercept::ArenaIntercept(std::vector<Vector3> loop, std::optional<Circle> keepOut) : keepOut_(keepOut) {
+    for (Vector3& w : loop) w.y = 0.f;
+    const size_t n = loop.size();
     legs_.reserve(n);
     for (size_t i = 0; i < n; ++i) {
-        const Vector3 way = loop_[(i + 1) % n] - loop_[i];
-        legs_.push_back({loop_[i], way, glm::dot(way, way), glm::length(way)});
+        const Vector3 way = loop[(i + 1) % n] - loop[i];
+        legs_.push_back({loop[i], way, glm::dot(way, way), glm::length(way)});
     }
 }
 
@@ -65,15 +73,15 @@ ArenaIntercept::Course ArenaIntercept::CourseOf(const Vector3& p, const Vector3&
     c.p = p;
     c.v = Flat(velocity);
     c.speed = glm::length(c.v);
-    const size_t n = loop_.size();
+    const size_t n = legs_.size();
     if (n >= 2 && c.speed > 0.5f) {
         const OnLoop on = Nearest(Flat(p));
         const Vector3 dir = legs_[on.seg].way;
         if (on.off < kOnLoop && glm::dot(c.v, dir) > 0.f) {
             c.onLoop = true;
-            c.from = loop_[on.seg] + dir * on.along;
+            c.from = legs_[on.seg].start + dir * on.along;
             c.to = (on.seg + 1) % n;
-            c.leg = loop_[c.to] - c.from;
+            c.leg = legs_[c.to].start - c.from;
             c.legLength = glm::length(c.leg);
         }
     }
@@ -84,7 +92,7 @@ ArenaIntercept::Course ArenaIntercept::CourseOf(const Vector3& p, const Vector3&
 Vector3 ArenaIntercept::Along(const Course& c, float seconds) const {
     if (c.onLoop) {
         // Walk on round the loop from there, in the order the opponents drive it.
-        const size_t n = loop_.size();
+        const size_t n = legs_.size();
         float left = c.speed * seconds;
         Vector3 from = c.from, leg = c.leg;
         float len = c.legLength;
@@ -92,7 +100,7 @@ Vector3 ArenaIntercept::Along(const Course& c, float seconds) const {
         for (size_t guard = 0; guard < 4 * n; ++guard) {
             if (len >= left) return (len > 1e-4f ? from + leg * (left / len) : from) + Vector3(0.f, c.p.y, 0.f);
             left -= len;
-            from = loop_[to];
+            from = legs_[to].start;
             leg = legs_[to].way;
             len = legs_[to].length;
             to = (to + 1) % n;
@@ -112,11 +120,7 @@ float ArenaIntercept::WayLength(const Vector3& a, const Vector3& b) const {
     const float r = keepOut_->radius;
     const Vector3 ca = fa - c, cb = fb - c;
     const float da = glm::length(ca), db = glm::length(cb);
-    if (da <= r || db <= r) return straight;  // already in it: the way out is straight
-    const Vector3 seg = fb - fa;
-    const float len2 = glm::dot(seg, seg);
-    const float t = len2 > 1e-6f ? std::clamp(-glm::dot(ca, seg) / len2, 0.f, 1.f) : 0.f;
-    if (glm::length(ca + seg * t) >= r) return straight;
+    if (!GoesRound(ca, fb - fa, da, db, r)) return straight;
     // Along a tangent, round the rim, and off along the other tangent.
     const float between = std::acos(std::clamp(glm::dot(ca, cb) / (da * db), -1.f, 1.f));
     const float arc = between - std::acos(r / da) - std::acos(r / db);
@@ -131,13 +135,9 @@ float ArenaIntercept::WayLengthAtLeast(const Vector3& flatA, float da, const Vec
     const Vector3 fb = Flat(b);
     const Vector3 c = Flat(keepOut_->center);
     const float r = keepOut_->radius;
-    const Vector3 ca = flatA - c, cb = fb - c;
-    const float db = glm::length(cb);
-    if (da <= r || db <= r) return straight;
-    const Vector3 seg = fb - flatA;
-    const float len2 = glm::dot(seg, seg);
-    const float t = len2 > 1e-6f ? std::clamp(-glm::dot(ca, seg) / len2, 0.f, 1.f) : 0.f;
-    if (glm::length(ca + seg * t) >= r) return straight;
+    const Vector3 ca = flatA - c;
+    const float db = glm::length(fb - c);
+    if (!GoesRound(ca, fb - flatA, da, db, r)) return straight;
     return std::min(straight, std::sqrt(da * da - r * r) + std::sqrt(db * db - r * r));
 }
 

@@ -60,7 +60,7 @@ private:
     };
     Course CourseOf(const engine::Vector3& p, const engine::Vector3& velocity) const;
     engine::Vector3 Along(const Course& course, float seconds) const;
-    // Each leg of the loop, from waypoint i to the next.
+    // Each leg of the loop, from waypoint i (on the ground) to the next.
     struct Leg {
         engine::Vector3 start{0.f}, way{0.f};
         float length2 = 0.f, length = 0.f;
@@ -68,7 +68,6 @@ private:
     // A lower bound of WayLength(a, b) for a fixed `a`, found without the rim's angles.
     float WayLengthAtLeast(const engine::Vector3& flatA, float da, const engine::Vector3& b, float straight) const;
 
-    std::vector<engine::Vector3> loop_;
-    std::vector<Leg> legs_;
+    std::vector<Leg> legs_;  // the loop itself: each leg starts at its waypoint
     std::optional<Circle> keepOut_;
 };

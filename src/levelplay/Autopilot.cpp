@@ -524,7 +524,8 @@ void Autopilot::EnsureRampWays() {
     for (const LevelData::Ramp& r : level->ramps) {
         const Vector3 rise = math::Euler(0.f, r.yaw, 0.f) * math::Forward();
         const float hx = r.size.x * 0.5f + 2.5f, hz = r.size.z * 0.5f + 2.5f;
-        rampWays_.push_back({rise, Flat(rise), LeadsOffATable(*level, r), std::sqrt(hx * hx + hz * hz) * 1.01f + 1.f});
+        rampWays_.push_back(
+            {rise, Flat(rise), LeadsOffATable(*level, r), hx, hz, std::sqrt(hx * hx + hz * hz) * 1.01f + 1.f});
     }
 }
 
@@ -541,7 +542,7 @@ Vector3 Autopilot::AroundRamps(const Vector3& at, const Vector3& target) const {
         // from the side or the top it is a wall.
         if (glm::dot(dir, way.flatRise) > 0.8f) continue;
         if (glm::dot(dir, way.flatRise) < -0.8f && way.offATable) continue;
-        const float hx = r.size.x * 0.5f + 2.5f, hz = r.size.z * 0.5f + 2.5f;
+        const float hx = way.hx, hz = way.hz;
         // Only the metre marks that come near the ramp can fall on it: those within a circle
         // round it a little wider than its corners (the slack covers rounding).
         const Vector3 rel0 = Flat(at - r.position);

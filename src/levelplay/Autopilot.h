@@ -79,6 +79,7 @@ private:
         engine::Vector3 rise{0.f};      // up the slope
         engine::Vector3 flatRise{0.f};  // the same on the ground
         bool offATable = false;         // the way down off a table top
+        float hx = 0.f, hz = 0.f;       // half its width and length, with room to pass
         float reach = 0.f;              // a circle round it a little wider than its corners, with room
     };
     void EnsureRampWays();

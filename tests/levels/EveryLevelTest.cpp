@@ -1,9 +1,7 @@
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cstdio>
 #include <filesystem>
-#include <vector>
 
 #include "levelplay/LevelFile.h"
 #include "support/LevelRunner.h"

@@ -2,11 +2,11 @@
 
 #include <algorithm>
 #include <charconv>
-#include <cstdio>
 #include <fstream>
 #include <sstream>
 
 #include "levelplay/LevelFile.h"
+#include "platform/core/AtomicFile.h"
 #include "platform/vehicle/DrivingControls.h"
 #include "progress/Constant.h"
 
@@ -151,23 +151,7 @@ std::optional<InputRecording> InputRecording::Load(const std::string& path, std:
 
 bool InputRecording::Save(const std::string& path, std::string& error) const {
     // Written beside and renamed over, so a crash never leaves half a recording.
-    const std::string temp = path + ".part";
-    {
-        std::ofstream file(temp, std::ios::binary | std::ios::trunc);
-        if (!file) {
-            error = "cannot write '" + path + "'";
-            return false;
-        }
-        file << ToText();
-        if (!file.flush()) {
-            error = "cannot write '" + path + "'";
-            return false;
-        }
-    }
-    if (std::rename(temp.c_str(), path.c_str()) != 0) {
-        error = "cannot write '" + path + "'";
-        std::remove(temp.c_str());
-        return false;
-    }
-    return true;
+    if (engine::AtomicFile::Write(path, [&](std::ostream& out) { out << ToText(); })) return true;
+    error = "cannot write '" + path + "'";
+    return false;
 }

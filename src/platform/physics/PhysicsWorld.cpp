@@ -425,24 +425,22 @@ void PhysicsWorld::PreStep(bool stepping) {
             b->preStepAngularVelocity_ = FromBt(b->body_->getAngularVelocity());
         }
     }
+    const auto sync = [this](const Handle<Collider>& h) {
+        if (Collider* c = h.get()) {
+            c->moveQueued_ = false;
+            SyncOwnObject(*c);
+        }
+    };
     if (syncAllOwn_) {
         syncAllOwn_ = false;
         movedSyncers_.clear();
-        for (auto& h : ownSyncers_)
-            if (Collider* c = h.get()) {
-                c->moveQueued_ = false;
-                SyncOwnObject(*c);
-            }
+        for (const auto& h : ownSyncers_) sync(h);
     } else if (!movedSyncers_.empty()) {
         // Most of them (ramps, blocks, ground) never move; the ones that did go in the order
         // of the whole list, so Bullet sees the same updates in the same order.
         dueSyncers_.swap(movedSyncers_);
         std::sort(dueSyncers_.begin(), dueSyncers_.end());
-        for (std::uint32_t i : dueSyncers_)
-            if (Collider* c = ownSyncers_[i].get()) {
-                c->moveQueued_ = false;
-                SyncOwnObject(*c);
-            }
+        for (std::uint32_t i : dueSyncers_) sync(ownSyncers_[i]);
         dueSyncers_.clear();
     }
     syncedAtClock_ = Transform::versionClock();

@@ -118,24 +118,21 @@ void NavCrowd::RequestTarget(NavAgent& agent, bool force) {
     const bool failed = ag && ag->targetState == DT_CROWDAGENT_TARGET_FAILED;
     // The same destination as at the last look gives the same point on the mesh: nothing to do.
     if (!force && !failed && agent.targetSent_ && agent.destination_ == agent.lookedAt_) return;
-    dtPolyRef ref = 0;
-    float nearest[3];
-    const dtStatus status =
-        mesh_->query().findNearestPoly(&agent.destination_.x, &mesh_->searchExtents.x, &mesh_->filter(), &ref, nearest);
-    if (dtStatusFailed(status) || ref == 0) {
+    std::uint64_t ref = 0;
+    Vector3 onMesh(0.f);
+    if (!mesh_->Nearest(agent.destination_, mesh_->searchExtents, ref, onMesh)) {
         Log::Warning("NavAgent on '" + agent.name() + "': destination is off the navigation mesh");
         crowd_->resetMoveTarget(agent.index_);
         agent.targetSent_ = false;
         return;
     }
-    const Vector3 onMesh(nearest[0], nearest[1], nearest[2]);
     // A target that barely moved keeps the path already planned; replanning every step for a
     // moving target would throw away the crowd's work.
     if (!force && !failed && agent.targetSent_ && glm::distance(onMesh, agent.requested_) < 0.25f) {
         agent.lookedAt_ = agent.destination_;
         return;
     }
-    if (crowd_->requestMoveTarget(agent.index_, ref, nearest)) {
+    if (crowd_->requestMoveTarget(agent.index_, static_cast<dtPolyRef>(ref), &onMesh.x)) {
         agent.requested_ = onMesh;
         agent.lookedAt_ = agent.destination_;
         agent.targetSent_ = true;
@@ -204,26 +201,24 @@ void NavCrowd::Sync(NavAgent& agent, int steps) {
         synced();
         return;
     }
-    dtPolyRef ref = 0;
-    float nearest[3];
-    const dtStatus status =
-        mesh_->query().findNearestPoly(&pos.x, &mesh_->searchExtents.x, &mesh_->filter(), &ref, nearest);
-    if (dtStatusFailed(status) || ref == 0) {
+    std::uint64_t ref = 0;
+    Vector3 onMesh(0.f);
+    if (!mesh_->Nearest(pos, mesh_->searchExtents, ref, onMesh)) {
         // Driven off the mesh (airborne, or over an edge): wait until it comes back.
         RemoveFromCrowd(agent);
         return;
     }
     // Just over an edge: as near as the mesh gets.
-    if (slideTo(nearest)) {
+    if (slideTo(&onMesh.x)) {
         synced();
         return;
     }
     // Somewhere the agent cannot slide to (righted, placed anew, beyond a wall): move it
     // there outright and plan from there.
-    ag->corridor.reset(ref, nearest);
+    ag->corridor.reset(static_cast<dtPolyRef>(ref), &onMesh.x);
     ag->boundary.reset();
     ag->state = DT_CROWDAGENT_STATE_WALKING;
-    dtVcopy(ag->npos, nearest);
+    dtVcopy(ag->npos, &onMesh.x);
     dtVset(ag->vel, 0.f, 0.f, 0.f);
     synced();
     RequestTarget(agent, true);

@@ -34,10 +34,11 @@ public:
     // Every lookup searches this far around the point asked for.
     Vector3 searchExtents{2.f, 4.f, 2.f};
 
-private:
     // Detour's nearest polygon within `halfExtents` (its reference and nearest point), first
     // looked for in a thin column round the point.
     bool Nearest(const Vector3& point, const Vector3& halfExtents, std::uint64_t& ref, Vector3& onMesh) const;
+
+private:
 
     dtNavMesh* mesh_;
     dtNavMeshQuery* query_;

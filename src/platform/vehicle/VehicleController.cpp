@@ -361,8 +361,8 @@ void VehicleController::ApplyInputs(RigidBody& body, const Vector3& v, float dt)
         // wheel, and engine braking through the driven ones, strongest in the low gears (none
         // while the clutch is out for a gear change).
         if (throttle_ <= 0.f) {
-            float decel = rolling;
-            if (spec.powered && powered > 0 && !changingGear_) decel += engineBrake;
+            // engineBrake is already nought when no driven wheel brakes.
+            const float decel = spec.powered ? rolling + engineBrake : rolling;
             brakeImpulse += decel * mass * dt;
         }
         info.m_brake = brakeImpulse;

@@ -29,10 +29,11 @@ static void RegisterScenes() {
 // Whether the program opens on a screen that plays at once (a level, the sandbox) rather
 // than the main menu.
 static bool OpensOnPlay(const std::vector<std::string>& args, const std::string& first) {
-    std::string scene = first;
-    for (std::size_t i = 0; i + 1 < args.size(); ++i)
-        if (args[i] == "--scene") scene = args[i + 1];
-    return scene != MainMenuScene::kName;
+    engine::AppOptions options;
+    std::string error;
+    // A command line the app refuses opens no screen at all.
+    if (!engine::CommandLine::Parse({args.begin() + (args.empty() ? 0 : 1), args.end()}, options, error)) return false;
+    return (options.scene.empty() ? first : options.scene) != MainMenuScene::kName;
 }
 
 int main(int argc, char** argv) {

@@ -17,7 +17,7 @@ public:
     double elapsedMs() const;
 
 private:
-    double MsSince(std::uint64_t from) const;
+    static double Ms(std::uint64_t ticks);
     std::uint64_t start_ = 0;
     std::uint64_t last_ = 0;
 };

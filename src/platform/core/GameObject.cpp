@@ -24,6 +24,8 @@ GameObject::~GameObject() {
     Engine* e = Engine::TryCurrent();
     while (!components_.empty()) {
         if (e) e->ForgetComponent(*components_.back());
+        // Before: the dying component's own destructor must not find it remembered; after:
+        // nor may what a lookup made during that destructor remembered outlive it.
         ComponentsChanged();
         components_.pop_back();
         ComponentsChanged();
@@ -215,13 +217,16 @@ std::vector<GameObject*> GameObject::FindGameObjectsWithTag(std::string_view tag
     static std::array<Answer, 8> answers;
     static std::size_t next = 0;
     const Engine* engine = Engine::TryCurrent();
-    for (const Answer& a : answers)
-        if (a.engine == engine && a.version == treeVersion_ && engine && a.tag == tag && tag != kUntagged)
-            return a.found;
+    // Untagged objects do not move the version, so such an answer is never kept.
+    const bool keep = engine && tag != kUntagged;
+    if (keep)
+        for (const Answer& a : answers)
+            if (a.engine == engine && a.version == treeVersion_ && a.tag == tag) return a.found;
     std::vector<GameObject*> out;
     ForEachObject([&](GameObject& g) {
         if (g.tag_ == tag && g.activeInHierarchy()) out.push_back(&g);
     });
+    if (!keep) return out;
     Answer& slot = answers[next++ % answers.size()];
     slot = {engine, treeVersion_, std::string(tag), out};
     return out;

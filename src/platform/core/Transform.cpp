@@ -76,7 +76,7 @@ const Matrix4& Transform::localToWorldMatrix() const {
 }
 
 const Matrix4& Transform::worldToLocalMatrix() const {
-    if (dirty_ || inverseDirty_) {
+    if (inverseDirty_) {  // set with every dirty_
         worldInverse_ = glm::inverse(localToWorldMatrix());
         inverseDirty_ = false;
     }

@@ -424,9 +424,9 @@ std::optional<ClipCache> DiskCache(bool use) {
     return ClipCache(*dir / ("sounds-" + ClipLibrary::DiskKey()));
 }
 
-// Fills the slot from the disk cache; the caller holds the slot's lock.
+// Fills an empty slot from the disk cache; the caller holds the slot's lock.
 bool LoadKept(std::string_view key, Slot& slot, const std::optional<ClipCache>& disk) {
-    if (!slot.clip && disk) slot.clip = disk->Load(std::string(key));
+    if (disk) slot.clip = disk->Load(std::string(key));
     slot.ready = slot.clip != nullptr;
     return slot.ready;
 }

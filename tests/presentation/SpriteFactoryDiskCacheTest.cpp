@@ -1,12 +1,11 @@
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 
 #include "presentation/SpriteFactory.h"
+#include "services/TempDir.h"
 
 namespace fs = std::filesystem;
 
@@ -15,11 +14,11 @@ namespace {
 // Points the cache folder at a scratch directory and turns the sprites' disk cache on for
 // one test, putting both back after.
 struct SpriteFactoryDiskCacheTest : ::testing::Test {
-    fs::path home = fs::temp_directory_path() / ("kt-sprite-cache-" + std::to_string(::getpid()));
+    engine::test::TempDir scratch;
+    const fs::path& home = scratch.path();
     std::string previous;
     bool hadPrevious = false;
     void SetUp() override {
-        fs::remove_all(home);
         if (const char* xdg = std::getenv("XDG_CACHE_HOME")) previous = xdg, hadPrevious = true;
         setenv("XDG_CACHE_HOME", home.c_str(), 1);
         SpriteFactory::UseDiskCache(true);
@@ -30,7 +29,6 @@ struct SpriteFactoryDiskCacheTest : ::testing::Test {
             setenv("XDG_CACHE_HOME", previous.c_str(), 1);
         else
             unsetenv("XDG_CACHE_HOME");
-        fs::remove_all(home);
     }
     int KeptFiles() const {
         int n = 0;

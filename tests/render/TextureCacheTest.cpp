@@ -3,9 +3,9 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <unistd.h>
 
 #include "platform/render/TextureCache.h"
+#include "services/TempDir.h"
 
 using namespace engine;
 namespace fs = std::filesystem;
@@ -13,9 +13,8 @@ namespace fs = std::filesystem;
 namespace {
 
 struct TextureCacheTest : ::testing::Test {
-    fs::path folder = fs::temp_directory_path() / ("kt-texture-cache-" + std::to_string(::getpid()));
-    void SetUp() override { fs::remove_all(folder); }
-    void TearDown() override { fs::remove_all(folder); }
+    test::TempDir scratch;
+    const fs::path& folder = scratch.path();
 
     static Texture Sample() {
         Texture t(3, 2, "Badge");

@@ -64,14 +64,13 @@ void Animation::Update() {
     if (playing_) Advance(useUnscaledTime ? Time::unscaledDeltaTime() : Time::deltaTime());
     if (unshown_ && Engine::FramesDrawn()) {
         unshown_ = false;
-        if (const AnimationClip* c = GetClip(unshownClip_)) c->Sample(gameObject(), unshownTime_);
+        if (const AnimationClip* c = GetClip(current_)) c->Sample(gameObject(), unshownTime_);
     }
 }
 
 void Animation::Apply(const AnimationClip& c, float t) {
     if (onlyWhenSeen && !Engine::FramesDrawn()) {
         unshown_ = true;
-        unshownClip_ = c.name;
         unshownTime_ = t;
         return;
     }

@@ -43,7 +43,8 @@ private:
     void Advance(float dt);
     void Apply(const AnimationClip& c, float t);
     std::string current_;
-    std::string unshownClip_;  // what Apply held back while no frame was drawn
+    // Where Apply held current_ back while no frame was drawn (only Play changes current_,
+    // and it drops what was held).
     float unshownTime_ = 0.f;
     bool unshown_ = false;
     float time_ = 0.f;

@@ -81,6 +81,7 @@ struct Running {
 };
 
 constexpr float kMeasuredSeconds = 30.f;
+constexpr int kMeasuredFrames = static_cast<int>(kMeasuredSeconds * 60.f);
 
 void Label(benchmark::State& state, int level, double gameSecondsPerIteration) {
     state.SetLabel("level " + std::to_string(level));
@@ -116,7 +117,7 @@ void TimeThirtySeconds(benchmark::State& state, Start start, Ended ended) {
         };
         state.ResumeTiming();
         const auto t0 = Clock::now();
-        for (int i = 0; i < static_cast<int>(kMeasuredSeconds * 60.f); ++i) run->engine.Tick(App::kFixedFrameSeconds);
+        for (int i = 0; i < kMeasuredFrames; ++i) run->engine.Tick(App::kFixedFrameSeconds);
         totalMs += std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
         state.PauseTiming();
         ended(*run);
@@ -146,7 +147,8 @@ std::shared_ptr<const InputRecording> DriversRun(int mode) {
     const auto path = std::filesystem::temp_directory_path() / ("kt-bench-run-" + std::to_string(mode) + ".txt");
     {
         Running run(mode, false, nullptr, path.string());
-        for (int i = 0; i < static_cast<int>(kMeasuredSeconds * 60.f) + 60; ++i) run.engine.Tick(App::kFixedFrameSeconds);
+        // A second more than is measured, so a replay never runs past the recording.
+        for (int i = 0; i < kMeasuredFrames + 60; ++i) run.engine.Tick(App::kFixedFrameSeconds);
     }  // the recorder writes its file as the screen goes
     std::string error;
     auto loaded = InputRecording::Load(path.string(), error);
@@ -168,7 +170,7 @@ void BM_ReplayedThirtySeconds(benchmark::State& state) {
     Vector3 driversEnd(0.f);
     {
         Running run(mode, false);
-        for (int i = 0; i < static_cast<int>(kMeasuredSeconds * 60.f); ++i) run.engine.Tick(App::kFixedFrameSeconds);
+        for (int i = 0; i < kMeasuredFrames; ++i) run.engine.Tick(App::kFixedFrameSeconds);
         if (GameObject* car = LevelLoader::Player()) driversEnd = car->transform().position();
     }
     bool same = true;

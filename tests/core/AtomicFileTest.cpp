@@ -1,13 +1,11 @@
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 
 #include "platform/core/AtomicFile.h"
+#include "services/TempDir.h"
 
 using namespace engine;
 namespace fs = std::filesystem;
@@ -15,15 +13,8 @@ namespace fs = std::filesystem;
 namespace {
 
 struct AtomicFileTest : ::testing::Test {
-    fs::path folder = fs::temp_directory_path() / ("kt-atomic-file-" + std::to_string(::getpid()));
-    void SetUp() override { fs::remove_all(folder); }
-    void TearDown() override { fs::remove_all(folder); }
-    static std::string Read(const fs::path& file) {
-        std::ifstream in(file, std::ios::binary);
-        std::ostringstream text;
-        text << in.rdbuf();
-        return text.str();
-    }
+    test::TempDir dir;
+    const fs::path& folder = dir.path();
     int Entries() const {
         int n = 0;
         for ([[maybe_unused]] const auto& e : fs::directory_iterator(folder)) ++n;
@@ -34,9 +25,9 @@ struct AtomicFileTest : ::testing::Test {
 TEST_F(AtomicFileTest, WritesIntoANewFolderAndReplacesWhatWasThere) {
     const fs::path file = folder / "deep" / "kept.bin";
     ASSERT_TRUE(AtomicFile::Write(file, [](std::ostream& out) { out << "first"; }));
-    EXPECT_EQ(Read(file), "first");
+    EXPECT_EQ(test::ReadBytes(file), "first");
     ASSERT_TRUE(AtomicFile::Write(file, [](std::ostream& out) { out << "second, longer"; }));
-    EXPECT_EQ(Read(file), "second, longer");
+    EXPECT_EQ(test::ReadBytes(file), "second, longer");
     EXPECT_EQ(std::distance(fs::directory_iterator(folder / "deep"), fs::directory_iterator{}), 1)
         << "no temporary file is left beside it";
 }
@@ -48,7 +39,7 @@ TEST_F(AtomicFileTest, AFailedWriteKeepsTheOldFileAndLeavesNoTemporary) {
         out << "half";
         out.setstate(std::ios::badbit);  // as a full disk would
     }));
-    EXPECT_EQ(Read(file), "old");
+    EXPECT_EQ(test::ReadBytes(file), "old");
     EXPECT_EQ(Entries(), 1);
 }
 

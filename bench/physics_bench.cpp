@@ -11,7 +11,14 @@
 //    same bodies, shapes, masses, vehicles and wheel ray caster, placed where our layer placed
 //    them, and given in every step exactly what our layer handed Bullet in that step (each
 //    wheel's drive force, brake, steering and grip, the forces on each chassis, and any
-//    righting move). Both step alternately; the drivers and the crowd count as our layer.
+//    righting move). The drivers and the crowd count as our layer. The worlds take turns,
+//    `block` steps each: ours records what it hands Bullet, then the mirror replays those
+//    steps.
+//      - block:50 (a second of play each) runs each world as a program of its own would,
+//        its steps back to back: this is the comparison.
+//      - block:1 runs each mirror step right after our step of the very same arithmetic,
+//        which leaves the processor's branch predictors trained for it; the mirror gains
+//        from that, and the ratio comes out several hundredths higher.
 //    ours_us leaves out the benchmark's own recording. drift_m is how far apart the two
 //    worlds' trucks are at the end (0: the very same run); same_world_ratio = our step /
 //    Bullet's time in it, as BM_OurLayerStep splits it.
@@ -32,6 +39,7 @@
 #include "combat/OpponentDriver.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/core/Time.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/CylinderCollider.h"
 #include "platform/physics/PhysicsWorld.h"
@@ -294,8 +302,12 @@ struct MirrorArena : BareWorld {
     OurArena& ours;
     std::vector<TruckInputs> inputs;
     std::vector<ChassisState> afterStep;  // our trucks as Bullet's last step left them
-    int recorded = 0;                     // our steps recorded since the last replay
-    bool outOfStep = false;               // a replay found other than one recorded step
+    // Our steps not yet replayed: [replayed, written) of `steps`, oldest first; the slots
+    // are reused, so no allocation once warm.
+    std::vector<std::vector<TruckInputs>> steps;
+    std::size_t written = 0, replayed = 0;
+    std::int64_t lastFrame = -1;  // our engine's frame at the latest recording
+    bool outOfStep = false;       // a frame of ours stepped Bullet other than once, or a replay found none
     bool unlike = false;                  // our world holds other objects, or in another order
 
     // Our world's object that the next body here stands for; null when there is none.
@@ -377,16 +389,25 @@ struct MirrorArena : BareWorld {
                 in.angularVelocity = now.angularVelocity;
             }
         }
-        if (beforeStep) ++recorded;
+        if (beforeStep) {
+            const std::int64_t frame = Time::frameCount();
+            outOfStep = outOfStep || (lastFrame >= 0 && frame != lastFrame + 1);
+            lastFrame = frame;
+            if (written == steps.size()) steps.emplace_back();
+            steps[written++] = inputs;
+        }
     }
-
+    // Replays the oldest of our steps not yet replayed.
     void Step() {
-        outOfStep = outOfStep || recorded != 1;
-        recorded = 0;
+        if (replayed == written) {
+            outOfStep = true;
+            return;
+        }
+        const std::vector<TruckInputs>& step = steps[replayed++];
         for (std::size_t i = 0; i < vehicles.size(); ++i) {
             btRaycastVehicle& v = *vehicles[i];
             btRigidBody& chassis = *v.getRigidBody();
-            const TruckInputs& in = inputs[i];
+            const TruckInputs& in = step[i];
             if (in.moved) {
                 chassis.setWorldTransform(in.placement);
                 chassis.setInterpolationWorldTransform(in.placement);
@@ -405,6 +426,7 @@ struct MirrorArena : BareWorld {
             chassis.applyTorque(in.torque);
         }
         world.stepSimulation(0.02f, 0, 0.02f);
+        if (replayed == written) replayed = written = 0;
     }
 
     // The largest distance between a truck here and the same truck in ours.
@@ -451,24 +473,26 @@ void BM_BareBulletStep(benchmark::State& state) {
     for (auto _ : state) arena.Step();
     state.counters["bodies"] = arena.world.getNumCollisionObjects();
 }
-// Steps both worlds alternately, so the ratio compares like with like; sets the per-step
-// times and their ratio, and returns our total time in microseconds. `notOurs` (if given)
-// counts time spent inside our steps on the benchmark's own work, which is left out.
+// Steps both worlds alternately, `block` steps of ours then as many of the other, so the
+// ratio compares like with like; sets the per-step times and their ratio, and returns our
+// total time in microseconds. `notOurs` (if given) counts time spent inside our steps on the
+// benchmark's own work, which is left out.
 template <class Bare>
-double Alternate(benchmark::State& state, OurArena& ours, Bare& bare, const double* notOurs = nullptr) {
+double Alternate(benchmark::State& state, OurArena& ours, Bare& bare, const double* notOurs = nullptr,
+                 int block = 1) {
     using Clock = std::chrono::steady_clock;
     double oursTime = 0, bareTime = 0;
     for (auto _ : state) {
         const double before = notOurs ? *notOurs : 0;
         auto t0 = Clock::now();
-        ours.Step();
+        for (int k = 0; k < block; ++k) ours.Step();
         auto t1 = Clock::now();
-        bare.Step();
+        for (int k = 0; k < block; ++k) bare.Step();
         auto t2 = Clock::now();
         oursTime += std::chrono::duration<double, std::micro>(t1 - t0).count() - ((notOurs ? *notOurs : 0) - before);
         bareTime += std::chrono::duration<double, std::micro>(t2 - t1).count();
     }
-    const double n = static_cast<double>(state.iterations());
+    const double n = static_cast<double>(state.iterations()) * block;
     state.counters["ours_us"] = oursTime / n;
     state.counters["bare_us"] = bareTime / n;
     state.counters["ratio"] = bareTime > 0 ? oursTime / bareTime : 0;
@@ -535,7 +559,7 @@ void BM_DrivenLayerRatio(benchmark::State& state) {
     }
     bullet.micros = 0;
     // Recording for the mirror is the benchmark's work, not our layer's.
-    const double oursTime = Alternate(state, ours, bare, &bullet.alsoMicros);
+    const double oursTime = Alternate(state, ours, bare, &bullet.alsoMicros, static_cast<int>(state.range(2)));
     world.stepProbe = nullptr;
     if (bare.outOfStep) state.SkipWithError("our engine did not step its world once per frame");
     state.counters["same_world_ratio"] = bullet.micros > 0 ? oursTime / bullet.micros : 0;
@@ -561,6 +585,18 @@ void BM_DrivenAgainstConstantInputsRatio(benchmark::State& state) {
 BENCHMARK(BM_OurLayerStep)->Arg(4)->Arg(8)->Arg(16)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BareBulletStep)->Arg(4)->Arg(8)->Arg(16)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_LayerOverheadRatio)->Arg(4)->Arg(8)->Arg(16)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_DrivenLayerRatio)->Args({16, 0})->Args({16, 1})->Unit(benchmark::kMicrosecond);
+// Each run covers the same 3000 steps (a minute of play): the scene costs more early on,
+// when the trucks set off, so ratios are compared over the same span.
+constexpr int kDrivenSteps = 3000;
+const int kDrivenRegistered = [] {
+    for (int block : {1, 50})
+        benchmark::RegisterBenchmark("BM_DrivenLayerRatio", BM_DrivenLayerRatio)
+            ->ArgNames({"opponents", "navmesh", "block"})
+            ->Args({16, 0, block})
+            ->Args({16, 1, block})
+            ->Iterations(kDrivenSteps / block)
+            ->Unit(benchmark::kMicrosecond);
+    return 0;
+}();
 BENCHMARK(BM_DrivenAgainstConstantInputsRatio)->Args({16, 0})->Args({16, 1})->Unit(benchmark::kMicrosecond);
 BENCHMARK_MAIN();

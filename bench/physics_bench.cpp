@@ -22,6 +22,9 @@
 //    ours_us leaves out the benchmark's own recording. drift_m is how far apart the two
 //    worlds' trucks are at the end (0: the very same run); same_world_ratio = our step /
 //    Bullet's time in it, as BM_OurLayerStep splits it.
+//  - BM_MirrorAgainstMirror: two identical mirrors taking turns in the same way; with
+//    block:1 the second is a few hundredths faster than the first, with block:50 they cost
+//    the same.
 //  - BM_DrivenAgainstConstantInputsRatio: the same driven opponents against the bare scene of
 //    BM_BareBulletStep with its constant inputs; the scenes differ (driven trucks avoid each
 //    other, constant inputs crash), so this ratio mixes the layer's cost with the scene's.
@@ -567,6 +570,42 @@ void BM_DrivenLayerRatio(benchmark::State& state) {
     state.counters["on_navmesh"] = ours.engine.System<NavCrowd>().placedCount();
 }
 
+
+// The control for the turns' size: two identical mirrors of one of our runs, taking turns
+// as BM_DrivenLayerRatio's worlds do. Any difference is the turns' doing, not the worlds'.
+void BM_MirrorAgainstMirror(benchmark::State& state) {
+    OurArena ours(static_cast<int>(state.range(0)), DriversFor(state), 0);
+    MirrorArena a(ours), b(ours);
+    PhysicsWorld& world = ours.engine.System<PhysicsWorld>();
+    world.stepProbe = [&](bool before) {
+        a.Record(before);
+        b.Record(before);
+    };
+    for (int i = 0; i < kWarmUpSteps; ++i) {
+        ours.Step();
+        a.Step();
+        b.Step();
+    }
+    const int block = static_cast<int>(state.range(2));
+    using Clock = std::chrono::steady_clock;
+    double ta = 0, tb = 0;
+    for (auto _ : state) {
+        for (int k = 0; k < block; ++k) ours.Step();
+        auto t0 = Clock::now();
+        for (int k = 0; k < block; ++k) a.Step();
+        auto t1 = Clock::now();
+        for (int k = 0; k < block; ++k) b.Step();
+        auto t2 = Clock::now();
+        ta += std::chrono::duration<double, std::micro>(t1 - t0).count();
+        tb += std::chrono::duration<double, std::micro>(t2 - t1).count();
+    }
+    world.stepProbe = nullptr;
+    if (a.outOfStep || b.outOfStep) state.SkipWithError("our engine did not step its world once per frame");
+    const double n = static_cast<double>(state.iterations()) * block;
+    state.counters["first_us"] = ta / n;
+    state.counters["second_us"] = tb / n;
+    state.counters["second_per_first"] = ta > 0 ? tb / ta : 0;
+}
 // Ours with driven opponents against bare Bullet with constant inputs, stepped alternately.
 void BM_DrivenAgainstConstantInputsRatio(benchmark::State& state) {
     const int opponents = static_cast<int>(state.range(0));
@@ -589,13 +628,15 @@ BENCHMARK(BM_LayerOverheadRatio)->Arg(4)->Arg(8)->Arg(16)->Unit(benchmark::kMicr
 // when the trucks set off, so ratios are compared over the same span.
 constexpr int kDrivenSteps = 3000;
 const int kDrivenRegistered = [] {
-    for (int block : {1, 50})
-        benchmark::RegisterBenchmark("BM_DrivenLayerRatio", BM_DrivenLayerRatio)
-            ->ArgNames({"opponents", "navmesh", "block"})
-            ->Args({16, 0, block})
-            ->Args({16, 1, block})
-            ->Iterations(kDrivenSteps / block)
-            ->Unit(benchmark::kMicrosecond);
+    for (auto [name, run] : {std::pair{"BM_DrivenLayerRatio", &BM_DrivenLayerRatio},
+                             std::pair{"BM_MirrorAgainstMirror", &BM_MirrorAgainstMirror}})
+        for (int block : {1, 50})
+            benchmark::RegisterBenchmark(name, run)
+                ->ArgNames({"opponents", "navmesh", "block"})
+                ->Args({16, 0, block})
+                ->Args({16, 1, block})
+                ->Iterations(kDrivenSteps / block)
+                ->Unit(benchmark::kMicrosecond);
     return 0;
 }();
 BENCHMARK(BM_DrivenAgainstConstantInputsRatio)->Args({16, 0})->Args({16, 1})->Unit(benchmark::kMicrosecond);

@@ -113,12 +113,12 @@ void CarAI::WaypointStep(const Vector3& position) {
         return;
     }
     const int n = container->count();
-    currentWaypoint_ = ((currentWaypoint_ % n) + n) % n;
+    if (currentWaypoint_ < 0 || currentWaypoint_ >= n) currentWaypoint_ = ((currentWaypoint_ % n) + n) % n;
     const Vector3 point = container->Point(currentWaypoint_);
     Vector3 toWaypoint = point - position;
     toWaypoint.y = 0.f;
     const bool passed = glm::length(toWaypoint) < nextWaypointPassRadius;
-    if (passed) currentWaypoint_ = (currentWaypoint_ + 1) % n;
+    if (passed && ++currentWaypoint_ == n) currentWaypoint_ = 0;
     DriveTowards(passed ? container->Point(currentWaypoint_) : point, position);
 }
 

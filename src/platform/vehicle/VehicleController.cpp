@@ -1,7 +1,9 @@
 #include "platform/vehicle/VehicleController.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
@@ -51,6 +53,26 @@ private:
 };
 
 float ClampInput(float v, float lo, float hi) { return std::isfinite(v) ? std::clamp(v, lo, hi) : 0.f; }
+
+// numerator / divisor, divided again only when the divisor's bits change (the numerator is
+// the same for every call on one object).
+class DivisionReuse {
+public:
+    float Quotient(float numerator, float divisor) {
+        const std::uint32_t bits = std::bit_cast<std::uint32_t>(divisor);
+        if (!valid_ || bits != divisorBits_) {
+            valid_ = true;
+            divisorBits_ = bits;
+            quotient_ = numerator / divisor;
+        }
+        return quotient_;
+    }
+
+private:
+    bool valid_ = false;
+    std::uint32_t divisorBits_ = 0;
+    float quotient_ = 0.f;
+};
 
 }  // namespace
 
@@ -321,6 +343,12 @@ void VehicleController::ApplyInputs(RigidBody& body, const Vector3& v, float dt)
         throttle_ <= 0.f && powered > 0 && !changingGear_ ? kEngineBrakeDecel * gearFactor / static_cast<float>(powered)
                                                           : 0.f;
     const float mass = body.mass();
+    // The wheels of a truck mostly share one radius: each division below is made once per
+    // radius (compared to the bit, so a -0 is not taken for a +0) and reused by the next wheel.
+    const float driveTorque = static_cast<float>(direction_) * throttle_ * engineTorque_ * gearFactor;
+    const float brakeTorque = braking * brakeTorque_;
+    DivisionReuse driveForce;
+    DivisionReuse brakeForce;
 
     inContact_ = 0;
     for (int i = 0; i < wheelCount(); ++i) {
@@ -345,9 +373,9 @@ void VehicleController::ApplyInputs(RigidBody& body, const Vector3& v, float dt)
         if (handbraked) grip *= 1.f - 0.5f * handbrake;
         info.m_frictionSlip = grip;
 
-        const float force = spec.powered && powered > 0 ? static_cast<float>(direction_) * throttle_ * engineTorque_ *
-                                                              gearFactor / (spec.radius * static_cast<float>(powered))
-                                                        : 0.f;
+        const float force = spec.powered && powered > 0
+                                ? driveForce.Quotient(driveTorque, spec.radius * static_cast<float>(powered))
+                                : 0.f;
         info.m_engineForce = force;
         info.m_steering = spec.steerable ? steering : 0.f;
         // A driven wheel is not braked; its braking is not worked out.
@@ -355,7 +383,7 @@ void VehicleController::ApplyInputs(RigidBody& body, const Vector3& v, float dt)
             info.m_brake = 0.f;
             continue;
         }
-        float brakeImpulse = braking * brakeTorque_ / spec.radius * dt;
+        float brakeImpulse = brakeForce.Quotient(brakeTorque, spec.radius) * dt;
         if (handbraked) brakeImpulse += handbrake * brakeTorque_ * 2.f / spec.radius * dt;
         // Off the throttle a truck slows like one: its fat tyres' rolling resistance on every
         // wheel, and engine braking through the driven ones, strongest in the low gears (none
@@ -424,15 +452,24 @@ void VehicleController::Update() {
 void VehicleController::SyncWheelObjects() {
     if (!vehicle_ || !rigid_) return;
     // Wheel objects directly under an unscaled truck get local placements from the chassis
-    // frame (cheap); anything else goes through world placement.
-    const bool unscaled = glm::length(transform().lossyScale() - Vector3(1.f)) < 1e-4f;
-    const btTransform chassisInv = rigid_->bulletBody().getWorldTransform().inverse();
-    const Vector3 com = rigid_->centerOfMass();
+    // frame (cheap); anything else goes through world placement. The chassis frame is worked
+    // out at the first wheel that shows something: most frames of most trucks have none.
+    bool framed = false;
+    bool unscaled = false;
+    btTransform chassisInv;
+    Vector3 com(0.f);
     for (int i = 0; i < wheelCount() && i < static_cast<int>(wheelObjects_.size()); ++i) {
         Transform* t = wheelObjects_[static_cast<std::size_t>(i)].get();
         if (!t) continue;
         // An empty wheel object shows nothing; placing it would only cost.
-        if (t->childCount() == 0 && t->gameObject().components().size() <= 1) continue;
+        const GameObject& wheel = t->gameObject();
+        if (wheel.children().empty() && wheel.components().size() <= 1) continue;
+        if (!framed) {
+            framed = true;
+            unscaled = glm::length(transform().lossyScale() - Vector3(1.f)) < 1e-4f;
+            chassisInv = rigid_->bulletBody().getWorldTransform().inverse();
+            com = rigid_->centerOfMass();
+        }
         // Placed by the last vehicle update; good enough for wheel meshes.
         const btTransform& xf = vehicle_->getWheelInfo(i).m_worldTransform;
         if (unscaled && t->parent() == &transform()) {

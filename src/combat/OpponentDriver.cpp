@@ -26,7 +26,7 @@ GameObject* OpponentDriver::player() const {
 }
 
 void OpponentDriver::FixedUpdate() {
-    VehicleController* controller = carController();
+    VehicleController* controller = carController_.get();
     if (!controller || !controller->canControl()) return;
     const Vector3 position = transform().position();
     UpdateBrakeZone(position);

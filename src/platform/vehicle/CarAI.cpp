@@ -137,8 +137,10 @@ void CarAI::DriveTowards(const Vector3& target, const Vector3& position) {
         to.y = 0.f;
         if (glm::length(to) > 1e-4f) desired = glm::normalize(to) * (agent ? agent->speed() : 1.f);
     }
-    const Vector3 a = transform().InverseTransformDirection(desired);
-    const float s = std::clamp(1.5f * a.x, -1.f, 1.f);
+    // Only the sideways part is used: worked out here (as InverseTransformDirection does),
+    // the rest of the turned vector is left out.
+    const float sideways = (glm::inverse(transform().rotation()) * desired).x;
+    const float s = std::clamp(1.5f * sideways, -1.f, 1.f);
     if (agent) agent->SetDestination(target);
 
     const float speed = c->speed();

@@ -52,8 +52,6 @@ private:
     WheelRaycaster& rays_;
 };
 
-float ClampInput(float v, float lo, float hi) { return std::isfinite(v) ? std::clamp(v, lo, hi) : 0.f; }
-
 // numerator / divisor, divided again only when the divisor's bits change (the numerator is
 // the same for every call on one object).
 class DivisionReuse {
@@ -117,11 +115,6 @@ void VehicleController::direction(int value) {
     }
     direction_ = value;
 }
-
-void VehicleController::gasInput(float value) { gasInput_ = ClampInput(value, 0.f, 1.f); }
-void VehicleController::brakeInput(float value) { brakeInput_ = ClampInput(value, 0.f, 1.f); }
-void VehicleController::steerInput(float value) { steerInput_ = ClampInput(value, -1.f, 1.f); }
-void VehicleController::handbrakeInput(float value) { handbrakeInput_ = ClampInput(value, 0.f, 1.f); }
 
 // --- wheels ----------------------------------------------------------------------------------------
 
@@ -233,7 +226,7 @@ RigidBody* VehicleController::EnsureVehicle() {
     wheelObjects_.clear();
     for (int i = 0; i < wheelCount(); ++i) {
         Transform* t = transform().Find("Wheel_" + std::to_string(i));
-        wheelObjects_.emplace_back(t);
+        wheelObjects_.emplace_back(t ? &t->gameObject() : nullptr);
     }
     return body;
 }
@@ -459,11 +452,11 @@ void VehicleController::SyncWheelObjects() {
     btTransform chassisInv;
     Vector3 com(0.f);
     for (int i = 0; i < wheelCount() && i < static_cast<int>(wheelObjects_.size()); ++i) {
-        Transform* t = wheelObjects_[static_cast<std::size_t>(i)].get();
-        if (!t) continue;
+        const GameObject* wheel = wheelObjects_[static_cast<std::size_t>(i)].get();
+        if (!wheel) continue;
         // An empty wheel object shows nothing; placing it would only cost.
-        const GameObject& wheel = t->gameObject();
-        if (wheel.children().empty() && wheel.components().size() <= 1) continue;
+        if (wheel->children().empty() && wheel->components().size() <= 1) continue;
+        Transform* t = &wheel->transform();
         if (!framed) {
             framed = true;
             unscaled = glm::length(transform().lossyScale() - Vector3(1.f)) < 1e-4f;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <algorithm>
+#include <cmath>
 #include <limits>
 #include <memory>
 #include <vector>
@@ -85,15 +87,16 @@ public:
     bool repairNow() const { return repairNow_; }
     void repairNow(bool value) { repairNow_ = value; }
 
-    // Inputs, clamped: gas, brake and handbrake 0..1, steer -1 (left) .. 1 (right).
+    // Inputs, clamped: gas, brake and handbrake 0..1, steer -1 (left) .. 1 (right). Drivers
+    // set them every step, so they are written here rather than through a call.
     float gasInput() const { return gasInput_; }
-    void gasInput(float value);
+    void gasInput(float value) { gasInput_ = ClampInput(value, 0.f, 1.f); }
     float brakeInput() const { return brakeInput_; }
-    void brakeInput(float value);
+    void brakeInput(float value) { brakeInput_ = ClampInput(value, 0.f, 1.f); }
     float steerInput() const { return steerInput_; }
-    void steerInput(float value);
+    void steerInput(float value) { steerInput_ = ClampInput(value, -1.f, 1.f); }
     float handbrakeInput() const { return handbrakeInput_; }
-    void handbrakeInput(float value);
+    void handbrakeInput(float value) { handbrakeInput_ = ClampInput(value, 0.f, 1.f); }
 
     // Wheels.
     int wheelCount() const { return static_cast<int>(wheels_.size()); }
@@ -144,6 +147,8 @@ public:
     void OnCollisionExit(const Collision& collision) override;
 
 private:
+    // An input within [lo, hi]; anything not finite reads as none.
+    static float ClampInput(float v, float lo, float hi) { return std::isfinite(v) ? std::clamp(v, lo, hi) : 0.f; }
     // The chassis body once the raycast vehicle stands on it, else null.
     RigidBody* EnsureVehicle();
     void ReleaseVehicle();
@@ -154,7 +159,8 @@ private:
     void SyncWheelObjects();
 
     std::vector<WheelSpec> wheels_;
-    std::vector<Handle<Transform>> wheelObjects_;
+    // The objects, not their transforms: telling an empty one is then one step shorter.
+    std::vector<Handle<GameObject>> wheelObjects_;
     Handle<RigidBody> rigid_;
 
     float engineTorque_ = 3500.f;

@@ -449,7 +449,7 @@ void VehicleController::SyncWheelObjects() {
     // out at the first wheel that shows something: most frames of most trucks have none.
     bool framed = false;
     bool unscaled = false;
-    btTransform chassisInv;
+    btTransform chassisInv = btTransform::getIdentity();
     Vector3 com(0.f);
     for (int i = 0; i < wheelCount() && i < static_cast<int>(wheelObjects_.size()); ++i) {
         const GameObject* wheel = wheelObjects_[static_cast<std::size_t>(i)].get();

@@ -1,4 +1,3 @@
-#include <BulletDynamics/Vehicle/btRaycastVehicle.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -67,6 +66,21 @@ TEST_F(VehicleControllerTest, WheelObjectsWaitForADrawnFrame) {
     engine.framesDrawn = true;
     Steps(engine, 1);
     EXPECT_LT(glm::length(wheel->position() - vc.WheelPosition(0)), 0.05f);
+}
+
+// A wheel object that shows something follows its wheel also when the wheels before it show
+// nothing, and the empty ones are left where they are.
+TEST_F(VehicleControllerTest, OnlyTheWheelObjectsThatShowSomethingArePlaced) {
+    VehicleController& vc = Truck({20.f, 1.f, -10.f});
+    Transform* shown = vc.transform().Find("Wheel_2");
+    Transform* empty = vc.transform().Find("Wheel_0");
+    ASSERT_NE(shown, nullptr);
+    ASSERT_NE(empty, nullptr);
+    shown->gameObject().CreateChild("Tyre");
+    const Vector3 emptyAt = empty->localPosition();
+    Settle();
+    EXPECT_LT(glm::length(shown->position() - vc.WheelPosition(2)), 0.05f);
+    EXPECT_EQ(empty->localPosition(), emptyAt);
 }
 
 TEST_F(VehicleControllerTest, ReachesAndHoldsItsMaximumSpeed) {
@@ -410,37 +424,6 @@ TEST(TruckCollisionTest, RammingTrucksEachSeeTheOtherOnceWithTheClosingSpeed) {
 }
 
 }  // namespace
-
-// Each wheel is driven and braked by its own radius, also when wheels of another size sit
-// between wheels of the same size.
-TEST_F(VehicleControllerTest, EachWheelPullsAndBrakesByItsOwnRadius) {
-    GameObject& root = GameObject::Create("Odd wheels");
-    root.transform().position({0.f, 1.f, 0.f});
-    TruckSpec spec;
-    spec.wheels = spec.DefaultWheels();
-    const float radii[] = {0.6f, 0.6f, 0.9f, 0.6f};
-    ASSERT_EQ(spec.wheels.size(), std::size(radii));
-    for (std::size_t i = 0; i < spec.wheels.size(); ++i) spec.wheels[i].radius = radii[i];
-    VehicleController& vc = VehicleController::BuildTruck(root, spec);
-    vc.autoReverse(false);  // braking at a standstill stays braking
-    Settle();
-    const auto wheel = [&](int i) { return vc.bulletVehicle()->getWheelInfo(i); };
-
-    vc.gasInput(1.f);
-    Steps(engine, 1);
-    ASSERT_FALSE(vc.changingGear());
-    const float pull = wheel(0).m_engineForce * radii[0];
-    ASSERT_GT(pull, 0.f);
-    for (int i = 1; i < 4; ++i) EXPECT_NEAR(wheel(i).m_engineForce * radii[i], pull, pull * 1e-5f) << i;
-
-    vc.gasInput(0.f);
-    vc.brakeInput(1.f);
-    Steps(engine, 1);
-    ASSERT_FALSE(vc.changingGear());
-    EXPECT_EQ(wheel(1).m_brake, wheel(0).m_brake);
-    EXPECT_EQ(wheel(3).m_brake, wheel(0).m_brake);
-    EXPECT_LT(wheel(2).m_brake, wheel(0).m_brake) << "the same torque is a smaller impulse on a larger wheel";
-}
 
 // Off the throttle a truck slows like one, in gear and on fat tyres: from 39 km/h it loses
 // a good part of its speed in 1.5 s, yet rolls on rather than stopping dead.

@@ -1,9 +1,7 @@
 #include "platform/vehicle/VehicleController.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
-#include <cstdint>
 
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
@@ -50,26 +48,6 @@ public:
 private:
     Handle<RigidBody> chassis_;
     WheelRaycaster& rays_;
-};
-
-// numerator / divisor, divided again only when the divisor's bits change (the numerator is
-// the same for every call on one object).
-class DivisionReuse {
-public:
-    float Quotient(float numerator, float divisor) {
-        const std::uint32_t bits = std::bit_cast<std::uint32_t>(divisor);
-        if (!valid_ || bits != divisorBits_) {
-            valid_ = true;
-            divisorBits_ = bits;
-            quotient_ = numerator / divisor;
-        }
-        return quotient_;
-    }
-
-private:
-    bool valid_ = false;
-    std::uint32_t divisorBits_ = 0;
-    float quotient_ = 0.f;
 };
 
 }  // namespace
@@ -336,12 +314,6 @@ void VehicleController::ApplyInputs(RigidBody& body, const Vector3& v, float dt)
         throttle_ <= 0.f && powered > 0 && !changingGear_ ? kEngineBrakeDecel * gearFactor / static_cast<float>(powered)
                                                           : 0.f;
     const float mass = body.mass();
-    // The wheels of a truck mostly share one radius: each division below is made once per
-    // radius (compared to the bit, so a -0 is not taken for a +0) and reused by the next wheel.
-    const float driveTorque = static_cast<float>(direction_) * throttle_ * engineTorque_ * gearFactor;
-    const float brakeTorque = braking * brakeTorque_;
-    DivisionReuse driveForce;
-    DivisionReuse brakeForce;
 
     inContact_ = 0;
     for (int i = 0; i < wheelCount(); ++i) {
@@ -366,9 +338,9 @@ void VehicleController::ApplyInputs(RigidBody& body, const Vector3& v, float dt)
         if (handbraked) grip *= 1.f - 0.5f * handbrake;
         info.m_frictionSlip = grip;
 
-        const float force = spec.powered && powered > 0
-                                ? driveForce.Quotient(driveTorque, spec.radius * static_cast<float>(powered))
-                                : 0.f;
+        const float force = spec.powered && powered > 0 ? static_cast<float>(direction_) * throttle_ * engineTorque_ *
+                                                              gearFactor / (spec.radius * static_cast<float>(powered))
+                                                        : 0.f;
         info.m_engineForce = force;
         info.m_steering = spec.steerable ? steering : 0.f;
         // A driven wheel is not braked; its braking is not worked out.
@@ -376,7 +348,7 @@ void VehicleController::ApplyInputs(RigidBody& body, const Vector3& v, float dt)
             info.m_brake = 0.f;
             continue;
         }
-        float brakeImpulse = brakeForce.Quotient(brakeTorque, spec.radius) * dt;
+        float brakeImpulse = braking * brakeTorque_ / spec.radius * dt;
         if (handbraked) brakeImpulse += handbrake * brakeTorque_ * 2.f / spec.radius * dt;
         // Off the throttle a truck slows like one: its fat tyres' rolling resistance on every
         // wheel, and engine braking through the driven ones, strongest in the low gears (none

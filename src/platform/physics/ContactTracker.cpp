@@ -33,7 +33,7 @@ void ContactTracker::Collect(btCollisionDispatcher& dispatcher) {
 
         // Manifolds mostly keep their slot from step to step: last step's pair, if the slot
         // still holds the same manifold between the same owners. An owner that leaves the
-        // world drops its pairs, which clears these.
+        // world drops its pairs, and with them these entries.
         CachedManifold& cached = manifoldCache_[static_cast<std::size_t>(i)];
         const bool hit =
             cached.manifold == m && cached.owner0 == oa->getUserPointer() && cached.owner1 == ob->getUserPointer();
@@ -170,7 +170,14 @@ int ContactTracker::pairCount() const {
 
 void ContactTracker::ErasePair(std::size_t index) {
     pairs_.erase(pairs_.begin() + static_cast<std::ptrdiff_t>(index));
-    manifoldCache_.clear();
+    // The manifolds of the others still know their pairs: those after it moved down one.
+    for (CachedManifold& c : manifoldCache_) {
+        if (!c.manifold || c.pair < index) continue;
+        if (c.pair == index)
+            c = {};
+        else
+            --c.pair;
+    }
 }
 
 void ContactTracker::DropPairsOf(std::uint64_t entityId) {
@@ -332,8 +339,21 @@ void ContactTracker::Dispatch() {
     }
     dispatching_ = false;
     if (erase) {
+        // Where each pair lands once the dead are gone (a pair ends in most steps of a busy
+        // arena, and the manifolds of all the others still hold): the dead ones' are forgotten.
+        constexpr std::uint32_t kGone = ~std::uint32_t{0};
+        newIndex_.resize(pairs_.size());
+        std::uint32_t kept = 0;
+        for (std::size_t i = 0; i < pairs_.size(); ++i) newIndex_[i] = pairs_[i].dead ? kGone : kept++;
+        for (CachedManifold& c : manifoldCache_) {
+            if (!c.manifold) continue;
+            const std::uint32_t to = c.pair < newIndex_.size() ? newIndex_[c.pair] : kGone;
+            if (to == kGone)
+                c = {};
+            else
+                c.pair = to;
+        }
         std::erase_if(pairs_, [](const Pair& p) { return p.dead; });
-        manifoldCache_.clear();
     }
     DeliverPendingExits();
 }

@@ -88,8 +88,9 @@ private:
     // Sorted by the objects' ids, that is by their creation: contacts are delivered in the
     // same order in every run, so a replay or a second run in one process goes the same way.
     std::vector<Pair> pairs_;
-    // Per manifold slot. Cleared whenever a pair is erased.
+    // Per manifold slot; follows the pairs as they are inserted and erased.
     std::vector<CachedManifold> manifoldCache_;
+    std::vector<std::uint32_t> newIndex_;  // scratch of Dispatch's erase
     // Marks dropped by components called here (the only place contact callbacks are called).
     std::uint64_t marksDropped_ = 0;
     bool dispatching_ = false;

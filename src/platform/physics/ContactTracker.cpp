@@ -33,7 +33,7 @@ void ContactTracker::Collect(btCollisionDispatcher& dispatcher) {
 
         // Manifolds mostly keep their slot from step to step: last step's pair, if the slot
         // still holds the same manifold between the same owners. An owner that leaves the
-        // world drops its pairs, and with them these entries.
+        // world drops its pairs, whose slots then move on a generation: these miss.
         CachedManifold& cached = manifoldCache_[static_cast<std::size_t>(i)];
         const bool hit = cached.manifold == m && cached.owner0 == oa->getUserPointer() &&
                          cached.owner1 == ob->getUserPointer() && slots_[cached.slot].generation == cached.generation;
@@ -76,9 +76,8 @@ void ContactTracker::Collect(btCollisionDispatcher& dispatcher) {
             auto at = std::lower_bound(order_.begin(), order_.end(), key,
                                        [](const Entry& e, const PairKey& k) { return e.key < k; });
             if (at == order_.end() || at->key != key) {
-                const auto place = at - order_.begin();
                 slot = TakeSlot();
-                order_.insert(order_.begin() + place, {key, slot});
+                order_.insert(at, {key, slot});
                 isNew = true;
             } else {
                 slot = at->slot;

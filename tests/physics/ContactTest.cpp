@@ -293,3 +293,42 @@ TEST_F(ContactTest, ListenersJoiningOrLeavingMidContactAreHeardFromThen) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ContactTest, PairsAfterOneThatEndsKeepTheirOwnContacts) {
+    // Balls resting on the ground in a row; the second leaves, by lifting off (its pair ends in
+    // a step) or by being destroyed (dropped between steps). The others' pairs move down the
+    // list and their manifolds change places: each must go on hearing just its own stays.
+    for (const bool destroy : {false, true}) {
+        SCOPED_TRACE(destroy ? "destroyed" : "lifted off");
+        Engine fresh;
+        GameObject& ground = MakeGround();
+        std::vector<ContactRecorder*> balls;
+        for (int i = 0; i < 5; ++i)
+            balls.push_back(&MakeBall("Ball" + std::to_string(i), {2.f * static_cast<float>(i), 0.5f, 0.f})
+                                 .AddComponent<ContactRecorder>());
+        auto& groundLog = ground.AddComponent<ContactRecorder>();
+        Steps(fresh, 10);
+        for (ContactRecorder* b : balls) ASSERT_EQ(b->Count("enter", "Ground"), 1);
+
+        GameObject& leaver = balls[1]->gameObject();
+        if (destroy)
+            Object::Destroy(leaver);
+        else
+            leaver.GetComponent<RigidBody>()->velocity({0.f, 8.f, 0.f});
+        balls.erase(balls.begin() + 1);
+        for (ContactRecorder* b : balls) b->own.clear();
+        groundLog.own.clear();
+        Steps(fresh, 30);
+        EXPECT_EQ(groundLog.Count("exit", "Ball1"), 1);
+        for (ContactRecorder* b : balls) {
+            EXPECT_EQ(b->Count("stay", "Ground"), 30) << b->gameObject().name();
+            EXPECT_EQ(b->Count("exit"), 0) << b->gameObject().name();
+            EXPECT_EQ(groundLog.Count("stay", b->gameObject().name()), 30);
+        }
+        EXPECT_EQ(groundLog.Count("enter"), 0);
+    }
+}
+
+}  // namespace

@@ -33,12 +33,12 @@ void ContactTracker::Collect(btCollisionDispatcher& dispatcher) {
 
         // Manifolds mostly keep their slot from step to step: last step's pair, if the slot
         // still holds the same manifold between the same owners. An owner that leaves the
-        // world drops its pairs, which clears these.
+        // world drops its pairs, whose slots then move on a generation: these miss.
         CachedManifold& cached = manifoldCache_[static_cast<std::size_t>(i)];
-        const bool hit =
-            cached.manifold == m && cached.owner0 == oa->getUserPointer() && cached.owner1 == ob->getUserPointer();
+        const bool hit = cached.manifold == m && cached.owner0 == oa->getUserPointer() &&
+                         cached.owner1 == ob->getUserPointer() && slots_[cached.slot].generation == cached.generation;
         bool swapped = cached.swapped;
-        std::size_t index = cached.pair;
+        std::uint32_t slot = cached.slot;
         bool isNew = false;
         Component* ea = nullptr;
         Component* eb = nullptr;
@@ -73,20 +73,23 @@ void ContactTracker::Collect(btCollisionDispatcher& dispatcher) {
 
         if (!hit) {
             const PairKey key{ea->instanceId(), eb->instanceId()};
-            auto at = std::lower_bound(pairs_.begin(), pairs_.end(), key,
-                                       [](const Pair& p, const PairKey& k) { return p.key < k; });
-            index = static_cast<std::size_t>(at - pairs_.begin());
-            if (at == pairs_.end() || at->key != key) {
-                pairs_.emplace(at);
+            auto at = std::lower_bound(order_.begin(), order_.end(), key,
+                                       [](const Entry& e, const PairKey& k) { return e.key < k; });
+            if (at == order_.end() || at->key != key) {
+                slot = TakeSlot();
+                order_.insert(at, {key, slot});
                 isNew = true;
-                // The pairs after it moved up one.
-                for (CachedManifold& c : manifoldCache_)
-                    if (c.manifold && c.pair >= index) ++c.pair;
+            } else {
+                slot = at->slot;
             }
-            cached = {m, swapped ? ob->getUserPointer() : oa->getUserPointer(),
-                      swapped ? oa->getUserPointer() : ob->getUserPointer(), static_cast<std::uint32_t>(index), swapped};
+            cached = {m,
+                      swapped ? ob->getUserPointer() : oa->getUserPointer(),
+                      swapped ? oa->getUserPointer() : ob->getUserPointer(),
+                      slot,
+                      slots_[slot].generation,
+                      swapped};
         }
-        Pair& pair = pairs_[index];
+        Pair& pair = slots_[slot];
         if (isNew) {
             auto fill = [](Side& s, Component* e, const btCollisionObject* o) {
                 s.entity = Handle<Component>(e);
@@ -97,7 +100,6 @@ void ContactTracker::Collect(btCollisionDispatcher& dispatcher) {
                 s.tag = e->gameObject().tag();
                 s.name = e->gameObject().name();
             };
-            pair.key = {ea->instanceId(), eb->instanceId()};
             fill(pair.a, ea, oa);
             fill(pair.b, eb, ob);
             pair.trigger = trigger;
@@ -165,17 +167,43 @@ void ContactTracker::Collect(btCollisionDispatcher& dispatcher) {
 }
 
 int ContactTracker::pairCount() const {
-    return static_cast<int>(std::count_if(pairs_.begin(), pairs_.end(), [](const Pair& p) { return !p.dead; }));
+    return static_cast<int>(
+        std::count_if(order_.begin(), order_.end(), [&](const Entry& e) { return !slots_[e.slot].dead; }));
+}
+
+std::uint32_t ContactTracker::TakeSlot() {
+    if (freeSlots_.empty()) {
+        slots_.emplace_back();
+        return static_cast<std::uint32_t>(slots_.size() - 1);
+    }
+    const std::uint32_t slot = freeSlots_.back();
+    freeSlots_.pop_back();
+    return slot;
+}
+
+void ContactTracker::FreeSlot(std::uint32_t slot) {
+    Pair& p = slots_[slot];
+    // As a new pair, but the contact lists keep their room; the manifolds that knew it miss.
+    std::vector<ContactPoint> pointsA = std::move(p.forA.contacts());
+    std::vector<ContactPoint> pointsB = std::move(p.forB.contacts());
+    pointsA.clear();
+    pointsB.clear();
+    const std::uint32_t generation = p.generation + 1;
+    p = Pair{};
+    p.generation = generation;
+    p.forA.contacts() = std::move(pointsA);
+    p.forB.contacts() = std::move(pointsB);
+    freeSlots_.push_back(slot);
 }
 
 void ContactTracker::ErasePair(std::size_t index) {
-    pairs_.erase(pairs_.begin() + static_cast<std::ptrdiff_t>(index));
-    manifoldCache_.clear();
+    FreeSlot(order_[index].slot);
+    order_.erase(order_.begin() + static_cast<std::ptrdiff_t>(index));
 }
 
 void ContactTracker::DropPairsOf(std::uint64_t entityId) {
-    for (std::size_t i = 0; i < pairs_.size();) {
-        Pair& p = pairs_[i];
+    for (std::size_t i = 0; i < order_.size();) {
+        Pair& p = slots_[order_[i].slot];
         if (p.dead || (p.a.entityId != entityId && p.b.entityId != entityId)) {
             ++i;
             continue;
@@ -306,8 +334,8 @@ void ContactTracker::Dispatch() {
     // Callbacks never add pairs (only Collect does) and pairs dropped meanwhile are only marked
     // dead until the pass ends, so the references below hold.
     bool erase = false;
-    for (std::size_t i = 0; i < pairs_.size(); ++i) {
-        Pair& p = pairs_[i];
+    for (std::size_t i = 0; i < order_.size(); ++i) {
+        Pair& p = slots_[order_[i].slot];
         if (p.dead) {
             erase = true;
             continue;
@@ -332,8 +360,14 @@ void ContactTracker::Dispatch() {
     }
     dispatching_ = false;
     if (erase) {
-        std::erase_if(pairs_, [](const Pair& p) { return p.dead; });
-        manifoldCache_.clear();
+        std::size_t kept = 0;
+        for (const Entry& e : order_) {
+            if (slots_[e.slot].dead)
+                FreeSlot(e.slot);
+            else
+                order_[kept++] = e;
+        }
+        order_.resize(kept);
     }
     DeliverPendingExits();
 }

@@ -52,7 +52,7 @@ private:
     using PairKey = std::pair<std::uint64_t, std::uint64_t>;
     // What every step reads comes first, in one cache line.
     struct alignas(64) Pair {
-        PairKey key;
+        std::uint32_t generation = 0;  // moves on whenever the slot is freed
         bool trigger = false;
         bool touching = false;    // seen this step
         bool delivered = false;   // enter has gone out
@@ -62,13 +62,19 @@ private:
         Side a, b;
         Collision forA, forB;  // last data, for stay/exit
     };
+    // A touching pair in the order of delivery; the pair itself stays in its slot.
+    struct Entry {
+        PairKey key;
+        std::uint32_t slot = 0;
+    };
     // Where a manifold slot's pair was last step, known by the manifold and its two owners
-    // (in the manifold's order): compared, never followed.
+    // (in the manifold's order) and by the pair slot's generation: compared, never followed.
     struct CachedManifold {
         const void* manifold = nullptr;
         const void* owner0 = nullptr;
         const void* owner1 = nullptr;
-        std::uint32_t pair = 0;
+        std::uint32_t slot = 0;
+        std::uint32_t generation = 0;
         bool swapped = false;
     };
 
@@ -83,12 +89,18 @@ private:
     // `data` is filled in with the other side's pointers before the callbacks see it.
     void Deliver(const Side& to, Listening& heard, const Side& other, Collision* data, int kind, bool trigger,
                  const Pair* pair = nullptr);
+    // Takes the pair at `index` of order_ out.
     void ErasePair(std::size_t index);
+    std::uint32_t TakeSlot();
+    void FreeSlot(std::uint32_t slot);
 
     // Sorted by the objects' ids, that is by their creation: contacts are delivered in the
     // same order in every run, so a replay or a second run in one process goes the same way.
-    std::vector<Pair> pairs_;
-    // Per manifold slot. Cleared whenever a pair is erased.
+    // Pairs come and go in most steps of a busy arena: only these small entries move then.
+    std::vector<Entry> order_;
+    std::vector<Pair> slots_;
+    std::vector<std::uint32_t> freeSlots_;
+    // Per manifold slot.
     std::vector<CachedManifold> manifoldCache_;
     // Marks dropped by components called here (the only place contact callbacks are called).
     std::uint64_t marksDropped_ = 0;

@@ -35,6 +35,16 @@ struct AIFixture : ::testing::Test {
     }
 };
 
+// A waypoint's index is taken modulo the loop's length, either side of it.
+TEST_F(AIFixture, WaypointIndicesWrapRoundTheLoop) {
+    const std::vector<Vector3> points = {{0, 0, 10}, {10, 0, 0}, {0, 0, -10}};
+    const WaypointContainer& loop = Loop(points);
+    const struct {
+        int index, expected;
+    } cases[] = {{0, 0}, {2, 2}, {3, 0}, {4, 1}, {-1, 2}, {-3, 0}, {-4, 2}, {7, 1}};
+    for (const auto& c : cases) EXPECT_LT(glm::distance(loop.Point(c.index), points[c.expected]), 1e-4f) << c.index;
+}
+
 TEST_F(AIFixture, FollowsTheWaypointLoopRoundAndStartsOver) {
     const std::vector<Vector3> points = {{0, 0, 40}, {40, 0, 80}, {0, 0, 120}, {-40, 0, 80}};
     Loop(points);

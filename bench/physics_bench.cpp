@@ -311,7 +311,7 @@ struct MirrorArena : BareWorld {
     std::size_t written = 0, replayed = 0;
     std::int64_t lastFrame = -1;  // our engine's frame at the latest recording
     bool outOfStep = false;       // a frame of ours stepped Bullet other than once, or a replay found none
-    bool unlike = false;                  // our world holds other objects, or in another order
+    bool unlike = false;          // our world holds other objects, or in another order
 
     // Our world's object that the next body here stands for; null when there is none.
     const btCollisionObject* Twin() const {
@@ -481,8 +481,7 @@ void BM_BareBulletStep(benchmark::State& state) {
 // total time in microseconds. `notOurs` (if given) counts time spent inside our steps on the
 // benchmark's own work, which is left out.
 template <class Bare>
-double Alternate(benchmark::State& state, OurArena& ours, Bare& bare, const double* notOurs = nullptr,
-                 int block = 1) {
+double Alternate(benchmark::State& state, OurArena& ours, Bare& bare, const double* notOurs = nullptr, int block = 1) {
     using Clock = std::chrono::steady_clock;
     double oursTime = 0, bareTime = 0;
     for (auto _ : state) {
@@ -570,7 +569,6 @@ void BM_DrivenLayerRatio(benchmark::State& state) {
     state.counters["on_navmesh"] = ours.engine.System<NavCrowd>().placedCount();
 }
 
-
 // The control for the turns' size: two identical mirrors of one of our runs, taking turns
 // as BM_DrivenLayerRatio's worlds do. Any difference is the turns' doing, not the worlds'.
 void BM_MirrorAgainstMirror(benchmark::State& state) {
@@ -606,6 +604,7 @@ void BM_MirrorAgainstMirror(benchmark::State& state) {
     state.counters["second_us"] = tb / n;
     state.counters["second_per_first"] = ta > 0 ? tb / ta : 0;
 }
+
 // Ours with driven opponents against bare Bullet with constant inputs, stepped alternately.
 void BM_DrivenAgainstConstantInputsRatio(benchmark::State& state) {
     const int opponents = static_cast<int>(state.range(0));

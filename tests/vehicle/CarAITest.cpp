@@ -39,9 +39,7 @@ struct AIFixture : ::testing::Test {
 TEST_F(AIFixture, WaypointIndicesWrapRoundTheLoop) {
     const std::vector<Vector3> points = {{0, 0, 10}, {10, 0, 0}, {0, 0, -10}};
     const WaypointContainer& loop = Loop(points);
-    const struct {
-        int index, expected;
-    } cases[] = {{0, 0}, {2, 2}, {3, 0}, {4, 1}, {-1, 2}, {-3, 0}, {-4, 2}, {7, 1}};
+    const struct { int index, expected; } cases[] = {{0, 0}, {2, 2}, {3, 0}, {4, 1}, {-1, 2}, {-3, 0}, {-4, 2}, {7, 1}};
     for (const auto& c : cases) EXPECT_LT(glm::distance(loop.Point(c.index), points[c.expected]), 1e-4f) << c.index;
 }
 

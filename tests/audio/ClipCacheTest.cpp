@@ -5,7 +5,7 @@
 
 #include "audio/ClipLibrary.h"
 #include "platform/audio/ClipCache.h"
-#include "services/TempDir.h"
+#include "support/TempDir.h"
 
 using namespace engine;
 

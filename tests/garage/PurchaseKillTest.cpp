@@ -4,7 +4,7 @@
 
 #include "GarageFixture.h"
 #include "platform/core/LogCapture.h"
-#include "services/TempDir.h"
+#include "support/TempDir.h"
 #include "support/KilledMidWrite.h"
 
 using namespace engine;

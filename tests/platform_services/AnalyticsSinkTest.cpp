@@ -6,7 +6,7 @@
 #include "platform/services/AnalyticsFileSink.h"
 #include "platform/services/AnalyticsRecorder.h"
 #include "platform/services/FakeWallClock.h"
-#include "services/TempDir.h"
+#include "support/TempDir.h"
 
 using namespace engine;
 

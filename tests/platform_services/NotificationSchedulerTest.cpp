@@ -11,7 +11,7 @@
 #include "platform/services/FakeWallClock.h"
 #include "platform/services/NotificationScheduler.h"
 #include "services/SmallFileSystem.h"
-#include "services/TempDir.h"
+#include "support/TempDir.h"
 
 using namespace engine;
 

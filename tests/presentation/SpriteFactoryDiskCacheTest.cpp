@@ -5,7 +5,7 @@
 #include <string>
 
 #include "presentation/SpriteFactory.h"
-#include "services/TempDir.h"
+#include "support/TempDir.h"
 
 namespace fs = std::filesystem;
 

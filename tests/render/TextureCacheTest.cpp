@@ -5,7 +5,7 @@
 #include <string>
 
 #include "platform/render/TextureCache.h"
-#include "services/TempDir.h"
+#include "support/TempDir.h"
 
 using namespace engine;
 namespace fs = std::filesystem;

@@ -12,7 +12,7 @@
 #include "platform/ui/RectTransform.h"
 #include "progress/Constants.h"
 #include "rewards/DailyBonus.h"
-#include "services/TempDir.h"
+#include "support/TempDir.h"
 #include "support/KilledMidWrite.h"
 
 using namespace engine;

@@ -12,7 +12,7 @@
 #include "rewards/DailyBonusLadder.h"
 #include "levelplay/GameData.h"
 #include "rewards/FlipCardTable.h"
-#include "services/TempDir.h"
+#include "support/TempDir.h"
 
 using namespace engine;
 using nlohmann::json;

@@ -8,7 +8,7 @@
 
 #include "platform/services/AssetPath.h"
 #include "services/ScopedEnv.h"
-#include "services/TempDir.h"
+#include "support/TempDir.h"
 
 namespace fs = std::filesystem;
 using engine::AssetPath;

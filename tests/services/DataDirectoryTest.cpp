@@ -5,7 +5,7 @@
 #include <filesystem>
 
 #include "ScopedEnv.h"
-#include "TempDir.h"
+#include "support/TempDir.h"
 #include "platform/core/LogCapture.h"
 #include "platform/services/AnalyticsFileSink.h"
 #include "platform/services/DataDirectory.h"

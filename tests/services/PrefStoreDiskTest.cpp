@@ -5,7 +5,7 @@
 #include <string>
 
 #include "SmallFileSystem.h"
-#include "TempDir.h"
+#include "support/TempDir.h"
 #include "platform/core/LogCapture.h"
 #include "platform/services/PrefStore.h"
 

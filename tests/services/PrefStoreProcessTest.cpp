@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "RawDatabase.h"
-#include "TempDir.h"
+#include "support/TempDir.h"
 #include "platform/core/LogCapture.h"
 #include "platform/services/PrefStore.h"
 

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "RawDatabase.h"
-#include "TempDir.h"
+#include "support/TempDir.h"
 #include "platform/core/LogCapture.h"
 #include "platform/services/PrefStore.h"
 

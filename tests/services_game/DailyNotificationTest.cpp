@@ -5,7 +5,7 @@
 #include "platform/services/FakeWallClock.h"
 #include "platform/services/NotificationScheduler.h"
 #include "rewards/DailyNotification.h"
-#include "services/TempDir.h"
+#include "support/TempDir.h"
 
 using namespace engine;
 

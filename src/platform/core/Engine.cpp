@@ -68,7 +68,8 @@ void Engine::Guarded(Component& c, const char* what, const std::function<void()>
 // Not through Guarded: the frame phases are the hot path and call straight into the component.
 // Components that go live during the phase wait for the next one, as they always have.
 template <class Fn>
-void Engine::RunPhase(int phase, Fn&& fn) {
+void Engine::RunPhase(Component::FramePhase framePhase, Fn&& fn) {
+    const int phase = static_cast<int>(framePhase);
     const std::uint16_t bit = Component::kPhaseBits[phase];
     std::vector<PhaseEntry>& list = phases_[phase];
     const std::size_t count = list.size();
@@ -112,36 +113,38 @@ void Engine::Tick(float seconds) {
         }
         clock_.fixedTime += fixed;
         clock_.inFixedStep = true;
-        RunPhase(0, [](Component& c) { c.FixedUpdate(); });
-        RunSystems(0, [dt = clock_.fixedDelta](EngineSystem& s) { s.FixedStep(dt); });
+        RunPhase(Component::FramePhase::FixedUpdate, [](Component& c) { c.FixedUpdate(); });
+        RunSystems(EngineSystem::Hook::FixedStep, [dt = clock_.fixedDelta](EngineSystem& s) { s.FixedStep(dt); });
         clock_.inFixedStep = false;
         ++steps;
     }
 
     RunPendingStarts();
-    RunPhase(1, [](Component& c) { c.Update(); });
-    RunSystems(1, [](EngineSystem& s) { s.Update(); });
+    RunPhase(Component::FramePhase::Update, [](Component& c) { c.Update(); });
+    RunSystems(EngineSystem::Hook::Update, [](EngineSystem& s) { s.Update(); });
     ResumeRoutines();
-    RunPhase(2, [](Component& c) { c.LateUpdate(); });
-    RunSystems(2, [](EngineSystem& s) { s.LateUpdate(); });
-    RunSystems(3, [](EngineSystem& s) { s.BeforeGUI(); });
-    RunPhase(3, [](Component& c) { c.OnGUI(); });
+    RunPhase(Component::FramePhase::LateUpdate, [](Component& c) { c.LateUpdate(); });
+    RunSystems(EngineSystem::Hook::LateUpdate, [](EngineSystem& s) { s.LateUpdate(); });
+    RunSystems(EngineSystem::Hook::BeforeGUI, [](EngineSystem& s) { s.BeforeGUI(); });
+    RunPhase(Component::FramePhase::OnGUI, [](Component& c) { c.OnGUI(); });
 
     FlushDestroyQueue();
-    RunSystems(4, [](EngineSystem& s) { s.EndOfFrame(); });
+    RunSystems(EngineSystem::Hook::EndOfFrame, [](EngineSystem& s) { s.EndOfFrame(); });
     ProcessSceneLoads();
     Compact();
     inFrame_ = false;
 }
 
 template <class Fn>
-void Engine::RunSystems(int hook, Fn&& fn) {
+void Engine::RunSystems(EngineSystem::Hook systemHook, Fn&& fn) {
+    const int hook = static_cast<int>(systemHook);
     if (systemsDirty_) {
         systemsDirty_ = false;
         for (int h = 0; h < EngineSystem::kHookCount; ++h) {
             systemHooks_[h].clear();
             for (auto& entry : systems_)
-                if (entry.second->implemented_ & EngineSystem::kHookBits[h]) systemHooks_[h].push_back(entry.second.get());
+                if (entry.second->implemented_ & EngineSystem::kHookBits[h])
+                    systemHooks_[h].push_back(entry.second.get());
         }
     }
     const std::uint8_t bit = EngineSystem::kHookBits[hook];

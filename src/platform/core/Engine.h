@@ -92,7 +92,7 @@ private:
     void ResumeRoutines();
     void RunPendingStarts();
     template <class Fn>
-    void RunPhase(int phase, Fn&& fn);
+    void RunPhase(Component::FramePhase phase, Fn&& fn);
     void FlushDestroyQueue();
     void DestroyGameObject(GameObject& go);
     void DestroyComponent(Component& c);
@@ -102,9 +102,9 @@ private:
     void NoteConstructed(GameObject& go);
     void EndConstruction();
     void Compact();
-    // Calls one hook (an EngineSystem::kHookBits index) on the systems that implement it.
+    // Calls one hook on the systems that implement it.
     template <class Fn>
-    void RunSystems(int hook, Fn&& fn);
+    void RunSystems(EngineSystem::Hook hook, Fn&& fn);
     // Runs a callback; an exception is logged and does not stop the frame.
     void Guarded(Component& c, const char* what, const std::function<void()>& fn);
 

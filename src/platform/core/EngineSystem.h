@@ -29,7 +29,8 @@ private:
 
     static constexpr std::uint8_t kFixedStepBit = 1, kUpdateBit = 2, kLateUpdateBit = 4, kBeforeGUIBit = 8,
                                   kEndOfFrameBit = 16;
-    // The engine's hook lists, by index: FixedStep, Update, LateUpdate, BeforeGUI, EndOfFrame.
+    // The engine's hook lists, in the order a frame runs them.
+    enum class Hook { FixedStep, Update, LateUpdate, BeforeGUI, EndOfFrame };
     static constexpr int kHookCount = 5;
     static constexpr std::uint8_t kHookBits[kHookCount] = {kFixedStepBit, kUpdateBit, kLateUpdateBit, kBeforeGUIBit,
                                                            kEndOfFrameBit};

@@ -39,7 +39,6 @@ public:
     bool Nearest(const Vector3& point, const Vector3& halfExtents, std::uint64_t& ref, Vector3& onMesh) const;
 
 private:
-
     dtNavMesh* mesh_;
     dtNavMeshQuery* query_;
     float climb_ = -1.f;  // the tiles' climbing height; negative when they differ

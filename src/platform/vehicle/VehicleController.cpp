@@ -310,29 +310,25 @@ void VehicleController::ApplyInputs(RigidBody& body, const Vector3& v, float dt)
     const float steering = steerAngle_ * math::kDeg2Rad;
     const float rolling = rollingPerWheel_;
     // Engine braking per driven wheel, the same for each of them.
-    const float engineBrake =
-        throttle_ <= 0.f && powered > 0 && !changingGear_ ? kEngineBrakeDecel * gearFactor / static_cast<float>(powered)
-                                                          : 0.f;
+    const float engineBrake = throttle_ <= 0.f && powered > 0 && !changingGear_
+                                  ? kEngineBrakeDecel * gearFactor / static_cast<float>(powered)
+                                  : 0.f;
     const float mass = body.mass();
 
-    inContact_ = 0;
     for (int i = 0; i < wheelCount(); ++i) {
         const WheelSpec& spec = wheels_[static_cast<std::size_t>(i)];
         // Written straight into Bullet's wheel: its setters do only this, one call each.
         btWheelInfo& info = vehicle_->m_wheelInfo[i];
         float grip = spec.frictionSlip * preset.gripScale * (spec.steerable ? 1.f : preset.rearGripScale);
-        if (info.m_raycastInfo.m_isInContact) {
-            ++inContact_;
-            if (Collider* ground = raycaster_->Hit(i)) {
-                const PhysicMaterial& material = ground->material();
-                if (material.friction != frictionOf_) {
-                    frictionOf_ = material.friction;
-                    frictionGrip_ = std::clamp(material.friction / 0.6f, 0.15f, 1.5f);
-                }
-                grip *= frictionGrip_;
-                groundDrag += material.extraDrag;
-                ++grounded;
+        if (Collider* ground = WheelGroundCollider(i)) {
+            const PhysicMaterial& material = ground->material();
+            if (material.friction != frictionOf_) {
+                frictionOf_ = material.friction;
+                frictionGrip_ = std::clamp(material.friction / 0.6f, 0.15f, 1.5f);
             }
+            grip *= frictionGrip_;
+            groundDrag += material.extraDrag;
+            ++grounded;
         }
         const bool handbraked = !spec.steerable && handbrake > 0.f;
         if (handbraked) grip *= 1.f - 0.5f * handbrake;
@@ -374,7 +370,7 @@ void VehicleController::ApplyInputs(RigidBody& body, const Vector3& v, float dt)
 
 void VehicleController::Stabilise(RigidBody& body, const Vector3& up) {
     // In the air only: ease pitch and roll towards level so jumps end on the wheels.
-    if (body.isKinematic() || inContact_ > 0) return;
+    if (body.isKinematic() || groundedWheelCount() > 0) return;
     const float k = DrivingPreset::For(behaviorType).stability;
     const Vector3 axis = glm::cross(up, math::Up());
     const Vector3 w = body.angularVelocity();

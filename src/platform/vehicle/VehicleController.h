@@ -196,7 +196,6 @@ private:
     float handbrakeInput_ = 0.f;
 
     int poweredWheels_ = 0;
-    int inContact_ = 0;  // wheels touching anything, as of the last step's inputs
     // Kept results of the step's divisions, each with the value it was worked out for.
     float rollingPerWheel_ = 0.f;
     float bandFor_ = std::numeric_limits<float>::quiet_NaN();

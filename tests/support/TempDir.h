@@ -15,7 +15,7 @@ namespace engine::test {
 class TempDir {
 public:
     TempDir() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "kt-services-XXXXXX").string();
+        std::string pattern = (std::filesystem::temp_directory_path() / "kt-test-XXXXXX").string();
         if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
         path_ = pattern;
     }

@@ -1,5 +1,4 @@
 #include <benchmark/benchmark.h>
-
 #include <btBulletDynamicsCommon.h>
 
 #include <chrono>
@@ -35,8 +34,8 @@ int HeaviestLevel(int mode) {
         std::string error;
         auto level = LevelFile::Load(LevelFile::Path(mode, n), mode, error);
         if (!level) continue;
-        const int weight = static_cast<int>(level->opponents.size() * 20 + level->props.size() * 2 + level->blocks.size() +
-                                            level->ramps.size());
+        const int weight = static_cast<int>(level->opponents.size() * 20 + level->props.size() * 2 +
+                                            level->blocks.size() + level->ramps.size());
         if (weight > bestWeight) bestWeight = weight, best = n;
     }
     return best;
@@ -86,8 +85,8 @@ constexpr int kMeasuredFrames = static_cast<int>(kMeasuredSeconds * 60.f);
 void Label(benchmark::State& state, int level, double gameSecondsPerIteration) {
     state.SetLabel("level " + std::to_string(level));
     // Game seconds simulated per wall second: the multiple of real time.
-    state.counters["x_realtime"] =
-        benchmark::Counter(static_cast<double>(state.iterations()) * gameSecondsPerIteration, benchmark::Counter::kIsRate);
+    state.counters["x_realtime"] = benchmark::Counter(static_cast<double>(state.iterations()) * gameSecondsPerIteration,
+                                                      benchmark::Counter::kIsRate);
 }
 
 // Thirty seconds of the whole game, 1/60 s frames: the driver, the opponents, combat, HUD

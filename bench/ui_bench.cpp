@@ -8,9 +8,9 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
-#include "presentation/SpriteFactory.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UISystem.h"
+#include "presentation/SpriteFactory.h"
 
 using namespace engine;
 

@@ -1,7 +1,7 @@
 #include "audio/SoundManager.h"
 
-#include "platform/audio/AudioSource.h"
 #include "audio/ClipLibrary.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/services/PrefStore.h"

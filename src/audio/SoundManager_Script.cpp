@@ -2,9 +2,9 @@
 
 #include <string>
 
+#include "audio/ClipLibrary.h"
 #include "platform/audio/AudioListener.h"
 #include "platform/audio/AudioSource.h"
-#include "audio/ClipLibrary.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Transform.h"
@@ -127,9 +127,10 @@ void SoundManager_Script::AssignLibraryClipsForPlay() {
 
 const std::vector<std::string_view>& SoundManager_Script::PlayClipNames() {
     static const std::vector<std::string_view> names = {
-        ClipLibrary::kGameplayMusic, ClipLibrary::kButtonClick, ClipLibrary::kLevelFail,  ClipLibrary::kLevelComplete,
-        ClipLibrary::kCoin,          ClipLibrary::kPowerUp,     ClipLibrary::kUnlock,     ClipLibrary::kWhoosh,
-        ClipLibrary::kBoost,         ClipLibrary::kEngineLoop,  ClipLibrary::kCountdownBeep, ClipLibrary::kCountdownGo};
+        ClipLibrary::kGameplayMusic, ClipLibrary::kButtonClick,   ClipLibrary::kLevelFail,
+        ClipLibrary::kLevelComplete, ClipLibrary::kCoin,          ClipLibrary::kPowerUp,
+        ClipLibrary::kUnlock,        ClipLibrary::kWhoosh,        ClipLibrary::kBoost,
+        ClipLibrary::kEngineLoop,    ClipLibrary::kCountdownBeep, ClipLibrary::kCountdownGo};
     return names;
 }
 

@@ -68,8 +68,7 @@ inline Lanes Turn(const Quaternion& q, const Lanes& v) {
     const F4 qx = Splat(q.x), qy = Splat(q.y), qz = Splat(q.z), qw = Splat(q.w), two = Splat(2.f);
     const Lanes uv{qy * v.z - v.y * qz, qz * v.x - v.z * qx, qx * v.y - v.x * qy};
     const Lanes uuv{qy * uv.z - uv.y * qz, qz * uv.x - uv.z * qx, qx * uv.y - uv.x * qy};
-    return {v.x + ((uv.x * qw) + uuv.x) * two, v.y + ((uv.y * qw) + uuv.y) * two,
-            v.z + ((uv.z * qw) + uuv.z) * two};
+    return {v.x + ((uv.x * qw) + uuv.x) * two, v.y + ((uv.y * qw) + uuv.y) * two, v.z + ((uv.z * qw) + uuv.z) * two};
 }
 
 bool UsableDent(const Vector3& impact, float cos, const DeformableMesh::Settings& s) {

@@ -71,9 +71,8 @@ private:
     std::uint32_t NextMark();
     // Moves the vertices of the gathered buckets near one contact point; returns how many
     // moved and the largest squared offset from the undamaged place among them.
-    int DentAt(const engine::Vector3& p, const engine::Quaternion& turn, const engine::Vector3& localVector,
-               float cos, const engine::Quaternion& rot, const Settings& s, std::uint32_t changedMark,
-               float& offset2);
+    int DentAt(const engine::Vector3& p, const engine::Quaternion& turn, const engine::Vector3& localVector, float cos,
+               const engine::Quaternion& rot, const Settings& s, std::uint32_t changedMark, float& offset2);
     void Publish(std::span<const std::uint32_t> changed);
     std::uint32_t CellHash(int x, int y, int z) const;
 

@@ -28,8 +28,8 @@ void LevelTaskFreeStyle::Configure(const LevelData::FreeStyleTask& task) {
 }
 
 LevelData::FreeStyleTask LevelTaskFreeStyle::Snapshot() const {
-    return {isPointLevel, PointsRequired, isFlipLevel, FlipRequired, IsJumpLevel, JumpRequired, ObjectiveCount,
-            EarnedReward};
+    return {isPointLevel, PointsRequired, isFlipLevel,    FlipRequired,
+            IsJumpLevel,  JumpRequired,   ObjectiveCount, EarnedReward};
 }
 
 int LevelTaskFreeStyle::StepsOf(const LevelData::FreeStyleTask& t) {
@@ -38,15 +38,21 @@ int LevelTaskFreeStyle::StepsOf(const LevelData::FreeStyleTask& t) {
 }
 
 bool LevelTaskFreeStyle::Validate(const LevelData::FreeStyleTask& t, std::string& error) {
-    if (t.isPointLevel && t.PointsRequired <= 0) error = "PointsRequired must be above 0 for a points level";
-    else if (t.isFlipLevel && t.FlipRequired <= 0) error = "FlipRequired must be above 0 for a flip level";
-    else if (t.IsJumpLevel && t.JumpRequired <= 0) error = "JumpRequired must be above 0 for a jump level";
-    else if (t.ObjectiveCount <= 0) error = "ObjectiveCount must be above 0";
+    if (t.isPointLevel && t.PointsRequired <= 0)
+        error = "PointsRequired must be above 0 for a points level";
+    else if (t.isFlipLevel && t.FlipRequired <= 0)
+        error = "FlipRequired must be above 0 for a flip level";
+    else if (t.IsJumpLevel && t.JumpRequired <= 0)
+        error = "JumpRequired must be above 0 for a jump level";
+    else if (t.ObjectiveCount <= 0)
+        error = "ObjectiveCount must be above 0";
     else if (t.ObjectiveCount != StepsOf(t))
         error = "ObjectiveCount " + std::to_string(t.ObjectiveCount) + " does not match the goals (" +
                 std::to_string(StepsOf(t)) + ")";
-    else if (t.EarnedReward < 0) error = "EarnedReward must not be negative";
-    else return true;
+    else if (t.EarnedReward < 0)
+        error = "EarnedReward must not be negative";
+    else
+        return true;
     return false;
 }
 

@@ -38,8 +38,7 @@ void TruckContactStep::HandleContact(VehicleController& vc, const Collision& col
     isCollisionEnter = true;
     StartRoutine(ResetCollision(), "ResetCollision");
     vc.ContactSparks(collision);
-    if (collision.contactCount() == 0 || glm::length(collision.relativeVelocity()) < vc.minimumCollisionForce())
-        return;
+    if (collision.contactCount() == 0 || glm::length(collision.relativeVelocity()) < vc.minimumCollisionForce()) return;
     vc.CrashSound(collision);
     if (!CompareTag("Player")) return;
     if (Constant::modeID != 2 && collision.CompareTag("Enemy")) DamageRule(collision);

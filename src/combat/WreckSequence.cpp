@@ -33,6 +33,5 @@ Routine WreckSequence::HideCar(Handle<HealthScript> health) {
         }
         co_await WaitRealSeconds(3.f);
     }
-    if (Engine::Current().activeScene().name() == Constant::HomeScreen || CompareTag("Enemy"))
-        Destroy(gameObject());
+    if (Engine::Current().activeScene().name() == Constant::HomeScreen || CompareTag("Enemy")) Destroy(gameObject());
 }

@@ -3,19 +3,19 @@
 #include <functional>
 #include <string>
 
+#include "audio/ClipLibrary.h"
 #include "content/UiKit.h"
 #include "levelplay/TruckCatalogue.h"
 #include "menu/MainMenuScript.h"
 #include "menu/TimeManagement.h"
-#include "audio/ClipLibrary.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
-#include "presentation/SpriteFactory.h"
 #include "platform/ui/Text.h"
+#include "presentation/SpriteFactory.h"
 #include "rewards/BundledWrites.h"
 #include "rewards/CoinAnimationManager.h"
 #include "rewards/DailyBonus.h"
@@ -79,8 +79,8 @@ void BuildDailyBonus(const BonusSlots& slots) {
     for (int i = 0; i < n; ++i) {
         const auto& e = ladder->entries[static_cast<std::size_t>(i)];
         const float x = (static_cast<float>(i) - static_cast<float>(n - 1) * 0.5f) * (tile + 16.f);
-        RectTransform& rt = UiKit::Widget(plate, "Day" + std::to_string(i + 1), {0.5f, 0.5f}, {0.5f, 0.5f}, {x, 10.f},
-                                          {tile, 300.f});
+        RectTransform& rt =
+            UiKit::Widget(plate, "Day" + std::to_string(i + 1), {0.5f, 0.5f}, {0.5f, 0.5f}, {x, 10.f}, {tile, 300.f});
         Image& face = UiKit::Plate(rt, Vector4(1.f), 22);
         face.color(e.color);
         auto& button = rt.gameObject().AddComponent<Button>();
@@ -90,11 +90,11 @@ void BuildDailyBonus(const BonusSlots& slots) {
         });
         UiKit::Label(rt.gameObject(), "Day", {0.5f, 1.f}, {0.5f, 1.f}, {0.f, -10.f}, {tile, 50.f},
                      "DAY " + std::to_string(i + 1), 36, TextAnchor::MiddleCenter);
-        RectTransform& icon = UiKit::Widget(rt.gameObject(), "Icon", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.f, 10.f}, {110.f, 110.f});
+        RectTransform& icon =
+            UiKit::Widget(rt.gameObject(), "Icon", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.f, 10.f}, {110.f, 110.f});
         UiKit::ImageOn(icon, e.type == BonusType::Coins ? SpriteFactory::Coin(128) : SpriteFactory::Star(128, true))
             .raycastTarget = false;
-        const std::string amount =
-            e.type == BonusType::Coins ? std::to_string(e.integer) : trucks.At(e.integer).name;
+        const std::string amount = e.type == BonusType::Coins ? std::to_string(e.integer) : trucks.At(e.integer).name;
         UiKit::Label(rt.gameObject(), "Amount", {0.5f, 0.f}, {0.5f, 0.f}, {0.f, 12.f}, {tile, 60.f}, amount,
                      e.type == BonusType::Coins ? 40 : 28, TextAnchor::MiddleCenter);
         DailyBonus::Bonus entry;
@@ -112,13 +112,15 @@ void BuildDailyBonus(const BonusSlots& slots) {
 
     GameObject& rewardPlate = UiKit::Dialog(canvas, "RewardDialog", {1000.f, 560.f}, Vector4(0.07f, 0.09f, 0.13f, 1.f));
     GameObject& reward = *rewardPlate.parent();
-    RectTransform& picture = UiKit::Widget(rewardPlate, "RewardImage", {0.5f, 1.f}, {0.5f, 1.f}, {0.f, -40.f}, {180.f, 180.f});
+    RectTransform& picture =
+        UiKit::Widget(rewardPlate, "RewardImage", {0.5f, 1.f}, {0.5f, 1.f}, {0.f, -40.f}, {180.f, 180.f});
     bonus.RewardImage = &UiKit::Plate(picture, Vector4(1.f), 22);
-    bonus.rewardText = &UiKit::Label(rewardPlate, "Text", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.f, -40.f}, {920.f, 160.f}, "", 44,
-                                     TextAnchor::MiddleCenter);
-    GameObject& truckNote = UiKit::Label(rewardPlate, "NewTruck", {0.5f, 1.f}, {0.5f, 1.f}, {0.f, -240.f}, {900.f, 60.f},
-                                         "Find it in the garage!", 38, TextAnchor::MiddleCenter, UiKit::kGold)
-                                .gameObject();
+    bonus.rewardText = &UiKit::Label(rewardPlate, "Text", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.f, -40.f}, {920.f, 160.f}, "",
+                                     44, TextAnchor::MiddleCenter);
+    GameObject& truckNote =
+        UiKit::Label(rewardPlate, "NewTruck", {0.5f, 1.f}, {0.5f, 1.f}, {0.f, -240.f}, {900.f, 60.f},
+                     "Find it in the garage!", 38, TextAnchor::MiddleCenter, UiKit::kGold)
+            .gameObject();
     truckNote.SetActive(false);
     bonus.unlockedDialog = {&truckNote};
     const Handle<GameObject> rewardHandle = reward, truckHandle = truckNote, panelHandle = panel;
@@ -159,8 +161,8 @@ void BuildHourlyBonus(const BonusSlots& slots) {
     GameObject* menuCanvas = slots.menuCanvas.get();
     if (menuCanvas) {
         // The coins fly to the balance in the top right corner.
-        RectTransform& target = UiKit::Widget(*menuCanvas, "CoinAnimation", {1.f, 1.f}, {0.5f, 0.5f}, {-260.f, -70.f},
-                                              {10.f, 10.f});
+        RectTransform& target =
+            UiKit::Widget(*menuCanvas, "CoinAnimation", {1.f, 1.f}, {0.5f, 0.5f}, {-260.f, -70.f}, {10.f, 10.f});
         auto& fly = target.gameObject().AddComponent<CoinAnimationManager>();
         fly._canvas = slots.menuRootCanvas;
         fly.markerTemplate = [](GameObject& marker) {
@@ -188,8 +190,8 @@ void BuildHourlyBonus(const BonusSlots& slots) {
     UiKit::Label(plate, "Hint", {0.5f, 0.f}, {0.5f, 0.f}, {0.f, 30.f}, {1000.f, 70.f}, table->hint, 42,
                  TextAnchor::MiddleCenter, {0.85f, 0.88f, 0.95f, 1.f});
     const Handle<GameObject> dialogHandle = dialog;
-    UiKit::IconButton(plate, "Close", {1.f, 1.f}, {-60.f, -60.f}, 96.f, SpriteFactory::MakeIcon(SpriteFactory::Icon::Close, 64),
-                      UiKit::kRed, [dialogHandle] {
+    UiKit::IconButton(plate, "Close", {1.f, 1.f}, {-60.f, -60.f}, 96.f,
+                      SpriteFactory::MakeIcon(SpriteFactory::Icon::Close, 64), UiKit::kRed, [dialogHandle] {
                           if (dialogHandle) dialogHandle->SetActive(false);
                       });
     std::vector<Sprite> faces;
@@ -205,8 +207,8 @@ void BuildHourlyBonus(const BonusSlots& slots) {
     const int cards = static_cast<int>(table->delays.size());
     for (int i = 0; i < cards; ++i) {
         const float x = (static_cast<float>(i) - static_cast<float>(cards - 1) * 0.5f) * 300.f;
-        RectTransform& rt = UiKit::Widget(plate, "Card" + std::to_string(i), {0.5f, 0.5f}, {0.5f, 0.5f}, {x, 0.f},
-                                          {240.f, 350.f});
+        RectTransform& rt =
+            UiKit::Widget(plate, "Card" + std::to_string(i), {0.5f, 0.5f}, {0.5f, 0.5f}, {x, 0.f}, {240.f, 350.f});
         Image& image = rt.gameObject().AddComponent<Image>();
         image.sprite(back);
         image.color(table->backColor);
@@ -217,8 +219,8 @@ void BuildHourlyBonus(const BonusSlots& slots) {
         card.rewardAmounts = amounts;
         card.shakeClip = ClipLibrary::Get(ClipLibrary::kCardShake);
         card.flipClip = ClipLibrary::Get(ClipLibrary::kCardFlip);
-        card.rewardText = &UiKit::Label(rt.gameObject(), "Amount", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.f, 0.f}, {230.f, 120.f},
-                                        "", 72, TextAnchor::MiddleCenter, {0.25f, 0.15f, 0.02f, 1.f});
+        card.rewardText = &UiKit::Label(rt.gameObject(), "Amount", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.f, 0.f},
+                                        {230.f, 120.f}, "", 72, TextAnchor::MiddleCenter, {0.25f, 0.15f, 0.02f, 1.f});
         card.hourlyBonusDialog = dialog;
         card.CoinsText = slots.CoinsText;
     }
@@ -230,7 +232,8 @@ void BuildHourlyBonus(const BonusSlots& slots) {
 
 void BuildBonusDialogs(const BonusSlots& slots) {
     // The daily clock belongs to the whole run; the first menu makes it.
-    if (!Kestrel::TimeManagement::instance) GameObject::Create("TimeManagement").AddComponent<Kestrel::TimeManagement>();
+    if (!Kestrel::TimeManagement::instance)
+        GameObject::Create("TimeManagement").AddComponent<Kestrel::TimeManagement>();
     BuildDailyBonus(slots);
     BuildHourlyBonus(slots);
 }

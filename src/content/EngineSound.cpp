@@ -1,7 +1,7 @@
 #include "content/EngineSound.h"
 
-#include "platform/audio/AudioSource.h"
 #include "audio/ClipLibrary.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/vehicle/VehicleController.h"

@@ -30,9 +30,9 @@
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
-#include "presentation/SpriteFactory.h"
 #include "platform/ui/Text.h"
 #include "presentation/SimpleRotate.h"
+#include "presentation/SpriteFactory.h"
 #include "rewards/BundledWrites.h"
 
 using namespace engine;
@@ -115,8 +115,8 @@ struct Bar {
 };
 
 Bar StatRow(GameObject& panel, const std::string& label, float y) {
-    UiKit::Label(panel, label + "Label", {0.f, 1.f}, {0.f, 1.f}, {24.f, y}, {300.f, 40.f}, label, 28, TextAnchor::MiddleLeft,
-                 {0.85f, 0.88f, 0.95f, 1.f});
+    UiKit::Label(panel, label + "Label", {0.f, 1.f}, {0.f, 1.f}, {24.f, y}, {300.f, 40.f}, label, 28,
+                 TextAnchor::MiddleLeft, {0.85f, 0.88f, 0.95f, 1.f});
     RectTransform& back = UiKit::Widget(panel, label + "Bar", {0.f, 1.f}, {0.f, 1.f}, {24.f, y - 44.f}, {330.f, 22.f});
     UiKit::Plate(back, {0.15f, 0.16f, 0.2f, 1.f}, 10);
     RectTransform& fillRt = UiKit::Fill(back.gameObject(), "Fill");
@@ -124,16 +124,29 @@ Bar StatRow(GameObject& panel, const std::string& label, float y) {
     fill.type = Image::Type::Filled;
     fill.fillMethod = Image::FillMethod::Horizontal;
     fill.raycastTarget = false;
-    Text& number = UiKit::Label(panel, label + "Value", {0.f, 1.f}, {0.f, 1.f}, {364.f, y - 34.f}, {130.f, 40.f}, "0", 32,
-                                TextAnchor::MiddleLeft);
+    Text& number = UiKit::Label(panel, label + "Value", {0.f, 1.f}, {0.f, 1.f}, {364.f, y - 34.f}, {130.f, 40.f}, "0",
+                                32, TextAnchor::MiddleLeft);
     return {&fill, &number};
 }
 
 GarageData::Texts Texts() {
     if (auto data = GarageData::LoadShipped()) return data->texts;
     // The file is refused (logged): plain words keep the garage usable.
-    return {"GARAGE", "GO", "BUY", "TRY", "+500", "PAINT", "DONE", "BACK", "HOME", "LOCKED", "Not enough coins!",
-            "Unlocked!", "ACCELERATION", "HEALTH", "TOP SPEED"};
+    return {"GARAGE",
+            "GO",
+            "BUY",
+            "TRY",
+            "+500",
+            "PAINT",
+            "DONE",
+            "BACK",
+            "HOME",
+            "LOCKED",
+            "Not enough coins!",
+            "Unlocked!",
+            "ACCELERATION",
+            "HEALTH",
+            "TOP SPEED"};
 }
 
 }  // namespace
@@ -196,8 +209,8 @@ void BuildGarage(const GarageSlots& slots) {
 
     GameObject& selection = UiKit::Fill(controls, "vehicleSelection").gameObject();
     garage.vehicleSelection = &selection;
-    garage.truckName = &UiKit::Label(selection, "TruckName", {0.5f, 1.f}, {0.5f, 1.f}, {0.f, kTop + 40.f}, {900.f, 90.f}, "", 72,
-                                     TextAnchor::MiddleCenter, UiKit::kGold);
+    garage.truckName = &UiKit::Label(selection, "TruckName", {0.5f, 1.f}, {0.5f, 1.f}, {0.f, kTop + 40.f},
+                                     {900.f, 90.f}, "", 72, TextAnchor::MiddleCenter, UiKit::kGold);
     UiKit::Label(selection, "Title", {0.5f, 1.f}, {0.5f, 1.f}, {0.f, kTop - 42.f}, {600.f, 40.f}, text.title, 30,
                  TextAnchor::MiddleCenter, {0.8f, 0.82f, 0.9f, 1.f});
     UiKit::TextButton(selection, "Back", {0.f, 1.f}, {140.f, kTop - 40.f}, {220.f, 90.f}, text.back, UiKit::kBlue,
@@ -205,7 +218,8 @@ void BuildGarage(const GarageSlots& slots) {
     UiKit::TextButton(selection, "Home", {0.f, 1.f}, {380.f, kTop - 40.f}, {220.f, 90.f}, text.home, UiKit::kBlue,
                       Call(garage, &CarSelectionScript::Home), 36);
 
-    RectTransform& coins = UiKit::Widget(selection, "EarnedCoins", {1.f, 1.f}, {1.f, 1.f}, {-30.f, kTop}, {330.f, 90.f});
+    RectTransform& coins =
+        UiKit::Widget(selection, "EarnedCoins", {1.f, 1.f}, {1.f, 1.f}, {-30.f, kTop}, {330.f, 90.f});
     UiKit::Plate(coins, {0.06f, 0.07f, 0.1f, 0.85f}, 30);
     UiKit::ImageOn(UiKit::Widget(coins.gameObject(), "Coin", {0.f, 0.5f}, {0.f, 0.5f}, {14.f, 0.f}, {62.f, 62.f}),
                    SpriteFactory::Coin(64))
@@ -213,8 +227,8 @@ void BuildGarage(const GarageSlots& slots) {
     UiKit::Label(coins.gameObject(), "Balance", {1.f, 0.5f}, {1.f, 0.5f}, {-20.f, 0.f}, {230.f, 80.f}, "0", 46,
                  TextAnchor::MiddleRight, UiKit::kGold);
     garage.EarnedCoins = &coins.gameObject();
-    UiKit::TextButton(selection, "EarnCoins", {1.f, 1.f}, {-195.f, kTop - 145.f}, {330.f, 80.f}, text.earnCoins, UiKit::kGreen,
-                      Call(garage, &CarSelectionScript::ShowRewardedVideoToEarnCoins), 34);
+    UiKit::TextButton(selection, "EarnCoins", {1.f, 1.f}, {-195.f, kTop - 145.f}, {330.f, 80.f}, text.earnCoins,
+                      UiKit::kGreen, Call(garage, &CarSelectionScript::ShowRewardedVideoToEarnCoins), 34);
 
     RectTransform& stats = UiKit::Widget(selection, "Stats", {0.f, 0.5f}, {0.f, 0.5f}, {30.f, 40.f}, {500.f, 330.f});
     UiKit::Plate(stats, {0.06f, 0.07f, 0.1f, 0.82f}, 26);
@@ -238,37 +252,42 @@ void BuildGarage(const GarageSlots& slots) {
                               .gameObject();
 
     // Locked: the lock panel with the price, buy and try.
-    RectTransform& lockPanel = UiKit::Widget(selection, "unlockdialog", {0.5f, 0.f}, {0.5f, 0.f}, {0.f, 24.f}, {900.f, 170.f});
+    RectTransform& lockPanel =
+        UiKit::Widget(selection, "unlockdialog", {0.5f, 0.f}, {0.5f, 0.f}, {0.f, 24.f}, {900.f, 170.f});
     UiKit::Plate(lockPanel, {0.06f, 0.07f, 0.1f, 0.85f}, 30);
     garage.unlockdialog = &lockPanel.gameObject();
-    RectTransform& lockIcon = UiKit::Widget(selection, "lockObject", {0.5f, 0.f}, {0.5f, 0.5f}, {0.f, 250.f}, {110.f, 110.f});
+    RectTransform& lockIcon =
+        UiKit::Widget(selection, "lockObject", {0.5f, 0.f}, {0.5f, 0.5f}, {0.f, 250.f}, {110.f, 110.f});
     UiKit::ImageOn(lockIcon, SpriteFactory::Padlock(128)).raycastTarget = false;
     garage.lockObject = &lockIcon.gameObject();
-    RectTransform& price = UiKit::Widget(selection, "Prices", {0.5f, 0.f}, {0.5f, 0.5f}, {-270.f, 109.f}, {300.f, 90.f});
+    RectTransform& price =
+        UiKit::Widget(selection, "Prices", {0.5f, 0.f}, {0.5f, 0.5f}, {-270.f, 109.f}, {300.f, 90.f});
     UiKit::ImageOn(UiKit::Widget(price.gameObject(), "Coin", {0.f, 0.5f}, {0.f, 0.5f}, {0.f, 0.f}, {64.f, 64.f}),
                    SpriteFactory::Coin(64))
         .raycastTarget = false;
     UiKit::Label(price.gameObject(), "Price", {0.f, 0.5f}, {0.f, 0.5f}, {76.f, 0.f}, {220.f, 80.f}, "0", 52,
                  TextAnchor::MiddleLeft, UiKit::kGold);
     garage.Prices = &price.gameObject();
-    garage.UnlockThisCarButton = &UiKit::TextButton(selection, "Buy", {0.5f, 0.f}, {60.f, 109.f}, {260.f, 110.f}, text.buy,
-                                                    UiKit::kGreen, Call(garage, &CarSelectionScript::UnlockThisTruck), 48)
-                                      .gameObject();
-    garage.tryThisTruckButton = &UiKit::TextButton(selection, "Try", {0.5f, 0.f}, {325.f, 109.f}, {240.f, 110.f},
-                                                   text.tryTruck, UiKit::kBlue,
-                                                   Call(garage, &CarSelectionScript::TryFreeTruck), 38)
-                                     .gameObject();
+    garage.UnlockThisCarButton =
+        &UiKit::TextButton(selection, "Buy", {0.5f, 0.f}, {60.f, 109.f}, {260.f, 110.f}, text.buy, UiKit::kGreen,
+                           Call(garage, &CarSelectionScript::UnlockThisTruck), 48)
+             .gameObject();
+    garage.tryThisTruckButton =
+        &UiKit::TextButton(selection, "Try", {0.5f, 0.f}, {325.f, 109.f}, {240.f, 110.f}, text.tryTruck, UiKit::kBlue,
+                           Call(garage, &CarSelectionScript::TryFreeTruck), 38)
+             .gameObject();
     // Unlocked: start and paint.
     garage.goButton = &UiKit::TextButton(selection, "Go", {1.f, 0.f}, {-200.f, 100.f}, {320.f, 140.f}, text.go,
                                          UiKit::kOrange, Call(garage, &CarSelectionScript::NowLoadLevel), 72)
                            .gameObject();
-    garage.CustomizeButton = &UiKit::TextButton(selection, "Customize", {0.5f, 0.f}, {0.f, 90.f}, {300.f, 110.f},
-                                                text.paint, {0.55f, 0.3f, 0.75f, 1.f},
-                                                Call(garage, &CarSelectionScript::Customize), 46)
-                                  .gameObject();
+    garage.CustomizeButton =
+        &UiKit::TextButton(selection, "Customize", {0.5f, 0.f}, {0.f, 90.f}, {300.f, 110.f}, text.paint,
+                           {0.55f, 0.3f, 0.75f, 1.f}, Call(garage, &CarSelectionScript::Customize), 46)
+             .gameObject();
 
     // The paint panel.
-    RectTransform& paint = UiKit::Widget(controls, "colorPicker", {1.f, 0.5f}, {1.f, 0.5f}, {-30.f, 0.f}, {520.f, 640.f});
+    RectTransform& paint =
+        UiKit::Widget(controls, "colorPicker", {1.f, 0.5f}, {1.f, 0.5f}, {-30.f, 0.f}, {520.f, 640.f});
     UiKit::Plate(paint, {0.06f, 0.07f, 0.1f, 0.86f}, 30);
     UiKit::Label(paint.gameObject(), "Caption", {0.5f, 1.f}, {0.5f, 1.f}, {0.f, -16.f}, {480.f, 56.f}, text.paint, 40,
                  TextAnchor::MiddleCenter, UiKit::kGold);

@@ -80,7 +80,8 @@ GameObject& ShowroomTruck::Build(const TruckEntry& entry, Transform* parent) {
         Part("BedRail", MeshFactory::Box({body.x, 0.22f, 0.08f}), accent,
              {0.f, bodyY + body.y * 0.5f + 0.11f, -body.z * 0.5f + 0.04f}, root);
     if (entry.body == "muscle")
-        Part("Scoop", MeshFactory::Box({0.7f, 0.2f, 0.9f}), accent, {0.f, bodyY + body.y * 0.5f + 0.1f, body.z * 0.3f}, root);
+        Part("Scoop", MeshFactory::Box({0.7f, 0.2f, 0.9f}), accent, {0.f, bodyY + body.y * 0.5f + 0.1f, body.z * 0.3f},
+             root);
 
     Part("Headlights", MeshFactory::Box({body.x - 0.5f, 0.16f, 0.06f}), Lit({1.f, 0.95f, 0.7f, 1.f}),
          {0.f, bodyY + 0.1f, body.z * 0.5f + 0.01f}, root);

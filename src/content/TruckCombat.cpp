@@ -14,9 +14,9 @@
 #include "combat/TruckContactStep.h"
 #include "platform/core/Log.h"
 #include "platform/core/Transform.h"
-#include "platform/render/Camera.h"
 #include "platform/physics/ConstantForce.h"
 #include "platform/physics/RigidBody.h"
+#include "platform/render/Camera.h"
 #include "platform/render/Material.h"
 #include "platform/render/MeshFactory.h"
 #include "platform/render/MeshFilter.h"
@@ -71,11 +71,11 @@ HealthScript& Common(GameObject& truck, const TruckEntry& entry, float health) {
     auto& hs = truck.AddComponent<HealthScript>();
     hs.startingHealth = hs.currentHealth = StartHealth(health, truck.name());
     const Vector3 top(0.f, 1.55f + entry.bodySize.y, 0.f);
-    hs.SmokeParticle = &Effect(truck, "Smoke", top, {0.25f, 0.25f, 0.25f, 0.7f}, {0.5f, 0.5f, 0.5f, 0.f}, 18.f, 0.6f,
-                               1.5f);
+    hs.SmokeParticle =
+        &Effect(truck, "Smoke", top, {0.25f, 0.25f, 0.25f, 0.7f}, {0.5f, 0.5f, 0.5f, 0.f}, 18.f, 0.6f, 1.5f);
     hs.FireParticle = &Effect(truck, "Fire", top, {1.f, 0.75f, 0.2f, 1.f}, {0.9f, 0.15f, 0.05f, 0.f}, 50.f, 0.5f, 2.5f);
-    hs.FireSmoke = &Effect(truck, "FireSmoke", top, {0.15f, 0.15f, 0.15f, 0.8f}, {0.4f, 0.4f, 0.4f, 0.f}, 20.f, 0.7f,
-                           1.8f);
+    hs.FireSmoke =
+        &Effect(truck, "FireSmoke", top, {0.15f, 0.15f, 0.15f, 0.8f}, {0.4f, 0.4f, 0.4f, 0.f}, 20.f, 0.7f, 1.8f);
     // The wreck: a charred shell over the body, shown when the truck is destroyed.
     GameObject& wreck = MeshChild(truck, "Wreck", MeshFactory::Box(entry.bodySize * Vector3(1.04f, 1.1f, 1.02f)),
                                   {0.08f, 0.07f, 0.07f, 1.f}, {0.f, 1.55f, 0.f});
@@ -92,8 +92,9 @@ HealthScript& Common(GameObject& truck, const TruckEntry& entry, float health) {
 void TruckCombat::EquipPlayer(GameObject& truck, const TruckEntry& entry) {
     if (truck.GetComponent<HealthScript>()) return;  // equipped already
     HealthScript& hs = Common(truck, entry, entry.health);
-    GameObject& shield = MeshChild(truck, "Shield", MeshFactory::Sphere(std::max(entry.bodySize.z, 3.f) * 0.75f, 20, 12),
-                                   {0.3f, 0.7f, 1.f, 0.3f}, {0.f, 1.6f, 0.f}, "Transparent");
+    GameObject& shield =
+        MeshChild(truck, "Shield", MeshFactory::Sphere(std::max(entry.bodySize.z, 3.f) * 0.75f, 20, 12),
+                  {0.3f, 0.7f, 1.f, 0.3f}, {0.f, 1.6f, 0.f}, "Transparent");
     shield.tag("Health");  // not a body panel: it never dents
     // The shield pickup shows the truck's first child.
     shield.transform().SetAsFirstSibling();

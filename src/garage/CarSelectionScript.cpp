@@ -66,9 +66,11 @@ void CarSelectionScript::OnEnable() {
         colorSubscription_ = ColorPicker::onColorChanged.Subscribe([this](Vector4 c) { OnColorChange(c); });
         subscribed_ = true;
     }
-    if (const int n = truckCount(); static_cast<int>(VehiclePrices.size()) != n || static_cast<int>(vehicleStat.size()) != n)
+    if (const int n = truckCount();
+        static_cast<int>(VehiclePrices.size()) != n || static_cast<int>(vehicleStat.size()) != n)
         Log::Error("CarSelectionScript: " + std::to_string(n) + " trucks but " + std::to_string(VehiclePrices.size()) +
-                   " prices and " + std::to_string(vehicleStat.size()) + " statistics; a truck without a price cannot be bought");
+                   " prices and " + std::to_string(vehicleStat.size()) +
+                   " statistics; a truck without a price cannot be bought");
     restore_.saved = true;
     restore_.menuCameraEnabled = mainMenuCamera ? mainMenuCamera->enabled() : true;
     restore_.garageCameraEnabled = CarSelectionCamera ? CarSelectionCamera->enabled() : false;
@@ -131,10 +133,12 @@ void CarSelectionScript::UpdateVehicle() {
     const bool unlocked = Owned(Body_no);
     SetUI(!unlocked);
     const bool priced = Body_no < static_cast<int>(VehiclePrices.size());
-    if (Text* text = FirstText(Prices)) text->text(priced ? std::to_string(VehiclePrices[static_cast<std::size_t>(Body_no)]) : "");
+    if (Text* text = FirstText(Prices))
+        text->text(priced ? std::to_string(VehiclePrices[static_cast<std::size_t>(Body_no)]) : "");
     if (unlocked) Store().SetInt(Constant::SelectedCar, Body_no);
     setStats(Body_no);
-    if (truckName && Body_no < static_cast<int>(truckNames.size())) truckName->text(truckNames[static_cast<std::size_t>(Body_no)]);
+    if (truckName && Body_no < static_cast<int>(truckNames.size()))
+        truckName->text(truckNames[static_cast<std::size_t>(Body_no)]);
     currentCar = Body_no;
     const Vehicle* vehicle = CarContainer->children()[static_cast<std::size_t>(currentCar)]->GetComponent<Vehicle>();
     currentVehicleMaterial = vehicle ? vehicle->vehicleMaterial : nullptr;
@@ -266,7 +270,8 @@ void CarSelectionScript::RewardedVideoComplete() {
 void CarSelectionScript::NowLoadLevel() {
     if (!LevelChosen("starting")) return;
     if (!Owned(currentCar)) {
-        Log::Warning("CarSelectionScript: truck " + std::to_string(currentCar) + " is locked; the level does not start");
+        Log::Warning("CarSelectionScript: truck " + std::to_string(currentCar) +
+                     " is locked; the level does not start");
         return;
     }
     Store().SetInt("SelectedCarNo", currentCar);

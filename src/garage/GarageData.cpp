@@ -2,23 +2,29 @@
 
 #include "levelplay/GameData.h"
 #include "levelplay/JsonFieldReader.h"
-#include "rewards/DataFileText.h"
 #include "platform/core/Log.h"
+#include "rewards/DataFileText.h"
 
 std::optional<GarageData> GarageData::Load(const std::filesystem::path& file, const std::string& shownName) {
     JsonFieldReader r(shownName);
     const std::string text = DataFileText::Read(file, r);
     GarageData out;
     Texts& x = out.texts;
-    const std::pair<const char*, std::string*> fields[] = {
-        {"title", &x.title},       {"go", &x.go},
-        {"buy", &x.buy},           {"try", &x.tryTruck},
-        {"earnCoins", &x.earnCoins}, {"paint", &x.paint},
-        {"done", &x.done},         {"back", &x.back},
-        {"home", &x.home},         {"locked", &x.locked},
-        {"notEnoughCoins", &x.notEnoughCoins}, {"bought", &x.bought},
-        {"acceleration", &x.acceleration}, {"health", &x.health},
-        {"topSpeed", &x.topSpeed}};
+    const std::pair<const char*, std::string*> fields[] = {{"title", &x.title},
+                                                           {"go", &x.go},
+                                                           {"buy", &x.buy},
+                                                           {"try", &x.tryTruck},
+                                                           {"earnCoins", &x.earnCoins},
+                                                           {"paint", &x.paint},
+                                                           {"done", &x.done},
+                                                           {"back", &x.back},
+                                                           {"home", &x.home},
+                                                           {"locked", &x.locked},
+                                                           {"notEnoughCoins", &x.notEnoughCoins},
+                                                           {"bought", &x.bought},
+                                                           {"acceleration", &x.acceleration},
+                                                           {"health", &x.health},
+                                                           {"topSpeed", &x.topSpeed}};
     if (auto root = r.ok() ? r.Parse(text) : std::nullopt; root && r.Object(*root, "", {"texts"})) {
         if (!root->contains("texts")) r.Fail("texts", "is required");
         if (r.ok() && r.Object((*root)["texts"], "texts",

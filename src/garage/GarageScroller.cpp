@@ -4,9 +4,9 @@
 #include <cmath>
 
 #include "garage/ColorPicker.h"
-#include "platform/input/Input.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
+#include "platform/input/Input.h"
 #include "platform/render/Camera.h"
 #include "platform/tween/Tween.h"
 #include "platform/tween/UiTweens.h"

@@ -9,8 +9,8 @@ using namespace engine;
 
 namespace {
 
-constexpr float kStep = 0.2f;           // seconds between the points tried
-constexpr float kTurnSeconds = 1.2f;    // a half turn costs about this much on the way
+constexpr float kStep = 0.2f;              // seconds between the points tried
+constexpr float kTurnSeconds = 1.2f;       // a half turn costs about this much on the way
 constexpr float kOffCourseSeconds = 1.5f;  // an opponent off its loop keeps its way about this long
 
 constexpr size_t CountTries() {

@@ -23,22 +23,22 @@ using namespace engine;
 
 namespace {
 
-constexpr float kReach = 7.f;             // a route point counts as passed this close
-constexpr float kStuckSpeed = 2.5f;       // km/h: pushing the gas and going nowhere
+constexpr float kReach = 7.f;        // a route point counts as passed this close
+constexpr float kStuckSpeed = 2.5f;  // km/h: pushing the gas and going nowhere
 constexpr float kStuckSeconds = 1.2f;
 constexpr float kReverseSeconds = 1.4f;
-constexpr float kCircleDistance = 14.f;   // an aim this close and well off to the side ...
-constexpr float kCircleSeconds = 1.5f;    // ... for this long is being circled
-constexpr float kRaceTopSpeed = 120.f;    // km/h
+constexpr float kCircleDistance = 14.f;  // an aim this close and well off to the side ...
+constexpr float kCircleSeconds = 1.5f;   // ... for this long is being circled
+constexpr float kRaceTopSpeed = 120.f;   // km/h
 constexpr float kArenaTopSpeed = 95.f;
 constexpr float kFreeStyleTopSpeed = 110.f;
 constexpr float kRaceRampSpeed = 70.f;
-constexpr float kCornerDecel = 5.f;       // m/s², how hard it plans to brake for a corner
-constexpr float kSlowestCorner = 30.f;    // km/h
-constexpr float kRamRunUp = 25.f;         // m: from here a ram is taken at the speed it needs
-constexpr float kRamMargin = 4.f;         // m/s over what the opponent's health asks
-constexpr float kGentleRamKmh = 25.f;     // never slower than this into a ram
-constexpr float kPlanSpeed = 21.f;        // m/s it counts on over a way across an arena
+constexpr float kCornerDecel = 5.f;     // m/s², how hard it plans to brake for a corner
+constexpr float kSlowestCorner = 30.f;  // km/h
+constexpr float kRamRunUp = 25.f;       // m: from here a ram is taken at the speed it needs
+constexpr float kRamMargin = 4.f;       // m/s over what the opponent's health asks
+constexpr float kGentleRamKmh = 25.f;   // never slower than this into a ram
+constexpr float kPlanSpeed = 21.f;      // m/s it counts on over a way across an arena
 
 Vector3 Flat(Vector3 v) {
     v.y = 0.f;
@@ -187,7 +187,10 @@ void Autopilot::Update() {
     // A ram that ends in a shove does no more harm: back off and come again.
     const bool shoving = mode <= 1 && target_ && FlatDistance(at, target_->transform().position()) < 6.5f &&
                          vc->forwardSpeed() < 6.f && !frozen;
-    if (shoving) shove_ += dt; else shove_ = 0.f;
+    if (shoving)
+        shove_ += dt;
+    else
+        shove_ = 0.f;
     if (shove_ > 0.3f) {
         reversing_ = 1.3f;
         reverseSteer_ = 0.f;
@@ -195,9 +198,12 @@ void Autopilot::Update() {
         return;
     }
     // An opponent inside the turning circle is circled for ever: back round to face it.
-    const bool circling = mode <= 1 && target_ && FlatDistance(at, aim_) < kCircleDistance &&
-                          std::abs(angle) > 70.f && !frozen;
-    if (circling) circling_ += dt; else circling_ = 0.f;
+    const bool circling =
+        mode <= 1 && target_ && FlatDistance(at, aim_) < kCircleDistance && std::abs(angle) > 70.f && !frozen;
+    if (circling)
+        circling_ += dt;
+    else
+        circling_ = 0.f;
     if (circling_ > kCircleSeconds) {
         reversing_ = kReverseSeconds;
         reverseSteer_ = angle > 0.f ? -kFullLockAngle : kFullLockAngle;

@@ -111,7 +111,8 @@ Routine GamePlayHud::CalculatePoints(int earnedPoints, float time, Handle<GameOb
     TotalPoints = store.GetFloat(kPointsKey, 0.f);
     const float target = TotalPoints;
     for (float i = before; i <= target; i += 10.f) {
-        if (PointsText) PointsText->text(std::to_string(static_cast<long long>(i)) + " / " + std::to_string(PointsRequired()));
+        if (PointsText)
+            PointsText->text(std::to_string(static_cast<long long>(i)) + " / " + std::to_string(PointsRequired()));
         co_await WaitRealSeconds(0.01f);
     }
     // Another award may have landed meanwhile: keep the larger total.

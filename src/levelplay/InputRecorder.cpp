@@ -11,7 +11,8 @@ void InputRecorder::Update() {
     std::uint8_t mask = 0;
     if (const DrivingControls* c = controls.get())
         for (int i = 0; i < DrivingControls::kButtonCount; ++i)
-            if (c->IsPressed(static_cast<DrivingControls::Button>(i))) mask = static_cast<std::uint8_t>(mask | (1u << i));
+            if (c->IsPressed(static_cast<DrivingControls::Button>(i)))
+                mask = static_cast<std::uint8_t>(mask | (1u << i));
     recording.NoteButtons(frame_, mask);
 }
 

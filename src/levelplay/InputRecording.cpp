@@ -78,7 +78,8 @@ std::optional<InputRecording> InputRecording::Parse(const std::string& text, std
         if (!seenHeader) {
             int version = 0;
             if (w.size() != 2 || w[0] != kMagic || !Number(w[1], version))
-                return fail("not a recording (expected '" + std::string(kMagic) + " " + std::to_string(kVersion) + "')");
+                return fail("not a recording (expected '" + std::string(kMagic) + " " + std::to_string(kVersion) +
+                            "')");
             if (version != kVersion) return fail("recording version " + w[1] + " is not supported");
             seenHeader = true;
             continue;

@@ -66,8 +66,7 @@ bool JsonFieldReader::Object(const Json& value, const std::string& path, std::in
         return false;
     }
     for (auto it = value.begin(); it != value.end(); ++it) {
-        const bool isKnown =
-            std::any_of(known.begin(), known.end(), [&](const char* k) { return it.key() == k; });
+        const bool isKnown = std::any_of(known.begin(), known.end(), [&](const char* k) { return it.key() == k; });
         // Typos must not pass silently: a misspelt field would quietly keep its default.
         if (!isKnown) {
             Fail(Child(path, it.key()), "is not a known field");
@@ -96,27 +95,29 @@ bool JsonFieldReader::Number(const Json& value, const std::string& path, double&
     // The message is only put together for a fault: most fields are fine.
     auto fail = [&] {
         const std::string bounds = range.Describe();
-        Fail(path, std::string("must be ") + (integer ? "an integer" : "a number") + (bounds.empty() ? "" : " " + bounds));
+        Fail(path,
+             std::string("must be ") + (integer ? "an integer" : "a number") + (bounds.empty() ? "" : " " + bounds));
         return false;
     };
     if (integer ? !value.is_number_integer() : !value.is_number()) return fail();
     const double v = value.get<double>();
     // Stored as float: a double beyond float's range would turn into infinity.
-    const bool fits = integer ? std::abs(v) <= std::numeric_limits<int>::max()
-                              : std::abs(v) <= std::numeric_limits<float>::max();
+    const bool fits =
+        integer ? std::abs(v) <= std::numeric_limits<int>::max() : std::abs(v) <= std::numeric_limits<float>::max();
     if (!fits || !range.Contains(v)) return fail();
     out = v;
     return true;
 }
 
-bool JsonFieldReader::Numbers(const Json& value, const std::string& path, float* out, size_t minCount,
-                              size_t maxCount, Range range) {
+bool JsonFieldReader::Numbers(const Json& value, const std::string& path, float* out, size_t minCount, size_t maxCount,
+                              Range range) {
     if (!value.is_array() || value.size() < minCount || value.size() > maxCount) {
         if (minCount == 3 && maxCount == 4) {
             Fail(path, "must be a colour: 3 or 4 numbers from 0 to 1");
         } else {
             const std::string bounds = range.Describe();
-            Fail(path, "must be a list of " + std::to_string(minCount) + " numbers" + (bounds.empty() ? "" : " " + bounds));
+            Fail(path,
+                 "must be a list of " + std::to_string(minCount) + " numbers" + (bounds.empty() ? "" : " " + bounds));
         }
         return false;
     }

@@ -39,9 +39,9 @@ public:
 
     void Read(const Json& root) {
         if (!r_.Object(root, "",
-                       {"name", "ground", "sky", "blocks", "ramps", "mud", "vortex", "pit", "playerPosition", "spawn",
-                        "startCameras", "waypoints", "opponents", "waves", "garage", "finish", "failVolume", "props",
-                        "freeStyle", "route"}))
+                       {"name",   "ground",         "sky",        "blocks",       "ramps",     "mud",       "vortex",
+                        "pit",    "playerPosition", "spawn",      "startCameras", "waypoints", "opponents", "waves",
+                        "garage", "finish",         "failVolume", "props",        "freeStyle", "route"}))
             return;
         r_.String(root, "", "name", level_.name, true);
         if (r_.Has(root, "ground")) ReadGround(root["ground"], "ground");
@@ -233,13 +233,14 @@ private:
         r_.Int(j, at, "EarnedReward", t.EarnedReward, Range::Between(0, 1000000), true);
         if (!r_.ok()) return;
         auto field = [&](const char* key) { return JsonFieldReader::Child(at, key); };
-        if (t.isPointLevel && t.PointsRequired < 1) r_.Fail(field("PointsRequired"), "must be at least 1 in a points level");
+        if (t.isPointLevel && t.PointsRequired < 1)
+            r_.Fail(field("PointsRequired"), "must be at least 1 in a points level");
         if (t.isFlipLevel && t.FlipRequired < 1) r_.Fail(field("FlipRequired"), "must be at least 1 in a flip level");
         if (t.IsJumpLevel && t.JumpRequired < 1) r_.Fail(field("JumpRequired"), "must be at least 1 in a jump level");
         // The level is won when the count reaches 0: a count that disagrees with the goals
         // either wins early or never.
-        const int expected = (t.isPointLevel ? 1 : 0) + (t.isFlipLevel ? t.FlipRequired : 0) +
-                             (t.IsJumpLevel ? t.JumpRequired : 0);
+        const int expected =
+            (t.isPointLevel ? 1 : 0) + (t.isFlipLevel ? t.FlipRequired : 0) + (t.IsJumpLevel ? t.JumpRequired : 0);
         if (expected == 0) r_.Fail(at, "must ask for points, flips or jumps");
         if (t.ObjectiveCount != expected)
             r_.Fail(field("ObjectiveCount"), "must be " + std::to_string(expected) + " for the goals set");
@@ -250,7 +251,8 @@ private:
         const int mode = level_.mode;
         const size_t cameras = level_.startCameras.size();
         if (NeedsThreeCameras(mode) ? cameras != 3 : cameras < 3)
-            r_.Fail("startCameras", NeedsThreeCameras(mode) ? "must have exactly 3 entries" : "must have at least 3 entries");
+            r_.Fail("startCameras",
+                    NeedsThreeCameras(mode) ? "must have exactly 3 entries" : "must have at least 3 entries");
         if (level_.waves.empty()) r_.Fail("waves", "must have at least 1 entry");
         if (level_.waves.size() > static_cast<size_t>(kMaxWaves))
             r_.Fail("waves", "must have at most " + std::to_string(kMaxWaves) + " entries");
@@ -262,9 +264,9 @@ private:
                 int count = 0;
                 for (const auto& o : level_.opponents) count += o.wave == static_cast<int>(k) ? 1 : 0;
                 if (count != level_.waves[k])
-                    r_.Fail(JsonFieldReader::Index("waves", k),
-                            "asks for " + std::to_string(level_.waves[k]) + " opponents but the level has " +
-                                std::to_string(count) + " in that wave");
+                    r_.Fail(JsonFieldReader::Index("waves", k), "asks for " + std::to_string(level_.waves[k]) +
+                                                                    " opponents but the level has " +
+                                                                    std::to_string(count) + " in that wave");
             }
         // Levels 1 to 5 release only the second wave's trucks at every transition: a third
         // wave there would never come and the level could not be won.

@@ -18,10 +18,9 @@ const std::vector<std::string>& BodyKinds() {
 }
 
 void ReadTruck(JsonFieldReader& r, const Json& j, const std::string& at, TruckEntry& t) {
-    if (!r.Object(j, at,
-                  {"name", "body", "paint", "accent", "rim", "bodySize", "wheelRadius", "wheelWidth", "track",
-                   "wheelbase", "mass", "engineTorque", "maxspeed", "brakeTorque", "minEngineRPM", "grip", "health",
-                   "price", "acceraltion", "healthStat", "topSpeed"}))
+    if (!r.Object(j, at, {"name",         "body",  "paint",     "accent", "rim",          "bodySize",   "wheelRadius",
+                          "wheelWidth",   "track", "wheelbase", "mass",   "engineTorque", "maxspeed",   "brakeTorque",
+                          "minEngineRPM", "grip",  "health",    "price",  "acceraltion",  "healthStat", "topSpeed"}))
         return;
     const Range dimension{0.0, 20.0, true};
     r.String(j, at, "name", t.name, true);
@@ -52,9 +51,8 @@ std::optional<TruckCatalogue> ParseCatalogue(const std::string& text, const std:
     JsonFieldReader r(file);
     TruckCatalogue catalogue;
     if (std::optional<Json> root = r.Parse(text); root && r.Object(*root, "", {"trucks"})) {
-        r.Array(*root, "", "trucks", true, [&](const Json& j, const std::string& at) {
-            ReadTruck(r, j, at, catalogue.trucks.emplace_back());
-        });
+        r.Array(*root, "", "trucks", true,
+                [&](const Json& j, const std::string& at) { ReadTruck(r, j, at, catalogue.trucks.emplace_back()); });
         if (r.ok() && catalogue.size() < TruckCatalogue::kMinTrucks)
             r.Fail("trucks", "must have at least " + std::to_string(TruckCatalogue::kMinTrucks) + " entries");
         if (r.ok() && catalogue.trucks[0].price != 0)

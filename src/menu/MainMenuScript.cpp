@@ -3,17 +3,17 @@
 #include <algorithm>
 #include <string>
 
+#include "audio/ClipLibrary.h"
 #include "audio/SoundManager_Script.h"
 #include "menu/levelContainer.h"
-#include "platform/input/Input.h"
 #include "platform/audio/AudioListener.h"
 #include "platform/audio/AudioSource.h"
-#include "audio/ClipLibrary.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneManager.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
+#include "platform/input/Input.h"
 #include "platform/services/DeviceActions.h"
 #include "platform/services/PrefStore.h"
 #include "platform/ui/Button.h"

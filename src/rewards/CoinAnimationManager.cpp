@@ -1,8 +1,8 @@
 #include "rewards/CoinAnimationManager.h"
 
-#include "platform/input/Input.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/input/Input.h"
 #include "platform/tween/Tween.h"
 #include "platform/tween/UiTweens.h"
 #include "platform/ui/RectTransform.h"

@@ -1,6 +1,8 @@
 #include "rewards/DailyBonus.h"
 
 #include "audio/SoundManager_Script.h"
+#include "menu/MomentStore.h"
+#include "menu/TimeManagement.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/services/PrefStore.h"
@@ -13,8 +15,6 @@
 #include "progress/Constants.h"
 #include "rewards/BundledWrites.h"
 #include "rewards/CoinAnimationManager.h"
-#include "menu/MomentStore.h"
-#include "menu/TimeManagement.h"
 
 namespace Kestrel {
 
@@ -129,7 +129,8 @@ void DailyBonus::GiveBonus(int bonusID) {
         .SetInt(Constants::DAILY_BONUS_NUMBER, bonusID < last ? bonusID + 1 : 0);
     int coins = 0;
     std::string sentence;
-    const bool ownedTruck = b.bonusType == BonusType::Truck && PrefStore::Instance().GetInt(Constant::CarLockKey(b.integer), 0) == 1;
+    const bool ownedTruck =
+        b.bonusType == BonusType::Truck && PrefStore::Instance().GetInt(Constant::CarLockKey(b.integer), 0) == 1;
     if (b.bonusType == BonusType::Coins || ownedTruck) {
         coins = b.bonusType == BonusType::Coins ? b.integer : b.coinValue;
         claim.SetInt("Coins", BundledWrites::CoinsPlus(coins));

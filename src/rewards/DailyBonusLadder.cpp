@@ -2,8 +2,8 @@
 
 #include "levelplay/GameData.h"
 #include "levelplay/JsonFieldReader.h"
-#include "rewards/DataFileText.h"
 #include "platform/core/Log.h"
+#include "rewards/DataFileText.h"
 
 namespace Kestrel {
 
@@ -14,14 +14,14 @@ std::string WithAmount(std::string text, int amount) {
     return text;
 }
 
-std::optional<DailyBonusLadder> DailyBonusLadder::Load(const std::filesystem::path& file,
-                                                       const std::string& shownName, int truckCount) {
+std::optional<DailyBonusLadder> DailyBonusLadder::Load(const std::filesystem::path& file, const std::string& shownName,
+                                                       int truckCount) {
     using Range = JsonFieldReader::Range;
     JsonFieldReader r(shownName);
     const std::string text = DataFileText::Read(file, r);
     DailyBonusLadder out;
     if (auto root = r.ok() ? r.Parse(text) : std::nullopt;
-               root && r.Object(*root, "", {"title", "coinsReward", "truckReward", "ownedTruckReward", "entries"})) {
+        root && r.Object(*root, "", {"title", "coinsReward", "truckReward", "ownedTruckReward", "entries"})) {
         r.String(*root, "", "title", out.title, true);
         r.String(*root, "", "coinsReward", out.coinsReward, true);
         r.String(*root, "", "truckReward", out.truckReward, true);
@@ -35,7 +35,8 @@ std::optional<DailyBonusLadder> DailyBonusLadder::Load(const std::filesystem::pa
             if (entry.type == BonusType::Coins) {
                 r.Int(e, path, "coins", entry.integer, Range::Between(1, 1'000'000), true);
             } else {
-                r.Int(e, path, "truck", entry.integer, Range::Between(1, truckCount > 0 ? truckCount - 1 : 1'000), true);
+                r.Int(e, path, "truck", entry.integer, Range::Between(1, truckCount > 0 ? truckCount - 1 : 1'000),
+                      true);
                 r.Int(e, path, "coins", entry.coinValue, Range::Between(1, 1'000'000), true);
             }
             r.Color(e, path, "color", entry.color, true);

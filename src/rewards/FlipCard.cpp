@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "menu/MomentStore.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -14,7 +15,6 @@
 #include "platform/ui/Text.h"
 #include "progress/Constant.h"
 #include "progress/Constants.h"
-#include "menu/MomentStore.h"
 #include "rewards/BundledWrites.h"
 #include "rewards/CoinAnimationManager.h"
 #include "rewards/HourlyBonus.h"

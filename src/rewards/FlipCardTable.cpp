@@ -2,15 +2,16 @@
 
 #include "levelplay/GameData.h"
 #include "levelplay/JsonFieldReader.h"
-#include "rewards/DataFileText.h"
 #include "platform/core/Log.h"
+#include "rewards/DataFileText.h"
 
 std::optional<FlipCardTable> FlipCardTable::Load(const std::filesystem::path& file, const std::string& shownName) {
     using Range = JsonFieldReader::Range;
     JsonFieldReader r(shownName);
     const std::string text = DataFileText::Read(file, r);
     FlipCardTable out;
-    if (auto root = r.ok() ? r.Parse(text) : std::nullopt; root && r.Object(*root, "", {"title", "hint", "backColor", "faces", "cards"})) {
+    if (auto root = r.ok() ? r.Parse(text) : std::nullopt;
+        root && r.Object(*root, "", {"title", "hint", "backColor", "faces", "cards"})) {
         r.String(*root, "", "title", out.title, true);
         r.String(*root, "", "hint", out.hint, true);
         r.Color(*root, "", "backColor", out.backColor, true);

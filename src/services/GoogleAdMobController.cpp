@@ -140,9 +140,10 @@ void GoogleAdMobController::RequestAndLoadRewardedAd() {
     engine::Handle<engine::AdsSdkRewardedAd> video = rewardedAd;
     rewardedAd->onAdClosed.Subscribe([queue, this, video] {
         if (!video || video->rewardEarned()) return;
-        if (auto q = queue.lock()) q->Post([this, video] {
-            if (video && rewardedAd.get() == video.get()) RequestAndLoadRewardedAd();
-        });
+        if (auto q = queue.lock())
+            q->Post([this, video] {
+                if (video && rewardedAd.get() == video.get()) RequestAndLoadRewardedAd();
+            });
     });
     rewardedAd->LoadAd(CreateAdRequest());
 }

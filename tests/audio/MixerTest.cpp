@@ -236,7 +236,9 @@ TEST_F(MixerTest, ALongFrameSkipsAheadWithoutRenderingItAll) {
 // Headless frames move on every source that sounds, however it came to sound, and it goes on
 // after a source fell silent and sounds again.
 TEST_F(MixerTest, HeadlessFramesMoveOnEverySourceThatSounds) {
-    const auto rendered = [] { return static_cast<int>(std::floor(Time::realtimeAsDouble() * AudioMixer::kOutputRate)); };
+    const auto rendered = [] {
+        return static_cast<int>(std::floor(Time::realtimeAsDouble() * AudioMixer::kOutputRate));
+    };
     const auto clip = MakeClip(AudioClip::kDefaultFrequency * 10);
     auto& played = Source(clip, "played");
     auto& resumed = Source(clip, "resumed");

@@ -4,13 +4,13 @@
 #include <utility>
 #include <vector>
 
+#include "audio/ClipLibrary.h"
 #include "audio/SoundManager.h"
 #include "audio/SoundManager_Script.h"
 #include "audio/statsSoundHandler.h"
 #include "platform/audio/AudioListener.h"
 #include "platform/audio/AudioMixer.h"
 #include "platform/audio/AudioSource.h"
-#include "audio/ClipLibrary.h"
 #include "platform/core/Engine.h"
 #include "platform/core/LogCapture.h"
 #include "platform/core/SceneManager.h"
@@ -198,10 +198,14 @@ TEST_F(SoundManagerScriptTest, ForPlayEveryClipALevelHearsIsInAtOnceAndTheMenuMu
     auto& other = GameObject::Create("level player").AddComponent<SoundManager_Script>();
     other.AssignLibraryClipsForPlay();
     const std::vector<std::pair<AudioClipPtr, std::string_view>> now = {
-        {other.gpSound, ClipLibrary::kGameplayMusic}, {other.buttonClick, ClipLibrary::kButtonClick},
-        {other.levelFail, ClipLibrary::kLevelFail},   {other.levelComplete, ClipLibrary::kLevelComplete},
-        {other.coins, ClipLibrary::kCoin},            {other.powersound, ClipLibrary::kPowerUp},
-        {other.levelunlockedSound, ClipLibrary::kUnlock}, {other.whooshClip, ClipLibrary::kWhoosh},
+        {other.gpSound, ClipLibrary::kGameplayMusic},
+        {other.buttonClick, ClipLibrary::kButtonClick},
+        {other.levelFail, ClipLibrary::kLevelFail},
+        {other.levelComplete, ClipLibrary::kLevelComplete},
+        {other.coins, ClipLibrary::kCoin},
+        {other.powersound, ClipLibrary::kPowerUp},
+        {other.levelunlockedSound, ClipLibrary::kUnlock},
+        {other.whooshClip, ClipLibrary::kWhoosh},
         {other.boostSound, ClipLibrary::kBoost}};
     for (const auto& [clip, name] : now) {
         SCOPED_TRACE(std::string(name));

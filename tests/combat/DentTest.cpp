@@ -91,8 +91,8 @@ TEST(DeformableMeshTest, DentsStayWithinTheMaximumOrGrowWithoutOne) {
         DeformableMesh dm(mesh);
         // The other truck pushes deeper with every hit.
         for (int i = 0; i < 40; ++i)
-            dm.Dent({Vector3(0.f, 0.f, 1.f - 0.1f * static_cast<float>(i))}, {0.f, 0.f, -0.3f}, 1.f, Quaternion(1.f, 0.f, 0.f, 0.f),
-                    {0.5f, 1.f, maximum}, static_cast<std::uint32_t>(i));
+            dm.Dent({Vector3(0.f, 0.f, 1.f - 0.1f * static_cast<float>(i))}, {0.f, 0.f, -0.3f}, 1.f,
+                    Quaternion(1.f, 0.f, 0.f, 0.f), {0.5f, 1.f, maximum}, static_cast<std::uint32_t>(i));
         const float worst = MaxOffset(mesh->vertices(), dm.originalVertices());
         if (maximum > 0.f)
             EXPECT_LE(worst, maximum + 1e-5f);

@@ -277,7 +277,7 @@ TEST_F(LifecycleTest, DelayedDestroysEachFallDueOnTheirOwnFrame) {
         int goneAfterFrames;  // frames of 0.125 s
     };
     const Case cases[] = {
-        {"late", 1.0f, 8}, {"soon", 0.25f, 2}, {"mid", 0.5f, 4},      {"now", 0.f, 1},
+        {"late", 1.0f, 8},  {"soon", 0.25f, 2},  {"mid", 0.5f, 4},        {"now", 0.f, 1},
         {"after", -1.f, 6}, {"atOnce", -1.f, 4}, {"chainAtMid", 0.5f, 4},
     };
     std::vector<Handle<GameObject>> objects;
@@ -295,8 +295,7 @@ TEST_F(LifecycleTest, DelayedDestroysEachFallDueOnTheirOwnFrame) {
         for (std::size_t i = 0; i < objects.size(); ++i)
             if (!objects[i] && goneAfter[i] < 0) goneAfter[i] = frame;
     }
-    for (std::size_t i = 0; i < objects.size(); ++i)
-        EXPECT_EQ(goneAfter[i], cases[i].goneAfterFrames) << cases[i].name;
+    for (std::size_t i = 0; i < objects.size(); ++i) EXPECT_EQ(goneAfter[i], cases[i].goneAfterFrames) << cases[i].name;
 }
 
 // Systems run in their order, each only in the hooks it implements; one created inside

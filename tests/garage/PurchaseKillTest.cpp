@@ -4,8 +4,8 @@
 
 #include "GarageFixture.h"
 #include "platform/core/LogCapture.h"
-#include "support/TempDir.h"
 #include "support/KilledMidWrite.h"
+#include "support/TempDir.h"
 
 using namespace engine;
 

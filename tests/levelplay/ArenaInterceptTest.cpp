@@ -167,7 +167,8 @@ TEST(ArenaIntercept, TheMeetingIsTheFirstTimeInTimeOrTheNearestMiss) {
 
 TEST(ArenaIntercept, OneRunningAwayFasterWithNoLoopIsNeverMetInTime) {
     const ArenaIntercept plan({}, std::nullopt);
-    const ArenaIntercept::Meeting m = plan.Meet(Vector3(0.f), {0.f, 0.f, 1.f}, 10.f, {0.f, 0.f, 10.f}, {0.f, 0.f, 25.f});
+    const ArenaIntercept::Meeting m =
+        plan.Meet(Vector3(0.f), {0.f, 0.f, 1.f}, 10.f, {0.f, 0.f, 10.f}, {0.f, 0.f, 25.f});
     EXPECT_FALSE(m.inTime);
     // The nearest miss is the best it can do: where it is soonest, so still straight ahead.
     EXPECT_NEAR(m.point.x, 0.f, 1e-3f);
@@ -176,7 +177,8 @@ TEST(ArenaIntercept, OneRunningAwayFasterWithNoLoopIsNeverMetInTime) {
 
 TEST(ArenaIntercept, AStandingOpponentIsMetWhereItStands) {
     const ArenaIntercept plan(Square(), std::nullopt);
-    const ArenaIntercept::Meeting m = plan.Meet({0.f, 0.f, 20.f}, {1.f, 0.f, 0.f}, 20.f, {20.f, 0.f, 20.f}, Vector3(0.f));
+    const ArenaIntercept::Meeting m =
+        plan.Meet({0.f, 0.f, 20.f}, {1.f, 0.f, 0.f}, 20.f, {20.f, 0.f, 20.f}, Vector3(0.f));
     EXPECT_TRUE(m.inTime);
     ExpectNear(m.point, {20.f, 0.f, 20.f}, 1e-3f);
     EXPECT_NEAR(m.seconds, 1.f, 0.2f + 1e-3f);

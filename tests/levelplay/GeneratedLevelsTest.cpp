@@ -190,8 +190,10 @@ TEST(GeneratedLevels, RaceLinesRunUpTheCourseAndThroughNoWall) {
                         // In the block's own frame, half a truck's width round its footprint.
                         const float yaw = glm::radians(block.euler.y), dx = p.x - block.position.x,
                                     dz = p.z - block.position.z;
-                        const float x = dx * std::cos(yaw) - dz * std::sin(yaw), z = dx * std::sin(yaw) + dz * std::cos(yaw);
-                        EXPECT_FALSE(std::abs(x) < block.size.x * 0.5f + 1.3f && std::abs(z) < block.size.z * 0.5f + 1.3f)
+                        const float x = dx * std::cos(yaw) - dz * std::sin(yaw),
+                                    z = dx * std::sin(yaw) + dz * std::cos(yaw);
+                        EXPECT_FALSE(std::abs(x) < block.size.x * 0.5f + 1.3f &&
+                                     std::abs(z) < block.size.z * 0.5f + 1.3f)
                             << "leg " << i << " meets the block at " << block.position.x << ", " << block.position.z;
                     }
                 }

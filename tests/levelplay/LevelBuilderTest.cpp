@@ -13,7 +13,6 @@
 #include "platform/core/Engine.h"
 #include "platform/core/LogCapture.h"
 #include "platform/core/SceneManager.h"
-#include "progress/Constant.h"
 #include "platform/core/Transform.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Collider.h"
@@ -25,6 +24,7 @@
 #include "platform/ui/Animation.h"
 #include "platform/vehicle/VehicleController.h"
 #include "platform/vehicle/WaypointContainer.h"
+#include "progress/Constant.h"
 
 using namespace engine;
 
@@ -74,7 +74,9 @@ struct LevelScene {
     }
 };
 
-std::string Describe(ShippedLevel l) { return std::string(LevelFile::ModeFolder(l.mode)) + "/" + std::to_string(l.number); }
+std::string Describe(ShippedLevel l) {
+    return std::string(LevelFile::ModeFolder(l.mode)) + "/" + std::to_string(l.number);
+}
 
 TEST(LevelBuilder, EveryShippedLevelBuildsWithItsParts) {
     for (ShippedLevel which : Shipped()) {
@@ -113,7 +115,8 @@ TEST(LevelBuilder, EveryShippedLevelBuildsWithItsParts) {
         }
 
         for (const char* name : {"LevelCompleteTriger", "LevelFailTriger"}) {
-            const bool wanted = std::string(name) == "LevelCompleteTriger" ? d.finish.has_value() : d.failVolume.has_value();
+            const bool wanted =
+                std::string(name) == "LevelCompleteTriger" ? d.finish.has_value() : d.failVolume.has_value();
             Transform* volume = scene.Find(name);
             ASSERT_EQ(volume != nullptr, wanted) << name;
             if (volume) {

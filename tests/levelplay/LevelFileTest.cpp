@@ -17,14 +17,15 @@ Json ValidLevel(int mode) {
                                       {{"position", {5, 5, -10}}, {"lookAt", {0, 0, 0}}},
                                       {{"position", {-5, 5, -10}}, {"lookAt", {0, 0, 0}}}})},
         {"waypoints", Json::array({{0, 0.3, 10}, {10, 0.3, 0}, {0, 0.3, -10}})},
-        {"opponents", Json::array({{{"truck", 1}, {"position", {5, 0.3, 20}}},
-                                   {{"truck", 2}, {"position", {-5, 0.3, 20}}}})},
+        {"opponents",
+         Json::array({{{"truck", 1}, {"position", {5, 0.3, 20}}}, {{"truck", 2}, {"position", {-5, 0.3, 20}}}})},
         {"waves", {2}},
         {"spawn", {{"position", {0, 0.3, -20}}, {"yaw", 0}}},
     };
     if (mode >= 2 && mode <= 4) level["finish"] = {{"position", {0, 2, 40}}, {"size", {20, 4, 2}}};
-    if (mode == 5) level["freeStyle"] = {{"isPointLevel", true}, {"PointsRequired", 1500}, {"ObjectiveCount", 1},
-                                         {"EarnedReward", 700}};
+    if (mode == 5)
+        level["freeStyle"] = {
+            {"isPointLevel", true}, {"PointsRequired", 1500}, {"ObjectiveCount", 1}, {"EarnedReward", 700}};
     return level;
 }
 
@@ -66,9 +67,16 @@ TEST(LevelFile, EveryFaultIsRefusedWithItsFileAndField) {
         {"fractional truck", 0, [](Json& j) { j["opponents"][0]["truck"] = 1.5; }, "opponents[0].truck:"},
         {"opponent without position", 0, [](Json& j) { j["opponents"][0].erase("position"); },
          "opponents[0].position: is required"},
-        {"position with two numbers", 0, [](Json& j) { j["opponents"][0]["position"] = {1, 2}; },
+        {"position with two numbers", 0,
+         [](Json& j) {
+             j["opponents"][0]["position"] = {1, 2};
+         },
          "opponents[0].position: must be a list of 3 numbers"},
-        {"position far away", 0, [](Json& j) { j["spawn"]["position"] = {1e7, 0, 0}; }, "spawn.position[0]:"},
+        {"position far away", 0,
+         [](Json& j) {
+             j["spawn"]["position"] = {1e7, 0, 0};
+         },
+         "spawn.position[0]:"},
         {"number beyond a float", 0, [](Json& j) { j["spawn"]["yaw"] = 1e300; }, "spawn.yaw:"},
         {"unknown top-level key", 0, [](Json& j) { j["opponnents"] = Json::array(); },
          "opponnents: is not a known field"},
@@ -77,16 +85,23 @@ TEST(LevelFile, EveryFaultIsRefusedWithItsFileAndField) {
         {"missing name", 0, [](Json& j) { j.erase("name"); }, "name: is required"},
         {"two start cameras in a race", 2, [](Json& j) { j["startCameras"].erase(2); },
          "startCameras: must have exactly 3 entries"},
-        {"four start cameras in a race", 3,
-         [](Json& j) { j["startCameras"].push_back(j["startCameras"][0]); }, "startCameras: must have exactly 3 entries"},
+        {"four start cameras in a race", 3, [](Json& j) { j["startCameras"].push_back(j["startCameras"][0]); },
+         "startCameras: must have exactly 3 entries"},
         {"two start cameras in the arena", 0, [](Json& j) { j["startCameras"].erase(0); },
          "startCameras: must have at least 3 entries"},
-        {"camera looking at itself", 0, [](Json& j) { j["startCameras"][1]["lookAt"] = {5, 5, -10}; },
+        {"camera looking at itself", 0,
+         [](Json& j) {
+             j["startCameras"][1]["lookAt"] = {5, 5, -10};
+         },
          "startCameras[1].lookAt: must differ from position"},
         {"no waves", 0, [](Json& j) { j["waves"] = Json::array(); }, "waves: must have at least 1 entry"},
         {"missing waves", 2, [](Json& j) { j.erase("waves"); }, "waves: is required"},
         {"empty wave", 2, [](Json& j) { j["waves"] = {0}; }, "waves[0]: must be an integer from 1 to 50"},
-        {"four waves", 2, [](Json& j) { j["waves"] = {1, 1, 1, 1}; }, "waves: must have at most 3 entries"},
+        {"four waves", 2,
+         [](Json& j) {
+             j["waves"] = {1, 1, 1, 1};
+         },
+         "waves: must have at most 3 entries"},
         {"wave count disagrees in the arena", 0, [](Json& j) { j["waves"] = {3}; },
          "waves[0]: asks for 3 opponents but the level has 2"},
         {"wave count disagrees in the whirlpool", 1, [](Json& j) { j["waves"] = {1}; }, "waves[0]:"},
@@ -107,15 +122,24 @@ TEST(LevelFile, EveryFaultIsRefusedWithItsFileAndField) {
              j["opponents"][1]["wave"] = 1;
          },
          "garage: is required"},
-        {"one waypoint with opponents", 0, [](Json& j) { j["waypoints"] = {{0, 0, 0}}; },
+        {"one waypoint with opponents", 0,
+         [](Json& j) {
+             j["waypoints"] = {{0, 0, 0}};
+         },
          "waypoints: must have at least 2 entries"},
         {"race without a finish", 4, [](Json& j) { j.erase("finish"); }, "finish: is required in this mode"},
-        {"finish with a flat size", 2, [](Json& j) { j["finish"]["size"] = {20, 0, 2}; }, "finish.size[1]:"},
+        {"finish with a flat size", 2,
+         [](Json& j) {
+             j["finish"]["size"] = {20, 0, 2};
+         },
+         "finish.size[1]:"},
         {"free style without its task", 5, [](Json& j) { j.erase("freeStyle"); },
          "freeStyle: is required in free style"},
         {"task outside free style", 0,
-         [](Json& j) { j["freeStyle"] = {{"isPointLevel", true}, {"PointsRequired", 10}, {"ObjectiveCount", 1},
-                                         {"EarnedReward", 1}}; },
+         [](Json& j) {
+             j["freeStyle"] = {
+                 {"isPointLevel", true}, {"PointsRequired", 10}, {"ObjectiveCount", 1}, {"EarnedReward", 1}};
+         },
          "freeStyle: belongs only in free-style levels"},
         {"objective count disagrees", 5,
          [](Json& j) {
@@ -137,30 +161,71 @@ TEST(LevelFile, EveryFaultIsRefusedWithItsFileAndField) {
          "freeStyle: must ask for points, flips or jumps"},
         {"zero objectives", 5, [](Json& j) { j["freeStyle"]["ObjectiveCount"] = 0; },
          "freeStyle.ObjectiveCount: must be an integer from 1 to 1000"},
-        {"vortex of no size", 1, [](Json& j) { j["vortex"] = {{"center", {0, 0, 0}}, {"radius", 0}}; },
+        {"vortex of no size", 1,
+         [](Json& j) {
+             j["vortex"] = {{"center", {0, 0, 0}}, {"radius", 0}};
+         },
          "vortex.radius: must be a number above 0"},
-        {"pit of negative depth", 1, [](Json& j) { j["pit"] = {{"center", {0, 0, 0}}, {"radius", 5}, {"depth", -1}}; },
+        {"pit of negative depth", 1,
+         [](Json& j) {
+             j["pit"] = {{"center", {0, 0, 0}}, {"radius", 5}, {"depth", -1}};
+         },
          "pit.depth:"},
-        {"pit past the ground", 1, [](Json& j) { j["pit"] = {{"center", {58, 0, 0}}, {"radius", 5}}; },
+        {"pit past the ground", 1,
+         [](Json& j) {
+             j["pit"] = {{"center", {58, 0, 0}}, {"radius", 5}};
+         },
          "pit: must lie inside the ground"},
-        {"unknown prop kind", 0, [](Json& j) { j["props"] = {{{"kind", "rocket"}, {"position", {0, 0, 0}}}}; },
+        {"unknown prop kind", 0,
+         [](Json& j) {
+             j["props"] = {{{"kind", "rocket"}, {"position", {0, 0, 0}}}};
+         },
          "props[0].kind: must be one of"},
         {"prop partly sized", 0,
-         [](Json& j) { j["props"] = {{{"kind", "flip"}, {"position", {0, 0, 0}}, {"size", {2, 0, 2}}}}; },
+         [](Json& j) {
+             j["props"] = {{{"kind", "flip"}, {"position", {0, 0, 0}}, {"size", {2, 0, 2}}}};
+         },
          "props[0].size: must be [0, 0, 0] or three numbers above 0"},
         {"block of negative size", 0,
-         [](Json& j) { j["blocks"] = {{{"position", {0, 0, 0}}, {"size", {1, -1, 1}}}}; }, "blocks[0].size[1]:"},
-        {"colour above 1", 0, [](Json& j) { j["ground"] = {{"colorA", {1.2, 0, 0}}}; },
+         [](Json& j) {
+             j["blocks"] = {{{"position", {0, 0, 0}}, {"size", {1, -1, 1}}}};
+         },
+         "blocks[0].size[1]:"},
+        {"colour above 1", 0,
+         [](Json& j) {
+             j["ground"] = {{"colorA", {1.2, 0, 0}}};
+         },
          "ground.colorA[0]: must be a number from 0 to 1"},
-        {"colour of two numbers", 0, [](Json& j) { j["opponents"][0]["paint"] = {1, 0}; },
+        {"colour of two numbers", 0,
+         [](Json& j) {
+             j["opponents"][0]["paint"] = {1, 0};
+         },
          "opponents[0].paint: must be a colour"},
-        {"fog ending before it starts", 0, [](Json& j) { j["sky"] = {{"fogStart", 100}, {"fogEnd", 50}}; },
+        {"fog ending before it starts", 0,
+         [](Json& j) {
+             j["sky"] = {{"fogStart", 100}, {"fogEnd", 50}};
+         },
          "sky.fogEnd: must be above fogStart"},
-        {"walls as a number", 0, [](Json& j) { j["ground"] = {{"walls", 1}}; },
+        {"walls as a number", 0,
+         [](Json& j) {
+             j["ground"] = {{"walls", 1}};
+         },
          "ground.walls: must be true or false"},
-        {"mud without size", 4, [](Json& j) { j["mud"] = {{{"position", {0, 0, 0}}}}; }, "mud[0].size: is required"},
-        {"opponents not a list", 0, [](Json& j) { j["opponents"] = {{"truck", 1}}; }, "opponents: must be a list"},
-        {"route of one point", 3, [](Json& j) { j["route"] = {{0, 0, 0}}; }, "route: must have no entry or at least 2"},
+        {"mud without size", 4,
+         [](Json& j) {
+             j["mud"] = {{{"position", {0, 0, 0}}}};
+         },
+         "mud[0].size: is required"},
+        {"opponents not a list", 0,
+         [](Json& j) {
+             j["opponents"] = {{"truck", 1}};
+         },
+         "opponents: must be a list"},
+        {"route of one point", 3,
+         [](Json& j) {
+             j["route"] = {{0, 0, 0}};
+         },
+         "route: must have no entry or at least 2"},
     };
     for (const FaultCase& c : cases) {
         Json level = ValidLevel(c.mode);

@@ -59,7 +59,7 @@ TEST(RepeatedRuns, TheFirstRunOfALevelInAProcessPlaysLikeTheSecond) {
 
 TEST(RepeatedRuns, ALevelPlaysTheSameWhicheverLevelRanBeforeIt) {
     struct Case {
-        int mode, level;  // the level compared
+        int mode, level;              // the level compared
         int beforeMode, beforeLevel;  // the one run between its two runs
     };
     const Case cases[] = {
@@ -71,8 +71,9 @@ TEST(RepeatedRuns, ALevelPlaysTheSameWhicheverLevelRanBeforeIt) {
         Play(Level(c.beforeMode, c.beforeLevel));
         const Result after = Play(Level(c.mode, c.level));
         ExpectSameRun(alone, after,
-                      "mode " + std::to_string(c.mode) + " level " + std::to_string(c.level) + " alone and after mode " +
-                          std::to_string(c.beforeMode) + " level " + std::to_string(c.beforeLevel));
+                      "mode " + std::to_string(c.mode) + " level " + std::to_string(c.level) +
+                          " alone and after mode " + std::to_string(c.beforeMode) + " level " +
+                          std::to_string(c.beforeLevel));
     }
 }
 

@@ -88,8 +88,10 @@ TEST(ReplayOptions, AreTakenOffTheLineAndARecordingThatDoesNotParseIsRefused) {
         {{"kt", "--autoplay", "--record", "run.txt", "--mode", "1"}, ""},
         {{"kt", "--record"}, "--record needs a value"},
         {{"kt", "--replay", "--headless"}, "--replay needs a file name, not '--headless'"},
-        {{"kt", "--replay", "a.txt", "--mode", "2"}, "--replay takes the mode and the level from the recording, and drives itself"},
-        {{"kt", "--replay", "a.txt", "--autoplay"}, "--replay takes the mode and the level from the recording, and drives itself"},
+        {{"kt", "--replay", "a.txt", "--mode", "2"},
+         "--replay takes the mode and the level from the recording, and drives itself"},
+        {{"kt", "--replay", "a.txt", "--autoplay"},
+         "--replay takes the mode and the level from the recording, and drives itself"},
         {{"kt", "--replay", "a.txt", "--record", "a.txt"}, "--record would overwrite the recording being replayed"},
     };
     for (const Case& c : cases) {
@@ -139,7 +141,8 @@ TEST(ReplayOptions, TheGameRefusesABadRecordingAtStartUp) {
 // stands ("frame N, outcome ..., player (x, y, z), ...").
 std::vector<std::string> RunGame(const std::string& options, const fs::path& log) {
     const char* binDir = std::getenv("KT_TEST_BIN_DIR");
-    const std::string cmd = std::string(binDir) + "/kestrel-trucks --headless " + options + " > " + log.string() + " 2>&1";
+    const std::string cmd =
+        std::string(binDir) + "/kestrel-trucks --headless " + options + " > " + log.string() + " 2>&1";
     EXPECT_EQ(std::system(cmd.c_str()), 0) << cmd;
     std::vector<std::string> lines;
     std::ifstream in(log);
@@ -175,10 +178,11 @@ TEST(Replay, ARecordedRunPlaysBackToTheSameOutcomeAndPlaces) {
     if (!std::getenv("KT_TEST_BIN_DIR")) GTEST_SKIP() << "KT_TEST_BIN_DIR is not set (run through ctest)";
     Scratch s;
     // A stunt race past its finish, and a stretch of arena with contacts between trucks.
-    for (const std::string& level : {std::string("--mode 3 --level 1 --frames 2400"), std::string("--mode 0 --level 1 --frames 1500")}) {
+    for (const std::string& level :
+         {std::string("--mode 3 --level 1 --frames 2400"), std::string("--mode 0 --level 1 --frames 1500")}) {
         const std::string rec = s.At("run.rec");
-        const auto recorded =
-            RunGame("--autoplay " + level + " --seed 9 --data-dir " + s.At("rec") + " --record " + rec, s.dir / "rec.log");
+        const auto recorded = RunGame(
+            "--autoplay " + level + " --seed 9 --data-dir " + s.At("rec") + " --record " + rec, s.dir / "rec.log");
         std::string error;
         auto recording = InputRecording::Load(rec, error);
         ASSERT_TRUE(recording) << error;

@@ -6,8 +6,8 @@
 #include "levelplay/GameData.h"
 #include "levelplay/LevelFile.h"
 #include "levelplay/LoadingTips.h"
-#include "levelplay/TruckCatalogue.h"
 #include "levelplay/ScopedDataRoot.h"
+#include "levelplay/TruckCatalogue.h"
 
 namespace {
 

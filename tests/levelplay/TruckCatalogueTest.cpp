@@ -15,10 +15,18 @@ constexpr const char* kFile = "data/trucks.json";
 Json ValidCatalogue() {
     Json trucks = Json::array();
     for (int i = 0; i < TruckCatalogue::kMinTrucks; ++i)
-        trucks.push_back({{"name", "T" + std::to_string(i)}, {"body", i % 2 ? "van" : "pickup"},
-                          {"paint", {0.5, 0.5, 0.5}}, {"mass", 1500 + 100 * i}, {"engineTorque", 7000},
-                          {"maxspeed", 120}, {"grip", 1.0}, {"health", 100}, {"price", i * 1000},
-                          {"acceraltion", 0.5}, {"healthStat", 0.5}, {"topSpeed", 0.5}});
+        trucks.push_back({{"name", "T" + std::to_string(i)},
+                          {"body", i % 2 ? "van" : "pickup"},
+                          {"paint", {0.5, 0.5, 0.5}},
+                          {"mass", 1500 + 100 * i},
+                          {"engineTorque", 7000},
+                          {"maxspeed", 120},
+                          {"grip", 1.0},
+                          {"health", 100},
+                          {"price", i * 1000},
+                          {"acceraltion", 0.5},
+                          {"healthStat", 0.5},
+                          {"topSpeed", 0.5}});
     return {{"trucks", trucks}};
 }
 
@@ -47,8 +55,7 @@ TEST(TruckCatalogue, EveryFaultIsRefusedWithItsField) {
         {"stat above 1", [](Json& j) { j["trucks"][7]["topSpeed"] = 1.5; },
          "trucks[7].topSpeed: must be a number from 0 to 1"},
         {"negative price", [](Json& j) { j["trucks"][9]["price"] = -1; }, "trucks[9].price:"},
-        {"a price for the free truck", [](Json& j) { j["trucks"][0]["price"] = 100; },
-         "trucks[0].price: must be 0"},
+        {"a price for the free truck", [](Json& j) { j["trucks"][0]["price"] = 100; }, "trucks[0].price: must be 0"},
         {"unknown body", [](Json& j) { j["trucks"][1]["body"] = "tank"; }, "trucks[1].body: must be one of"},
         {"misspelt field", [](Json& j) { j["trucks"][1]["maxSpeed"] = 100; },
          "trucks[1].maxSpeed: is not a known field"},
@@ -56,7 +63,11 @@ TEST(TruckCatalogue, EveryFaultIsRefusedWithItsField) {
         {"no list", [](Json& j) { j["trucks"] = 3; }, "trucks: must be a list"},
         {"truck not an object", [](Json& j) { j["trucks"][5] = "big"; }, "trucks[5]: must be an object"},
         {"zero wheel radius", [](Json& j) { j["trucks"][5]["wheelRadius"] = 0; }, "trucks[5].wheelRadius:"},
-        {"paint out of range", [](Json& j) { j["trucks"][5]["paint"] = {0, 0, -0.1}; }, "trucks[5].paint[2]:"},
+        {"paint out of range",
+         [](Json& j) {
+             j["trucks"][5]["paint"] = {0, 0, -0.1};
+         },
+         "trucks[5].paint[2]:"},
     };
     for (const auto& c : cases) {
         Json catalogue = ValidCatalogue();

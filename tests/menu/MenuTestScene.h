@@ -6,19 +6,19 @@
 #include <string>
 #include <vector>
 
+#include "audio/ClipLibrary.h"
 #include "audio/SoundManager_Script.h"
 #include "content/MainMenuScene.h"
 #include "menu/LevelButtonBase.h"
 #include "menu/LevelCardStarsManager.h"
 #include "menu/MainMenuScript.h"
 #include "menu/MomentStore.h"
-#include "platform/input/Input.h"
 #include "platform/audio/AudioSource.h"
-#include "audio/ClipLibrary.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/LogCapture.h"
 #include "platform/core/Transform.h"
+#include "platform/input/Input.h"
 #include "platform/services/AdsSdk.h"
 #include "platform/services/AnalyticsRecorder.h"
 #include "platform/services/AnalyticsSink.h"

@@ -355,21 +355,37 @@ TEST_F(RigidBodyTest, CollidersAndBodiesFollowEveryMoveAboveThemWhateverIsReadIn
         Vector3 block, cart;
     };
     const Case cases[] = {
-        {"parent's parent moved", [&] { rig.transform().position({10.f, 0.f, 0.f}); }, false, {10, 0, 0}, {10, 0, -3}},
-        {"moved again", [&] { rig.transform().position({20.f, 0.f, 0.f}); }, true, {20, 0, 0}, {20, 0, -3}},
+        {"parent's parent moved",
+         [&] {
+             rig.transform().position({10.f, 0.f, 0.f});
+         },
+         false,
+         {10, 0, 0},
+         {10, 0, -3}},
+        {"moved again",
+         [&] {
+             rig.transform().position({20.f, 0.f, 0.f});
+         },
+         true,
+         {20, 0, 0},
+         {20, 0, -3}},
         {"parent moved while stale",
          [&] {
              rig.transform().position({25.f, 0.f, 0.f});
              arm.transform().localPosition({0.f, 0.f, 5.f});
              rig.transform().position({30.f, 0.f, 0.f});
          },
-         false, {30, 0, 5}, {30, 0, 2}},
+         false,
+         {30, 0, 5},
+         {30, 0, 2}},
         {"re-parented, then the new parent moved",
          [&] {
              arm.transform().SetParent(&dock.transform(), false);
              dock.transform().position({0.f, 0.f, 60.f});
          },
-         true, {0, 0, 65}, {0, 0, 62}},
+         true,
+         {0, 0, 65},
+         {0, 0, 62}},
         {"a collider woken under a stale parent, then moved",
          [&] {
              dock.transform().position({-10.f, 0.f, 60.f});
@@ -378,9 +394,16 @@ TEST_F(RigidBodyTest, CollidersAndBodiesFollowEveryMoveAboveThemWhateverIsReadIn
              Steps(engine, 1);
              dock.transform().position({-20.f, 0.f, 60.f});
          },
-         true, {-20, 0, 65}, {-20, 0, 62}},
-        {"the old parent moved: nothing follows it", [&] { rig.transform().position({100.f, 0.f, 0.f}); }, false,
-         {-20, 0, 65}, {-20, 0, 62}},
+         true,
+         {-20, 0, 65},
+         {-20, 0, 62}},
+        {"the old parent moved: nothing follows it",
+         [&] {
+             rig.transform().position({100.f, 0.f, 0.f});
+         },
+         false,
+         {-20, 0, 65},
+         {-20, 0, 62}},
     };
     for (const Case& c : cases) {
         c.move();

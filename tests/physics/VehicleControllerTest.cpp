@@ -275,7 +275,7 @@ TEST_F(VehicleControllerTest, StepHooksAndPresetsApplyToEveryTruck) {
 TEST_F(VehicleControllerTest, ATruckDrivesWithTheBehaviourInForceWhenItFirstSteps) {
     const BehaviorType saved = VehicleController::behaviorType;
     for (const auto& [built, chosen] : {std::pair{BehaviorType::SemiArcade, BehaviorType::Fun},
-                                       std::pair{BehaviorType::Fun, BehaviorType::Simulator}}) {
+                                        std::pair{BehaviorType::Fun, BehaviorType::Simulator}}) {
         VehicleController::behaviorType = built;
         VehicleController& vc = Truck();
         VehicleController::behaviorType = chosen;

@@ -4,9 +4,9 @@
 
 #include "platform/core/LogCapture.h"
 #include "platform/core/Time.h"
-#include "presentation/SpriteFactory.h"
 #include "presentation/SpriteAnimation.h"
 #include "presentation/SpriteAnimationManager.h"
+#include "presentation/SpriteFactory.h"
 #include "presentation/VideoPlayerHandler.h"
 #include "ui/UiTestScene.h"
 

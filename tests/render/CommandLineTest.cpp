@@ -18,11 +18,10 @@ namespace {
 TEST(CommandLineTest, ReadsEveryOption) {
     AppOptions o;
     std::string error;
-    ASSERT_TRUE(
-        CommandLine::Parse({"--headless", "--data-dir", "/tmp/kt", "--scene", "arena", "--seed", "42", "--width", "800",
-                            "--height", "600", "--device-memory", "2048", "--frames", "5", "--after", "1.5",
-                            "--log-level", "warning"},
-                           o, error))
+    ASSERT_TRUE(CommandLine::Parse(
+        {"--headless", "--data-dir", "/tmp/kt", "--scene", "arena", "--seed", "42", "--width", "800", "--height", "600",
+         "--device-memory", "2048", "--frames", "5", "--after", "1.5", "--log-level", "warning"},
+        o, error))
         << error;
     EXPECT_TRUE(o.headless);
     EXPECT_EQ(o.dataDir, "/tmp/kt");

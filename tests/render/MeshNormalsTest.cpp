@@ -45,7 +45,8 @@ std::vector<Shape> Shapes() {
     for (int i = 0; i < 7; ++i) {
         const float a = static_cast<float>(i) * 6.2831853f / 7.f;
         fan.push_back({std::cos(a), 0.1f * static_cast<float>(i % 2), std::sin(a)});
-        fanTriangles.insert(fanTriangles.end(), {7u, static_cast<std::uint32_t>((i + 1) % 7), static_cast<std::uint32_t>(i)});
+        fanTriangles.insert(fanTriangles.end(),
+                            {7u, static_cast<std::uint32_t>((i + 1) % 7), static_cast<std::uint32_t>(i)});
     }
     fan.push_back({0.f, 0.3f, 0.f});
     shapes.push_back({"fan", fan, fanTriangles});
@@ -54,14 +55,16 @@ std::vector<Shape> Shapes() {
     for (int n : {1, 2, 3, 5, 6, 7, 9, 13}) {
         Shape s{"random", {}, {}};
         for (int i = 0; i < n; ++i) s.vertices.push_back({place(random), place(random), place(random)});
-        for (int i = 0; i < 3 * n; ++i) s.triangles.push_back(static_cast<std::uint32_t>(random() % static_cast<unsigned>(n)));
+        for (int i = 0; i < 3 * n; ++i)
+            s.triangles.push_back(static_cast<std::uint32_t>(random() % static_cast<unsigned>(n)));
         // The last vertex twice in one triangle, and once in another.
         const auto last = static_cast<std::uint32_t>(n - 1);
         s.triangles.insert(s.triangles.end(), {last, 0u, last, 0u, static_cast<std::uint32_t>(n / 2), last});
         shapes.push_back(s);
     }
     // The last vertex on no triangle.
-    shapes.push_back({"loose last", {{0.f, 0.f, 0.f}, {0.f, 0.f, 1.f}, {1.f, 0.f, 0.f}, {5.f, 5.f, 5.f}, {7.f, 1.f, 2.f}},
+    shapes.push_back({"loose last",
+                      {{0.f, 0.f, 0.f}, {0.f, 0.f, 1.f}, {1.f, 0.f, 0.f}, {5.f, 5.f, 5.f}, {7.f, 1.f, 2.f}},
                       {0, 1, 2}});
     return shapes;
 }

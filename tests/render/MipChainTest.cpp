@@ -19,7 +19,8 @@ std::vector<std::uint8_t> Grey(const std::vector<int>& values) {
 
 std::vector<int> Channel(const MipChain::Level& level, int channel) {
     std::vector<int> out;
-    for (std::size_t i = static_cast<std::size_t>(channel); i < level.pixels.size(); i += 4) out.push_back(level.pixels[i]);
+    for (std::size_t i = static_cast<std::size_t>(channel); i < level.pixels.size(); i += 4)
+        out.push_back(level.pixels[i]);
     return out;
 }
 

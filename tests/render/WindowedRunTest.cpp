@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-
 #include <sys/wait.h>
 
 #include <cstdlib>
@@ -21,7 +20,8 @@ struct Outcome {
 Outcome RunGame(const std::string& prefix, const std::string& arguments) {
     const char* binDir = std::getenv("KT_TEST_BIN_DIR");
     const fs::path exe = fs::path(binDir) / "kestrel-trucks";
-    const fs::path log = fs::path(binDir) / ("windowed_run_" + std::to_string(std::hash<std::string>{}(arguments)) + ".log");
+    const fs::path log =
+        fs::path(binDir) / ("windowed_run_" + std::to_string(std::hash<std::string>{}(arguments)) + ".log");
     const std::string cmd = "ASAN_OPTIONS=detect_leaks=0 " + prefix + " \"" + exe.string() + "\" " + arguments +
                             " > \"" + log.string() + "\" 2>&1";
     const int status = std::system(cmd.c_str());

@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "menu/TimeManagement.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Random.h"
 #include "platform/core/Time.h"
@@ -13,7 +14,6 @@
 #include "platform/services/WallClock.h"
 #include "platform/ui/UISystem.h"
 #include "rewards/HourlyBonus.h"
-#include "menu/TimeManagement.h"
 
 // A zone with one daylight-saving change: `before` ahead of universal time until the change,
 // `after` from it on. Moved by hand like the fake clock.
@@ -41,7 +41,9 @@ struct BonusFixture : ::testing::Test {
     ZoneClock* clock = nullptr;
     std::unique_ptr<engine::WallClock::Scope> clockScope;
 
-    static engine::DateTime At(int y, int mo, int d, int h, int mi = 0) { return *engine::DateTime::FromParts(y, mo, d, h, mi); }
+    static engine::DateTime At(int y, int mo, int d, int h, int mi = 0) {
+        return *engine::DateTime::FromParts(y, mo, d, h, mi);
+    }
     static engine::DateTime SpringForward() { return At(2027, 3, 28, 1); }
 
     BonusFixture() {

@@ -12,8 +12,8 @@
 #include "platform/ui/RectTransform.h"
 #include "progress/Constants.h"
 #include "rewards/DailyBonus.h"
-#include "support/TempDir.h"
 #include "support/KilledMidWrite.h"
+#include "support/TempDir.h"
 
 using namespace engine;
 using Kestrel::Constants;

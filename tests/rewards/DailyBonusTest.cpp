@@ -1,6 +1,8 @@
 #include <vector>
 
 #include "BonusFixture.h"
+#include "menu/MomentStore.h"
+#include "menu/TimeManagement.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/LogCapture.h"
 #include "platform/services/StoredMoment.h"
@@ -11,9 +13,7 @@
 #include "platform/ui/Text.h"
 #include "progress/Constant.h"
 #include "progress/Constants.h"
-#include "menu/MomentStore.h"
 #include "rewards/DailyBonus.h"
-#include "menu/TimeManagement.h"
 
 using namespace engine;
 using Kestrel::BonusType;

@@ -2,15 +2,14 @@
 
 #include <fstream>
 #include <functional>
+#include <nlohmann/json.hpp>
 #include <string>
 
-#include <nlohmann/json.hpp>
-
 #include "garage/GarageData.h"
+#include "levelplay/GameData.h"
 #include "levelplay/TruckCatalogue.h"
 #include "platform/core/LogCapture.h"
 #include "rewards/DailyBonusLadder.h"
-#include "levelplay/GameData.h"
 #include "rewards/FlipCardTable.h"
 #include "support/TempDir.h"
 
@@ -46,7 +45,8 @@ struct BadEdit {
 
 TEST(DataFiles, ABadFieldIsRefusedWithTheFileAndTheFieldNamed) {
     const BadEdit edits[] = {
-        {"garage.json", [](json& j) { j["texts"]["buy"] = ""; }, "data/garage.json: texts.buy: must be a non-empty text"},
+        {"garage.json", [](json& j) { j["texts"]["buy"] = ""; },
+         "data/garage.json: texts.buy: must be a non-empty text"},
         {"garage.json", [](json& j) { j["texts"].erase("go"); }, "data/garage.json: texts.go: is required"},
         {"daily_bonus.json", [](json& j) { j["entries"][1]["type"] = "gems"; },
          "data/daily_bonus.json: entries[1].type: must be one of \"coins\", \"truck\""},
@@ -54,13 +54,17 @@ TEST(DataFiles, ABadFieldIsRefusedWithTheFileAndTheFieldNamed) {
          "data/daily_bonus.json: entries[6].truck: must be an integer from 1 to 14"},
         {"daily_bonus.json", [](json& j) { j["entries"] = json::array(); },
          "data/daily_bonus.json: entries: must list at least 1 entry"},
-        {"daily_bonus.json", [](json& j) { j["entries"][0]["color"] = {1, 2, 0}; },
+        {"daily_bonus.json",
+         [](json& j) {
+             j["entries"][0]["color"] = {1, 2, 0};
+         },
          "data/daily_bonus.json: entries[0].color[1]: must be a number from 0 to 1"},
         {"flip_cards.json", [](json& j) { j["faces"][0]["coins"] = "100"; },
          "data/flip_cards.json: faces[0].coins: must be an integer"},
         {"flip_cards.json", [](json& j) { j["faces"].push_back(j["faces"][0]); },
          "data/flip_cards.json: faces: must list 1 to 3 faces"},
-        {"flip_cards.json", [](json& j) { j["cards"][1].erase("delay"); }, "data/flip_cards.json: cards[1].delay: is required"},
+        {"flip_cards.json", [](json& j) { j["cards"][1].erase("delay"); },
+         "data/flip_cards.json: cards[1].delay: is required"},
     };
     test::TempDir dir;
     for (const BadEdit& e : edits) {
@@ -73,7 +77,8 @@ TEST(DataFiles, ABadFieldIsRefusedWithTheFileAndTheFieldNamed) {
         LogCapture log;
         bool loaded = true;
         if (std::string(e.file) == "garage.json") loaded = GarageData::Load(file, shown).has_value();
-        if (std::string(e.file) == "daily_bonus.json") loaded = Kestrel::DailyBonusLadder::Load(file, shown, 15).has_value();
+        if (std::string(e.file) == "daily_bonus.json")
+            loaded = Kestrel::DailyBonusLadder::Load(file, shown, 15).has_value();
         if (std::string(e.file) == "flip_cards.json") loaded = FlipCardTable::Load(file, shown).has_value();
         EXPECT_FALSE(loaded);
         ASSERT_EQ(log.lines().size(), 1u) << log.Dump();

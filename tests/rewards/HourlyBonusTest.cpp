@@ -1,9 +1,10 @@
 #include <vector>
 
 #include "BonusFixture.h"
-#include "platform/input/Input.h"
+#include "menu/MomentStore.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/LogCapture.h"
+#include "platform/input/Input.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
@@ -11,7 +12,6 @@
 #include "platform/ui/Text.h"
 #include "progress/Constant.h"
 #include "progress/Constants.h"
-#include "menu/MomentStore.h"
 #include "rewards/CoinAnimationManager.h"
 #include "rewards/FlipCard.h"
 #include "rewards/HourlyBonus.h"

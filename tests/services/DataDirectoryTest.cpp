@@ -5,12 +5,12 @@
 #include <filesystem>
 
 #include "ScopedEnv.h"
-#include "support/TempDir.h"
 #include "platform/core/LogCapture.h"
 #include "platform/services/AnalyticsFileSink.h"
 #include "platform/services/DataDirectory.h"
 #include "platform/services/NotificationScheduler.h"
 #include "platform/services/PrefStore.h"
+#include "support/TempDir.h"
 
 namespace engine {
 namespace {

@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "RawDatabase.h"
-#include "support/TempDir.h"
 #include "platform/core/LogCapture.h"
 #include "platform/services/PrefStore.h"
+#include "support/TempDir.h"
 
 namespace engine {
 namespace {

@@ -5,9 +5,9 @@
 #include <string>
 
 #include "SmallFileSystem.h"
-#include "support/TempDir.h"
 #include "platform/core/LogCapture.h"
 #include "platform/services/PrefStore.h"
+#include "support/TempDir.h"
 
 namespace engine {
 namespace {

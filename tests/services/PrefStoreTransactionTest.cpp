@@ -4,9 +4,9 @@
 #include <string>
 
 #include "RawDatabase.h"
-#include "support/TempDir.h"
 #include "platform/core/LogCapture.h"
 #include "platform/services/PrefStore.h"
+#include "support/TempDir.h"
 
 namespace engine {
 namespace {

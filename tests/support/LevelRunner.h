@@ -94,18 +94,19 @@ inline Result Play(Run run) {
             }
             if (hud && hud->outcome() != GamePlayHud::Outcome::None && after < 0) after = run.framesAfter;
             if (after >= 0 && after-- == 0) break;
-            const double played = hud && hud->isCloseObjective ? engine::Time::timeAsDouble() - hud->gameStartTime : 0.0;
+            const double played =
+                hud && hud->isCloseObjective ? engine::Time::timeAsDouble() - hud->gameStartTime : 0.0;
             if (played >= run.limitSeconds || engine::Time::timeAsDouble() - start > run.limitSeconds + 60.0) break;
         }
         if (GamePlayHud* hud = GamePlayHud::gph.get()) {
             result.outcome = hud->outcome();
-            result.gameSeconds = hud->isCloseObjective ? static_cast<float>(engine::Time::timeAsDouble() - hud->gameStartTime) : 0.f;
+            result.gameSeconds =
+                hud->isCloseObjective ? static_cast<float>(engine::Time::timeAsDouble() - hud->gameStartTime) : 0.f;
         }
         result.trucks = TruckPositions();
         GameCommandLine::Apply(GameOptions{});
     }
-    result.wallMs =
-        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - wallStart).count();
+    result.wallMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - wallStart).count();
     Constant::ResetRunState();
     TimeScaleControl::Reset();
     engine::PrefStore::Install(std::move(previous));

@@ -5,8 +5,8 @@
 
 #include "audio/ClipLibrary.h"
 #include "content/GameIdentity.h"
-#include "presentation/SpriteFactory.h"
 #include "platform/core/Log.h"
+#include "presentation/SpriteFactory.h"
 
 int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);

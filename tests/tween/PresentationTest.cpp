@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "audio/ClipLibrary.h"
 #include "audio/SoundManager_Script.h"
 #include "platform/audio/AudioSource.h"
-#include "audio/ClipLibrary.h"
 #include "platform/core/Engine.h"
 #include "platform/core/LogCapture.h"
 #include "platform/core/Random.h"

@@ -1,7 +1,6 @@
-#include <gtest/gtest.h>
-
 #include <DetourNavMesh.h>
 #include <DetourNavMeshQuery.h>
+#include <gtest/gtest.h>
 
 #include <cmath>
 

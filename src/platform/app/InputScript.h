@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/input/Input.h"
 #include "platform/core/MathTypes.h"
+#include "platform/input/Input.h"
 
 namespace engine {
 

@@ -104,8 +104,8 @@ private:
     bool started_ = false;
     bool destroyed_ = false;
     std::uint16_t implemented_ = kUpdateBit | kFixedUpdateBit | kLateUpdateBit | kOnGUIBit | kContactBits;
-    std::uint16_t drawnOnly_ = 0;  // kPhaseBits of the callbacks run only in drawn frames
-    bool listed_ = false;  // in the engine's phase lists, as a live component
+    std::uint16_t drawnOnly_ = 0;           // kPhaseBits of the callbacks run only in drawn frames
+    bool listed_ = false;                   // in the engine's phase lists, as a live component
     int phaseIndex_[4] = {-1, -1, -1, -1};  // slots in the engine's phase lists
     std::vector<RoutineState*> routines_;
 };

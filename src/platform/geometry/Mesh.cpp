@@ -68,8 +68,7 @@ inline void UnitOf4(F4 s0, F4 s1, F4 s2, F4 s3, float* out, bool last) {
     // x², y², z² of the four, one per lane.
     const F4 xy01 = KT_MIX(q0, q1, 0, 4, 1, 5), xy23 = KT_MIX(q2, q3, 0, 4, 1, 5);
     const F4 zw01 = KT_MIX(q0, q1, 2, 6, 3, 7), zw23 = KT_MIX(q2, q3, 2, 6, 3, 7);
-    const F4 len2 = KT_MIX(xy01, xy23, 0, 1, 4, 5) + KT_MIX(xy01, xy23, 2, 3, 6, 7) +
-                    KT_MIX(zw01, zw23, 0, 1, 4, 5);
+    const F4 len2 = KT_MIX(xy01, xy23, 0, 1, 4, 5) + KT_MIX(xy01, xy23, 2, 3, 6, 7) + KT_MIX(zw01, zw23, 0, 1, 4, 5);
     const I4 some = len2 > lanes::Splat(1e-24f);
     const F4 inv = lanes::Splat(1.f) / lanes::Sqrt(len2);
     const F4 up{0.f, 1.f, 0.f, 0.f};

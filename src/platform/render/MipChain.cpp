@@ -32,7 +32,8 @@ void MipChain::Next(const std::uint8_t* pixels, int width, int height, Level& ou
     out.height = std::max(1, height / 2);
     out.pixels.resize(static_cast<std::size_t>(out.width) * static_cast<std::size_t>(out.height) * 4);
     const auto at = [&](int x, int y) {
-        return pixels + (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) * 4;
+        return pixels +
+               (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) * 4;
     };
     std::uint8_t* o = out.pixels.data();
     if (width % 2 == 0 && height % 2 == 0) {
@@ -40,7 +41,8 @@ void MipChain::Next(const std::uint8_t* pixels, int width, int height, Level& ou
         for (int y = 0; y < out.height; ++y)
             for (int x = 0; x < out.width; ++x, o += 4) {
                 const std::uint8_t *p = at(2 * x, 2 * y), *q = at(2 * x, 2 * y + 1);
-                for (int c = 0; c < 4; ++c) o[c] = static_cast<std::uint8_t>((p[c] + p[4 + c] + q[c] + q[4 + c] + 2) >> 2);
+                for (int c = 0; c < 4; ++c)
+                    o[c] = static_cast<std::uint8_t>((p[c] + p[4 + c] + q[c] + q[4 + c] + 2) >> 2);
             }
         return;
     }

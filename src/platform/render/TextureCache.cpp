@@ -45,7 +45,8 @@ std::shared_ptr<Texture> TextureCache::Load(const std::string& key) const {
         h.height > kMaxSide || h.keyLength < 0 || h.keyLength > kMaxText || h.nameLength < 0 ||
         h.nameLength > kMaxText || h.linearFiltering > 1 || h.repeat > 1)
         return nullptr;
-    std::string storedKey(static_cast<std::size_t>(h.keyLength), '\0'), name(static_cast<std::size_t>(h.nameLength), '\0');
+    std::string storedKey(static_cast<std::size_t>(h.keyLength), '\0'),
+        name(static_cast<std::size_t>(h.nameLength), '\0');
     if (!in.read(storedKey.data(), h.keyLength) || storedKey != key || !in.read(name.data(), h.nameLength))
         return nullptr;
     auto texture = std::make_shared<Texture>(h.width, h.height, name);
@@ -60,7 +61,8 @@ std::shared_ptr<Texture> TextureCache::Load(const std::string& key) const {
 
 bool TextureCache::Store(const std::string& key, const Texture& texture) const {
     if (texture.width() <= 0 || texture.height() <= 0 || texture.width() > kMaxSide || texture.height() > kMaxSide ||
-        texture.pixels().size() != static_cast<std::size_t>(texture.width()) * static_cast<std::size_t>(texture.height()) * 4 ||
+        texture.pixels().size() !=
+            static_cast<std::size_t>(texture.width()) * static_cast<std::size_t>(texture.height()) * 4 ||
         key.size() > static_cast<std::size_t>(kMaxText) || texture.name().size() > static_cast<std::size_t>(kMaxText))
         return false;
     return AtomicFile::Write(FileOf(key), [&](std::ostream& out) {

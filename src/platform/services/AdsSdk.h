@@ -132,7 +132,7 @@ private:
     int failuresLeft_ = 0;
     AdError failure_;
     int advancing_ = 0;
-    bool sweepDue_ = false;     // an ad was destroyed since the last sweep
+    bool sweepDue_ = false;      // an ad was destroyed since the last sweep
     bool loadsPending_ = false;  // some ad may still be loading
 };
 

@@ -52,7 +52,7 @@ private:
     float FirstHit(const Vector3& from, const Vector3& direction, float length) const;
 
     Handle<GameObject> target_;
-    float yaw_ = 0.f;  // smoothed heading, degrees about Y
+    float yaw_ = 0.f;        // smoothed heading, degrees about Y
     bool unplaced_ = false;  // frames went undrawn since the rig last moved
 };
 

@@ -11,7 +11,6 @@ namespace engine {
 
 VehicleController* DrivingControls::vehicle() const { return vehicle_.get(); }
 
-
 void DrivingControls::Press(Button button) {
     if (!Known(button)) {
         Log::Warning("DrivingControls: ignoring a press of an unknown button");

@@ -6,8 +6,6 @@
 #include "combat/LevelFailTriger.h"
 #include "combat/PitTrap.h"
 #include "combat/VortexPull.h"
-#include "levelplay/GamePlayHud.h"
-#include "levelplay/LevelLoader.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -17,6 +15,8 @@
 #include "platform/ui/Animation.h"
 #include "platform/ui/Canvas.h"
 #include "progress/Constant.h"
+#include "run/RunHud.h"
+#include "run/RunStage.h"
 
 using namespace engine;
 
@@ -73,7 +73,7 @@ void LevelBaseTask::Start() {
 
 Routine LevelBaseTask::FindPlayer() {
     co_await WaitSeconds(2.f);
-    _player = LevelLoader::Player();
+    _player = RunStage::Player();
 }
 
 void LevelBaseTask::Update() {
@@ -97,7 +97,7 @@ void LevelBaseTask::Update() {
         }
     }
     isLevelComplete = true;
-    if (GamePlayHud* hud = GamePlayHud::gph.get())
+    if (RunHud* hud = RunHud::current.get())
         hud->ShowLevelCompleteDialog();
     else
         Log::Warning("LevelBaseTask: level complete but the screen has no HUD");
@@ -108,7 +108,7 @@ void LevelBaseTask::ShowCanvas(bool show) {
     if (!root) return;
     // The HUD's own object is never switched off: its routines (rewards, failure,
     // respawn) must go on during the cut-scene. Its drawing is hidden instead.
-    if (root->GetComponent<GamePlayHud>()) {
+    if (root->GetComponent<RunHud>()) {
         if (auto* c = root->GetComponent<Canvas>()) c->enabled(show);
         return;
     }
@@ -117,7 +117,7 @@ void LevelBaseTask::ShowCanvas(bool show) {
 
 Routine LevelBaseTask::Showgarage() {
     co_await WaitSeconds(1.f);
-    if (GameObject* player = LevelLoader::Player()) _player = player;
+    if (GameObject* player = RunStage::Player()) _player = player;
     if (_player)
         if (auto* health = _player->GetComponent<HealthScript>()) {
             BackCamera = health->BackCameraObject;

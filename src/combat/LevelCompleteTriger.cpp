@@ -1,14 +1,14 @@
 #include "combat/LevelCompleteTriger.h"
 
 #include "combat/LevelFailTriger.h"
-#include "levelplay/GamePlayHud.h"
-#include "levelplay/TimeScaleControl.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/core/Time.h"
 #include "platform/physics/Collider.h"
 #include "platform/vehicle/VehicleController.h"
 #include "progress/Constant.h"
+#include "run/RunHud.h"
+#include "run/TimeScaleControl.h"
 
 using namespace engine;
 
@@ -27,7 +27,7 @@ void LevelCompleteTriger::OnTriggerEnter(Collider& other) {
                 StartRoutine(Skid(Handle<VehicleController>(vc)), "Skid");
     } else if (who->CompareTag("Enemy") && !Constant::islevelComplete) {
         Log::Info("***************************");
-        if (GamePlayHud* hud = GamePlayHud::gph.get()) hud->ShowFailedDialog();
+        if (RunHud* hud = RunHud::current.get()) hud->ShowFailedDialog();
     }
 }
 
@@ -35,7 +35,7 @@ Routine LevelCompleteTriger::Finish() {
     TimeScaleControl::Request(kFinishScale);
     co_await WaitRealSeconds(1.f);
     TimeScaleControl::Request(1.f);
-    if (GamePlayHud* hud = GamePlayHud::gph.get()) hud->ShowLevelCompleteDialog();
+    if (RunHud* hud = RunHud::current.get()) hud->ShowLevelCompleteDialog();
 }
 
 Routine LevelCompleteTriger::Skid(Handle<VehicleController> truck) {

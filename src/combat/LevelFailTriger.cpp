@@ -1,11 +1,11 @@
 #include "combat/LevelFailTriger.h"
 
-#include "levelplay/GamePlayHud.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/RigidBody.h"
 #include "progress/Constant.h"
+#include "run/RunHud.h"
 
 using namespace engine;
 
@@ -18,5 +18,5 @@ void LevelFailTriger::OnTriggerEnter(Collider& other) {
     GameObject* who = Entrant(other);
     if (!who->CompareTag("Enemy") || Constant::islevelComplete) return;
     Log::Info("***************************");
-    if (GamePlayHud* hud = GamePlayHud::gph.get()) hud->ShowFailedDialog();
+    if (RunHud* hud = RunHud::current.get()) hud->ShowFailedDialog();
 }

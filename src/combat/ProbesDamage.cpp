@@ -2,12 +2,12 @@
 
 #include "combat/HealthScript.h"
 #include "combat/LevelFailTriger.h"
-#include "levelplay/GamePlayHud.h"
 #include "platform/core/Transform.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Collision.h"
 #include "platform/services/DeviceActions.h"
 #include "progress/Constant.h"
+#include "run/RunHud.h"
 #include "services/QualityHandler.h"
 
 using namespace engine;
@@ -19,7 +19,7 @@ HealthScript* HealthOf(GameObject* go) { return go ? go->GetComponentInParent<He
 void ProbesDamage::Score() {
     if (scored_) return;
     scored_ = true;
-    if (GamePlayHud* hud = GamePlayHud::gph.get()) hud->showCarDestructionStats(kDestructionPoints);
+    if (RunHud* hud = RunHud::current.get()) hud->showCarDestructionStats(kDestructionPoints);
 }
 
 void ProbesDamage::Explode() {

@@ -1,13 +1,13 @@
 #include "combat/RepairVehcile.h"
 
 #include "combat/LevelFailTriger.h"
-#include "levelplay/LevelLoader.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/vehicle/VehicleController.h"
+#include "run/RunStage.h"
 
 void RepairVehcile::ondownRepair() {
-    if (engine::VehicleController* vc = LevelLoader::PlayerController())
+    if (engine::VehicleController* vc = RunStage::PlayerController())
         vc->repairNow(true);
     else
         engine::Log::Warning("RepairVehcile: no player truck to repair");

@@ -1,17 +1,17 @@
 #include "combat/chasePlayer.h"
 
 #include "combat/LevelFailTriger.h"
-#include "levelplay/LevelLoader.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
+#include "run/RunStage.h"
 
 using namespace engine;
 
 void chasePlayer::Start() {
     if (target)
         player = target;
-    else if (LevelLoader* loader = LevelLoader::instance.get())
-        player = &loader->transform();
+    else if (RunStage* stage = RunStage::current.get())
+        player = &stage->transform();
 }
 
 void chasePlayer::OnTriggerEnter(Collider& other) {

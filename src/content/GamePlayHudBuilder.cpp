@@ -33,7 +33,7 @@ constexpr Vector2 kBesideBigBanner{-470.f, 0.f};
 // Calls a HUD operation on the live HUD, whatever happened to the one that was built.
 std::function<void()> OnHud(void (GamePlayHud::*op)()) {
     return [op]() {
-        if (GamePlayHud* hud = GamePlayHud::gph.get()) (hud->*op)();
+        if (GamePlayHud* hud = GamePlayHud::Current()) (hud->*op)();
     };
 }
 

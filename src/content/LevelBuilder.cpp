@@ -15,7 +15,7 @@
 #include "content/MeshObjects.h"
 #include "content/TruckBuilder.h"
 #include "content/TruckCombat.h"
-#include "levelplay/LevelFile.h"
+#include "data/LevelFile.h"
 #include "platform/core/Transform.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/CylinderCollider.h"

@@ -8,7 +8,6 @@
 #include "combat/RadarSystem.h"
 #include "combat/ResetManager.h"
 #include "levelplay/LevelLoader.h"
-#include "levelplay/TimeScaleControl.h"
 #include "platform/audio/AudioListener.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Log.h"
@@ -28,6 +27,7 @@
 #include "platform/vehicle/DrivingControls.h"
 #include "platform/vehicle/VehicleController.h"
 #include "progress/Constant.h"
+#include "run/TimeScaleControl.h"
 #include "services/AdmobBigBannerAd.h"
 #include "services/CustomAnalytics.h"
 #include "services/GoogleAdMobController.h"
@@ -44,7 +44,7 @@ PrefStore& Store() { return PrefStore::Instance(); }
 // ---------------------------------------------------------------- creation and start
 
 void GamePlayHud::Awake() {
-    gph = this;
+    current = this;
     VehicleController::behaviorType = static_cast<BehaviorType>(behaviorType);
     Store().SetFloat("FreeStylePoints", 0.f);
     Store().SetFloat(Constant::TotalAirTime, 0.f);
@@ -59,7 +59,7 @@ void GamePlayHud::Awake() {
 }
 
 void GamePlayHud::OnEnable() {
-    gph = this;
+    current = this;
     rewardSubscription_ = GoogleAdMobController::onRewardComplete.Subscribe([self = Handle<GamePlayHud>(this)]() {
         if (GamePlayHud* hud = self.get()) hud->RewardedVideoComplete();
     });
@@ -132,12 +132,12 @@ void GamePlayHud::Start() {
 }
 
 int GamePlayHud::SceneMode() const {
-    const LevelLoader* loader = LevelLoader::instance.get();
+    const LevelLoader* loader = LevelLoader::Current();
     return loader ? loader->modeID : Constant::modeID;
 }
 
 LevelBaseTask* GamePlayHud::LevelTask() {
-    LevelLoader* loader = LevelLoader::instance.get();
+    LevelLoader* loader = LevelLoader::Current();
     GameObject* level = loader ? loader->levelObject.get() : nullptr;
     return level ? level->GetComponent<LevelBaseTask>() : nullptr;
 }
@@ -263,7 +263,7 @@ void GamePlayHud::Update() {
     // Keys and gamepads press the same driving controls a finger does; their first press
     // releases the truck as a touch on a pad would.
     if (isFirstInput && isCloseObjective)
-        if (LevelLoader* loader = LevelLoader::instance.get())
+        if (LevelLoader* loader = LevelLoader::Current())
             if (DrivingControls* controls = loader->drivingControls.get())
                 if (controls->IsPressed(DrivingControls::Button::Gas) ||
                     controls->IsPressed(DrivingControls::Button::Brake) ||
@@ -403,7 +403,7 @@ void GamePlayHud::Reset() {
     Vector3 at;
     if (ResetManager* checkpoint = ResetManager::instance.get())
         at = checkpoint->transform().position();
-    else if (LevelLoader* loader = LevelLoader::instance.get())
+    else if (LevelLoader* loader = LevelLoader::Current())
         at = loader->GetPlayerPosition();
     car->transform().position(at);
     car->transform().rotation(Quaternion(1.f, 0.f, 0.f, 0.f));

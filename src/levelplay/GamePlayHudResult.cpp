@@ -167,7 +167,7 @@ void GamePlayHud::ShowFailedDialog() {
 Routine GamePlayHud::RespawnAfterLoss() {
     co_await WaitRealSeconds(2.f);
     if (outcome_ != Outcome::None) co_return;
-    LevelLoader* loader = LevelLoader::instance.get();
+    LevelLoader* loader = LevelLoader::Current();
     if (!loader) {
         Log::Warning("GamePlayHud: no level loader to bring a spare truck");
         co_return;
@@ -278,7 +278,7 @@ void GamePlayHud::RewardedVideoComplete() {
                     break;
                 }
             }
-            if (LevelLoader* loader = LevelLoader::instance.get()) {
+            if (LevelLoader* loader = LevelLoader::Current()) {
                 loader->gameObject().SetActive(false);
                 loader->gameObject().SetActive(true);
             }

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <limits>
 
-#include "levelplay/ArenaIntercept.h"
+#include "driver/ArenaIntercept.h"
 
 using engine::Vector3;
 

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "levelplay/LevelData.h"
-#include "levelplay/LevelFile.h"
-#include "levelplay/TruckCatalogue.h"
+#include "data/LevelData.h"
+#include "data/LevelFile.h"
+#include "data/TruckCatalogue.h"
 #include "progress/Constant.h"
 
 // The sixty shipped levels (written by scripts/make-levels): all there, all valid, each its

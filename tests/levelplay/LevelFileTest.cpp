@@ -3,7 +3,7 @@
 #include <functional>
 #include <nlohmann/json.hpp>
 
-#include "levelplay/LevelFile.h"
+#include "data/LevelFile.h"
 
 namespace {
 

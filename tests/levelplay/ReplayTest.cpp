@@ -7,7 +7,7 @@
 #include <string>
 
 #include "content/GameCommandLine.h"
-#include "levelplay/InputRecording.h"
+#include "driver/InputRecording.h"
 
 namespace {
 

@@ -126,10 +126,10 @@ TEST_F(Fixture, TheDeadlyModeHasTwoSpareTrucksThenFails) {
     GamePlayHud& hud = Open(layout);
     hud.CloseObjectiveDialog();
     for (int loss = 0; loss < 2; ++loss) {
-        Handle<GameObject> before = LevelLoader::instance->PlayerCar;
+        Handle<GameObject> before = LevelLoader::Current()->PlayerCar;
         hud.ShowFailedDialog();
         Run(1.9f);
-        EXPECT_TRUE(before == LevelLoader::instance->PlayerCar) << "loss " << loss;
+        EXPECT_TRUE(before == LevelLoader::Current()->PlayerCar) << "loss " << loss;
         Run(0.2f);
         EXPECT_FALSE(before) << "a fresh truck after 2 s, loss " << loss;
         EXPECT_FALSE(Active(hud.LevelFail));

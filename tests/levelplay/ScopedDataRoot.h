@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "levelplay/GameData.h"
+#include "data/GameData.h"
 
 // Points the game at other data for one test.
 struct ScopedDataRoot {

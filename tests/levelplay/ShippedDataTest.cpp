@@ -3,11 +3,11 @@
 #include <filesystem>
 #include <set>
 
-#include "levelplay/GameData.h"
-#include "levelplay/LevelFile.h"
-#include "levelplay/LoadingTips.h"
+#include "data/GameData.h"
+#include "data/LevelFile.h"
+#include "data/LoadingTips.h"
+#include "data/TruckCatalogue.h"
 #include "levelplay/ScopedDataRoot.h"
-#include "levelplay/TruckCatalogue.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <functional>
 #include <nlohmann/json.hpp>
 
-#include "levelplay/TruckCatalogue.h"
+#include "data/TruckCatalogue.h"
 #include "platform/core/LogCapture.h"
 
 namespace {

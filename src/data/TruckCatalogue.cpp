@@ -1,10 +1,10 @@
-#include "levelplay/TruckCatalogue.h"
+#include "data/TruckCatalogue.h"
 
 #include <fstream>
 #include <sstream>
 
-#include "levelplay/GameData.h"
-#include "levelplay/JsonFieldReader.h"
+#include "data/GameData.h"
+#include "data/JsonFieldReader.h"
 #include "platform/core/Log.h"
 
 namespace {

@@ -1,11 +1,11 @@
-#include "levelplay/InputRecording.h"
+#include "driver/InputRecording.h"
 
 #include <algorithm>
 #include <charconv>
 #include <fstream>
 #include <sstream>
 
-#include "levelplay/LevelFile.h"
+#include "data/LevelFile.h"
 #include "platform/core/AtomicFile.h"
 #include "platform/vehicle/DrivingControls.h"
 #include "progress/Constant.h"

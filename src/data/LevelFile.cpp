@@ -1,13 +1,13 @@
-#include "levelplay/LevelFile.h"
+#include "data/LevelFile.h"
 
 #include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
-#include "levelplay/GameData.h"
-#include "levelplay/JsonFieldReader.h"
-#include "levelplay/TruckCatalogue.h"
+#include "data/GameData.h"
+#include "data/JsonFieldReader.h"
+#include "data/TruckCatalogue.h"
 
 namespace {
 

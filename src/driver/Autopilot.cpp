@@ -1,4 +1,4 @@
-#include "levelplay/Autopilot.h"
+#include "driver/Autopilot.h"
 
 #include <algorithm>
 #include <cmath>
@@ -6,8 +6,8 @@
 #include <limits>
 
 #include "combat/HealthScript.h"
+#include "data/LevelFile.h"
 #include "levelplay/GamePlayHud.h"
-#include "levelplay/LevelFile.h"
 #include "levelplay/LevelLoader.h"
 #include "platform/app/App.h"
 #include "platform/core/Log.h"
@@ -99,7 +99,7 @@ Autopilot::~Autopilot() = default;
 void Autopilot::EnsureNav() {
     if (!navBuilt_) {
         navBuilt_ = true;
-        const LevelLoader* loader = LevelLoader::instance.get();
+        const LevelLoader* loader = LevelLoader::Current();
         if (const GameObject* root = loader ? loader->levelObject.get() : nullptr) {
             NavMeshBuilder::Settings settings;
             settings.cellSize = 0.5f;
@@ -139,12 +139,12 @@ Vector3 Autopilot::WayTo(const Vector3& at, const Vector3& point) {
 void Autopilot::LateUpdate() {
     // PLAY is pressed after the frame's updates, where a finger's tap on it lands too, so a
     // replay can press it at the same moment.
-    GamePlayHud* hud = GamePlayHud::gph.get();
+    GamePlayHud* hud = GamePlayHud::Current();
     if (hud && !hud->isCloseObjective && Active(hud->Objectivedialog)) hud->CloseObjectiveDialog();
 }
 
 void Autopilot::Update() {
-    GamePlayHud* hud = GamePlayHud::gph.get();
+    GamePlayHud* hud = GamePlayHud::Current();
     GameObject* car = LevelLoader::Player();
     VehicleController* vc = LevelLoader::PlayerController();
     const HealthScript* health = car ? car->GetComponent<HealthScript>() : nullptr;
@@ -160,7 +160,7 @@ void Autopilot::Update() {
     const float dt = Time::deltaTime();
     const Vector3 at = car->transform().position();
     const Vector3 forward = car->transform().forward();
-    const int mode = LevelLoader::instance ? LevelLoader::instance->modeID : Constant::modeID;
+    const int mode = LevelLoader::Current() ? LevelLoader::Current()->modeID : Constant::modeID;
     if (mode <= 1)
         AimArena(at, forward, health);
     else
@@ -399,7 +399,7 @@ GameObject* Autopilot::PickPickup(const Vector3& at, float healthFraction) {
     // A shield wrecks the next opponent hit; health is fetched when low.
     const bool shieldWanted = !Constant::isShieled, healthWanted = healthFraction < 0.6f;
     if (!shieldWanted && !healthWanted) return nullptr;
-    const LevelLoader* loader = LevelLoader::instance.get();
+    const LevelLoader* loader = LevelLoader::Current();
     GameObject* root = loader ? loader->levelObject.get() : nullptr;
     const Transform* props = root ? PropsOf(*root) : nullptr;
     if (!props) return nullptr;

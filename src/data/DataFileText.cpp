@@ -1,9 +1,9 @@
-#include "rewards/DataFileText.h"
+#include "data/DataFileText.h"
 
 #include <fstream>
 #include <sstream>
 
-#include "levelplay/JsonFieldReader.h"
+#include "data/JsonFieldReader.h"
 
 std::string DataFileText::Read(const std::filesystem::path& file, JsonFieldReader& reader) {
     std::ifstream in(file, std::ios::binary);

@@ -1,4 +1,4 @@
-#include "levelplay/GameData.h"
+#include "data/GameData.h"
 
 #include "platform/services/AssetPath.h"
 

@@ -1,4 +1,4 @@
-#include "menu/MomentStore.h"
+#include "progress/MomentStore.h"
 
 #include "platform/core/Log.h"
 #include "platform/services/FakeWallClock.h"

@@ -1,9 +1,9 @@
-#include "menu/TimeManagement.h"
+#include "progress/TimeManagement.h"
 
-#include "menu/MomentStore.h"
 #include "platform/core/GameObject.h"
 #include "platform/services/WallClock.h"
 #include "progress/Constants.h"
+#include "progress/MomentStore.h"
 
 using namespace engine;
 

@@ -1,4 +1,4 @@
-#include "levelplay/TimeScaleControl.h"
+#include "run/TimeScaleControl.h"
 
 #include "platform/core/Time.h"
 

@@ -1,4 +1,4 @@
-#include "levelplay/JsonFieldReader.h"
+#include "data/JsonFieldReader.h"
 
 #include <algorithm>
 #include <cmath>

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "levelplay/InputRecording.h"
+#include "driver/InputRecording.h"
 #include "platform/core/Component.h"
 #include "platform/core/Handle.h"
 #include "platform/vehicle/DrivingControls.h"

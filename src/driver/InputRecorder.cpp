@@ -1,7 +1,7 @@
-#include "levelplay/InputRecorder.h"
+#include "driver/InputRecorder.h"
 
+#include "driver/RunSummary.h"
 #include "levelplay/GamePlayHud.h"
-#include "levelplay/RunSummary.h"
 #include "platform/app/App.h"
 #include "platform/core/Log.h"
 
@@ -17,7 +17,7 @@ void InputRecorder::Update() {
 }
 
 void InputRecorder::LateUpdate() {
-    const GamePlayHud* hud = GamePlayHud::gph.get();
+    const GamePlayHud* hud = GamePlayHud::Current();
     if (hud && hud->isCloseObjective && !sawPlay_) {
         sawPlay_ = true;
         recording.plays.push_back(frame_);

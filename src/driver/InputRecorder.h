@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "levelplay/InputRecording.h"
+#include "driver/InputRecording.h"
 #include "platform/core/Component.h"
 #include "platform/core/Handle.h"
 #include "platform/vehicle/DrivingControls.h"

@@ -1,4 +1,4 @@
-#include "levelplay/OutcomeReport.h"
+#include "driver/OutcomeReport.h"
 
 #include "levelplay/GamePlayHud.h"
 #include "platform/core/Log.h"
@@ -7,7 +7,7 @@ void OutcomeReport::Start() { StartRoutine(Report(), "OutcomeReport"); }
 
 engine::Routine OutcomeReport::Report() {
     co_await engine::WaitRealSeconds(after);
-    GamePlayHud* hud = GamePlayHud::gph.get();
+    GamePlayHud* hud = GamePlayHud::Current();
     if (!hud) {
         engine::Log::Warning("OutcomeReport: no HUD to report to");
         co_return;

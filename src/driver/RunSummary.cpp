@@ -1,4 +1,4 @@
-#include "levelplay/RunSummary.h"
+#include "driver/RunSummary.h"
 
 #include <cstdio>
 
@@ -19,7 +19,7 @@ std::string At(const Vector3& p) {
 }  // namespace
 
 std::string RunSummary::OutcomeName() {
-    const GamePlayHud* hud = GamePlayHud::gph.get();
+    const GamePlayHud* hud = GamePlayHud::Current();
     if (!hud) return "none";
     switch (hud->outcome()) {
         case GamePlayHud::Outcome::Won: return "won";

@@ -1,4 +1,4 @@
-#include "levelplay/ArenaIntercept.h"
+#include "driver/ArenaIntercept.h"
 
 #include <algorithm>
 #include <array>

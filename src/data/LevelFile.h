@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "levelplay/LevelData.h"
+#include "data/LevelData.h"
 
 // Reads data/levels/<mode>/<n>.json. Every field is checked (types, ranges, the lists the
 // game indexes); a level with any fault is refused whole, and `error` names the file and

@@ -1,9 +1,9 @@
-#include "levelplay/LoadingTips.h"
+#include "data/LoadingTips.h"
 
 #include <fstream>
 #include <sstream>
 
-#include "levelplay/JsonFieldReader.h"
+#include "data/JsonFieldReader.h"
 
 std::vector<std::string> LoadingTips::Load(const std::string& path, std::string& error) {
     std::ifstream in(path, std::ios::binary);

@@ -5,8 +5,8 @@
 #include <optional>
 #include <vector>
 
-#include "levelplay/ArenaIntercept.h"
-#include "levelplay/LevelData.h"
+#include "data/LevelData.h"
+#include "driver/ArenaIntercept.h"
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Handle.h"

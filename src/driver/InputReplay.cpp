@@ -1,7 +1,7 @@
-#include "levelplay/InputReplay.h"
+#include "driver/InputReplay.h"
 
+#include "driver/RunSummary.h"
 #include "levelplay/GamePlayHud.h"
-#include "levelplay/RunSummary.h"
 #include "platform/app/App.h"
 #include "platform/core/Log.h"
 #include "platform/services/PrefStore.h"
@@ -44,9 +44,9 @@ void InputReplay::Update() {
 void InputReplay::LateUpdate() {
     if (finished()) return;
     if (recording.PlayAt(frame_))
-        if (GamePlayHud* hud = GamePlayHud::gph.get()) hud->CloseObjectiveDialog();
+        if (GamePlayHud* hud = GamePlayHud::Current()) hud->CloseObjectiveDialog();
     ++frame_;
-    const GamePlayHud* hud = GamePlayHud::gph.get();
+    const GamePlayHud* hud = GamePlayHud::Current();
     if (hud && hud->outcome() != GamePlayHud::Outcome::None && !sawOutcome_) {
         sawOutcome_ = true;
         Log::Info("InputReplay: frame " + std::to_string(frame_) + ", " + RunSummary::Line());

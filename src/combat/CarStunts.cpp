@@ -109,7 +109,7 @@ void CarStunts::DisableAirTime() {
     // Once per airborne phase: the panel stays up for its own close animation.
     if (!airPhaseOpen_ || !AirPanelShown()) return;
     airPhaseOpen_ = false;
-    if (RunHud* hud = RunHud::current.get()) hud->DisAbleAirTime();
+    if (RunHud* hud = RunHud::current.get()) hud->DisableAirTime();
     PrefStore& store = PrefStore::Instance();
     if (inAirTemp >= kLongJump - kTimeSlack) {
         store.SetInt(Constant::JumpCount, store.GetInt(Constant::JumpCount, 0) + 1);

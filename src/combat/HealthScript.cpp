@@ -50,9 +50,9 @@ void HealthScript::Damage(float damage, bool isProbeDamage) {
 
     if (CompareTag("Enemy")) {
         // A shield is spent on the first hit of a live opponent, which it destroys.
-        if (Constant::isShieled && !wasWreck) {
+        if (Constant::isShielded && !wasWreck) {
             currentHealth = -2.f;
-            Constant::isShieled = false;
+            Constant::isShielded = false;
             if (GameObject* player = RunStage::Player())
                 if (auto* ph = player->GetComponent<HealthScript>()) Show(ph->ShieldParticle, false);
         }
@@ -82,7 +82,7 @@ void HealthScript::Damage(float damage, bool isProbeDamage) {
 
     if (CompareTag("Player")) {
         if (arena)
-            if (RunHud* hud = RunHud::current.get()) hud->UpdateHeealth(std::clamp(fraction(), 0.f, 1.f));
+            if (RunHud* hud = RunHud::current.get()) hud->UpdateHealth(std::clamp(fraction(), 0.f, 1.f));
         if (currentHealth < 0.f) {
             if (arena && !show_fail_once) {
                 show_fail_once = true;
@@ -104,7 +104,7 @@ void HealthScript::HideCar() { WreckSequence::Begin(*this); }
 void HealthScript::reSpawnPlayerCar() {
     currentHealth = 0.5f * startingHealth;
     wrecked_ = false;
-    if (RunHud* hud = RunHud::current.get()) hud->UpdateHeealth(0.5f);
+    if (RunHud* hud = RunHud::current.get()) hud->UpdateHealth(0.5f);
     Show(NotDestroyedObjects, true);
     Show(destroyedObjects, false);
     Show(SmokeParticle, false);
@@ -119,7 +119,7 @@ void HealthScript::reSpawnPlayerCar() {
 
 void HealthScript::UpdateHealth() {
     currentHealth = std::min(currentHealth + 0.3f * currentHealth, startingHealth);
-    if (RunHud* hud = RunHud::current.get()) hud->UpdateHeealth(std::clamp(fraction(), 0.f, 1.f));
+    if (RunHud* hud = RunHud::current.get()) hud->UpdateHealth(std::clamp(fraction(), 0.f, 1.f));
 }
 
 void HealthScript::AddHealthShare(float share) {

@@ -2,8 +2,8 @@
 
 #include "combat/EnemyDamage.h"
 #include "combat/HealthScript.h"
-#include "combat/LevelCompleteTriger.h"
-#include "combat/LevelFailTriger.h"
+#include "combat/LevelCompleteTrigger.h"
+#include "combat/LevelFailTrigger.h"
 #include "combat/PitTrap.h"
 #include "combat/VortexPull.h"
 #include "platform/core/Engine.h"
@@ -44,8 +44,8 @@ T* LevelBaseTask::Equip(const char* child) {
 }
 
 void LevelBaseTask::AttachVolumes() {
-    Equip<LevelCompleteTriger>("LevelCompleteTriger");
-    Equip<LevelFailTriger>("LevelFailTriger");
+    Equip<LevelCompleteTrigger>("LevelCompleteTriger");
+    Equip<LevelFailTrigger>("LevelFailTriger");
     Equip<PitTrap>("Pit");
     if (VortexPull* pull = Equip<VortexPull>("Vortex"))
         if (auto* zone = pull->GetComponent<CylinderCollider>()) pull->radius = zone->radius();
@@ -53,7 +53,7 @@ void LevelBaseTask::AttachVolumes() {
 
 void LevelBaseTask::Awake() {
     // Run flags of an earlier run do not carry into this one.
-    Constant::isShieled = false;
+    Constant::isShielded = false;
     Constant::islevelComplete = false;
 }
 
@@ -168,7 +168,7 @@ Routine LevelBaseTask::HidegarageAnimation() {
         for (const auto& car : *wave) Activate(car, true);
 }
 
-void LevelBaseTask::EnableAllInitailEnemies() {
+void LevelBaseTask::EnableAllInitialEnemies() {
     for (const auto& e : EnemyObject) Activate(e, true);
 }
 

@@ -1,7 +1,7 @@
 #include "combat/ProbesDamage.h"
 
 #include "combat/HealthScript.h"
-#include "combat/LevelFailTriger.h"
+#include "combat/LevelFailTrigger.h"
 #include "platform/core/Transform.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Collision.h"
@@ -51,7 +51,7 @@ void ProbesDamage::OnCollisionEnter(const Collision& collision) {
 }
 
 void ProbesDamage::OnTriggerEnter(Collider& other) {
-    GameObject* who = LevelFailTriger::Entrant(other);
+    GameObject* who = LevelFailTrigger::Entrant(other);
     if (!isTrigger || !(who->CompareTag("Player") || who->CompareTag("Enemy"))) return;
     if (Constant::isFreeStyleMode) {
         Score();

@@ -1,6 +1,6 @@
 #include "combat/chasePlayer.h"
 
-#include "combat/LevelFailTriger.h"
+#include "combat/LevelFailTrigger.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
 #include "run/RunStage.h"
@@ -15,7 +15,7 @@ void chasePlayer::Start() {
 }
 
 void chasePlayer::OnTriggerEnter(Collider& other) {
-    GameObject* who = LevelFailTriger::Entrant(other);
+    GameObject* who = LevelFailTrigger::Entrant(other);
     if (!who->CompareTag("Truck") || !player) return;
     Transform& t = who->transform();
     const Vector3 to = player->position() - t.position();

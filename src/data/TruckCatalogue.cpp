@@ -20,7 +20,7 @@ const std::vector<std::string>& BodyKinds() {
 void ReadTruck(JsonFieldReader& r, const Json& j, const std::string& at, TruckEntry& t) {
     if (!r.Object(j, at, {"name",         "body",  "paint",     "accent", "rim",          "bodySize",   "wheelRadius",
                           "wheelWidth",   "track", "wheelbase", "mass",   "engineTorque", "maxspeed",   "brakeTorque",
-                          "minEngineRPM", "grip",  "health",    "price",  "acceraltion",  "healthStat", "topSpeed"}))
+                          "minEngineRPM", "grip",  "health",    "price",  "acceleration", "healthStat", "topSpeed"}))
         return;
     const Range dimension{0.0, 20.0, true};
     r.String(j, at, "name", t.name, true);
@@ -42,7 +42,7 @@ void ReadTruck(JsonFieldReader& r, const Json& j, const std::string& at, TruckEn
     r.Float(j, at, "grip", t.grip, Range{0.0, 10.0, true}, true);
     r.Float(j, at, "health", t.health, Range{0.0, 1e6, true}, true);
     r.Int(j, at, "price", t.price, Range::Between(0, 100000000), true);
-    r.Float(j, at, "acceraltion", t.acceraltion, Range::Unit(), true);
+    r.Float(j, at, "acceleration", t.acceleration, Range::Unit(), true);
     r.Float(j, at, "healthStat", t.healthStat, Range::Unit(), true);
     r.Float(j, at, "topSpeed", t.topSpeed, Range::Unit(), true);
 }

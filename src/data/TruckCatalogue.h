@@ -24,15 +24,16 @@ struct TruckEntry {
     // Drive: mass (kg), tuning of the vehicle controller.
     float mass = 2000.f;
     float engineTorque = 7000.f;
-    float maxspeed = 120.f;  // km/h
+    // The truck's real top speed in km/h; `topSpeed` below is only the garage bar's fill.
+    float maxspeed = 120.f;
     float brakeTorque = 4000.f;
     float minEngineRPM = 1000.f;
     float grip = 1.f;  // tyre friction factor
     // Combat and the garage.
     float health = 100.f;
     int price = 0;
-    // Garage bars, 0 to 1.
-    float acceraltion = 0.5f;
+    // Garage bars, 0 to 1: what the garage shows, not what the truck does.
+    float acceleration = 0.5f;
     float healthStat = 0.5f;
     float topSpeed = 0.5f;
 };

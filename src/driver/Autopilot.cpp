@@ -120,15 +120,15 @@ bool SameBits(const Vector3& a, const Vector3& b) { return std::memcmp(&a, &b, s
 Vector3 Autopilot::WayTo(const Vector3& at, const Vector3& point) {
     EnsureNav();
     if (!nav_) return point;
-    rewayed_ -= Time::deltaTime();
-    if (rewayed_ <= 0.f || FlatDistance(point, wayGoal_) > 4.f) {
+    rewarded_ -= Time::deltaTime();
+    if (rewarded_ <= 0.f || FlatDistance(point, wayGoal_) > 4.f) {
         // Asked for the same ends again (nothing has moved since): the same way.
         if (!wayAsked_ || !SameBits(wayAsked_->first, at) || !SameBits(wayAsked_->second, point)) {
             way_ = nav_->CalculatePath(at, point);
             wayAsked_.emplace(at, point);
         }
         wayGoal_ = point;
-        rewayed_ = 0.4f;
+        rewarded_ = 0.4f;
     }
     // The first corner not yet reached; the point itself once the way is clear.
     for (size_t i = 1; i + 1 < way_.size(); ++i)
@@ -397,7 +397,7 @@ const Transform* Autopilot::PropsOf(GameObject& root) {
 
 GameObject* Autopilot::PickPickup(const Vector3& at, float healthFraction) {
     // A shield wrecks the next opponent hit; health is fetched when low.
-    const bool shieldWanted = !Constant::isShieled, healthWanted = healthFraction < 0.6f;
+    const bool shieldWanted = !Constant::isShielded, healthWanted = healthFraction < 0.6f;
     if (!shieldWanted && !healthWanted) return nullptr;
     const LevelLoader* loader = LevelLoader::Current();
     GameObject* root = loader ? loader->levelObject.get() : nullptr;
@@ -476,7 +476,7 @@ void Autopilot::AimArena(const Vector3& at, const Vector3& forward, const Health
     if (vulnerable && FlatDistance(at, enemyAt) < kRamRunUp) {
         // A ram hits as hard as the truck is fast (and hurts it as much): only as fast as
         // this one needs, and a truck that comes in slower does not climb onto it.
-        const float needed = Constant::isShieled ? 0.f : h->currentHealth * 0.5f + kRamMargin;
+        const float needed = Constant::isShielded ? 0.f : h->currentHealth * 0.5f + kRamMargin;
         aimSpeed_ = std::clamp(needed * 3.6f, kGentleRamKmh, kArenaTopSpeed);
     }
     if (!vulnerable && distance < 12.f) aimSpeed_ = 0.f;

@@ -126,7 +126,7 @@ private:
     std::vector<engine::Vector3> way_;
     engine::Vector3 wayGoal_{0.f};
     std::optional<std::pair<engine::Vector3, engine::Vector3>> wayAsked_;  // the ends way_ was planned for
-    float rewayed_ = 0.f;
+    float rewarded_ = 0.f;
 
     std::vector<engine::Handle<engine::GameObject>> givenUp_;
     std::vector<engine::Handle<engine::GameObject>> checked_;

@@ -54,7 +54,7 @@ void GamePlayHud::Awake() {
     Constant::islevelComplete = false;
     Constant::isFreeStyleMode = Constant::modeID == 5;
     // Flags of an earlier run never carry into this one.
-    Constant::isShieled = false;
+    Constant::isShielded = false;
     TimeScaleControl::Reset();
 }
 
@@ -78,7 +78,7 @@ void GamePlayHud::OnEnable() {
         case 2:
             StartRoutine(StartCountdown(), "StartCountdown");
             ShowRadar(false);
-            if (LevelBaseTask* task = LevelTask()) task->EnableAllInitailEnemies();
+            if (LevelBaseTask* task = LevelTask()) task->EnableAllInitialEnemies();
             break;
         case 3:
             if (GameObject* car = LevelLoader::Player()) {
@@ -111,7 +111,7 @@ void GamePlayHud::Start() {
     TimeScaleControl::Reset();
     HideBigBanner();
     ShowTopBanner();
-    Show(CrodSound, true);
+    Show(CrowdSound, true);
     if (SoundManager_Script* sound = SoundManager_Script::_instance.get()) {
         sound->playMusic_Sound(sound->gpSound, SceneMode() == 3 ? 0.25f : 1.f);
         if (AudioListener* listener = sound->GetListener()) listener->enabled(false);
@@ -122,8 +122,8 @@ void GamePlayHud::Start() {
     }
     if (Constant::modeID == 0 && Constant::Selected_Level == 13) {
         Show(HighestScore, true);
-        Show(CurrentScore, true);
-        if (Text* t = CUrrentScore.get()) t->text("0");
+        Show(currentScorePanel, true);
+        if (Text* t = currentScoreText.get()) t->text("0");
     }
     if (Constant::modeID != 4) {
         levelNo = std::to_string(Constant::Selected_Level);
@@ -221,7 +221,7 @@ void GamePlayHud::CloseObjectiveDialog() {
     if (mode == 5) Show(TriggerPlane, true);
     if (LevelBaseTask* task = LevelTask()) {
         if (mode == 2 || mode == 3) task->EnableRigidBodyEnemies();
-        if (mode == 0 || mode == 1 || mode == 4) task->EnableAllInitailEnemies();
+        if (mode == 0 || mode == 1 || mode == 4) task->EnableAllInitialEnemies();
     } else if (mode != 5) {
         Log::Info("GamePlayHud: the level has no task to release its opponents");
     }
@@ -414,7 +414,7 @@ void GamePlayHud::Reset() {
     }
 }
 
-void GamePlayHud::UpdateHeealth(float health) {
+void GamePlayHud::UpdateHealth(float health) {
     if (Image* bar = HealthBar.get()) bar->fillAmount(health);
 }
 

@@ -56,10 +56,10 @@ public:
     engine::Handle<engine::GameObject> BackMirrorButtonTransparent;
     engine::Handle<engine::GameObject> rateUs;
     engine::Handle<engine::GameObject> LevelupDialog;
-    engine::Handle<engine::GameObject> CrodSound;
+    engine::Handle<engine::GameObject> CrowdSound;
     engine::Handle<engine::GameObject> HighestScore;
-    engine::Handle<engine::GameObject> CurrentScore;
-    engine::Handle<engine::Text> CUrrentScore;
+    engine::Handle<engine::GameObject> currentScorePanel;
+    engine::Handle<engine::Text> currentScoreText;
     engine::Handle<engine::GameObject> rainEffect;
     engine::Handle<CameraShake> CamShaking;
     engine::Handle<engine::GameObject> radar;  // the object whose radar is shown and hidden
@@ -76,7 +76,7 @@ public:
     engine::Handle<engine::GameObject> NextButton;
 
     // ---- designer references: read-outs and stunt panels ----
-    engine::Handle<engine::Text> LevelEmimies;
+    engine::Handle<engine::Text> LevelEnemies;
     engine::Handle<engine::Text> TotalJumps;
     engine::Handle<engine::Text> pointsCount;
     engine::Handle<engine::Text> totalCash;
@@ -129,7 +129,7 @@ public:
     void OnBackKey();
 
     // ---- reported by other parts ----
-    void UpdateHeealth(float health) override;
+    void UpdateHealth(float health) override;
     void ShowLevelCompleteDialog() override;
     void ShowLevelCompleteAfterPickup();
     void ShowFailedDialog() override;
@@ -145,13 +145,13 @@ public:
 
     // ---- stunts (free style) ----
     void ShowAirTime() override;
-    void DisAbleAirTime() override;
+    void DisableAirTime() override;
     void showflipStats() override;
     void showLongJumpStats() override;
     engine::Routine CalculatePoints(int earnedPoints, float time, engine::Handle<engine::GameObject> HideObject);
-    engine::Routine FlipObjtiveCheck();
-    engine::Routine JumpObjtiveCheck();
-    engine::Routine CamSahkingEffect();
+    engine::Routine FlipObjectiveCheck();
+    engine::Routine JumpObjectiveCheck();
+    engine::Routine CamShakingEffect();
 
     // ---- run outcome ----
     enum class Outcome { None, Won, Lost };

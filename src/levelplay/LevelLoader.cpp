@@ -113,7 +113,7 @@ void LevelLoader::SetCar() {
     if (CarCamera* cam = carCamera.get()) cam->SetPlayerCar(car);
     if (DrivingControls* controls = drivingControls.get()) controls->GetVehicles();
     if (GamePlayHud* hud = GamePlayHud::Current())
-        hud->UpdateHeealth(1.f);
+        hud->UpdateHealth(1.f);
     else
         Log::Info("LevelLoader: no HUD yet to show the health of the new truck");
     const int serial = ++spawnSerial_;

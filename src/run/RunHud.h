@@ -29,13 +29,13 @@ public:
     // The objective has been read and the run is on.
     bool isCloseObjective = false;
 
-    virtual void UpdateHeealth(float health) = 0;
+    virtual void UpdateHealth(float health) = 0;
     virtual void ShowLevelCompleteDialog() = 0;
     virtual void ShowFailedDialog() = 0;
     virtual engine::Routine Hit_Points() = 0;
     virtual void showCarDestructionStats(int points) = 0;
     virtual void ShowAirTime() = 0;
-    virtual void DisAbleAirTime() = 0;
+    virtual void DisableAirTime() = 0;
     virtual void showflipStats() = 0;
     virtual void showLongJumpStats() = 0;
 };

@@ -84,7 +84,7 @@ TEST_F(Fixture, TheResultReadOutTypesTheAmountAfterItsPauses) {
 TEST_F(Fixture, ARaceReadOutShowsItsTimeAsHoursMinutesSeconds) {
     GamePlayHud& hud = WinAfter(*this, 2, 1, 95.f);
     Run(6.f);
-    EXPECT_EQ(hud.LevelEmimies->text(), "00:01:35");
+    EXPECT_EQ(hud.LevelEnemies->text(), "00:01:35");
 }
 
 TEST_F(Fixture, TheDoubleRewardPaysOnceAndOnlyForItsOwnVideo) {

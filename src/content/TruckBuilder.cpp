@@ -139,7 +139,6 @@ TruckSpec SpecFor(const TruckEntry& entry, const std::string& tag) {
         w.position.x = w.position.x < 0.f ? -entry.track * 0.5f : entry.track * 0.5f;
         w.position.z = w.position.z < 0.f ? -entry.wheelbase * 0.5f : entry.wheelbase * 0.5f;
         w.frictionSlip *= entry.grip;
-        w.width = entry.wheelWidth;
     }
     return spec;
 }

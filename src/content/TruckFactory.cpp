@@ -24,10 +24,7 @@ TruckSpec TruckFactory::Spec(const char* tag) {
     spec.engineTorque = 7000.f;
     spec.wheels = spec.DefaultWheels();
     // Wheels stand out past the body, as on a monster truck, so the tyres clear the panels.
-    for (WheelSpec& w : spec.wheels) {
-        w.position.x = w.position.x < 0.f ? -1.35f : 1.35f;
-        w.width = 0.7f;
-    }
+    for (WheelSpec& w : spec.wheels) w.position.x = w.position.x < 0.f ? -1.35f : 1.35f;
     return spec;
 }
 

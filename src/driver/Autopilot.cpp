@@ -38,6 +38,9 @@ constexpr float kSlowestCorner = 30.f;  // km/h
 constexpr float kRamRunUp = 25.f;       // m: from here a ram is taken at the speed it needs
 constexpr float kRamMargin = 4.f;       // m/s over what the opponent's health asks
 constexpr float kGentleRamKmh = 25.f;   // never slower than this into a ram
+constexpr float kStillKmh = 3.f;        // an opponent slower than this is clipped, not rammed
+constexpr float kClipOffset = 2.4f;     // m beside its centre
+constexpr float kClipDistance = 4.f;    // m: closer than this it is driven at as it is
 constexpr float kPlanSpeed = 21.f;      // m/s it counts on over a way across an arena
 
 Vector3 Flat(Vector3 v) {
@@ -170,13 +173,27 @@ void Autopilot::Update() {
     const bool frozen = vc->hasRigid() && vc->rigid().isKinematic();
     if (reversing_ > 0.f) {
         reversing_ -= dt;
+        // Backing into something (a wall behind, a truck alongside) gets nowhere: drive out
+        // forwards instead, straight on for a moment, and come round again from there.
+        reverseBlocked_ = !frozen && std::abs(vc->forwardSpeed()) < kStuckSpeed ? reverseBlocked_ + dt : 0.f;
+        if (reverseBlocked_ > kStuckSeconds) {
+            reversing_ = 0.f;
+            reverseBlocked_ = 0.f;
+            escaping_ = kReverseSeconds;
+        }
         Hold(Button::Gas, false);
-        Hold(Button::Brake, true);
+        Hold(Button::Brake, reversing_ > 0.f);
         Steer(reverseSteer_);
         if (reversing_ <= 0.f) {
             Hold(Button::Brake, false);
             stuck_ = 0.f;
         }
+        return;
+    }
+    if (escaping_ > 0.f) {
+        escaping_ -= dt;
+        Steer(0.f);
+        Throttle(*vc, 30.f);
         return;
     }
     const float angle = AngleTo(forward, aim_ - at);
@@ -397,7 +414,7 @@ const Transform* Autopilot::PropsOf(GameObject& root) {
 
 GameObject* Autopilot::PickPickup(const Vector3& at, float healthFraction) {
     // A shield wrecks the next opponent hit; health is fetched when low.
-    const bool shieldWanted = !Constant::isShielded, healthWanted = healthFraction < 0.6f;
+    const bool shieldWanted = !Constant::isShielded, healthWanted = healthFraction < 0.75f;
     if (!shieldWanted && !healthWanted) return nullptr;
     const LevelLoader* loader = LevelLoader::Current();
     GameObject* root = loader ? loader->levelObject.get() : nullptr;
@@ -470,10 +487,18 @@ void Autopilot::AimArena(const Vector3& at, const Vector3& forward, const Health
         const float r = (level->vortex ? level->vortex->radius : level->pit->radius * 1.45f) + 8.f;
         point = c + out * r;
     }
+    // One standing still (wedged against a wall, say) stops a ram dead, and a ram that stops
+    // the truck does no harm: go past it instead, close enough to clip its side at speed.
+    const auto* enemyCar = enemy->GetComponent<VehicleController>();
+    const bool still = vulnerable && enemyCar && enemyCar->speed() < kStillKmh;
+    if (still && FlatDistance(at, enemyAt) > kClipDistance) {
+        const Vector3 across = glm::normalize(glm::cross(Flat(enemyAt - at), math::Up()));
+        point = enemyAt + across * kClipOffset;
+    }
     aim_ = WayTo(at, AroundDanger(at, point));
     const float distance = FlatDistance(at, aim_);
     aimSpeed_ = vulnerable ? kArenaTopSpeed : std::min(kArenaTopSpeed, distance * 2.f);
-    if (vulnerable && FlatDistance(at, enemyAt) < kRamRunUp) {
+    if (vulnerable && !still && FlatDistance(at, enemyAt) < kRamRunUp) {
         // A ram hits as hard as the truck is fast (and hurts it as much): only as fast as
         // this one needs, and a truck that comes in slower does not climb onto it.
         const float needed = Constant::isShielded ? 0.f : h->currentHealth * 0.5f + kRamMargin;

@@ -470,29 +470,6 @@ void VehicleController::CrashSound(const Collision& collision) {
 
 // --- building --------------------------------------------------------------------------------------
 
-void VehicleController::AddWheelGuard(GameObject& root, const TruckSpec& spec, const std::vector<WheelSpec>& wheels) {
-    // Wheels that stand out past the body would otherwise go into a wall they scrape: their
-    // springs' tops end up inside it, a ray cast from inside a solid finds nothing under it,
-    // and the truck sinks onto its chassis with its wheels in the wall, stuck. A solid slab at
-    // the springs' height, out to the tyres' faces, keeps walls and blocks off the wheels.
-    if (wheels.empty()) return;
-    float outer = spec.bodySize.x * 0.5f, front = -1e9f, rear = 1e9f, top = -1e9f, bottom = 1e9f;
-    for (const WheelSpec& w : wheels) {
-        outer = std::max(outer, std::abs(w.position.x) + w.width * 0.5f);
-        front = std::max(front, w.position.z + w.radius * 0.8f);
-        rear = std::min(rear, w.position.z - w.radius * 0.8f);
-        top = std::max(top, w.position.y + 0.2f);
-        bottom = std::min(bottom, w.position.y - 0.25f);
-    }
-    // Never past the body's own ends: the nose and the tail are the chassis box's.
-    front = std::min(front, spec.bodyCenter.z + spec.bodySize.z * 0.5f);
-    rear = std::max(rear, spec.bodyCenter.z - spec.bodySize.z * 0.5f);
-    if (!(front > rear) || !(top > bottom) || outer <= spec.bodySize.x * 0.5f) return;
-    GameObject& guard = root.CreateChild("WheelGuard");
-    guard.transform().localPosition({spec.bodyCenter.x, (top + bottom) * 0.5f, (front + rear) * 0.5f});
-    guard.AddComponent<BoxCollider>(Vector3(outer * 2.f, top - bottom, front - rear));
-}
-
 VehicleController& VehicleController::BuildTruck(GameObject& root, const TruckSpec& spec) {
     if (!spec.tag.empty()) root.tag(spec.tag);
     auto& box = root.AddComponent<BoxCollider>(spec.bodySize);
@@ -501,7 +478,6 @@ VehicleController& VehicleController::BuildTruck(GameObject& root, const TruckSp
     body.centerOfMass(spec.centerOfMass);
     body.drag(0.02f);
     std::vector<WheelSpec> wheels = spec.wheels.empty() ? spec.DefaultWheels() : spec.wheels;
-    AddWheelGuard(root, spec, wheels);
     if (spec.wheelObjects)
         for (std::size_t i = 0; i < wheels.size(); ++i) {
             GameObject& w = root.CreateChild("Wheel_" + std::to_string(i));

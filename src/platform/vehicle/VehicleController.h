@@ -157,7 +157,6 @@ private:
     void UpdateRighting(const RigidBody& body, const Vector3& up, float dt);
     void Stabilise(RigidBody& body, const Vector3& up);
     void SyncWheelObjects();
-    static void AddWheelGuard(GameObject& root, const TruckSpec& spec, const std::vector<WheelSpec>& wheels);
 
     std::vector<WheelSpec> wheels_;
     // The objects, not their transforms: telling an empty one is then one step shorter.

@@ -12,7 +12,6 @@ struct WheelSpec {
     std::string name = "Wheel";
     Vector3 position{0.f};
     float radius = 0.6f;
-    float width = 0.5f;  // tyre width, metres: how far the tyre stands out past its centre
     float suspensionRestLength = 0.6f;
     // Spring force per metre of compression, per kilogram of truck (so a heavier truck
     // keeps the same ride). Monster trucks want soft, long springs.

@@ -12,8 +12,8 @@
 #include "platform/core/Transform.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/RigidBody.h"
-#include "platform/vehicle/VehicleController.h"
 #include "platform/vehicle/TruckScene.h"
+#include "platform/vehicle/VehicleController.h"
 
 using namespace engine;
 
@@ -46,7 +46,8 @@ struct DrivingFeel : ::testing::TestWithParam<int> {
 
 std::string TruckName(const ::testing::TestParamInfo<int>& info) {
     std::string n = TruckCatalogue::Shipped().At(info.param).name;
-    std::replace_if(n.begin(), n.end(), [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); }, '_');
+    std::replace_if(
+        n.begin(), n.end(), [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); }, '_');
     return std::to_string(info.param) + "_" + n;
 }
 
@@ -128,11 +129,12 @@ TEST_P(DrivingFeel, BacksOutFromANoseFirstCrash) {
 // the truck stays up on all four wheels and drives away from it.
 TEST_P(DrivingFeel, ShovedSidewaysIntoTheOuterWallItStaysOnItsWheels) {
     Wall({1000.5f, 1.25f, 0.f}, {1.f, 2.5f, 400.f});  // inner face on the floor's edge
-    VehicleController& vc = Truck({997.f, 0.5f, 0.f});
+    VehicleController& vc = Truck({998.f, 0.5f, 0.f});
     Seconds(1.f);
     const float rideHeight = vc.transform().position().y;
     vc.rigid().velocity(Vector3(8.f, 0.f, 0.f));
     Seconds(2.f);
+    ASSERT_GT(vc.transform().position().x + Entry().track * 0.5f, 1000.02f) << "the wheels are not in the wall";
     EXPECT_NEAR(vc.transform().position().y, rideHeight, 0.1f);
     EXPECT_EQ(vc.groundedWheelCount(), 4);
     const float against = vc.transform().position().x;

@@ -91,7 +91,7 @@ void MainMenuScene::Build(Scene&) {
     };
     menu.CarSelectionStuff = &inactive("CarSelectionStuff");
     menu.carSelectionCanvas = &W::RootCanvas("carSelectionCanvas", 10, false);
-    menu.Garage = &inactive("Garge");
+    menu.Garage = &inactive("GarageRoot");
     menu.garage_cheppy = &inactive("garage_cheppy");
     menu.VehicleSelection = &W::RootCanvas("VehicleSelection", 10, false);
 

@@ -21,7 +21,7 @@ namespace content {
 
 void BuildExitAndUnlockDialogs(MainMenuScript& menu, const MenuData& data, GameObject& canvas, MenuBuilt& built) {
     GameObject* panel = nullptr;
-    GameObject& exit = W::Dialog(canvas, "Exit_dialoge", {860.f, 480.f}, "EXIT", &panel);
+    GameObject& exit = W::Dialog(canvas, "Exit_dialog", {860.f, 480.f}, "EXIT", &panel);
     W::Label(*panel, "Question", {0.5f, 0.5f}, {0.f, 30.f}, {780.f, 120.f}, data.exitQuestion, 50);
     Button& stay = W::TextButton(*panel, "No", {0.5f, 0.f}, {-170.f, 90.f}, {300.f, 110.f}, W::kGreen, "NO", 48,
                                  MenuCall(menu, &MainMenuScript::CancelExit));

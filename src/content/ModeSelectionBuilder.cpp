@@ -145,10 +145,10 @@ void BuildModeSelection(MainMenuScript& menu, const MenuData& data, GameObject& 
             default: break;
         }
     }
-    menu.lockedToast = &Toast(panel, "lockedmassege", data.lockedMessage);
-    menu.deathRaceToast = &Toast(panel, "deathracemassege", data.deathRaceMessage);
-    menu.stuntRaceToast = &Toast(panel, "stuntracemassege", data.stuntRaceMessage);
-    menu.freeStyleToast = &Toast(panel, "freestylemassege", data.freeStyleMessage);
+    menu.lockedToast = &Toast(panel, "lockedToast", data.lockedMessage);
+    menu.deathRaceToast = &Toast(panel, "deathRaceToast", data.deathRaceMessage);
+    menu.stuntRaceToast = &Toast(panel, "stuntRaceToast", data.stuntRaceMessage);
+    menu.freeStyleToast = &Toast(panel, "freeStyleToast", data.freeStyleMessage);
 }
 
 }  // namespace content

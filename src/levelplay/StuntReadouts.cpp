@@ -71,7 +71,7 @@ Routine StuntReadouts::LandingRoutine(GamePlayHud& hud) {
     GameObject* panel = Panel(hud, kAirPanel);
     if (hud.once) {
         hud.StartRoutine(CalculatePoints(hud, 200, kAwardDelay, Handle<GameObject>(panel)), "CalculatePoints");
-        hud.StartRoutine(CamShakingEffect(hud), "CamSahkingEffect");
+        hud.StartRoutine(CamShakingEffect(hud), "CamShakingEffect");
         hud.once = false;
     }
     if (panel && panel->transform().childCount() > 1) panel->transform().GetChild(1)->gameObject().SetActive(true);
@@ -79,18 +79,18 @@ Routine StuntReadouts::LandingRoutine(GamePlayHud& hud) {
 
 void StuntReadouts::ShowFlipStats(GamePlayHud& hud) {
     GameObject* panel = OpenPanel(hud, kFlipPanel);
-    hud.StartRoutine(CamShakingEffect(hud), "CamSahkingEffect");
+    hud.StartRoutine(CamShakingEffect(hud), "CamShakingEffect");
     PrefStore& store = PrefStore::Instance();
     store.SetInt(Constant::FlipCount, store.GetInt(Constant::FlipCount, 0) + 1);
     hud.StartRoutine(CalculatePoints(hud, 500, kAwardDelay, Handle<GameObject>(panel)), "CalculatePoints");
-    hud.StartRoutine(FlipObjectiveCheck(hud), "FlipObjtiveCheck");
+    hud.StartRoutine(FlipObjectiveCheck(hud), "FlipObjectiveCheck");
 }
 
 void StuntReadouts::ShowLongJumpStats(GamePlayHud& hud) {
     GameObject* panel = OpenPanel(hud, kJumpPanel);
-    hud.StartRoutine(CamShakingEffect(hud), "CamSahkingEffect");
+    hud.StartRoutine(CamShakingEffect(hud), "CamShakingEffect");
     hud.StartRoutine(CalculatePoints(hud, 300, kAwardDelay, Handle<GameObject>(panel)), "CalculatePoints");
-    hud.StartRoutine(JumpObjectiveCheck(hud), "JumpObjtiveCheck");
+    hud.StartRoutine(JumpObjectiveCheck(hud), "JumpObjectiveCheck");
 }
 
 void StuntReadouts::ShowCarDestructionStats(GamePlayHud& hud, int points) {

@@ -3,7 +3,7 @@
 #include <charconv>
 #include <cstdlib>
 
-#include "levelplay/LevelFile.h"
+#include "data/LevelFile.h"
 #include "platform/app/CommandLine.h"
 #include "platform/services/DataDirectory.h"
 #include "platform/services/OutputFile.h"

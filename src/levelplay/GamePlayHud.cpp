@@ -8,7 +8,6 @@
 #include "combat/RadarSystem.h"
 #include "combat/ResetManager.h"
 #include "levelplay/LevelLoader.h"
-#include "levelplay/TimeScaleControl.h"
 #include "platform/audio/AudioListener.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Log.h"
@@ -28,6 +27,7 @@
 #include "platform/vehicle/DrivingControls.h"
 #include "platform/vehicle/VehicleController.h"
 #include "progress/Constant.h"
+#include "run/TimeScaleControl.h"
 #include "services/AdmobBigBannerAd.h"
 #include "services/CustomAnalytics.h"
 #include "services/GoogleAdMobController.h"
@@ -44,7 +44,7 @@ PrefStore& Store() { return PrefStore::Instance(); }
 // ---------------------------------------------------------------- creation and start
 
 void GamePlayHud::Awake() {
-    gph = this;
+    current = this;
     VehicleController::behaviorType = static_cast<BehaviorType>(behaviorType);
     Store().SetFloat("FreeStylePoints", 0.f);
     Store().SetFloat(Constant::TotalAirTime, 0.f);
@@ -54,12 +54,12 @@ void GamePlayHud::Awake() {
     Constant::islevelComplete = false;
     Constant::isFreeStyleMode = Constant::modeID == 5;
     // Flags of an earlier run never carry into this one.
-    Constant::isShieled = false;
+    Constant::isShielded = false;
     TimeScaleControl::Reset();
 }
 
 void GamePlayHud::OnEnable() {
-    gph = this;
+    current = this;
     rewardSubscription_ = GoogleAdMobController::onRewardComplete.Subscribe([self = Handle<GamePlayHud>(this)]() {
         if (GamePlayHud* hud = self.get()) hud->RewardedVideoComplete();
     });
@@ -78,7 +78,7 @@ void GamePlayHud::OnEnable() {
         case 2:
             StartRoutine(StartCountdown(), "StartCountdown");
             ShowRadar(false);
-            if (LevelBaseTask* task = LevelTask()) task->EnableAllInitailEnemies();
+            if (LevelBaseTask* task = LevelTask()) task->EnableAllInitialEnemies();
             break;
         case 3:
             if (GameObject* car = LevelLoader::Player()) {
@@ -111,7 +111,7 @@ void GamePlayHud::Start() {
     TimeScaleControl::Reset();
     HideBigBanner();
     ShowTopBanner();
-    Show(CrodSound, true);
+    Show(CrowdSound, true);
     if (SoundManager_Script* sound = SoundManager_Script::_instance.get()) {
         sound->playMusic_Sound(sound->gpSound, SceneMode() == 3 ? 0.25f : 1.f);
         if (AudioListener* listener = sound->GetListener()) listener->enabled(false);
@@ -122,8 +122,8 @@ void GamePlayHud::Start() {
     }
     if (Constant::modeID == 0 && Constant::Selected_Level == 13) {
         Show(HighestScore, true);
-        Show(CurrentScore, true);
-        if (Text* t = CUrrentScore.get()) t->text("0");
+        Show(currentScorePanel, true);
+        if (Text* t = currentScoreText.get()) t->text("0");
     }
     if (Constant::modeID != 4) {
         levelNo = std::to_string(Constant::Selected_Level);
@@ -132,12 +132,12 @@ void GamePlayHud::Start() {
 }
 
 int GamePlayHud::SceneMode() const {
-    const LevelLoader* loader = LevelLoader::instance.get();
+    const LevelLoader* loader = LevelLoader::Current();
     return loader ? loader->modeID : Constant::modeID;
 }
 
 LevelBaseTask* GamePlayHud::LevelTask() {
-    LevelLoader* loader = LevelLoader::instance.get();
+    LevelLoader* loader = LevelLoader::Current();
     GameObject* level = loader ? loader->levelObject.get() : nullptr;
     return level ? level->GetComponent<LevelBaseTask>() : nullptr;
 }
@@ -221,7 +221,7 @@ void GamePlayHud::CloseObjectiveDialog() {
     if (mode == 5) Show(TriggerPlane, true);
     if (LevelBaseTask* task = LevelTask()) {
         if (mode == 2 || mode == 3) task->EnableRigidBodyEnemies();
-        if (mode == 0 || mode == 1 || mode == 4) task->EnableAllInitailEnemies();
+        if (mode == 0 || mode == 1 || mode == 4) task->EnableAllInitialEnemies();
     } else if (mode != 5) {
         Log::Info("GamePlayHud: the level has no task to release its opponents");
     }
@@ -263,7 +263,7 @@ void GamePlayHud::Update() {
     // Keys and gamepads press the same driving controls a finger does; their first press
     // releases the truck as a touch on a pad would.
     if (isFirstInput && isCloseObjective)
-        if (LevelLoader* loader = LevelLoader::instance.get())
+        if (LevelLoader* loader = LevelLoader::Current())
             if (DrivingControls* controls = loader->drivingControls.get())
                 if (controls->IsPressed(DrivingControls::Button::Gas) ||
                     controls->IsPressed(DrivingControls::Button::Brake) ||
@@ -403,7 +403,7 @@ void GamePlayHud::Reset() {
     Vector3 at;
     if (ResetManager* checkpoint = ResetManager::instance.get())
         at = checkpoint->transform().position();
-    else if (LevelLoader* loader = LevelLoader::instance.get())
+    else if (LevelLoader* loader = LevelLoader::Current())
         at = loader->GetPlayerPosition();
     car->transform().position(at);
     car->transform().rotation(Quaternion(1.f, 0.f, 0.f, 0.f));
@@ -414,7 +414,7 @@ void GamePlayHud::Reset() {
     }
 }
 
-void GamePlayHud::UpdateHeealth(float health) {
+void GamePlayHud::UpdateHealth(float health) {
     if (Image* bar = HealthBar.get()) bar->fillAmount(health);
 }
 

@@ -10,6 +10,7 @@
 #include "platform/core/Handle.h"
 #include "platform/core/Routine.h"
 #include "platform/ui/Sprite.h"
+#include "run/RunHud.h"
 #include "services/RewardedVideoType.h"
 
 namespace engine {
@@ -29,10 +30,11 @@ class StatsPointsAnimHandler;
 // input), pause and the ways out (restart, next, home), the health bar and mirror, and the
 // end of the run: the closing shot, stars, stored progress, coins, the result and failure
 // dialogs, the deadly mode's spare trucks, the run's rewarded videos, the read-outs, and
-// the stunt panels of free style. Other parts report outcomes to `gph`.
-class GamePlayHud : public engine::Component {
+// the stunt panels of free style. Other parts report outcomes through `RunHud::current`.
+class GamePlayHud : public RunHud {
 public:
-    static inline engine::Handle<GamePlayHud> gph;
+    // The running screen's HUD, or null.
+    static GamePlayHud* Current() { return dynamic_cast<GamePlayHud*>(current.get()); }
 
     // ---- designer references: run flow ----
     engine::Handle<engine::GameObject> Objectivedialog;
@@ -54,10 +56,10 @@ public:
     engine::Handle<engine::GameObject> BackMirrorButtonTransparent;
     engine::Handle<engine::GameObject> rateUs;
     engine::Handle<engine::GameObject> LevelupDialog;
-    engine::Handle<engine::GameObject> CrodSound;
+    engine::Handle<engine::GameObject> CrowdSound;
     engine::Handle<engine::GameObject> HighestScore;
-    engine::Handle<engine::GameObject> CurrentScore;
-    engine::Handle<engine::Text> CUrrentScore;
+    engine::Handle<engine::GameObject> currentScorePanel;
+    engine::Handle<engine::Text> currentScoreText;
     engine::Handle<engine::GameObject> rainEffect;
     engine::Handle<CameraShake> CamShaking;
     engine::Handle<engine::GameObject> radar;  // the object whose radar is shown and hidden
@@ -70,23 +72,16 @@ public:
     engine::Handle<engine::GameObject> extraPoints;
     engine::Handle<engine::Button> WatchVideoButton;
     engine::Handle<engine::Button> TryFreeTruckButton;
-    engine::Handle<engine::GameObject> boostEffectImage;
-    engine::Prefab boomExplosionEffect;
     // Next is offered only on the result dialog.
     engine::Handle<engine::GameObject> NextButton;
 
     // ---- designer references: read-outs and stunt panels ----
-    engine::Handle<engine::Text> LevelEmimies;
+    engine::Handle<engine::Text> LevelEnemies;
     engine::Handle<engine::Text> TotalJumps;
     engine::Handle<engine::Text> pointsCount;
     engine::Handle<engine::Text> totalCash;
     engine::Handle<engine::Text> totalHits;
-    std::vector<engine::Handle<engine::GameObject>> FreeStyleStats;  // flip, air time, jump, destruction
-    engine::Handle<engine::Text> AirTimeText;
-    engine::Handle<engine::Text> PointsText;
     engine::Handle<engine::Animation> inAirTextAnimation;
-    std::vector<engine::Handle<engine::GameObject>> stuntAnimCam;
-    engine::Handle<engine::GameObject> followCamera;
     engine::Handle<StatsPointsAnimHandler> DestructionPoint;
 
     // ---- state ----
@@ -94,7 +89,6 @@ public:
     std::string levelNo;
     int behaviorType = 4;
     bool isFirstInput = true;
-    bool isCloseObjective = false;
     bool isClosePauseDialog = false;
     float gameStartTime = 0.f;
     bool isBackMirror = false;
@@ -135,11 +129,11 @@ public:
     void OnBackKey();
 
     // ---- reported by other parts ----
-    void UpdateHeealth(float health);
-    void ShowLevelCompleteDialog();
+    void UpdateHealth(float health) override;
+    void ShowLevelCompleteDialog() override;
     void ShowLevelCompleteAfterPickup();
-    void ShowFailedDialog();
-    engine::Routine Hit_Points();
+    void ShowFailedDialog() override;
+    engine::Routine Hit_Points() override;
     void Extra_Points();
     void RewardedVideoComplete();
 
@@ -147,17 +141,17 @@ public:
     engine::Routine StartTextAnimation(std::string text, bool instant);
     void startPrinting(const std::string& text, bool instant);
     engine::Routine HitAnimation();
-    void showCarDestructionStats(int points);
+    void showCarDestructionStats(int points) override;
 
     // ---- stunts (free style) ----
-    void ShowAirTime();
-    void DisAbleAirTime();
-    void showflipStats();
-    void showLongJumpStats();
+    void ShowAirTime() override;
+    void DisableAirTime() override;
+    void showflipStats() override;
+    void showLongJumpStats() override;
     engine::Routine CalculatePoints(int earnedPoints, float time, engine::Handle<engine::GameObject> HideObject);
-    engine::Routine FlipObjtiveCheck();
-    engine::Routine JumpObjtiveCheck();
-    engine::Routine CamSahkingEffect();
+    engine::Routine FlipObjectiveCheck();
+    engine::Routine JumpObjectiveCheck();
+    engine::Routine CamShakingEffect();
 
     // ---- run outcome ----
     enum class Outcome { None, Won, Lost };

@@ -98,7 +98,7 @@ Routine GamePlayHud::ClosingShot() {
         Log::Info("GamePlayHud: no truck or far camera for the closing shot");
     }
     co_await WaitRealSeconds(3.f);
-    Show(CrodSound, false);
+    Show(CrowdSound, false);
     co_await ResultStep();
 }
 
@@ -124,7 +124,7 @@ Routine GamePlayHud::ResultStep() {
     }
     // Players who have won twice are asked once for a rating.
     if (SelectedLevel >= 2 && Store().GetInt(Constant::RateUs, 0) == 0) Show(rateUs, true);
-    Show(CrodSound, false);
+    Show(CrowdSound, false);
     if (SoundManager_Script* sound = SoundManager_Script::_instance.get()) {
         sound->gp_Sound_Stop();
         sound->levelFail_Or_CompleteSound(sound->levelComplete);
@@ -142,7 +142,7 @@ Routine GamePlayHud::ResultStep() {
     ShowBigBannerRight();
     DestroyTopBanner();
     co_await WaitRealSeconds(2.f);
-    Show(CrodSound, true);
+    Show(CrowdSound, true);
     co_await WaitRealSeconds(2.f);
     Interstitial();
 }
@@ -167,7 +167,7 @@ void GamePlayHud::ShowFailedDialog() {
 Routine GamePlayHud::RespawnAfterLoss() {
     co_await WaitRealSeconds(2.f);
     if (outcome_ != Outcome::None) co_return;
-    LevelLoader* loader = LevelLoader::instance.get();
+    LevelLoader* loader = LevelLoader::Current();
     if (!loader) {
         Log::Warning("GamePlayHud: no level loader to bring a spare truck");
         co_return;
@@ -182,7 +182,7 @@ Routine GamePlayHud::FailureSequence() {
     ShowBigBannerRight();
     DestroyTopBanner();
     co_await WaitSeconds(2.f);
-    Show(CrodSound, false);
+    Show(CrowdSound, false);
     if (SoundManager_Script* sound = SoundManager_Script::_instance.get()) {
         sound->gp_Sound_Stop();
         sound->levelFail_Or_CompleteSound(sound->levelFail);
@@ -191,7 +191,7 @@ Routine GamePlayHud::FailureSequence() {
     Show(NextButton, false);
     Show(LevelFail, true);
     co_await WaitSeconds(2.f);
-    Show(CrodSound, true);
+    Show(CrowdSound, true);
     Interstitial();
 }
 
@@ -278,7 +278,7 @@ void GamePlayHud::RewardedVideoComplete() {
                     break;
                 }
             }
-            if (LevelLoader* loader = LevelLoader::instance.get()) {
+            if (LevelLoader* loader = LevelLoader::Current()) {
                 loader->gameObject().SetActive(false);
                 loader->gameObject().SetActive(true);
             }
@@ -302,11 +302,11 @@ Routine GamePlayHud::StartTextAnimation(std::string text, bool instant) {
     const int sceneMode = SceneMode();
     if (sceneMode == 2 || sceneMode == 3) {
         const long long s = static_cast<long long>(timeDuration);
-        if (Text* t = LevelEmimies.get())
+        if (Text* t = LevelEnemies.get())
             t->text(TwoDigits(s / 3600) + ":" + TwoDigits(s / 60 % 60) + ":" + TwoDigits(s % 60));
     } else if (Constant::modeID == 5) {
         const long long s = static_cast<long long>(Store().GetFloat(Constant::TotalAirTime, 0.f));
-        if (Text* t = LevelEmimies.get())
+        if (Text* t = LevelEnemies.get())
             t->text(TwoDigits(s / 3600) + ":" + TwoDigits(s / 60) + ":" + TwoDigits(s % 60));
         if (Text* t = TotalJumps.get()) t->text(std::to_string(Store().GetInt(Constant::JumpCount, 0)));
         const std::string points = PlainNumber(Store().GetFloat("FreeStylePoints", 0.f));
@@ -315,7 +315,7 @@ Routine GamePlayHud::StartTextAnimation(std::string text, bool instant) {
             co_await WaitSeconds(0.16f);
         }
     } else if (LevelBaseTask* task = LevelTask()) {
-        if (Text* t = LevelEmimies.get()) t->text(std::to_string(task->TotalEnemies));
+        if (Text* t = LevelEnemies.get()) t->text(std::to_string(task->TotalEnemies));
     }
     if (!instant) co_await WaitSeconds(0.5f);
     if (Text* t = totalCash.get()) t->text("");

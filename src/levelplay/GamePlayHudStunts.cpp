@@ -61,7 +61,7 @@ void GamePlayHud::ShowAirTime() {
     if (inAirTextAnimation) inAirTextAnimation->Play();
 }
 
-void GamePlayHud::DisAbleAirTime() {
+void GamePlayHud::DisableAirTime() {
     GameObject* panel = Panel(*this, kAirPanel);
     if (panel && panel->activeSelf()) StartRoutine(LandingRoutine(), "LandingRoutine");
 }
@@ -71,7 +71,7 @@ Routine GamePlayHud::LandingRoutine() {
     GameObject* panel = Panel(*this, kAirPanel);
     if (once) {
         StartRoutine(CalculatePoints(200, kAwardDelay, Handle<GameObject>(panel)), "CalculatePoints");
-        StartRoutine(CamSahkingEffect(), "CamSahkingEffect");
+        StartRoutine(CamShakingEffect(), "CamSahkingEffect");
         once = false;
     }
     if (panel && panel->transform().childCount() > 1) panel->transform().GetChild(1)->gameObject().SetActive(true);
@@ -79,18 +79,18 @@ Routine GamePlayHud::LandingRoutine() {
 
 void GamePlayHud::showflipStats() {
     GameObject* panel = OpenPanel(*this, kFlipPanel);
-    StartRoutine(CamSahkingEffect(), "CamSahkingEffect");
+    StartRoutine(CamShakingEffect(), "CamSahkingEffect");
     PrefStore& store = PrefStore::Instance();
     store.SetInt(Constant::FlipCount, store.GetInt(Constant::FlipCount, 0) + 1);
     StartRoutine(CalculatePoints(500, kAwardDelay, Handle<GameObject>(panel)), "CalculatePoints");
-    StartRoutine(FlipObjtiveCheck(), "FlipObjtiveCheck");
+    StartRoutine(FlipObjectiveCheck(), "FlipObjtiveCheck");
 }
 
 void GamePlayHud::showLongJumpStats() {
     GameObject* panel = OpenPanel(*this, kJumpPanel);
-    StartRoutine(CamSahkingEffect(), "CamSahkingEffect");
+    StartRoutine(CamShakingEffect(), "CamSahkingEffect");
     StartRoutine(CalculatePoints(300, kAwardDelay, Handle<GameObject>(panel)), "CalculatePoints");
-    StartRoutine(JumpObjtiveCheck(), "JumpObjtiveCheck");
+    StartRoutine(JumpObjectiveCheck(), "JumpObjtiveCheck");
 }
 
 void GamePlayHud::showCarDestructionStats(int points) {
@@ -125,7 +125,7 @@ Routine GamePlayHud::CalculatePoints(int earnedPoints, float time, Handle<GameOb
     }
 }
 
-Routine GamePlayHud::FlipObjtiveCheck() {
+Routine GamePlayHud::FlipObjectiveCheck() {
     co_await WaitRealSeconds(2.2f);
     LevelTaskFreeStyle* task = LevelTaskFreeStyle::instance.get();
     if (!task || !task->isFlipLevel) co_return;
@@ -136,7 +136,7 @@ Routine GamePlayHud::FlipObjtiveCheck() {
     ObjectiveDone(*this);
 }
 
-Routine GamePlayHud::JumpObjtiveCheck() {
+Routine GamePlayHud::JumpObjectiveCheck() {
     co_await WaitRealSeconds(2.2f);
     LevelTaskFreeStyle* task = LevelTaskFreeStyle::instance.get();
     if (!task || !task->IsJumpLevel) co_return;
@@ -147,7 +147,7 @@ Routine GamePlayHud::JumpObjtiveCheck() {
     ObjectiveDone(*this);
 }
 
-Routine GamePlayHud::CamSahkingEffect() {
+Routine GamePlayHud::CamShakingEffect() {
     co_await WaitRealSeconds(0.5f);
     if (CamShaking) CamShaking->enabled(true);
     if (!QualityHandler::isLowEndDevice) DeviceActions::Vibrate();

@@ -166,6 +166,16 @@ void GamePlayScene::Build(Scene&, int mode) {
         loader.PlayerPOs.push_back(level->playerPosition);
     }
     for (const TruckEntry& entry : trucks.trucks) loader.PlayerCars.push_back(PlayerTruck(entry));
+    // The run is the level played, shown, stored and credited as such: a number out of range
+    // plays the nearest level, a refused level's slot the mode's first good one.
+    if (!levels.empty()) {
+        const int played = levels[static_cast<size_t>(loader.ClampedLevelIndex())]->number;
+        if (played != Constant::Selected_Level) {
+            Log::Warning("GamePlayScene: level " + std::to_string(Constant::Selected_Level) +
+                         " cannot be played; playing and crediting level " + std::to_string(played));
+            Constant::Selected_Level = played;
+        }
+    }
     if (autopilot && !levels.empty()) autopilot->level = levels[static_cast<size_t>(loader.ClampedLevelIndex())];
     if (recorder) {
         recorder->recording.mode = mode;

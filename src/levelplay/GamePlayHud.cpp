@@ -7,6 +7,7 @@
 #include "combat/LevelBaseTask.h"
 #include "combat/RadarSystem.h"
 #include "combat/ResetManager.h"
+#include "data/LevelFile.h"
 #include "levelplay/LevelLoader.h"
 #include "platform/audio/AudioListener.h"
 #include "platform/audio/AudioSource.h"
@@ -345,7 +346,12 @@ void GamePlayHud::OnNextPressed() {
     Constant::Selected_Level = SelectedLevel + 1;
     const int mode = Constant::modeID;
     std::string scene = Constant::CurrentScene;
-    if (Constant::currentLevel < 5) {
+    if (SelectedLevel >= LevelFile::kLevelsPerMode) {
+        // The mode's last level: on to the mode selection.
+        Constant::Selected_Level = SelectedLevel;
+        Constant::Isnext = true;
+        scene = Constant::HomeScreen;
+    } else if (Constant::currentLevel < 5) {
         if (mode <= 3) {
             Constant::CurrentLevelOf(mode) += 1;
             scene = Constant::SceneOfMode(mode);

@@ -9,6 +9,7 @@
 #include "combat/HealthScript.h"
 #include "combat/LevelBaseTask.h"
 #include "combat/LevelTaskFreeStyle.h"
+#include "data/LevelFile.h"
 #include "levelplay/GamePlayHud.h"
 #include "levelplay/LevelLoader.h"
 #include "platform/core/Log.h"
@@ -118,8 +119,9 @@ Routine GamePlayHud::ResultStep() {
     // The stored highest open level only rises, whatever the run state says.
     const std::string& openKey = Constant::UnlockedLevelsKey(mode);
     const int open = Store().GetInt(openKey, 1);
-    if (SelectedLevel >= open) {
-        Store().SetInt(openKey, SelectedLevel + 1);
+    const int opened = std::min(SelectedLevel + 1, LevelFile::kLevelsPerMode);
+    if (opened > open) {
+        Store().SetInt(openKey, opened);
         Show(LevelupDialog, true);
     }
     // Players who have won twice are asked once for a rating.

@@ -204,7 +204,8 @@ void GamePlayHud::ShowObjectiveDialog() {
     Show(Objectivedialog, true);
     if (Store().GetInt("TryFreeTruck", 0) <= 0) {
         HideBigBanner();
-        Show(TryFreeTruckCard, true);
+        // With every truck owned there is nothing to try.
+        Show(TryFreeTruckCard, !LockedTrucks().empty());
     } else {
         Show(TryFreeTruckCard, false);
     }

@@ -165,6 +165,8 @@ public:
 
 private:
     void ShowObjectiveDialog();
+    // The trucks of this screen the player does not own, which a try video may lend.
+    static std::vector<int> LockedTrucks();
     engine::Routine StartCountdown();
     engine::Routine FirstInputRelease();
     engine::Routine ClosingShot();

@@ -3,6 +3,7 @@
 #include "RunScreen.h"
 #include "combat/HealthScript.h"
 #include "platform/core/LogCapture.h"
+#include "platform/core/Random.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
 #include "services/GoogleAdMobController.h"
@@ -194,6 +195,24 @@ TEST_F(Fixture, ARevivedTruckWreckedAgainLosesAndCannotWinAfterwards) {
     Run(6.f);
     EXPECT_EQ(hud.outcome(), GamePlayHud::Outcome::Lost);
     EXPECT_FALSE(Active(hud.LevelComplete));
+}
+
+TEST_F(Fixture, TheTryCardAlwaysLendsTheLockedTruckAndIsNotOfferedWhenNoneIsLocked) {
+    Layout layout;
+    layout.trucks = 15;
+    for (int i = 1; i < 15; ++i) store().SetInt(Constant::CarLockKey(i), i == 7 ? 0 : 1);
+    for (std::uint32_t seed = 1; seed <= 20; ++seed) {
+        Random::InitState(seed);
+        GamePlayHud& hud = Open(layout);
+        ASSERT_TRUE(Active(hud.TryFreeTruckCard)) << seed;
+        hud.TryFreeTruckButton->Press();
+        GoogleAdMobController::onRewardComplete.Raise();
+        engine.Tick(0.02f);
+        EXPECT_EQ(LevelLoader::Player()->name(), "Truck7") << "seed " << seed;
+    }
+    store().SetInt(Constant::CarLockKey(7), 1);
+    GamePlayHud& hud = Open(layout);
+    EXPECT_FALSE(Active(hud.TryFreeTruckCard));
 }
 
 }  // namespace

@@ -278,7 +278,8 @@ void GamePlayHud::Update() {
 void GamePlayHud::OnBackKey() {
     // Once the run has its outcome, the result dialogs are the only way on.
     if (!isCloseObjective || outcome_ != Outcome::None) return;
-    if (isClosePauseDialog) {
+    // Paused by this key or by the pause button alike: the key resumes, once.
+    if (isClosePauseDialog || TimeScaleControl::paused()) {
         isClosePauseDialog = false;
         TimeScaleControl::Resume();
         Show(PauseDialog, false);

@@ -23,6 +23,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
 #include "progress/Constant.h"
+#include "run/TimeScaleControl.h"
 #include "services/GoogleAdMobController.h"
 
 using namespace engine;
@@ -99,7 +100,7 @@ Routine GamePlayHud::ClosingShot() {
     } else {
         Log::Info("GamePlayHud: no truck or far camera for the closing shot");
     }
-    co_await WaitRealSeconds(3.f);
+    co_await TimeScaleControl::WaitUnpausedRealSeconds(3.f);
     Show(CrowdSound, false);
     co_await ResultStep();
 }

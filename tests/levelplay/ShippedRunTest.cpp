@@ -17,6 +17,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/SceneManager.h"
 #include "platform/core/Transform.h"
+#include "platform/input/Input.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/services/PrefStore.h"
 #include "platform/ui/Button.h"
@@ -118,6 +119,33 @@ TEST_F(ShippedRun, ARefusedLevelFileIsCreditedAsTheLevelActuallyPlayed) {
     EXPECT_GT(Prefs().GetInt(Constant::StarsKey(3, 1), 0), 0) << "level 1 was played";
     EXPECT_FALSE(Prefs().HasKey(Constant::StarsKey(3, 3)));
     EXPECT_EQ(Prefs().GetInt(Constant::UnlockedLevelsKey(3), 0), 3) << "level 3 was not won";
+}
+
+TEST_F(ShippedRun, APauseDuringTheFinishSlowDownHoldsTheClosingShotAndTheResult) {
+    GamePlayHud& hud = Open(3, 1);
+    const auto escape = [this] {
+        for (const bool down : {true, false}) {
+            Input::BeginFrame();
+            Input::SetKey(Key::Escape, down);
+            Frames(1);
+        }
+    };
+    auto* finish = GameObject::FindObjectOfType<LevelCompleteTrigger>();
+    ASSERT_TRUE(finish);
+    LevelLoader::Player()->transform().position(finish->transform().position());
+    for (int frame = 0; frame < 30 && !Constant::islevelComplete; ++frame) Frames(1);
+    ASSERT_TRUE(Constant::islevelComplete) << "the truck is in the finish volume";
+    escape();
+    ASSERT_TRUE(hud.PauseDialog->activeInHierarchy());
+    Frames(60 * 8);
+    EXPECT_EQ(hud.outcome(), GamePlayHud::Outcome::None) << "the win waits for the player";
+    EXPECT_FALSE(hud.LevelComplete->activeInHierarchy());
+    EXPECT_TRUE(hud.PauseDialog->activeInHierarchy());
+    escape();
+    Frames(60 * 8);
+    EXPECT_EQ(hud.outcome(), GamePlayHud::Outcome::Won);
+    EXPECT_TRUE(hud.LevelComplete->activeInHierarchy());
+    EXPECT_FALSE(hud.PauseDialog->activeInHierarchy());
 }
 
 }  // namespace

@@ -37,4 +37,6 @@ private:
     static bool IsTruck(const engine::Collision& collision);
 
     engine::Handle<engine::GameObject> Player;
+    // The one pending wait before charging again.
+    engine::RoutineHandle waitToHit_{};
 };

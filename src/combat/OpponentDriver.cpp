@@ -60,13 +60,10 @@ bool OpponentDriver::IsTruck(const Collision& collision) {
 
 void OpponentDriver::OnCollisionEnter(const Collision& collision) {
     if (!IsTruck(collision)) return;
-    // A new contact cancels the wait of an earlier one: the wait counts from the last parting.
-    StopRoutine(waitToHit_);
     if (VehicleController* controller = carController()) controller->direction(-1);
 }
 
 void OpponentDriver::OnCollisionExit(const Collision& collision) {
     if (!IsTruck(collision)) return;
-    StopRoutine(waitToHit_);
-    waitToHit_ = StartRoutine(WaitToHit(), "WaitToHit");
+    StartRoutine(WaitToHit(), "WaitToHit");
 }

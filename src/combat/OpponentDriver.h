@@ -37,6 +37,4 @@ private:
     static bool IsTruck(const engine::Collision& collision);
 
     engine::Handle<engine::GameObject> Player;
-    // The one pending wait before charging again.
-    engine::RoutineHandle waitToHit_{};
 };

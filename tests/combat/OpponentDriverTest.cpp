@@ -178,25 +178,6 @@ TEST_F(OpponentFixture, BacksOffFromATruckUntil1point5SecondsAfterTheyPart) {
     EXPECT_EQ(car.direction(), 1);
 }
 
-TEST_F(OpponentFixture, ANewContactOrPartingReplacesThePendingWait) {
-    Loop({{0, 0, 100}});
-    OpponentDriver& driver = Opponent(Vector3(0.f, 0.5f, 0.f));
-    PlayerMarker(Vector3(300.f, 0.f, 0.f));
-    VehicleController& car = *driver.carController();
-    Steps(2);
-    // A first contact ends, a second one begins 0.26 s later and ends 0.5 s after that.
-    driver.OnCollisionEnter(Contact("Player"));
-    driver.OnCollisionExit(Contact("Player"));
-    Steps(13);
-    driver.OnCollisionEnter(Contact("Player"));
-    Steps(25);
-    driver.OnCollisionExit(Contact("Player"));
-    Steps(70);  // 1.4 s after the last parting, 2.16 s after the first
-    EXPECT_EQ(car.direction(), -1) << "the first contact's wait was replaced";
-    Steps(10);  // 1.6 s after the last parting
-    EXPECT_EQ(car.direction(), 1);
-}
-
 TEST_F(OpponentFixture, ItsWaitBeforeChargingAgainRunsOnGameTime) {
     Loop({{0, 0, 100}});
     OpponentDriver& driver = Opponent(Vector3(0.f, 0.5f, 0.f));

@@ -173,6 +173,15 @@ void MainMenuScript::MultiMode() {
 
 void MainMenuScript::LevelSelectionManager(int index) {
     for (std::size_t i = 0; i < episodes.size(); ++i) Show(episodes[i], static_cast<int>(i) == index);
+    ShowWatchVideoButtons();
+}
+
+void MainMenuScript::ShowWatchVideoButtons() {
+    // A grid whose last level is open has no next level to watch a video for.
+    for (std::size_t mode = 0; mode < episodes.size(); ++mode)
+        if (GameObject* episode = episodes[mode].get())
+            if (Transform* button = episode->transform().Find("WatchVideoNextLevel"))
+                button->gameObject().SetActive(Constant::CurrentLevelOf(static_cast<int>(mode)) < kLevelsPerMode);
 }
 
 void MainMenuScript::ShowLevelSelection() {
@@ -565,6 +574,7 @@ void MainMenuScript::GrantNextLevel(int mode) {
     });
     ++current;
     if (mode == 0 && current >= kLevelsPerMode) Show(UnlockLevelWatchVideoButton, false);
+    ShowWatchVideoButtons();
     if (static_cast<std::size_t>(mode) < episodes.size() && episodes[static_cast<std::size_t>(mode)])
         if (auto* grid = episodes[static_cast<std::size_t>(mode)]->GetComponentInChildren<levelContainer>(true))
             grid->Redraw();

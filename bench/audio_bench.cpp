@@ -41,6 +41,37 @@ void BM_MixOneSecond16Sources(benchmark::State& state) {
 }
 BENCHMARK(BM_MixOneSecond16Sources)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
+// One second of audio with 32 sources, in 20 ms blocks: what the mix costs the frames per
+// second of sound. Arg(0) keeps the sum under full scale, so the limiter only watches;
+// Arg(1) plays every source at full volume on both buses, so it holds the mix down all along.
+void BM_MixOneSecond32Sources(benchmark::State& state) {
+    Log::SetMinimumLevel(LogLevel::Error);
+    Engine engine;
+    GameObject::Create("ears").AddComponent<AudioListener>();
+    const std::string_view names[] = {ClipLibrary::kGameplayMusic, ClipLibrary::kEngineLoop, ClipLibrary::kCrowd,
+                                      ClipLibrary::kCountdownBeep};
+    const bool loud = state.range(0) == 1;
+    for (int i = 0; i < 32; ++i) {
+        auto& src = GameObject::Create("source").AddComponent<AudioSource>();
+        src.clip(ClipLibrary::Get(names[i % 4]));
+        src.loop(true);
+        src.volume(loud ? 1.0f : 0.03f);
+        src.pitch(0.7f + 0.02f * i);
+        if (i % 4 == 0) src.bus(AudioBus::Music);
+        src.Play();
+    }
+    auto& mixer = engine.System<AudioMixer>();
+    constexpr int kBlock = AudioMixer::kOutputRate / 50;
+    std::vector<float> out(kBlock * AudioMixer::kChannels);
+    for (auto _ : state) {
+        for (int b = 0; b < 50; ++b) mixer.Mix(out.data(), kBlock);
+        benchmark::DoNotOptimize(out.data());
+    }
+    state.counters["sources"] = mixer.activeSourceCount();
+    state.counters["limiter_gain"] = mixer.limiterGain();
+}
+BENCHMARK(BM_MixOneSecond32Sources)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
 // The headless path: a second of real time with 16 sources, no output to render.
 void BM_AdvanceOneSecondHeadless(benchmark::State& state) {
     Log::SetMinimumLevel(LogLevel::Error);

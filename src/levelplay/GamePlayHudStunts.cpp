@@ -71,7 +71,7 @@ Routine GamePlayHud::LandingRoutine() {
     GameObject* panel = Panel(*this, kAirPanel);
     if (once) {
         StartRoutine(CalculatePoints(200, kAwardDelay, Handle<GameObject>(panel)), "CalculatePoints");
-        StartRoutine(CamShakingEffect(), "CamSahkingEffect");
+        StartRoutine(CamShakingEffect(), "CamShakingEffect");
         once = false;
     }
     if (panel && panel->transform().childCount() > 1) panel->transform().GetChild(1)->gameObject().SetActive(true);
@@ -79,18 +79,18 @@ Routine GamePlayHud::LandingRoutine() {
 
 void GamePlayHud::showflipStats() {
     GameObject* panel = OpenPanel(*this, kFlipPanel);
-    StartRoutine(CamShakingEffect(), "CamSahkingEffect");
+    StartRoutine(CamShakingEffect(), "CamShakingEffect");
     PrefStore& store = PrefStore::Instance();
     store.SetInt(Constant::FlipCount, store.GetInt(Constant::FlipCount, 0) + 1);
     StartRoutine(CalculatePoints(500, kAwardDelay, Handle<GameObject>(panel)), "CalculatePoints");
-    StartRoutine(FlipObjectiveCheck(), "FlipObjtiveCheck");
+    StartRoutine(FlipObjectiveCheck(), "FlipObjectiveCheck");
 }
 
 void GamePlayHud::showLongJumpStats() {
     GameObject* panel = OpenPanel(*this, kJumpPanel);
-    StartRoutine(CamShakingEffect(), "CamSahkingEffect");
+    StartRoutine(CamShakingEffect(), "CamShakingEffect");
     StartRoutine(CalculatePoints(300, kAwardDelay, Handle<GameObject>(panel)), "CalculatePoints");
-    StartRoutine(JumpObjectiveCheck(), "JumpObjtiveCheck");
+    StartRoutine(JumpObjectiveCheck(), "JumpObjectiveCheck");
 }
 
 void GamePlayHud::showCarDestructionStats(int points) {

@@ -8,6 +8,7 @@
 
 #include "audio/ClipLibrary.h"
 #include "combat/HealthScript.h"
+#include "combat/LevelCompleteTrigger.h"
 #include "content/GameCommandLine.h"
 #include "content/GamePlayScene.h"
 #include "levelplay/GamePlayHud.h"
@@ -180,9 +181,9 @@ TEST_P(ListeningTest, ALevelFromItsStartToItsResultNeverBlasts) {
         case Ending::DriveThroughFinish: {
             LevelStart::Wreck(GameObject::FindGameObjectsWithTag("Enemy").front());
             level.Run(1.f);
-            GameObject* finish = GameObject::Find("LevelCompleteTriger");
+            auto* finish = GameObject::FindObjectOfType<LevelCompleteTrigger>();
             ASSERT_NE(finish, nullptr) << Describe(c);
-            LevelStart::DriveInto(*finish);
+            LevelStart::DriveInto(finish->gameObject());
             break;
         }
         case Ending::ReportedWin: LevelStart::Wreck(LevelLoader::Player()); break;

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <ostream>
 #include <string>
 #include <vector>
 
-#include "audio/ClipLibrary.h"
 #include "combat/HealthScript.h"
 #include "combat/LevelCompleteTrigger.h"
 #include "content/GameCommandLine.h"
@@ -93,6 +93,8 @@ std::string Describe(const LevelCase& c) {
     static const char* const endings[] = {"opponents wrecked", "player wrecked", "finish", "win"};
     return "mode " + std::to_string(c.mode) + ", " + endings[static_cast<int>(c.ending)];
 }
+
+void PrintTo(const LevelCase& c, std::ostream* os) { *os << Describe(c); }
 
 struct LevelStart {
     PrefStore::Scope store{PrefStore::OpenInMemory()};

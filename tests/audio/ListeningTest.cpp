@@ -170,9 +170,10 @@ TEST_P(ListeningTest, ALevelFromItsStartToItsResultNeverBlasts) {
     level.Hold(Key::Enter, App::kFixedFrameSeconds);
     ASSERT_TRUE(level.hud().isCloseObjective) << Describe(c);
     level.Hold(Key::Up, 2.f);
+    const auto opponents = GameObject::FindGameObjectsWithTag("Enemy");
     switch (c.ending) {
         case Ending::WreckOpponents:
-            for (GameObject* enemy : GameObject::FindGameObjectsWithTag("Enemy")) LevelStart::Wreck(enemy);
+            for (GameObject* enemy : opponents) LevelStart::Wreck(enemy);
             break;
         case Ending::WreckPlayer:
             for (int i = 0; i < 3 && !level.Ended(); ++i) {
@@ -181,7 +182,8 @@ TEST_P(ListeningTest, ALevelFromItsStartToItsResultNeverBlasts) {
             }
             break;
         case Ending::DriveThroughFinish: {
-            LevelStart::Wreck(GameObject::FindGameObjectsWithTag("Enemy").front());
+            ASSERT_FALSE(opponents.empty()) << Describe(c);
+            LevelStart::Wreck(opponents.front());
             level.Run(1.f);
             auto* finish = GameObject::FindObjectOfType<LevelCompleteTrigger>();
             ASSERT_NE(finish, nullptr) << Describe(c);
@@ -220,11 +222,15 @@ TEST(MenuListeningTest, TheMenuNeverBlasts) {
     scene.Run(2.f);
     scene.AgreeAndLoadAds();
     scene.Run(2.f);
-    scene.PressKey(Key::Enter);
-    scene.Run(2.f);
-    scene.menu().OnSettingPressed();
+    GameObject* settings = GameObject::Find("Settings");
+    ASSERT_NE(settings, nullptr);
+    settings->GetComponent<Button>()->Press();
     scene.Run(1.f);
-    scene.menu().OnSettingBackPressed();
+    Transform* close = GameObject::Find("Setting")->transform().Find("Close");
+    ASSERT_NE(close, nullptr);
+    close->gameObject().GetComponent<Button>()->Press();
+    scene.Run(1.f);
+    scene.PressKey(Key::Enter);
     scene.Run(3.f);
     ExpectNeverBlasts(mixer.captured(), "main menu");
 }

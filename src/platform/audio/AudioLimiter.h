@@ -9,8 +9,8 @@ namespace engine {
 class AudioLimiter {
 public:
     static constexpr float kCeiling = 0.95f;
-    // Longer than one cycle of the lowest sound the game makes, so a steady loud tone is held
-    // at one gain rather than pumped between its peaks.
+    // Longer than one cycle of a 40 Hz note, so a steady loud tone is held at one gain rather
+    // than pumped between its peaks.
     static constexpr float kHoldSeconds = 0.025f;
     static constexpr float kReleaseDecibelsPerSecond = 60.0f;
 

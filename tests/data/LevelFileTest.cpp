@@ -22,13 +22,7 @@ Json ValidLevel(int mode) {
         {"waves", {2}},
         {"spawn", {{"position", {0, 0.3, -20}}, {"yaw", 0}}},
     };
-    if (mode >= 2 && mode <= 4) {
-        level["finish"] = {{"position", {0, 2, 40}}, {"size", {20, 4, 2}}};
-        // Up the course to the finish; the opponents start behind the line and loop round.
-        level["route"] = Json::array({{0, 0.3, -20}, {0, 0.3, 50}});
-        level["waypoints"] = Json::array({{0, 0.3, 30}, {30, 0.3, 60}, {30, 0.3, -30}});
-        level["checkLines"] = Json::array({{{"position", {0, 2, 25}}, {"size", {30, 10, 4}}}});
-    }
+    if (mode >= 2 && mode <= 4) level["finish"] = {{"position", {0, 2, 40}}, {"size", {20, 4, 2}}};
     if (mode == 5)
         level["freeStyle"] = {
             {"isPointLevel", true}, {"PointsRequired", 1500}, {"ObjectiveCount", 1}, {"EarnedReward", 700}};

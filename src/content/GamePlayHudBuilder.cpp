@@ -12,6 +12,7 @@
 #include "levelplay/HudInputRelay.h"
 #include "levelplay/ResultStars.h"
 #include "levelplay/RunInfo.h"
+#include "levelplay/StuckHint.h"
 #include "menu/MenuNavigation.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/ui/Button.h"
@@ -88,8 +89,15 @@ void BuildControls(GamePlayHud& hud, GameObject& canvas, DrivingControls& contro
                                  SpriteFactory::Arrow(64, SpriteFactory::Direction::Up), {0.3f, 0.3f, 0.35f, 0.45f},
                                  OnHud(&GamePlayHud::OnBackCameraPressed))
                    .gameObject());
-    UiKit::TextButton(root, "ResetButton", {0.f, 1.f}, {300.f, -170.f}, {200.f, 90.f}, "RESET",
-                      {0.3f, 0.3f, 0.35f, 0.85f}, OnHud(&GamePlayHud::Reset), 36);
+    Button& reset = UiKit::TextButton(root, "ResetButton", {0.f, 1.f}, {300.f, -170.f}, {200.f, 90.f}, "RESET",
+                                      {0.3f, 0.3f, 0.35f, 0.85f}, OnHud(&GamePlayHud::Reset), 36);
+    // Beside the button, shown while the truck is stuck.
+    auto& stuck = root.AddComponent<StuckHint>();
+    stuck.controls = controls;
+    stuck.resetButton = reset.GetComponent<RectTransform>();
+    stuck.hint = Hidden(UiKit::Label(root, "StuckHint", {0.f, 1.f}, {0.f, 1.f}, {560.f, -170.f}, {300.f, 70.f},
+                                     "Stuck? RESET", 40, TextAnchor::MiddleLeft, UiKit::kGold)
+                            .gameObject());
     hud.gpControls = Hidden(root);
 }
 

@@ -1,0 +1,82 @@
+#include <gtest/gtest.h>
+
+#include "levelplay/StuckHint.h"
+#include "platform/input/Input.h"
+#include "platform/physics/RigidBody.h"
+#include "platform/vehicle/DrivingControls.h"
+#include "support/LevelRunner.h"
+
+using namespace engine;
+
+namespace {
+
+// The first arena on its real screen, played with the keys: Enter on PLAY, then driving.
+struct ArenaByHand : ::testing::Test {
+    std::unique_ptr<PrefStore> previous = PrefStore::Install(PrefStore::OpenInMemory());
+    Engine engine;
+    ArenaByHand() {
+        engine.framesDrawn = false;
+        Constant::ResetRunState();
+        TimeScaleControl::Reset();
+        GamePlayScene::Register();
+        SceneManager::RegisterScene(Constant::LoadingScreen, [](Scene&) {});
+        GameOptions options;
+        options.mode = 0;
+        options.level = 1;
+        GameCommandLine::Apply(options);
+        Random::InitState(1);
+        SceneManager::LoadScene(Constant::SceneOfMode(0));
+        Input::Reset();
+        // The objective dialog comes up on PLAY: Enter presses it.
+        Seconds(2.f);
+        Input::SetKey(Key::Enter, true);
+        Seconds(0.1f);
+        Input::SetKey(Key::Enter, false);
+        Seconds(1.f);
+    }
+    ~ArenaByHand() override {
+        Input::Reset();
+        GameCommandLine::Apply(GameOptions{});
+        Constant::ResetRunState();
+        TimeScaleControl::Reset();
+        PrefStore::Install(std::move(previous));
+    }
+    void Seconds(float s) {
+        for (int i = 0; i < static_cast<int>(s * 60.f + 0.5f); ++i) engine.Tick(App::kFixedFrameSeconds);
+    }
+    static StuckHint& Hint() { return *GameObject::FindObjectOfType<StuckHint>(); }
+    static bool HintShown() {
+        const StuckHint& h = Hint();
+        return h.showing() && h.hint && h.hint->activeSelf();
+    }
+};
+
+TEST_F(ArenaByHand, NoseInTheWallWithTheGasHeldTheResetButtonIsOffered) {
+    GameObject* car = LevelLoader::Player();
+    ASSERT_NE(car, nullptr);
+    // Nose to the outer wall (the arena is 100 across).
+    car->transform().SetPositionAndRotation({-20.f, 0.3f, 46.f}, math::Euler(0.f, 0.f, 0.f));
+    Input::SetKey(Key::Up, true);
+    Seconds(4.f);  // into the wall, and pressing on
+    EXPECT_FALSE(HintShown()) << "not yet five seconds against it";
+    Seconds(3.f);
+    EXPECT_TRUE(HintShown());
+    // Reverse gets it out: the hint goes once the truck has moved.
+    Input::SetKey(Key::Up, false);
+    Input::SetKey(Key::Down, true);
+    Seconds(3.f);
+    EXPECT_FALSE(HintShown());
+}
+
+TEST_F(ArenaByHand, DrivingAboutOrStandingStillOffersNothing) {
+    GameObject* car = LevelLoader::Player();
+    ASSERT_NE(car, nullptr);
+    Seconds(6.f);  // nothing pressed, standing still
+    EXPECT_FALSE(HintShown());
+    Input::SetKey(Key::Up, true);
+    Input::SetKey(Key::Right, true);
+    Seconds(7.f);  // round and round on full lock
+    EXPECT_FALSE(HintShown());
+}
+
+}  // namespace

@@ -8,8 +8,10 @@
 #include "content/MenuWidgets.h"
 #include "content/SpriteCache.h"
 #include "content/UiKit.h"
+#include "levelplay/ControlsHint.h"
 #include "levelplay/GamePlayHud.h"
 #include "levelplay/HudInputRelay.h"
+#include "levelplay/RaceReadout.h"
 #include "levelplay/ResultStars.h"
 #include "levelplay/RunInfo.h"
 #include "levelplay/StuckHint.h"
@@ -17,6 +19,7 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
@@ -95,8 +98,8 @@ void BuildControls(GamePlayHud& hud, GameObject& canvas, DrivingControls& contro
     auto& stuck = root.AddComponent<StuckHint>();
     stuck.controls = controls;
     stuck.resetButton = reset.GetComponent<RectTransform>();
-    stuck.hint = Hidden(UiKit::Label(root, "StuckHint", {0.f, 1.f}, {0.f, 1.f}, {560.f, -170.f}, {300.f, 70.f},
-                                     "Stuck? RESET", 40, TextAnchor::MiddleLeft, UiKit::kGold)
+    stuck.hint = Hidden(UiKit::Label(root, "StuckHint", {0.f, 1.f}, {0.5f, 0.5f}, {300.f, -250.f}, {320.f, 60.f},
+                                     "Stuck? RESET", 40, TextAnchor::MiddleCenter, UiKit::kGold)
                             .gameObject());
     hud.gpControls = Hidden(root);
 }
@@ -143,13 +146,31 @@ void BuildCountdown(GamePlayHud& hud, GameObject& canvas) {
     rt.gameObject().SetActive(false);
 }
 
-void BuildObjective(GamePlayHud& hud, GameObject& canvas) {
+// The keys, pads and buttons, in a compact plate over the middle of the road.
+void BuildControlsHint(GameObject& canvas) {
+    RectTransform& plate = UiKit::Widget(canvas, "ControlsHint", {0.5f, 0.f}, {0.5f, 0.f}, {0.f, 30.f}, {940.f, 190.f});
+    UiKit::Plate(plate, {0.f, 0.f, 0.f, 0.6f}, 18).raycastTarget = false;
+    UiKit::Label(plate.gameObject(), "Keys", {0.5f, 1.f}, {0.5f, 1.f}, {0.f, -15.f}, {940.f, 56.f},
+                 "Arrows / WASD drive   Space handbrake   Esc pause", 38, TextAnchor::MiddleCenter, UiKit::kGold);
+    UiKit::Label(plate.gameObject(), "Pads", {0.5f, 1.f}, {0.5f, 1.f}, {0.f, -75.f}, {940.f, 46.f},
+                 "On screen: the pads steer, gas, brake and handbrake", 32);
+    UiKit::Label(plate.gameObject(), "Gamepad", {0.5f, 1.f}, {0.5f, 1.f}, {0.f, -125.f}, {940.f, 46.f},
+                 "Gamepad: stick or d-pad drives, A handbrake, B pause", 32);
+    auto& hint = plate.gameObject().AddComponent<ControlsHint>();
+    hint.group = plate.gameObject().AddComponent<CanvasGroup>();
+}
+
+void BuildObjective(GamePlayHud& hud, GameObject& canvas, int mode) {
     GameObject& plate = UiKit::Dialog(canvas, "Objectivedialog", {1000.f, 620.f});
     hud.objective_no = UiKit::Label(plate, "LevelNo", {0.5f, 1.f}, {0.5f, 1.f}, {0.f, -30.f}, {900.f, 90.f}, "LEVEL",
                                     72, TextAnchor::MiddleCenter, UiKit::kGold);
     UiKit::Label(plate, "Caption", {0.5f, 1.f}, {0.5f, 1.f}, {0.f, -120.f}, {900.f, 50.f}, "OBJECTIVE", 34,
                  TextAnchor::MiddleCenter, {0.7f, 0.75f, 0.85f, 1.f});
     hud.Objective = UiKit::Label(plate, "Objective", {0.5f, 1.f}, {0.5f, 1.f}, {0.f, -180.f}, {880.f, 170.f}, "", 44);
+    // How a fight is won, which the objective texts leave unsaid.
+    if (mode <= 1)
+        UiKit::Label(plate, "HowToWin", {0.5f, 1.f}, {0.5f, 1.f}, {0.f, -345.f}, {880.f, 60.f},
+                     "Ram them until their health bars are empty", 36, TextAnchor::MiddleCenter, UiKit::kGold);
     UiKit::TextButton(plate, "PlayButton", {0.5f, 0.f}, {0.f, 90.f}, {360.f, 110.f}, "PLAY", UiKit::kGreen,
                       OnHud(&GamePlayHud::CloseObjectiveDialog), 56);
     // The try-a-truck offer rides on the objective dialog.
@@ -294,6 +315,21 @@ void BuildStuntPanels(GamePlayHud& hud, GameObject& canvas) {
                                   {460.f, 64.f}, "0 / 0", 40);
 }
 
+// The place beside the health bar and the arrow to the course under the clock; the screen
+// gives the read-out the course to measure.
+void BuildRaceReadout(GameObject& canvas) {
+    auto& readout = canvas.AddComponent<RaceReadout>();
+    RectTransform& plate =
+        UiKit::Widget(canvas, "RacePlace", {0.5f, 1.f}, {0.5f, 0.5f}, {-170.f, -255.f}, {220.f, 70.f});
+    UiKit::Plate(plate, {0.f, 0.f, 0.f, 0.55f}, 14).raycastTarget = false;
+    readout.place = UiKit::Label(plate.gameObject(), "Place", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.f, 0.f}, {210.f, 64.f},
+                                 "1st / 2", 44, TextAnchor::MiddleCenter, UiKit::kGold);
+    RectTransform& arrow = UiKit::Widget(canvas, "CourseArrow", {0.5f, 1.f}, {0.5f, 0.5f}, {0.f, -255.f}, {90.f, 90.f});
+    UiKit::ImageOn(arrow, SpriteFactory::Arrow(96, SpriteFactory::Direction::Up), {1.f, 0.85f, 0.2f, 0.9f})
+        .raycastTarget = false;
+    readout.arrow = arrow;
+}
+
 }  // namespace
 
 GameObject& GamePlayHudBuilder::Build(int mode, DrivingControls& controls) {
@@ -307,8 +343,10 @@ GameObject& GamePlayHudBuilder::Build(int mode, DrivingControls& controls) {
     BuildControls(hud, canvasObject, controls);
     BuildTopBar(hud, canvasObject);
     if (mode == 5) BuildStuntPanels(hud, canvasObject);
+    if (mode >= 2 && mode <= 4) BuildRaceReadout(canvasObject);
     BuildCountdown(hud, canvasObject);
-    BuildObjective(hud, canvasObject);
+    BuildControlsHint(canvasObject);
+    BuildObjective(hud, canvasObject, mode);
     BuildPause(hud, canvasObject);
     BuildResult(hud, canvasObject, mode);
     BuildFail(hud, canvasObject);

@@ -393,6 +393,20 @@ GameObject& BuildVolume(const char* name, const LevelData::Volume& v, Transform&
     return go;
 }
 
+// What a driver sees of the finish: two posts and a chequered banner across the line, so
+// the end of a race is a place to head for and not an invisible box.
+void BuildFinishGate(const LevelData::Volume& v, Transform& volume) {
+    auto posts = MeshObjects::Lit({0.85f, 0.85f, 0.88f, 1.f});
+    auto banner = MeshObjects::Lit(Vector4(1.f));
+    banner->mainTexture(MeshObjects::Checker({0.08f, 0.08f, 0.1f, 1.f}, {0.95f, 0.95f, 0.95f, 1.f}));
+    const float half = v.size.x * 0.5f, height = std::max(v.size.y + 2.f, 6.f), floor = -v.size.y * 0.5f;
+    for (const float side : {-1.f, 1.f})
+        MeshObjects::Make("FinishPost", MeshFactory::Box({0.5f, height, 0.5f}), posts,
+                          {side * (half + 0.25f), floor + height * 0.5f, 0.f}, &volume);
+    MeshObjects::Make("FinishBanner", MeshFactory::Box({v.size.x + 1.f, 1.2f, 0.2f}), banner,
+                      {0.f, floor + height - 0.6f, 0.f}, &volume);
+}
+
 GameObject& BuildFireworks(Transform& root, const Vector3& at) {
     GameObject& go = Group("StartingFireworks", root);
     go.transform().localPosition(at + Vector3(0.f, 4.f, 6.f));
@@ -455,9 +469,11 @@ void Fill(GameObject& root, const LevelData& level, const TruckCatalogue& trucks
 
     GameObject& props = Group("Props", t);
     for (const LevelData::Prop& prop : level.props) LevelPropBuilder::Build(prop, &props.transform());
-    if (level.finish)
-        BuildVolume("LevelCompleteTrigger", level.finish->volume, t).AddComponent<LevelCompleteTrigger>().isSkidding =
-            level.finish->isSkidding;
+    if (level.finish) {
+        GameObject& finish = BuildVolume("LevelCompleteTrigger", level.finish->volume, t);
+        finish.AddComponent<LevelCompleteTrigger>().isSkidding = level.finish->isSkidding;
+        BuildFinishGate(level.finish->volume, finish.transform());
+    }
     if (level.failVolume) BuildVolume("LevelFailTrigger", *level.failVolume, t);
 
     if (level.freeStyle) {

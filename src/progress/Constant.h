@@ -23,6 +23,8 @@ public:
     // The settings' two volume sliders, 0..1 (absent: 1). Beside the switches, not instead.
     static inline const std::string EffectsVolume = "EffectsVolume";
     static inline const std::string MusicVolume = "MusicVolume";
+    // 1 once the first-run controls hint has been shown and has faded.
+    static inline const std::string ControlsHintSeen = "ControlsHintSeen";
 
     static constexpr int defaultPlayerCoins = 4500;
 

@@ -4,52 +4,19 @@
 #include "platform/input/Input.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/vehicle/DrivingControls.h"
-#include "support/LevelRunner.h"
+#include "support/ArenaByHand.h"
 
 using namespace engine;
 
 namespace {
 
-// The first arena on its real screen, played with the keys: Enter on PLAY, then driving.
-struct ArenaByHand : ::testing::Test {
-    std::unique_ptr<PrefStore> previous = PrefStore::Install(PrefStore::OpenInMemory());
-    Engine engine;
-    ArenaByHand() {
-        engine.framesDrawn = false;
-        Constant::ResetRunState();
-        TimeScaleControl::Reset();
-        GamePlayScene::Register();
-        SceneManager::RegisterScene(Constant::LoadingScreen, [](Scene&) {});
-        GameOptions options;
-        options.mode = 0;
-        options.level = 1;
-        GameCommandLine::Apply(options);
-        Random::InitState(1);
-        SceneManager::LoadScene(Constant::SceneOfMode(0));
-        Input::Reset();
-        // The objective dialog comes up on PLAY: Enter presses it.
-        Seconds(2.f);
-        Input::SetKey(Key::Enter, true);
-        Seconds(0.1f);
-        Input::SetKey(Key::Enter, false);
-        Seconds(1.f);
-    }
-    ~ArenaByHand() override {
-        Input::Reset();
-        GameCommandLine::Apply(GameOptions{});
-        Constant::ResetRunState();
-        TimeScaleControl::Reset();
-        PrefStore::Install(std::move(previous));
-    }
-    void Seconds(float s) {
-        for (int i = 0; i < static_cast<int>(s * 60.f + 0.5f); ++i) engine.Tick(App::kFixedFrameSeconds);
-    }
-    static StuckHint& Hint() { return *GameObject::FindObjectOfType<StuckHint>(); }
-    static bool HintShown() {
-        const StuckHint& h = Hint();
-        return h.showing() && h.hint && h.hint->activeSelf();
-    }
-};
+using ArenaByHand = arena_by_hand::ArenaByHand;
+
+StuckHint& Hint() { return *GameObject::FindObjectOfType<StuckHint>(); }
+bool HintShown() {
+    const StuckHint& h = Hint();
+    return h.showing() && h.hint && h.hint->activeSelf();
+}
 
 TEST_F(ArenaByHand, NoseInTheWallWithTheGasHeldTheResetButtonIsOffered) {
     GameObject* car = LevelLoader::Player();

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "platform/input/Input.h"
+#include "support/LevelRunner.h"
+
+namespace arena_by_hand {
+
+using namespace engine;
+
+// The first arena on its real screen, played with the keys: Enter on PLAY, then driving.
+struct ArenaByHand : ::testing::Test {
+    std::unique_ptr<PrefStore> previous = PrefStore::Install(PrefStore::OpenInMemory());
+    Engine engine;
+    ArenaByHand() { Start(); }
+    // Opens the screen afresh (a second level start keeps the store).
+    void Start() {
+        engine.framesDrawn = false;
+        Constant::ResetRunState();
+        TimeScaleControl::Reset();
+        GamePlayScene::Register();
+        SceneManager::RegisterScene(Constant::LoadingScreen, [](Scene&) {});
+        GameOptions options;
+        options.mode = 0;
+        options.level = 1;
+        GameCommandLine::Apply(options);
+        Random::InitState(1);
+        SceneManager::LoadScene(Constant::SceneOfMode(0));
+        Input::Reset();
+        // The objective dialog comes up on PLAY: Enter presses it.
+        Seconds(2.f);
+        Input::SetKey(Key::Enter, true);
+        Seconds(0.1f);
+        Input::SetKey(Key::Enter, false);
+        Seconds(1.f);
+    }
+    ~ArenaByHand() override {
+        Input::Reset();
+        GameCommandLine::Apply(GameOptions{});
+        Constant::ResetRunState();
+        TimeScaleControl::Reset();
+        PrefStore::Install(std::move(previous));
+    }
+    void Seconds(float s) {
+        for (int i = 0; i < static_cast<int>(s * 60.f + 0.5f); ++i) engine.Tick(App::kFixedFrameSeconds);
+    }
+};
+
+}  // namespace arena_by_hand

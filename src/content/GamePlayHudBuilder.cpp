@@ -185,8 +185,37 @@ void BuildObjective(GamePlayHud& hud, GameObject& canvas, int mode) {
     hud.Objectivedialog = Hidden(Backdrop(plate));
 }
 
+// The pause dialog's page of controls, over its buttons until BACK.
+Handle<GameObject> BuildControlsPage(GameObject& plate) {
+    RectTransform& page = UiKit::Fill(plate, "ControlsPage");
+    UiKit::Plate(page, {0.1f, 0.12f, 0.17f, 1.f});
+    GameObject& p = page.gameObject();
+    UiKit::Label(p, "Title", {0.5f, 1.f}, {0.5f, 1.f}, {0.f, -30.f}, {700.f, 90.f}, "CONTROLS", 64,
+                 TextAnchor::MiddleCenter, UiKit::kGold);
+    const char* lines[] = {"Gas / reverse: Up, W  /  Down, S",
+                           "Steer: Left, A  /  Right, D",
+                           "Handbrake: Space",
+                           "Pause: Esc",
+                           "Touch: the pads on screen",
+                           "Gamepad: stick or d-pad, A handbrake, B pause",
+                           "Hold reverse to back out; RESET puts you back"};
+    float y = -140.f;
+    for (const char* line : lines) {
+        UiKit::Label(p, "Line", {0.5f, 1.f}, {0.5f, 1.f}, {0.f, y}, {720.f, 50.f}, line, 32);
+        y -= 60.f;
+    }
+    Handle<GameObject> handle = p;
+    UiKit::TextButton(
+        p, "Back", {0.5f, 0.f}, {0.f, 70.f}, {300.f, 90.f}, "BACK", UiKit::kBlue,
+        [handle] {
+            if (GameObject* go = handle.get()) go->SetActive(false);
+        },
+        44);
+    return Hidden(p);
+}
+
 void BuildPause(GamePlayHud& hud, GameObject& canvas) {
-    GameObject& plate = UiKit::Dialog(canvas, "PauseDialog", {760.f, 640.f}, kBesideBigBanner);
+    GameObject& plate = UiKit::Dialog(canvas, "PauseDialog", {760.f, 780.f}, kBesideBigBanner);
     UiKit::Label(plate, "Title", {0.5f, 1.f}, {0.5f, 1.f}, {0.f, -40.f}, {700.f, 100.f}, "PAUSED", 80,
                  TextAnchor::MiddleCenter, UiKit::kGold);
     UiKit::TextButton(plate, "Resume", {0.5f, 1.f}, {0.f, -230.f}, {440.f, 110.f}, "RESUME", UiKit::kGreen,
@@ -195,6 +224,13 @@ void BuildPause(GamePlayHud& hud, GameObject& canvas) {
                       OnHud(&GamePlayHud::OnRestartPressed), 52);
     UiKit::TextButton(plate, "Home", {0.5f, 1.f}, {0.f, -510.f}, {440.f, 110.f}, "MAIN MENU", UiKit::kBlue,
                       OnHud(&GamePlayHud::OnHomePressed), 52);
+    const Handle<GameObject> page = BuildControlsPage(plate);
+    UiKit::TextButton(
+        plate, "Controls", {0.5f, 1.f}, {0.f, -650.f}, {440.f, 110.f}, "CONTROLS", {0.35f, 0.38f, 0.45f, 1.f},
+        [page] {
+            if (GameObject* go = page.get()) go->SetActive(true);
+        },
+        52);
     hud.PauseDialog = Hidden(Backdrop(plate));
 }
 
@@ -357,8 +393,13 @@ GameObject& GamePlayHudBuilder::Build(int mode, DrivingControls& controls) {
         Transform* button = dialog->transform().Find(std::string("Plate/") + preferred);
         return MenuNavigation::Scope{dialog, button ? &button->gameObject() : nullptr};
     };
-    MenuWidgets::FocusLayer(50).scopes = {scope(hud.LevelFail, "Restart"), scope(hud.LevelComplete, "Next"),
-                                          scope(hud.PauseDialog, "Resume"), scope(hud.Objectivedialog, "PlayButton")};
+    // The controls page lies over the pause dialog's buttons while it is open.
+    Transform* page = hud.PauseDialog->transform().Find("Plate/ControlsPage");
+    Transform* back = page ? page->Find("Back") : nullptr;
+    MenuWidgets::FocusLayer(50).scopes = {
+        MenuNavigation::Scope{page ? &page->gameObject() : nullptr, back ? &back->gameObject() : nullptr},
+        scope(hud.LevelFail, "Restart"), scope(hud.LevelComplete, "Next"), scope(hud.PauseDialog, "Resume"),
+        scope(hud.Objectivedialog, "PlayButton")};
     for (int i = 0; i < 4; ++i) {
         GameObject& beep = hudObject.CreateChild("Countdown" + std::to_string(i));
         auto& source = beep.AddComponent<AudioSource>();

@@ -32,9 +32,7 @@ struct ArenaByHand : ::testing::Test {
         Input::Reset();
         // The objective dialog comes up on PLAY: Enter presses it.
         Seconds(2.f);
-        Input::SetKey(Key::Enter, true);
-        Seconds(0.1f);
-        Input::SetKey(Key::Enter, false);
+        Tap(Key::Enter);
         Seconds(1.f);
     }
     ~ArenaByHand() override {
@@ -43,6 +41,14 @@ struct ArenaByHand : ::testing::Test {
         Constant::ResetRunState();
         TimeScaleControl::Reset();
         PrefStore::Install(std::move(previous));
+    }
+    // A key pressed for one frame and let go the next, as a finger does.
+    void Tap(Key key) {
+        for (const bool down : {true, false}) {
+            Input::BeginFrame();
+            Input::SetKey(key, down);
+            engine.Tick(App::kFixedFrameSeconds);
+        }
     }
     void Seconds(float s) {
         for (int i = 0; i < static_cast<int>(s * 60.f + 0.5f); ++i) engine.Tick(App::kFixedFrameSeconds);

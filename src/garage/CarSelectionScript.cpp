@@ -200,7 +200,10 @@ void CarSelectionScript::UnlockThisTruck() {
         return;
     }
     // The unlock and the balance land together.
-    Kestrel::BundledWrites().SetInt(Constant::CarLockKey(currentCar), 1).SetInt("Coins", balance - price).Commit();
+    Kestrel::BundledWrites()
+        .SetInt(Constant::CarLockKey(currentCar), 1)
+        .SetInt(Constant::Coins, balance - price)
+        .Commit();
     StartRoutine(DelayedPartyPoppers(), "CarSelectionScript.DelayedPartyPoppers");
     ShowBalance();
     if (auto* menu = MainMenuScript::instance.get())
@@ -256,11 +259,14 @@ void CarSelectionScript::RewardedVideoComplete() {
     switch (rewardedVideoType) {
         case RewardedVideoType::TryFreeTruck:
             // Lent for one level; the truck the player owns stays the one to come back to.
-            Kestrel::BundledWrites().SetInt("TryFreeTruck", trialTruck_).SetInt("SelectedCarNo", OwnTruck()).Commit();
+            Kestrel::BundledWrites()
+                .SetInt(Constant::TryFreeTruck, trialTruck_)
+                .SetInt(Constant::SelectedCarNo, OwnTruck())
+                .Commit();
             StartLevel();
             break;
         case RewardedVideoType::MoreCoins:
-            Store().SetInt("Coins", Kestrel::BundledWrites::CoinsPlus(kVideoCoins));
+            Store().SetInt(Constant::Coins, Kestrel::BundledWrites::CoinsPlus(kVideoCoins));
             ShowBalance();
             break;
         default: break;
@@ -274,7 +280,7 @@ void CarSelectionScript::NowLoadLevel() {
                      " is locked; the level does not start");
         return;
     }
-    Store().SetInt("SelectedCarNo", currentCar);
+    Store().SetInt(Constant::SelectedCarNo, currentCar);
     StartLevel();
 }
 

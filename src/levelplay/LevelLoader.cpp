@@ -23,13 +23,13 @@ PrefStore& Store() { return PrefStore::Instance(); }
 
 void LevelLoader::OnEnable() {
     current = this;
-    vehicle = Store().GetInt("SelectedCarNo", 0);
-    if (Store().GetInt("TryFreeTruck", 0) <= 0) {
-        Store().SetInt("TrialLevel", 0);
+    vehicle = Store().GetInt(Constant::SelectedCarNo, 0);
+    if (Store().GetInt(Constant::TryFreeTruck, 0) <= 0) {
+        Store().SetInt(Constant::TrialLevel, 0);
     } else {
-        vehicle = Store().GetInt("TryFreeTruck", 0);
-        Store().SetInt("TryFreeTruck", 0);
-        Store().SetInt("TrialLevel", 1);
+        vehicle = Store().GetInt(Constant::TryFreeTruck, 0);
+        Store().SetInt(Constant::TryFreeTruck, 0);
+        Store().SetInt(Constant::TrialLevel, 1);
     }
     SetLevel();
     SetCar();

@@ -54,7 +54,7 @@ Routine ResultReadouts::StartTextAnimation(GamePlayHud& hud, std::string text, b
         if (Text* t = hud.LevelEnemies.get())
             t->text(TwoDigits(s / 3600) + ":" + TwoDigits(s / 60) + ":" + TwoDigits(s % 60));
         if (Text* t = hud.TotalJumps.get()) t->text(std::to_string(Store().GetInt(Constant::JumpCount, 0)));
-        const std::string points = PlainNumber(Store().GetFloat("FreeStylePoints", 0.f));
+        const std::string points = PlainNumber(Store().GetFloat(Constant::FreeStylePoints, 0.f));
         for (char c : points) {
             if (Text* t = hud.pointsCount.get()) t->text(t->text() + c);
             co_await WaitSeconds(0.16f);

@@ -76,7 +76,7 @@ void RunAds::RewardedVideoComplete(GamePlayHud& hud) {
             for (int draw = 0; draw < 15; ++draw) {
                 const int index = Random::Range(1, 15);
                 if (Store().GetInt(Constant::CarLockKey(index), 0) == 0) {
-                    Store().SetInt("TryFreeTruck", index);
+                    Store().SetInt(Constant::TryFreeTruck, index);
                     break;
                 }
             }

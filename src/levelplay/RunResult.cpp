@@ -151,10 +151,10 @@ void RunResult::OnNextPressed(GamePlayHud& hud) {
         scene = Constant::HomeScreen;
     }
     RunAds::HideBigBanner();
-    if (Store().GetInt("TrialLevel", 0) == 1) {
+    if (Store().GetInt(Constant::TrialLevel, 0) == 1) {
         Constant::Isnext = true;
         scene = Constant::HomeScreen;
-        Store().SetInt("TrialLevel", 0);
+        Store().SetInt(Constant::TrialLevel, 0);
     }
     HudActions::LeaveTo(scene);
 }

@@ -45,7 +45,7 @@ void Show(const Handle<GameObject>& go, bool active) { HudActions::Show(go, acti
 void RunStart::Awake(GamePlayHud& hud) {
     RunHud::current = &hud;
     VehicleController::behaviorType = static_cast<BehaviorType>(hud.behaviorType);
-    Store().SetFloat("FreeStylePoints", 0.f);
+    Store().SetFloat(Constant::FreeStylePoints, 0.f);
     Store().SetFloat(Constant::TotalAirTime, 0.f);
     Store().SetInt(Constant::FlipCount, 0);
     Store().SetInt(Constant::JumpCount, 0);
@@ -178,7 +178,7 @@ void RunStart::ShowObjectiveDialog(GamePlayHud& hud) {
         if (mode == 3) t->text("Beat the clock in this impossible track");
     }
     Show(hud.Objectivedialog, true);
-    if (Store().GetInt("TryFreeTruck", 0) <= 0) {
+    if (Store().GetInt(Constant::TryFreeTruck, 0) <= 0) {
         RunAds::HideBigBanner();
         Show(hud.TryFreeTruckCard, true);
     } else {

@@ -46,7 +46,7 @@ void MainMenuScript::Awake() {
     Constant::currentLevelMudRace = Constant::getMudRaceUnlockedLevels();
     Constant::currentLevelFreeStyle = Constant::getFreeStyleUnlockedLevels();
     // The death race opens on progress alone: its opening key is always set (see the checks).
-    Store().SetInt("DeathRaceUnlocked", 1);
+    Store().SetInt(Constant::DeathRaceUnlocked, 1);
 }
 
 void MainMenuScript::OnEnable() {

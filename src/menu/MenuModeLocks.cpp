@@ -25,8 +25,8 @@ void Show(const Handle<GameObject>& go, bool active) { MenuActions::Show(go, act
 }  // namespace
 
 void MenuModeLocks::OpenStoredModes(MainMenuScript& menu) {
-    if (Store().GetInt("MudRaceUnlocked", 0) == 1) OpenModeButton(menu.mudRaceLocked);
-    if (Store().GetInt("FreeStyleUnlocked", 0) == 1) OpenModeButton(menu.FreeStyleLockedButton);
+    if (Store().GetInt(Constant::MudRaceUnlocked, 0) == 1) OpenModeButton(menu.mudRaceLocked);
+    if (Store().GetInt(Constant::FreeStyleUnlocked, 0) == 1) OpenModeButton(menu.FreeStyleLockedButton);
 }
 
 void MenuModeLocks::CheckProgressUnlocks(MainMenuScript& menu) {
@@ -34,11 +34,11 @@ void MenuModeLocks::CheckProgressUnlocks(MainMenuScript& menu) {
     const int deadly = Constant::getDeadlyUnlockedLevels();
     const int deathRace = Constant::getDeathRaceUnlockedLevels();
     const int stuntRace = Constant::getStuntRaceUnlockedLevels();
-    CheckModeUnlock(menu, menu.deathraceLocked, "DeathRaceModeUnlockingVisible", "DeathRaceUnlocked", level + deathRace,
-                    6);
-    CheckModeUnlock(menu, menu.stuntraceLocked, "StuntRaceModeUnlockingVisible", "StuntRaceUnlocked",
+    CheckModeUnlock(menu, menu.deathraceLocked, Constant::DeathRaceModeUnlockingVisible, Constant::DeathRaceUnlocked,
+                    level + deathRace, 6);
+    CheckModeUnlock(menu, menu.stuntraceLocked, Constant::StuntRaceModeUnlockingVisible, Constant::StuntRaceUnlocked,
                     level + deadly + deathRace, 9);
-    CheckModeUnlock(menu, menu.FreeStyleLocked, "FreeStyleModeUnlockingVisible", "FreeStyleUnlocked",
+    CheckModeUnlock(menu, menu.FreeStyleLocked, Constant::FreeStyleModeUnlockingVisible, Constant::FreeStyleUnlocked,
                     level + deadly + stuntRace + deathRace, 12);
 }
 

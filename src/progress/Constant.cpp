@@ -12,8 +12,6 @@ namespace {
 
 engine::PrefStore& Store() { return engine::PrefStore::Instance(); }
 
-constexpr std::string_view kCoinsKey = "Coins";
-
 // Stores the key's value moved by `delta`. Saturates rather than wraps: a wrapped balance
 // would turn a fortune into a debt.
 void AddToStored(std::string_view key, int defaultValue, long long delta) {
@@ -49,15 +47,15 @@ void Constant::SetSoundStatus(int state) { Store().SetInt(Sound, state); }
 bool Constant::GetSoundStatus() { return Store().GetInt(Sound, 0) == 1; }
 void Constant::SetRateUsStatus(int state) { Store().SetInt(RateUs, state); }
 
-int Constant::GetCoins() { return Store().GetInt(kCoinsKey, defaultPlayerCoins); }
-void Constant::AddCoins(int amount) { AddToStored(kCoinsKey, defaultPlayerCoins, amount); }
-void Constant::SpendCoins(int price) { AddToStored(kCoinsKey, defaultPlayerCoins, -static_cast<long long>(price)); }
+int Constant::GetCoins() { return Store().GetInt(Coins, defaultPlayerCoins); }
+void Constant::AddCoins(int amount) { AddToStored(Coins, defaultPlayerCoins, amount); }
+void Constant::SpendCoins(int price) { AddToStored(Coins, defaultPlayerCoins, -static_cast<long long>(price)); }
 
 std::string Constant::StarsKey(int mode, int levelNumber) {
-    return "STARS_" + std::to_string(mode + 1) + "_" + std::to_string(levelNumber);
+    return StarsPrefix + std::to_string(mode + 1) + "_" + std::to_string(levelNumber);
 }
 
-std::string Constant::CarLockKey(int truckIndex) { return "CarLock" + std::to_string(truckIndex); }
+std::string Constant::CarLockKey(int truckIndex) { return CarLockPrefix + std::to_string(truckIndex); }
 
 const std::string& Constant::SceneOfMode(int mode) {
     static const std::array<const std::string*, kModeCount> scenes = {

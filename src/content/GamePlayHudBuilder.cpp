@@ -21,6 +21,7 @@
 #include "platform/ui/Text.h"
 #include "presentation/SpriteFactory.h"
 #include "progress/Constant.h"
+#include "progress/GameMode.h"
 
 using namespace engine;
 using Pad = DrivingControls::Button;
@@ -189,15 +190,19 @@ void BuildResult(GamePlayHud& hud, GameObject& canvas, int mode) {
         stars.stars.push_back(
             UiKit::ImageOn(rt, SpriteCache::Get("star", [] { return SpriteFactory::Star(128, true); })));
     }
-    const bool race = mode == 2 || mode == 3 || mode == 4;
-    hud.LevelEnemies = ReadOutLine(plate, "LevelEnemies", -320.f, race ? "TIME" : mode == 5 ? "AIR TIME" : "OPPONENTS");
-    if (mode == 5) {
+    const bool race = mode == GameMode::DeathRace || mode == GameMode::StuntRace || mode == GameMode::MudRace;
+    hud.LevelEnemies = ReadOutLine(plate, "LevelEnemies", -320.f,
+                                   race                          ? "TIME"
+                                   : mode == GameMode::FreeStyle ? "AIR TIME"
+                                                                 : "OPPONENTS");
+    if (mode == GameMode::FreeStyle) {
         hud.TotalJumps = ReadOutLine(plate, "TotalJumps", -380.f, "LONG JUMPS");
         hud.pointsCount = ReadOutLine(plate, "pointsCount", -440.f, "POINTS");
         hud.pointsCount->text("");
     }
-    hud.totalHits = ReadOutLine(plate, "totalHits", mode == 5 ? -500.f : -380.f, mode == 5 ? "FLIPS" : "HITS");
-    hud.totalCash = ReadOutLine(plate, "totalCash", mode == 5 ? -560.f : -440.f, "COINS");
+    hud.totalHits = ReadOutLine(plate, "totalHits", mode == GameMode::FreeStyle ? -500.f : -380.f,
+                                mode == GameMode::FreeStyle ? "FLIPS" : "HITS");
+    hud.totalCash = ReadOutLine(plate, "totalCash", mode == GameMode::FreeStyle ? -560.f : -440.f, "COINS");
     hud.totalCash->color(UiKit::kGold);
     UiKit::TextButton(plate, "Restart", {0.5f, 0.f}, {-290.f, 90.f}, {260.f, 110.f}, "RESTART", UiKit::kOrange,
                       OnHud(&GamePlayHud::OnRestartPressed), 44);
@@ -298,7 +303,7 @@ GameObject& GamePlayHudBuilder::Build(int mode, DrivingControls& controls) {
     auto& hud = hudObject.AddComponent<GamePlayHud>();
     BuildControls(hud, canvasObject, controls);
     BuildTopBar(hud, canvasObject);
-    if (mode == 5) BuildStuntPanels(hud, canvasObject);
+    if (mode == GameMode::FreeStyle) BuildStuntPanels(hud, canvasObject);
     BuildCountdown(hud, canvasObject);
     BuildObjective(hud, canvasObject);
     BuildPause(hud, canvasObject);

@@ -30,6 +30,7 @@
 #include "platform/render/RenderSettings.h"
 #include "platform/ui/Animation.h"
 #include "platform/vehicle/WaypointContainer.h"
+#include "progress/GameMode.h"
 
 using namespace engine;
 
@@ -338,7 +339,7 @@ GameObject& BuildOpponent(const LevelData& level, const TruckCatalogue& trucks, 
         driver.maximumSpeed = o.maxSpeed;
     }
     // Race opponents wait on the grid until the objective dialog closes.
-    if (level.mode == 2 || level.mode == 3)
+    if (level.mode == GameMode::DeathRace || level.mode == GameMode::StuntRace)
         if (auto* body = truck.GetComponent<RigidBody>()) body->isKinematic(true);
     TruckCombat::EquipOpponent(truck, entry, o);
     return truck;
@@ -379,7 +380,7 @@ OpponentSet BuildOpponents(const LevelData& level, const TruckCatalogue& trucks,
     // The task switches the trucks themselves on (their groups stay active): the first wave
     // when the run starts, later waves after their cut-scene. In the stunt race and free
     // style nothing switches the first wave on, so it starts active.
-    const bool waitForStart = level.mode != 3 && level.mode != 5;
+    const bool waitForStart = level.mode != GameMode::StuntRace && level.mode != GameMode::FreeStyle;
     for (const Handles* wave : {&set.initial, &set.wave2, &set.wave3})
         for (const Handle<GameObject>& truck : *wave)
             if (wave != &set.initial || waitForStart) truck->SetActive(false);

@@ -8,6 +8,7 @@
 #include "data/GameData.h"
 #include "data/JsonFieldReader.h"
 #include "data/TruckCatalogue.h"
+#include "progress/GameMode.h"
 
 namespace {
 
@@ -29,9 +30,13 @@ Range Size() { return Range{0.0, 5000.0, true}; }
 Range Angle() { return Range::Between(-3600.0, 3600.0); }
 
 // Which mode's screen shows a start countdown from three rigs.
-bool NeedsThreeCameras(int mode) { return mode == 2 || mode == 3 || mode == 5; }
-bool NeedsFinish(int mode) { return mode == 2 || mode == 3 || mode == 4; }
-bool IsArena(int mode) { return mode == 0 || mode == 1; }
+bool NeedsThreeCameras(int mode) {
+    return mode == GameMode::DeathRace || mode == GameMode::StuntRace || mode == GameMode::FreeStyle;
+}
+bool NeedsFinish(int mode) {
+    return mode == GameMode::DeathRace || mode == GameMode::StuntRace || mode == GameMode::MudRace;
+}
+bool IsArena(int mode) { return mode == GameMode::Derby || mode == GameMode::Deadly; }
 
 class LevelReader {
 public:
@@ -277,8 +282,8 @@ private:
         if (!level_.opponents.empty() && level_.waypoints.size() < 2)
             r_.Fail("waypoints", "must have at least 2 entries when the level has opponents");
         if (NeedsFinish(mode) && !level_.finish) r_.Fail("finish", "is required in this mode");
-        if (mode == 5 && !level_.freeStyle) r_.Fail("freeStyle", "is required in free style");
-        if (mode != 5 && level_.freeStyle) r_.Fail("freeStyle", "belongs only in free-style levels");
+        if (mode == GameMode::FreeStyle && !level_.freeStyle) r_.Fail("freeStyle", "is required in free style");
+        if (mode != GameMode::FreeStyle && level_.freeStyle) r_.Fail("freeStyle", "belongs only in free-style levels");
         if (level_.pit) CheckPitFits();
         if (level_.route.size() == 1) r_.Fail("route", "must have no entry or at least 2");
     }

@@ -14,6 +14,7 @@
 #include "platform/vehicle/DrivingControls.h"
 #include "platform/vehicle/VehicleController.h"
 #include "progress/Constant.h"
+#include "progress/GameMode.h"
 
 using namespace engine;
 
@@ -71,11 +72,11 @@ Vector3 LevelLoader::GetPlayerPosition() const {
 }
 
 void LevelLoader::ApplyModeTuning(VehicleController& vc, int mode) {
-    if (mode == 2) {
+    if (mode == GameMode::DeathRace) {
         vc.engineTorque(6000.f);
         vc.maxspeed(400.f);
         vc.brakeTorque(10000.f);
-    } else if (mode == 5) {
+    } else if (mode == GameMode::FreeStyle) {
         vc.engineTorque(10000.f);
         vc.maxspeed(500.f);
         vc.minEngineRPM(500.f);

@@ -9,6 +9,7 @@
 #include "platform/services/PrefStore.h"
 #include "platform/ui/Text.h"
 #include "progress/Constant.h"
+#include "progress/GameMode.h"
 
 using namespace engine;
 
@@ -45,11 +46,11 @@ Routine ResultReadouts::StartTextAnimation(GamePlayHud& hud, std::string text, b
     hud.StartRoutine(HitAnimation(hud), "HitAnimation");
     if (!instant) co_await WaitRealSeconds(1.f);
     const int sceneMode = hud.SceneMode();
-    if (sceneMode == 2 || sceneMode == 3) {
+    if (sceneMode == GameMode::DeathRace || sceneMode == GameMode::StuntRace) {
         const long long s = static_cast<long long>(hud.timeDuration);
         if (Text* t = hud.LevelEnemies.get())
             t->text(TwoDigits(s / 3600) + ":" + TwoDigits(s / 60 % 60) + ":" + TwoDigits(s % 60));
-    } else if (Constant::modeID == 5) {
+    } else if (Constant::modeID == GameMode::FreeStyle) {
         const long long s = static_cast<long long>(Store().GetFloat(Constant::TotalAirTime, 0.f));
         if (Text* t = hud.LevelEnemies.get())
             t->text(TwoDigits(s / 3600) + ":" + TwoDigits(s / 60) + ":" + TwoDigits(s % 60));
@@ -74,7 +75,7 @@ Routine ResultReadouts::StartTextAnimation(GamePlayHud& hud, std::string text, b
 
 Routine ResultReadouts::HitAnimation(GamePlayHud& hud) {
     co_await WaitSeconds(0.5f);
-    if (Constant::modeID == 5) hud.hits_Nmbr = Store().GetInt(Constant::FlipCount, 0);
+    if (Constant::modeID == GameMode::FreeStyle) hud.hits_Nmbr = Store().GetInt(Constant::FlipCount, 0);
     for (int i = 0; i < hud.hits_Nmbr; ++i) {
         if (Text* t = hud.totalHits.get()) t->text(std::to_string(hud.hits_Nmbr));
         if (SoundManager_Script* sound = SoundManager_Script::_instance.get()) sound->CoinAddupSound();

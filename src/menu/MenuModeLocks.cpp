@@ -13,6 +13,7 @@
 #include "platform/ui/Button.h"
 #include "presentation/SpriteAnimation.h"
 #include "progress/Constant.h"
+#include "progress/GameMode.h"
 
 using namespace engine;
 
@@ -99,16 +100,16 @@ void MenuModeLocks::GrantNextLevel(MainMenuScript& menu, int mode) {
     }
     engine::PrefStore::Instance().Transaction([&] {
         switch (mode) {
-            case 0: Store().SetInt(Constant::level, current + 1); break;
-            case 1: Constant::setDeadlyUnlockedLevels(1); break;
-            case 2: Constant::setDeathRaceUnlockedLevels(1); break;
-            case 3: Constant::setStuntRaceUnlockedLevels(1); break;
-            case 4: Constant::setMudRaceUnlockedLevels(1); break;
+            case GameMode::Derby: Store().SetInt(Constant::level, current + 1); break;
+            case GameMode::Deadly: Constant::setDeadlyUnlockedLevels(1); break;
+            case GameMode::DeathRace: Constant::setDeathRaceUnlockedLevels(1); break;
+            case GameMode::StuntRace: Constant::setStuntRaceUnlockedLevels(1); break;
+            case GameMode::MudRace: Constant::setMudRaceUnlockedLevels(1); break;
             default: Constant::setFreeStyleUnlockedLevels(1); break;
         }
     });
     ++current;
-    if (mode == 0 && current >= LevelFile::kLevelsPerMode) Show(menu.UnlockLevelWatchVideoButton, false);
+    if (mode == GameMode::Derby && current >= LevelFile::kLevelsPerMode) Show(menu.UnlockLevelWatchVideoButton, false);
     const auto& episodes = menu.episodes;
     if (static_cast<std::size_t>(mode) < episodes.size() && episodes[static_cast<std::size_t>(mode)])
         if (auto* grid = episodes[static_cast<std::size_t>(mode)]->GetComponentInChildren<levelContainer>(true))

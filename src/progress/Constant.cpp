@@ -7,6 +7,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/services/PrefStore.h"
+#include "progress/GameMode.h"
 
 namespace {
 
@@ -88,7 +89,7 @@ int& Constant::CurrentLevelOf(int mode) {
 }
 
 const std::string* Constant::ObjectiveText(int mode, int levelNumber) {
-    if (mode == 5) {
+    if (mode == GameMode::FreeStyle) {
         static const std::array<const std::string*, 10> free = {
             &ObjectiveFreeLvl1, &ObjectiveFreeLvl2, &ObjectiveFreeLvl3, &ObjectiveFreeLvl4, &ObjectiveFreeLvl5,
             &ObjectiveFreeLvl6, &ObjectiveFreeLvl7, &ObjectiveFreeLvl8, &ObjectiveFreeLvl9, &ObjectiveFreeLvl10};

@@ -1,6 +1,7 @@
 #include "levelplay/RunAds.h"
 
 #include <string>
+#include <vector>
 
 #include "levelplay/GamePlayHud.h"
 #include "levelplay/LevelLoader.h"
@@ -39,6 +40,16 @@ void RunAds::WatchVideoPressed(GamePlayHud& hud) {
     if (GoogleAdMobController* ads = GoogleAdMobController::AdUtility.get()) ads->ShowRewardedAd();
 }
 
+std::vector<int> RunAds::LockedTrucks() {
+    LevelLoader* loader = LevelLoader::Current();
+    const int count = loader ? static_cast<int>(loader->PlayerCars.size()) : 0;
+    std::vector<int> locked;
+    // Truck 0 is everybody's from the start.
+    for (int index = 1; index < count; ++index)
+        if (Store().GetInt(Constant::CarLockKey(index), 0) == 0) locked.push_back(index);
+    return locked;
+}
+
 void RunAds::TryFreeTruck(GamePlayHud& hud) {
     hud.rewardedVideoType = RewardedVideoType::TryFreeTruck;
     videoRequested_ = true;
@@ -73,13 +84,13 @@ void RunAds::RewardedVideoComplete(GamePlayHud& hud) {
             break;
         }
         case RewardedVideoType::TryFreeTruck: {
-            for (int draw = 0; draw < 15; ++draw) {
-                const int index = Random::Range(1, 15);
-                if (Store().GetInt(Constant::CarLockKey(index), 0) == 0) {
-                    Store().SetInt(Constant::TryFreeTruck, index);
-                    break;
-                }
-            }
+            // Drawn among the locked trucks only, so the video always lends one.
+            const std::vector<int> locked = LockedTrucks();
+            if (locked.empty())
+                Log::Info("GamePlayHud: every truck is owned; there is none to lend");
+            else
+                Store().SetInt(Constant::TryFreeTruck,
+                               locked[static_cast<std::size_t>(Random::Range(0, static_cast<int>(locked.size())))]);
             if (LevelLoader* loader = LevelLoader::Current()) {
                 loader->gameObject().SetActive(false);
                 loader->gameObject().SetActive(true);

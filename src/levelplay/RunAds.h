@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 class GamePlayHud;
 
@@ -16,6 +17,9 @@ public:
     void TryFreeTruck(GamePlayHud& hud);
     void ReviveVideoPressed();
     void RewardedVideoComplete(GamePlayHud& hud);
+
+    // The trucks of this screen the player does not own, which a try video may lend.
+    static std::vector<int> LockedTrucks();
 
     // The run's ad placements; each call is skipped when the ads are not there.
     static void HideBigBanner();

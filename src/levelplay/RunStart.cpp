@@ -182,7 +182,8 @@ void RunStart::ShowObjectiveDialog(GamePlayHud& hud) {
     Show(hud.Objectivedialog, true);
     if (Store().GetInt(Constant::TryFreeTruck, 0) <= 0) {
         RunAds::HideBigBanner();
-        Show(hud.TryFreeTruckCard, true);
+        // With every truck owned there is nothing to try.
+        Show(hud.TryFreeTruckCard, !RunAds::LockedTrucks().empty());
     } else {
         Show(hud.TryFreeTruckCard, false);
     }
@@ -256,7 +257,8 @@ void RunStart::Update(GamePlayHud& hud) {
 void RunStart::OnBackKey(GamePlayHud& hud) {
     // Once the run has its outcome, the result dialogs are the only way on.
     if (!hud.isCloseObjective || hud.outcome() != GamePlayHud::Outcome::None) return;
-    if (hud.isClosePauseDialog) {
+    // Paused by this key or by the pause button alike: the key resumes, once.
+    if (hud.isClosePauseDialog || TimeScaleControl::paused()) {
         hud.isClosePauseDialog = false;
         TimeScaleControl::Resume();
         Show(hud.PauseDialog, false);

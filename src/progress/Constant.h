@@ -43,6 +43,9 @@ public:
     // Prefixes of the keys StarsKey and CarLockKey make.
     static inline const std::string StarsPrefix = "STARS_";
     static inline const std::string CarLockPrefix = "CarLock";
+    // The settings' two volume sliders, 0..1 (absent: 1). Beside the switches, not instead.
+    static inline const std::string EffectsVolume = "EffectsVolume";
+    static inline const std::string MusicVolume = "MusicVolume";
 
     static constexpr int defaultPlayerCoins = 4500;
 

@@ -40,6 +40,8 @@ TEST(StoredKeysTest, EveryStoredKeyKeepsItsStoredSpelling) {
         {Constant::DeathRaceModeUnlockingVisible, "DeathRaceModeUnlockingVisible"},
         {Constant::StuntRaceModeUnlockingVisible, "StuntRaceModeUnlockingVisible"},
         {Constant::FreeStyleModeUnlockingVisible, "FreeStyleModeUnlockingVisible"},
+        {Constant::EffectsVolume, "EffectsVolume"},
+        {Constant::MusicVolume, "MusicVolume"},
         {Constant::MusicStatus, "MusicStatus"},
         {Constant::SoundStatus, "SoundStatus"},
         {Constant::ConsentAccepted, "ConsentAccepted"},

@@ -2,12 +2,11 @@
 
 #include <cmath>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "data/GameData.h"
 #include "data/JsonFieldReader.h"
 #include "data/TruckCatalogue.h"
+#include "platform/core/TextFile.h"
 #include "progress/GameMode.h"
 
 namespace {
@@ -319,14 +318,12 @@ std::string LevelFile::Path(int mode, int number) {
 }
 
 std::optional<LevelData> LevelFile::Load(const std::string& path, int mode, std::string& error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    const std::optional<std::string> text = engine::TextFile::Read(path);
+    if (!text) {
         error = path + ": cannot be read";
         return std::nullopt;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return Parse(text.str(), path, mode, error);
+    return Parse(*text, path, mode, error);
 }
 
 std::optional<LevelData> LevelFile::Parse(const std::string& text, const std::string& file, int mode,

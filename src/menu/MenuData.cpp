@@ -1,11 +1,10 @@
 #include "menu/MenuData.h"
 
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
 #include "data/GameData.h"
 #include "platform/core/Log.h"
+#include "platform/core/TextFile.h"
 #include "progress/Constant.h"
 
 using nlohmann::json;
@@ -51,14 +50,12 @@ private:
 std::string MenuData::DefaultPath() { return GameData::Path("menu.json"); }
 
 MenuData MenuData::Load(const std::string& path) {
-    std::ifstream in(path);
-    if (!in) {
+    const std::optional<std::string> text = engine::TextFile::Read(path);
+    if (!text) {
         engine::Log::Warning("MenuData: " + path + " cannot be read; the built-in menu texts are used");
         return MenuData{};
     }
-    std::stringstream buffer;
-    buffer << in.rdbuf();
-    return Parse(buffer.str(), path);
+    return Parse(*text, path);
 }
 
 MenuData MenuData::Parse(std::string_view text, const std::string& fileName) {

@@ -60,9 +60,14 @@ void GamePlayHud::Awake() {
 
 void GamePlayHud::OnEnable() {
     current = this;
-    rewardSubscription_ = GoogleAdMobController::onRewardComplete.Subscribe([self = Handle<GamePlayHud>(this)]() {
-        if (GamePlayHud* hud = self.get()) hud->RewardedVideoComplete();
-    });
+    rewardSubscription_ =
+        GoogleAdMobController::onRewardComplete.Subscribe([self = Handle<GamePlayHud>(this)](int request) {
+            if (GamePlayHud* hud = self.get()) hud->RewardedVideoComplete(request);
+        });
+    cancelSubscription_ =
+        GoogleAdMobController::onRewardCancelled.Subscribe([self = Handle<GamePlayHud>(this)](int request) {
+            if (GamePlayHud* hud = self.get(); hud && hud->videoRequest_ == request) hud->videoRequest_ = 0;
+        });
     subscribed_ = true;
     if (created_) return;
     created_ = true;
@@ -102,7 +107,10 @@ void GamePlayHud::OnEnable() {
 }
 
 void GamePlayHud::OnDisable() {
-    if (subscribed_) GoogleAdMobController::onRewardComplete.Unsubscribe(rewardSubscription_);
+    if (subscribed_) {
+        GoogleAdMobController::onRewardComplete.Unsubscribe(rewardSubscription_);
+        GoogleAdMobController::onRewardCancelled.Unsubscribe(cancelSubscription_);
+    }
     subscribed_ = false;
     HideBigBanner();
 }

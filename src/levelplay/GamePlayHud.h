@@ -135,7 +135,8 @@ public:
     void ShowFailedDialog() override;
     engine::Routine Hit_Points() override;
     void Extra_Points();
-    void RewardedVideoComplete();
+    // The reward of request `request`; only the HUD's own outstanding request pays.
+    void RewardedVideoComplete(int request);
 
     // ---- read-outs ----
     engine::Routine StartTextAnimation(std::string text, bool instant);
@@ -164,6 +165,7 @@ public:
     int SceneMode() const;
 
 private:
+    void AskForVideo(bool revive, const std::string& pays);
     void ShowObjectiveDialog();
     engine::Routine StartCountdown();
     engine::Routine FirstInputRelease();
@@ -187,10 +189,12 @@ private:
     static void Interstitial();
 
     // Which videos this HUD asked for and has not been paid for yet.
-    bool videoRequested_ = false;
+    // The number of the video request the HUD waits on (0: none), and whether it revives.
+    int videoRequest_ = 0;
     bool reviveRequested_ = false;
     Outcome outcome_ = Outcome::None;
     bool created_ = false;
     bool subscribed_ = false;
     std::uint64_t rewardSubscription_ = 0;
+    std::uint64_t cancelSubscription_ = 0;
 };

@@ -232,33 +232,31 @@ Routine GamePlayHud::Hit_Points() {
 
 void GamePlayHud::WatchVideoPressed() {
     rewardedVideoType = RewardedVideoType::DoubleReward;
-    videoRequested_ = true;
-    reviveRequested_ = false;
-    if (GoogleAdMobController* ads = GoogleAdMobController::AdUtility.get()) ads->ShowRewardedAd();
+    AskForVideo(false, "1000 more coins");
 }
 
 void GamePlayHud::TryFreeTruck() {
     rewardedVideoType = RewardedVideoType::TryFreeTruck;
-    videoRequested_ = true;
-    reviveRequested_ = false;
-    if (GoogleAdMobController* ads = GoogleAdMobController::AdUtility.get()) ads->ShowRewardedAd();
+    AskForVideo(false, "a locked truck for one level");
 }
 
-void GamePlayHud::ReviveVideoPressed() {
-    reviveRequested_ = true;
-    videoRequested_ = false;
-    if (GoogleAdMobController* ads = GoogleAdMobController::AdUtility.get()) ads->ShowRewardedAd();
+void GamePlayHud::ReviveVideoPressed() { AskForVideo(true, "a revive: your truck back, repaired"); }
+
+void GamePlayHud::AskForVideo(bool revive, const std::string& pays) {
+    GoogleAdMobController* ads = GoogleAdMobController::AdUtility.get();
+    reviveRequested_ = revive;
+    videoRequest_ = ads ? ads->ShowRewardedAd(pays) : 0;
 }
 
-void GamePlayHud::RewardedVideoComplete() {
+void GamePlayHud::RewardedVideoComplete(int request) {
+    // Only a video this HUD asked for pays, and only once.
+    if (request == 0 || request != videoRequest_) return;
+    videoRequest_ = 0;
     if (reviveRequested_) {
         reviveRequested_ = false;
         onRewardedVideoCompleted();
         return;
     }
-    // Only a video this HUD asked for pays, and only once.
-    if (!videoRequested_) return;
-    videoRequested_ = false;
     switch (rewardedVideoType) {
         case RewardedVideoType::DoubleReward: {
             if (outcome_ != Outcome::Won) {

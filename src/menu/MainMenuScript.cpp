@@ -72,13 +72,20 @@ void MainMenuScript::Awake() {
 
 void MainMenuScript::OnEnable() {
     if (subscribed_) return;
-    rewardSubscription_ = GoogleAdMobController::onRewardComplete.Subscribe([this] { RewardedVideoComplete(); });
+    rewardSubscription_ =
+        GoogleAdMobController::onRewardComplete.Subscribe([this](int request) { RewardedVideoComplete(request); });
+    cancelSubscription_ = GoogleAdMobController::onRewardCancelled.Subscribe([this](int request) {
+        if (request != videoRequest_) return;
+        videoRequest_ = 0;
+        pendingVideo_ = VideoRequest::None;
+    });
     subscribed_ = true;
 }
 
 void MainMenuScript::OnDisable() {
     if (!subscribed_) return;
     GoogleAdMobController::onRewardComplete.Unsubscribe(rewardSubscription_);
+    GoogleAdMobController::onRewardCancelled.Unsubscribe(cancelSubscription_);
     subscribed_ = false;
 }
 
@@ -372,8 +379,7 @@ void MainMenuScript::ShowStore(bool flag) {
 }
 
 void MainMenuScript::showRewardedVideo() {
-    pendingVideo_ = VideoRequest::MoreCoins;
-    if (GoogleAdMobController::AdUtility) GoogleAdMobController::AdUtility->ShowRewardedAd();
+    AskForVideo(VideoRequest::MoreCoins, std::to_string(kRewardedCoins) + " coins");
 }
 
 void MainMenuScript::WatchVideoForNextLevel(int mode) {
@@ -386,15 +392,23 @@ void MainMenuScript::WatchVideoForNextLevel(int mode) {
         Log::Info("MainMenuScript: every level of mode " + std::to_string(mode) + " is open; no video asked for");
         return;
     }
-    pendingVideo_ = VideoRequest::NextLevel;
     pendingVideoMode_ = mode;
-    if (GoogleAdMobController::AdUtility) GoogleAdMobController::AdUtility->ShowRewardedAd();
+    AskForVideo(VideoRequest::NextLevel, "the next level");
 }
 
-void MainMenuScript::RewardedVideoComplete() {
-    const VideoRequest request = pendingVideo_;
-    pendingVideo_ = VideoRequest::None;
-    switch (request) {
+void MainMenuScript::AskForVideo(VideoRequest what, const std::string& pays) {
+    GoogleAdMobController* ads = GoogleAdMobController::AdUtility.get();
+    videoRequest_ = ads ? ads->ShowRewardedAd(pays) : 0;
+    pendingVideo_ = videoRequest_ != 0 ? what : VideoRequest::None;
+}
+
+void MainMenuScript::RewardedVideoComplete(int request) {
+    const VideoRequest asked = request != 0 && request == videoRequest_ ? pendingVideo_ : VideoRequest::None;
+    if (asked != VideoRequest::None) {
+        videoRequest_ = 0;
+        pendingVideo_ = VideoRequest::None;
+    }
+    switch (asked) {
         case VideoRequest::None:
             Log::Info("MainMenuScript: a reward the menu did not ask for; nothing granted");
             return;

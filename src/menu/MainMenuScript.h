@@ -130,7 +130,8 @@ public:
     // ---- coins ----
     void ShowStore(bool flag);
     void showRewardedVideo();
-    void RewardedVideoComplete();
+    // The reward of request `request`; only the menu's own outstanding request pays here.
+    void RewardedVideoComplete(int request);
     void GiveHourlyBonus();
     // ---- leaving ----
     void application_quit();
@@ -172,9 +173,12 @@ private:
 
     // What the last rewarded video was asked for; the reward grants only that, once.
     enum class VideoRequest { None, MoreCoins, NextLevel };
-    engine::Event<>::Id rewardSubscription_{};
+    void AskForVideo(VideoRequest what, const std::string& pays);
+    engine::Event<int>::Id rewardSubscription_{};
+    engine::Event<int>::Id cancelSubscription_{};
     bool subscribed_ = false;
     VideoRequest pendingVideo_ = VideoRequest::None;
+    int videoRequest_ = 0;  // the number of that request; 0 when none is outstanding
     int pendingVideoMode_ = 0;
     bool exitInterstitialShown_ = false;
 };

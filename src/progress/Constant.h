@@ -20,6 +20,8 @@ public:
     static inline const std::string FlipCount = "FlipCount";
     static inline const std::string JumpCount = "JumpCount";
     static inline const std::string SelectedCar = "SelectedCar";
+    // 1: the ads' banner and interstitial places are drawn as frames (for testers).
+    static inline const std::string AdsPreview = "AdsPreview";
 
     static constexpr int defaultPlayerCoins = 4500;
 

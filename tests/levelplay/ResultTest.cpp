@@ -89,11 +89,12 @@ TEST_F(Fixture, ARaceReadOutShowsItsTimeAsHoursMinutesSeconds) {
 
 TEST_F(Fixture, TheDoubleRewardPaysOnceAndOnlyForItsOwnVideo) {
     GamePlayHud& hud = WinAfter(*this, 0, 1, 5.f);
-    hud.RewardedVideoComplete();
+    Ads().ShowRewardedAd();
+    WatchVideo();
     EXPECT_EQ(store().GetInt("Coins", 0), 5500) << "nobody asked for that video";
     hud.WatchVideoPressed();
-    hud.RewardedVideoComplete();
-    hud.RewardedVideoComplete();
+    WatchVideo();
+    for (int request = 0; request <= 3; ++request) GoogleAdMobController::onRewardComplete.Raise(request);
     EXPECT_EQ(store().GetInt("Coins", 0), 6500);
     EXPECT_FALSE(hud.WatchVideoButton->interactable());
 }
@@ -104,8 +105,9 @@ TEST_F(Fixture, TheTryVideoLendsALockedTruckForOneStartOrNothingWhenAllAreOwned)
         Layout layout;
         layout.trucks = 15;
         GamePlayHud& hud = Open(layout);
+        Ads();
         hud.TryFreeTruck();
-        hud.RewardedVideoComplete();
+        WatchVideo();
         engine.Tick(0.02f);
         const std::string name = LevelLoader::Player()->name();
         if (allOwned) {
@@ -147,8 +149,9 @@ TEST_F(Fixture, ARevivedTruckCanFailAgain) {
     hud.ShowFailedDialog();
     Run(4.f);
     ASSERT_TRUE(Active(hud.LevelFail));
+    Ads();
     hud.ReviveVideoPressed();
-    hud.RewardedVideoComplete();
+    WatchVideo();
     EXPECT_EQ(hud.outcome(), GamePlayHud::Outcome::None);
     Run(1.1f);
     EXPECT_FALSE(Active(hud.LevelFail));

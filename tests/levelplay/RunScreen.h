@@ -21,6 +21,7 @@
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/render/Camera.h"
+#include "platform/services/AdsSdk.h"
 #include "platform/services/AnalyticsRecorder.h"
 #include "platform/services/PrefStore.h"
 #include "platform/vehicle/CarCamera.h"
@@ -28,6 +29,7 @@
 #include "platform/vehicle/VehicleController.h"
 #include "progress/Constant.h"
 #include "run/TimeScaleControl.h"
+#include "services/GoogleAdMobController.h"
 
 namespace run_screen {
 
@@ -143,6 +145,23 @@ struct Fixture : ::testing::Test {
             engine.Tick(0.02f);
             controls->Release(engine::DrivingControls::Button::Gas);
         }
+    }
+    // The ads facade with a rewarded video loaded, as after consent at the title screen.
+    GoogleAdMobController& Ads() {
+        if (!GoogleAdMobController::AdUtility) {
+            engine::GameObject::Create("Ads").AddComponent<GoogleAdMobController>();
+            engine.Tick(0.f);
+        }
+        GoogleAdMobController& ads = *GoogleAdMobController::AdUtility;
+        if (!ads.RewardedVideoReady()) ads.RequestAndLoadRewardedAd();
+        engine::AdsSdk::Current().CompleteLoads();
+        return ads;
+    }
+    // The player watches the rewarded video on screen to the end; its card closes itself.
+    void WatchVideo() {
+        engine::AdsSdk::Current().EarnReward();
+        engine.Tick(0.f);
+        Ads();
     }
     bool Saw(const std::string& event) const {
         for (const auto& e : events->events())

@@ -282,12 +282,14 @@ void GamePlayHud::Update() {
 // ---------------------------------------------------------------- pause and the ways out
 
 void GamePlayHud::OnBackKey() {
+    // An ad card on top takes the back key itself.
+    if (AdsSdk::Current().showing()) return;
     // Once the run has its outcome, the result dialogs are the only way on.
     if (!isCloseObjective || outcome_ != Outcome::None) return;
     if (isClosePauseDialog) {
+        // Exactly what RESUME does: the radar and the banners come back too.
         isClosePauseDialog = false;
-        TimeScaleControl::Resume();
-        Show(PauseDialog, false);
+        OnResumePressed();
     } else {
         OnPausePressed();
         isClosePauseDialog = true;

@@ -444,6 +444,8 @@ void MainMenuScript::CancelExit() {
 }
 
 void MainMenuScript::OnBackKey() {
+    // An ad card on top takes the back key itself.
+    if (engine::AdsSdk::Current().showing()) return;
     // A dialog up: the back key closes the topmost one, backdrop included.
     if (Up(Exit_dialog)) {
         CancelExit();

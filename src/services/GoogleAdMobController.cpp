@@ -51,8 +51,12 @@ void GoogleAdMobController::Awake() {
     }
     AdUtility = this;
     DontDestroyOnLoad(gameObject());
-    // A tester's setting: the ad places drawn as frames, as --ads-preview does.
-    if (engine::PrefStore::Instance().GetInt(Constant::AdsPreview, 0) == 1) AdsSdk::Current().previewPlacements = true;
+    if (PlacementsDrawn()) AdsSdk::Current().previewPlacements = true;
+}
+
+bool GoogleAdMobController::PlacementsDrawn() {
+    // A tester's setting draws the ad places as frames, as --ads-preview does.
+    return AdsSdk::Current().previewPlacements || engine::PrefStore::Instance().GetInt(Constant::AdsPreview, 0) == 1;
 }
 
 void GoogleAdMobController::OnDestroy() {

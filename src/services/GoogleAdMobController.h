@@ -28,6 +28,9 @@ public:
     // True once the SDK has reported that initialisation is complete.
     static inline bool isInitialized = false;
     static bool IsInitialized() { return isInitialized; }
+    // Whether banner and interstitial places are drawn (--ads-preview or the tester's
+    // setting); layouts leave room for a banner only then.
+    static bool PlacementsDrawn();
     // Raised once for each reward the player earns, always on the main loop, with the number
     // of the request it pays.
     static inline OnRewardComplete onRewardComplete;

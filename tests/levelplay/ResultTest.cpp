@@ -5,6 +5,7 @@
 #include "platform/core/LogCapture.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
+#include "services/RewardedVideoButton.h"
 
 using namespace engine;
 using run_screen::Fixture;
@@ -158,6 +159,39 @@ TEST_F(Fixture, ARevivedTruckCanFailAgain) {
     hud.ShowFailedDialog();
     Run(2.1f);
     EXPECT_TRUE(Active(hud.LevelFail));
+}
+
+// REVIVE never does nothing silently: with no video to offer it says so and cannot be
+// pressed; a card closed with the back key revives nothing, and the next video watched does.
+TEST_F(Fixture, ReviveSaysWhenNoVideoCanBeOfferedAndPaysOnlyAWatchedOne) {
+    GamePlayHud& hud = Open(Layout{});
+    hud.CloseObjectiveDialog();
+    LevelLoader::Player()->AddComponent<HealthScript>();
+    hud.ShowFailedDialog();
+    Run(4.f);
+    ASSERT_TRUE(Active(hud.LevelFail));
+    Button& revive = *hud.LevelFail->GetComponentInChildren<RewardedVideoButton>()->gameObject().GetComponent<Button>();
+    const Text& label = *revive.gameObject().GetComponentInChildren<Text>();
+    EXPECT_EQ(label.text(), "NO VIDEO: NO REVIVE NOW");
+    revive.Press();
+    EXPECT_FALSE(AdsSdk::Current().showing());
+
+    Ads();
+    engine.Tick(0.02f);
+    EXPECT_EQ(label.text(), "WATCH A VIDEO: REVIVE");
+    revive.Press();
+    ASSERT_TRUE(AdsSdk::Current().showing());
+    engine.Tick(0.02f);
+    PressKey(Key::Escape);
+    EXPECT_FALSE(AdsSdk::Current().showing());
+    EXPECT_EQ(hud.outcome(), GamePlayHud::Outcome::Lost) << "closed before its reward";
+    EXPECT_TRUE(Active(hud.LevelFail)) << "the back key closed the card only";
+
+    Ads();
+    engine.Tick(0.02f);
+    revive.Press();
+    WatchVideo();
+    EXPECT_EQ(hud.outcome(), GamePlayHud::Outcome::None);
 }
 
 TEST_F(Fixture, HitsPayFiftyEach) {

@@ -18,6 +18,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/SceneManager.h"
 #include "platform/core/Time.h"
+#include "platform/input/Input.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/render/Camera.h"
@@ -145,6 +146,15 @@ struct Fixture : ::testing::Test {
             engine.Tick(0.02f);
             controls->Release(engine::DrivingControls::Button::Gas);
         }
+    }
+    // A key pressed for one frame and released the next, as a player taps it.
+    void PressKey(engine::Key key) {
+        engine::Input::BeginFrame();
+        engine::Input::SetKey(key, true);
+        engine.Tick(0.02f);
+        engine::Input::BeginFrame();
+        engine::Input::SetKey(key, false);
+        engine.Tick(0.02f);
     }
     // The ads facade with a rewarded video loaded, as after consent at the title screen.
     GoogleAdMobController& Ads() {

@@ -203,7 +203,7 @@ void BuildResult(GamePlayHud& hud, GameObject& canvas, int mode) {
             UiKit::ImageOn(rt, SpriteCache::Get("star", [] { return SpriteFactory::Star(128, true); })));
     }
     const bool race = mode == 2 || mode == 3 || mode == 4;
-    hud.LevelEnemies = ReadOutLine(plate, "LevelEmimies", -320.f, race ? "TIME" : mode == 5 ? "AIR TIME" : "OPPONENTS");
+    hud.LevelEnemies = ReadOutLine(plate, "LevelEnemies", -320.f, race ? "TIME" : mode == 5 ? "AIR TIME" : "OPPONENTS");
     if (mode == 5) {
         hud.TotalJumps = ReadOutLine(plate, "TotalJumps", -380.f, "LONG JUMPS");
         hud.pointsCount = ReadOutLine(plate, "pointsCount", -440.f, "POINTS");

@@ -342,10 +342,10 @@ void BuildModeSelection(MainMenuScript& menu, const MenuData& data, GameObject& 
             default: break;
         }
     }
-    menu.lockedToast = &Toast(panel, "lockedmassege", data.lockedMessage);
-    menu.deathRaceToast = &Toast(panel, "deathracemassege", data.deathRaceMessage);
-    menu.stuntRaceToast = &Toast(panel, "stuntracemassege", data.stuntRaceMessage);
-    menu.freeStyleToast = &Toast(panel, "freestylemassege", data.freeStyleMessage);
+    menu.lockedToast = &Toast(panel, "lockedToast", data.lockedMessage);
+    menu.deathRaceToast = &Toast(panel, "deathRaceToast", data.deathRaceMessage);
+    menu.stuntRaceToast = &Toast(panel, "stuntRaceToast", data.stuntRaceMessage);
+    menu.freeStyleToast = &Toast(panel, "freeStyleToast", data.freeStyleMessage);
 }
 
 template <class ButtonType>
@@ -564,7 +564,7 @@ void BuildSettingsAndRating(MainMenuScript& menu, const MenuData& data, GameObje
 
 void BuildExitAndUnlockDialogs(MainMenuScript& menu, const MenuData& data, GameObject& canvas, Built& built) {
     GameObject* panel = nullptr;
-    GameObject& exit = W::Dialog(canvas, "Exit_dialoge", {860.f, 480.f}, "EXIT", &panel);
+    GameObject& exit = W::Dialog(canvas, "Exit_dialog", {860.f, 480.f}, "EXIT", &panel);
     W::Label(*panel, "Question", {0.5f, 0.5f}, {0.f, 30.f}, {780.f, 120.f}, data.exitQuestion, 50);
     Button& stay = W::TextButton(*panel, "No", {0.5f, 0.f}, {-170.f, 90.f}, {300.f, 110.f}, W::kGreen, "NO", 48,
                                  Call(menu, &MainMenuScript::CancelExit));
@@ -661,7 +661,7 @@ void MainMenuScene::Build(Scene&) {
     };
     menu.CarSelectionStuff = &inactive("CarSelectionStuff");
     menu.carSelectionCanvas = &W::RootCanvas("carSelectionCanvas", 10, false);
-    menu.Garage = &inactive("Garge");
+    menu.Garage = &inactive("GarageRoot");
     menu.garage_cheppy = &inactive("garage_cheppy");
     menu.VehicleSelection = &W::RootCanvas("VehicleSelection", 10, false);
 

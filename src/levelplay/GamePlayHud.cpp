@@ -18,7 +18,10 @@ using namespace engine;
 
 // ---------------------------------------------------------------- lifecycle
 
-void GamePlayHud::Awake() { start_.Awake(*this); }
+void GamePlayHud::Awake() {
+    if (!prompts) prompts = &gameObject().AddComponent<Kestrel::OverlayQueue>();
+    start_.Awake(*this);
+}
 
 void GamePlayHud::OnEnable() {
     current = this;

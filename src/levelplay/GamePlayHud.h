@@ -14,6 +14,7 @@
 #include "platform/core/Handle.h"
 #include "platform/core/Routine.h"
 #include "platform/ui/Sprite.h"
+#include "presentation/OverlayQueue.h"
 #include "run/RunHud.h"
 #include "services/RewardedVideoType.h"
 
@@ -60,6 +61,8 @@ public:
     engine::Handle<engine::GameObject> BackMirrorButtonTransparent;
     engine::Handle<engine::GameObject> rateUs;
     engine::Handle<engine::GameObject> LevelupDialog;
+    // The prompts over the result (the level-up note, then the rating question), one at a time.
+    engine::Handle<Kestrel::OverlayQueue> prompts;
     engine::Handle<engine::GameObject> CrowdSound;
     engine::Handle<engine::GameObject> HighestScore;
     engine::Handle<engine::GameObject> currentScorePanel;
@@ -145,6 +148,8 @@ public:
     // ---- read-outs ----
     engine::Routine StartTextAnimation(std::string text, bool instant);
     void startPrinting(const std::string& text, bool instant);
+    // Whether the result's read-outs are still being typed.
+    bool readoutsTyping() const { return readouts_.Typing(*this); }
     engine::Routine HitAnimation();
     void showCarDestructionStats(int points) override;
 

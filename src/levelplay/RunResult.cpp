@@ -96,15 +96,28 @@ Routine RunResult::ResultStep(GamePlayHud& hud) {
         HudActions::SendEvent("User_Completed_LevelNo_" + hud.levelNo + Constant::AnalyticsWord(mode));
     }
     Show(hud.LevelComplete, true);
+    // The result is read first; the prompts then come up one at a time over it.
+    Kestrel::OverlayQueue* prompts = hud.prompts.get();
+    if (prompts) prompts->Hold(true);
+    const auto prompt = [&](const Handle<GameObject>& overlay, void (GamePlayHud::*close)()) {
+        if (!prompts) {
+            Show(overlay, true);
+            return;
+        }
+        prompts->Enqueue(overlay, [h = Handle<GamePlayHud>(hud), close] {
+            if (GamePlayHud* live = h.get()) (live->*close)();
+        });
+    };
     // The stored highest open level only rises, whatever the run state says.
     const std::string& openKey = Constant::UnlockedLevelsKey(mode);
     const int open = Store().GetInt(openKey, 1);
     if (hud.SelectedLevel >= open) {
         Store().SetInt(openKey, hud.SelectedLevel + 1);
-        Show(hud.LevelupDialog, true);
+        prompt(hud.LevelupDialog, &GamePlayHud::CloseLevelUpDialog);
     }
     // Players who have won twice are asked once for a rating.
-    if (hud.SelectedLevel >= 2 && Store().GetInt(Constant::RateUs, 0) == 0) Show(hud.rateUs, true);
+    if (hud.SelectedLevel >= 2 && Store().GetInt(Constant::RateUs, 0) == 0)
+        prompt(hud.rateUs, &GamePlayHud::RateUsLater);
     Show(hud.CrowdSound, false);
     if (SoundManager_Script* sound = SoundManager_Script::_instance.get()) {
         sound->gp_Sound_Stop();
@@ -126,6 +139,8 @@ Routine RunResult::ResultStep(GamePlayHud& hud) {
     Show(hud.CrowdSound, true);
     co_await WaitRealSeconds(2.f);
     RunAds::Interstitial();
+    co_await WaitUntil([&hud] { return !hud.readoutsTyping(); });
+    if (Kestrel::OverlayQueue* held = hud.prompts.get()) held->Hold(false);
 }
 
 void RunResult::OnNextPressed(GamePlayHud& hud) {

@@ -252,8 +252,9 @@ void RunStart::Update(GamePlayHud& hud) {
 // ---------------------------------------------------------------- pause and the ways out
 
 void RunStart::OnBackKey(GamePlayHud& hud) {
-    // An ad card on top takes the back key itself.
+    // An ad card on top takes the back key itself; a prompt on top is closed by it.
     if (AdsSdk::Current().showing()) return;
+    if (Kestrel::OverlayQueue* prompts = hud.prompts.get(); prompts && prompts->Back()) return;
     // Once the run has its outcome, the result dialogs are the only way on.
     if (!hud.isCloseObjective || hud.outcome() != GamePlayHud::Outcome::None) return;
     if (hud.isClosePauseDialog) {

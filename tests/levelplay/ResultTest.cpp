@@ -98,6 +98,30 @@ TEST_F(Fixture, TheDoubleRewardPaysOnceAndOnlyForItsOwnVideo) {
     for (int request = 0; request <= 3; ++request) GoogleAdMobController::onRewardComplete.Raise(request);
     EXPECT_EQ(store().GetInt("Coins", 0), 6500);
     EXPECT_FALSE(hud.WatchVideoButton->interactable());
+    Run(15.f);
+    EXPECT_EQ(hud.totalCash->text(), "6500") << "the balance after the double reward, not the one before";
+}
+
+// One prompt at a time over the result: the result is read first, then the level-up note,
+// then the rating question; the back key closes the one on top only.
+TEST_F(Fixture, ThePromptsOverTheResultComeOneAtATimeAfterTheResultIsRead) {
+    store().SetInt("Level", 2);
+    GamePlayHud& hud = WinAfter(*this, 0, 2, 5.f);
+    Run(1.f);
+    EXPECT_TRUE(Active(hud.LevelComplete));
+    EXPECT_FALSE(Active(hud.LevelupDialog));
+    EXPECT_FALSE(Active(hud.rateUs));
+    Run(15.f);
+    EXPECT_EQ(hud.totalCash->text(), "5500");
+    EXPECT_TRUE(Active(hud.LevelupDialog));
+    EXPECT_FALSE(Active(hud.rateUs));
+    PressKey(Key::Escape);
+    EXPECT_FALSE(Active(hud.LevelupDialog));
+    EXPECT_TRUE(Active(hud.rateUs));
+    PressKey(Key::Escape);
+    EXPECT_FALSE(Active(hud.rateUs));
+    EXPECT_EQ(store().GetInt("RateUs", 0), 1);
+    EXPECT_TRUE(Active(hud.LevelComplete)) << "the result stays";
 }
 
 TEST_F(Fixture, TheTryVideoLendsALockedTruckForOneStartOrNothingWhenAllAreOwned) {

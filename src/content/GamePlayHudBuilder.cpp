@@ -104,7 +104,7 @@ void BuildControls(GamePlayHud& hud, GameObject& canvas, DrivingControls& contro
     hud.gpControls = Hidden(root);
 }
 
-void BuildTopBar(GamePlayHud& hud, GameObject& canvas) {
+void BuildTopBar(GamePlayHud& hud, GameObject& canvas, int mode) {
     UiKit::IconButton(canvas, "PauseButton", {0.f, 1.f}, {90.f, -170.f}, 110.f,
                       SpriteFactory::MakeIcon(SpriteFactory::Icon::Pause, 64), {0.15f, 0.15f, 0.2f, 0.85f},
                       OnHud(&GamePlayHud::OnPausePressed));
@@ -118,6 +118,11 @@ void BuildTopBar(GamePlayHud& hud, GameObject& canvas) {
     hud.HealthBar = bar;
     UiKit::Label(frame.gameObject(), "Caption", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.f, 0.f}, {600.f, 38.f}, "HEALTH", 28);
     Text& info = UiKit::Label(canvas, "RunInfo", {0.5f, 1.f}, {0.5f, 1.f}, {0.f, -172.f}, {900.f, 50.f}, "", 34);
+    // The whirlpool's spare trucks, in sight all run long.
+    if (mode == 1)
+        hud.spareTrucksText =
+            UiKit::Label(canvas, "SpareTrucks", {0.5f, 1.f}, {0.5f, 1.f}, {0.f, -222.f}, {600.f, 46.f},
+                         "2 SPARE TRUCKS LEFT", 32, TextAnchor::MiddleCenter, UiKit::kGold);
     info.gameObject().AddComponent<RunInfo>().label = info;
     hud.boostEffectImage = Hidden(UiKit::Label(canvas, "BoostEffect", {0.5f, 1.f}, {0.5f, 1.f}, {0.f, -270.f},
                                                {600.f, 70.f}, "BOOST!", 60, TextAnchor::MiddleCenter, UiKit::kOrange)
@@ -230,8 +235,8 @@ void BuildFail(GamePlayHud& hud, GameObject& canvas) {
     GameObject& plate = UiKit::Dialog(canvas, "LevelFail", {900.f, 640.f}, BesideBigBanner());
     UiKit::Label(plate, "Title", {0.5f, 1.f}, {0.5f, 1.f}, {0.f, -40.f}, {860.f, 100.f}, "LEVEL FAILED", 80,
                  TextAnchor::MiddleCenter, UiKit::kRed);
-    UiKit::Label(plate, "Hint", {0.5f, 1.f}, {0.5f, 1.f}, {0.f, -160.f}, {860.f, 60.f},
-                 "Your truck is wrecked. Try again!", 40);
+    hud.failReasonText = UiKit::Label(plate, "Hint", {0.5f, 1.f}, {0.5f, 1.f}, {0.f, -160.f}, {860.f, 60.f},
+                                      "Your truck is wrecked. Try again!", 40);
     VideoButton(UiKit::TextButton(plate, "Revive", {0.5f, 1.f}, {0.f, -290.f}, {560.f, 100.f}, "WATCH A VIDEO: REVIVE",
                                   {0.55f, 0.25f, 0.75f, 1.f}, OnHud(&GamePlayHud::ReviveVideoPressed), 38),
                 "NO VIDEO: NO REVIVE NOW");
@@ -312,7 +317,7 @@ GameObject& GamePlayHudBuilder::Build(int mode, DrivingControls& controls) {
     GameObject& hudObject = GameObject::Create("GamePlayHud");
     auto& hud = hudObject.AddComponent<GamePlayHud>();
     BuildControls(hud, canvasObject, controls);
-    BuildTopBar(hud, canvasObject);
+    BuildTopBar(hud, canvasObject, mode);
     if (mode == 5) BuildStuntPanels(hud, canvasObject);
     BuildCountdown(hud, canvasObject);
     BuildObjective(hud, canvasObject);

@@ -65,7 +65,7 @@ void GamePlayHud::OnNextPressed() { result_.OnNextPressed(*this); }
 
 void GamePlayHud::ShowLevelCompleteDialog() { result_.ShowLevelCompleteDialog(*this); }
 void GamePlayHud::ShowLevelCompleteAfterPickup() { result_.ShowLevelCompleteAfterPickup(*this); }
-void GamePlayHud::ShowFailedDialog() { result_.ShowFailedDialog(*this); }
+void GamePlayHud::ShowFailedDialog(FailReason why) { result_.ShowFailedDialog(*this, why); }
 void GamePlayHud::onRewardedVideoCompleted() { result_.Revive(*this); }
 
 // ---------------------------------------------------------------- rewarded videos

@@ -63,6 +63,10 @@ public:
     engine::Handle<engine::GameObject> LevelupDialog;
     // The prompts over the result (the level-up note, then the rating question), one at a time.
     engine::Handle<Kestrel::OverlayQueue> prompts;
+    // The failure dialog's line saying why the run was lost.
+    engine::Handle<engine::Text> failReasonText;
+    // The whirlpool's read-out of the spare trucks left.
+    engine::Handle<engine::Text> spareTrucksText;
     engine::Handle<engine::GameObject> CrowdSound;
     engine::Handle<engine::GameObject> HighestScore;
     engine::Handle<engine::GameObject> currentScorePanel;
@@ -139,7 +143,8 @@ public:
     void UpdateHealth(float health) override;
     void ShowLevelCompleteDialog() override;
     void ShowLevelCompleteAfterPickup();
-    void ShowFailedDialog() override;
+    using RunHud::ShowFailedDialog;
+    void ShowFailedDialog(FailReason why) override;
     engine::Routine Hit_Points() override;
     void Extra_Points();
     // The reward of request `request`; only the HUD's own outstanding request pays.

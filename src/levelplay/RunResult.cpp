@@ -17,6 +17,7 @@
 #include "platform/physics/RigidBody.h"
 #include "platform/services/PrefStore.h"
 #include "platform/tween/Tween.h"
+#include "platform/ui/Text.h"
 #include "progress/Constant.h"
 #include "run/TimeScaleControl.h"
 
@@ -25,6 +26,9 @@ using namespace engine;
 namespace {
 
 PrefStore& Store() { return PrefStore::Instance(); }
+
+// The whirlpool gives two spare trucks before a wreck ends the run.
+constexpr int kSpareTrucks = 2;
 
 void Show(const Handle<GameObject>& go, bool active) { HudActions::Show(go, active); }
 
@@ -176,19 +180,42 @@ void RunResult::OnNextPressed(GamePlayHud& hud) {
 
 // ---------------------------------------------------------------- losing
 
-void RunResult::ShowFailedDialog(GamePlayHud& hud) {
+void RunResult::ShowFailedDialog(GamePlayHud& hud, RunHud::FailReason why) {
     if (outcome_ != RunOutcome::None) {
         Log::Info("GamePlayHud: the run already has its outcome; a later loss is ignored");
         return;
     }
     if (Constant::modeID == 1 && hud.failureCount <= 1) {
         ++hud.failureCount;
+        ShowSpareTrucks(hud);
         hud.StartRoutine(RespawnAfterLoss(), "RespawnAfterLoss");
         return;
     }
     outcome_ = RunOutcome::Lost;
+    if (Text* line = hud.failReasonText.get()) {
+        const bool noSpares = Constant::modeID == 1;
+        switch (why) {
+            case RunHud::FailReason::Wrecked:
+                line->text(noSpares ? "Your truck is wrecked and no spare trucks are left."
+                                    : "Your truck is wrecked. Try again!");
+                break;
+            case RunHud::FailReason::RivalFinishedFirst:
+                line->text("Your rival reached the finish first. Try again!");
+                break;
+            case RunHud::FailReason::FellIntoPit:
+                line->text(noSpares ? "Your truck fell into the pit and no spare trucks are left."
+                                    : "Your truck fell into the pit. Try again!");
+                break;
+        }
+    }
     hud.StartRoutine(FailureSequence(hud), "FailureSequence");
     HudActions::ShowRadar(hud, false);
+}
+
+void RunResult::ShowSpareTrucks(GamePlayHud& hud) {
+    const int left = std::max(0, kSpareTrucks - hud.failureCount);
+    if (Text* t = hud.spareTrucksText.get())
+        t->text(left == 1 ? "1 SPARE TRUCK LEFT" : std::to_string(left) + " SPARE TRUCKS LEFT");
 }
 
 Routine RunResult::RespawnAfterLoss() {

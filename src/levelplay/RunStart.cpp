@@ -177,6 +177,7 @@ void RunStart::ShowObjectiveDialog(GamePlayHud& hud) {
         if (text) t->text(*text);
         if (mode == 2) t->text("Beat your opponent in this 1 v 1 Derby Race");
         if (mode == 3) t->text("Beat the clock in this impossible track");
+        if (mode == 4) t->text("Win the mud race: reach the finish before your rival");
     }
     Show(hud.Objectivedialog, true);
     if (Store().GetInt("TryFreeTruck", 0) <= 0) {

@@ -152,9 +152,12 @@ TEST_F(Fixture, TheDeadlyModeHasTwoSpareTrucksThenFails) {
     layout.mode = 1;
     GamePlayHud& hud = Open(layout);
     hud.CloseObjectiveDialog();
+    const char* spares[] = {"1 SPARE TRUCK LEFT", "0 SPARE TRUCKS LEFT"};
+    EXPECT_EQ(hud.spareTrucksText->text(), "2 SPARE TRUCKS LEFT");
     for (int loss = 0; loss < 2; ++loss) {
         Handle<GameObject> before = LevelLoader::Current()->PlayerCar;
         hud.ShowFailedDialog();
+        EXPECT_EQ(hud.spareTrucksText->text(), spares[loss]);
         Run(1.9f);
         EXPECT_TRUE(before == LevelLoader::Current()->PlayerCar) << "loss " << loss;
         Run(0.2f);
@@ -164,6 +167,7 @@ TEST_F(Fixture, TheDeadlyModeHasTwoSpareTrucksThenFails) {
     hud.ShowFailedDialog();
     Run(2.1f);
     EXPECT_TRUE(Active(hud.LevelFail));
+    EXPECT_EQ(hud.failReasonText->text(), "Your truck is wrecked and no spare trucks are left.");
     EXPECT_TRUE(Saw("User_Failed_LevelNo_1WhirlPoolMode"));
 }
 

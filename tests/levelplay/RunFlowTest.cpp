@@ -38,8 +38,9 @@ TEST_F(Fixture, TheObjectiveDialogShowsTheLevelsText) {
         int mode, level;
         std::string text;
     };
-    for (const Case& c : {Case{0, 2, Constant::ObjectiveLvl2}, Case{1, 13, Constant::ObjectiveLvl11},
-                          Case{0, 14, Constant::ObjectiveLvl11}}) {
+    for (const Case& c :
+         {Case{0, 2, Constant::ObjectiveLvl2}, Case{1, 13, Constant::ObjectiveLvl11},
+          Case{0, 14, Constant::ObjectiveLvl11}, Case{4, 3, "Win the mud race: reach the finish before your rival"}}) {
         Layout layout;
         layout.mode = c.mode;
         GamePlayHud& hud = Open(layout, c.level);

@@ -27,7 +27,7 @@ void LevelCompleteTrigger::OnTriggerEnter(Collider& other) {
                 StartRoutine(Skid(Handle<VehicleController>(vc)), "Skid");
     } else if (who->CompareTag("Enemy") && !Constant::islevelComplete) {
         Log::Info("***************************");
-        if (RunHud* hud = RunHud::current.get()) hud->ShowFailedDialog();
+        if (RunHud* hud = RunHud::current.get()) hud->ShowFailedDialog(RunHud::FailReason::RivalFinishedFirst);
     }
 }
 

@@ -245,8 +245,9 @@ TEST_F(Fixture, ARevivedTruckWreckedAgainLosesAndCannotWinAfterwards) {
     wreck();
     Run(4.f);
     ASSERT_TRUE(Active(hud.LevelFail));
+    Ads();
     hud.ReviveVideoPressed();
-    GoogleAdMobController::onRewardComplete.Raise();
+    WatchVideo();
     Run(1.1f);
     ASSERT_FALSE(Active(hud.LevelFail));
     ASSERT_EQ(hud.outcome(), GamePlayHud::Outcome::None);
@@ -268,10 +269,11 @@ TEST_F(Fixture, TheTryCardAlwaysLendsTheLockedTruckAndIsNotOfferedWhenNoneIsLock
     for (int i = 1; i < 15; ++i) store().SetInt(Constant::CarLockKey(i), i == 7 ? 0 : 1);
     for (std::uint32_t seed = 1; seed <= 20; ++seed) {
         Random::InitState(seed);
+        Ads();
         GamePlayHud& hud = Open(layout);
         ASSERT_TRUE(Active(hud.TryFreeTruckCard)) << seed;
         hud.TryFreeTruckButton->Press();
-        GoogleAdMobController::onRewardComplete.Raise();
+        WatchVideo();
         engine.Tick(0.02f);
         EXPECT_EQ(LevelLoader::Player()->name(), "Truck7") << "seed " << seed;
     }

@@ -41,7 +41,7 @@ public:
         if (!r_.Object(root, "",
                        {"name",   "ground",         "sky",        "blocks",       "ramps",     "mud",       "vortex",
                         "pit",    "playerPosition", "spawn",      "startCameras", "waypoints", "opponents", "waves",
-                        "garage", "finish",         "failVolume", "props",        "freeStyle", "route"}))
+                        "garage", "finish",         "failVolume", "checkLines",   "props",     "freeStyle", "route"}))
             return;
         r_.String(root, "", "name", level_.name, true);
         if (r_.Has(root, "ground")) ReadGround(root["ground"], "ground");
@@ -70,6 +70,9 @@ public:
         }
         if (r_.Has(root, "finish")) ReadFinish(root["finish"], "finish");
         if (r_.Has(root, "failVolume")) ReadFail(root["failVolume"], "failVolume");
+        r_.Array(root, "", "checkLines", false, [&](const Json& j, const std::string& at) {
+            if (r_.Object(j, at, {"position", "size", "yaw"})) level_.checkLines.push_back(ReadVolume(j, at));
+        });
         r_.Array(root, "", "props", false, [&](const Json& j, const std::string& at) { ReadProp(j, at); });
         if (r_.Has(root, "freeStyle")) ReadFreeStyle(root["freeStyle"], "freeStyle");
         r_.Array(root, "", "route", false, [&](const Json& j, const std::string& at) {
@@ -281,6 +284,69 @@ private:
         if (mode != 5 && level_.freeStyle) r_.Fail("freeStyle", "belongs only in free-style levels");
         if (level_.pit) CheckPitFits();
         if (level_.route.size() == 1) r_.Fail("route", "must have no entry or at least 2");
+        if (NeedsFinish(mode))
+            CheckLinesOnTheWay();
+        else if (!level_.checkLines.empty())
+            r_.Fail("checkLines", "belongs only in race levels");
+    }
+
+    // A race is won on its course: the route, and the opponents' loop from where the first
+    // opponent starts, must pass every check line in order.
+    void CheckLinesOnTheWay() {
+        if (level_.checkLines.empty()) {
+            r_.Fail("checkLines", "must have at least 1 entry in a race");
+            return;
+        }
+        if (level_.route.size() < 2) {
+            r_.Fail("route", "must have at least 2 entries in a race (the check lines are checked along it)");
+            return;
+        }
+        if (const size_t missed = FirstMissed(level_.route); missed < level_.checkLines.size())
+            r_.Fail(JsonFieldReader::Index("checkLines", missed),
+                    "the route does not pass through it" + After(missed) + ", the way it faces");
+        if (level_.opponents.empty() || level_.waypoints.empty()) return;
+        std::vector<engine::Vector3> loop{level_.opponents.front().position};
+        loop.insert(loop.end(), level_.waypoints.begin(), level_.waypoints.end());
+        loop.push_back(level_.waypoints.front());
+        if (const size_t missed = FirstMissed(loop); missed < level_.checkLines.size())
+            r_.Fail("waypoints", "the opponents' loop does not pass through " +
+                                     JsonFieldReader::Index("checkLines", missed) + After(missed) +
+                                     ", the way it faces");
+    }
+
+    static std::string After(size_t index) {
+        return index == 0 ? "" : " after " + JsonFieldReader::Index("checkLines", index - 1);
+    }
+
+    // The first check line the path does not go through (forwards, after the one before),
+    // or the count when it passes them all.
+    size_t FirstMissed(const std::vector<engine::Vector3>& path) const {
+        size_t leg = 0;
+        float past = -1.f;  // how far along `leg` the line before was passed
+        for (size_t k = 0; k < level_.checkLines.size(); ++k)
+            for (;;) {
+                if (leg + 1 >= path.size()) return k;
+                const float at = Crossing(level_.checkLines[k], path[leg], path[leg + 1]);
+                if (at > past) {
+                    past = at;
+                    break;
+                }
+                ++leg;
+                past = -1.f;
+            }
+        return level_.checkLines.size();
+    }
+
+    // Where along a-b (0 to 1) it enters the line's plane from behind within the box, or -1.
+    static float Crossing(const LevelData::Volume& line, const engine::Vector3& a, const engine::Vector3& b) {
+        const engine::Quaternion turn = engine::math::Euler(0.f, line.yaw, 0.f);
+        const engine::Vector3 ahead = turn * engine::math::Forward(), right = turn * engine::math::Right();
+        const float za = glm::dot(a - line.position, ahead), zb = glm::dot(b - line.position, ahead);
+        if (!(za < 0.f && zb >= 0.f)) return -1.f;
+        const float t = -za / (zb - za);
+        const engine::Vector3 p = a + (b - a) * t - line.position;
+        const bool inside = std::abs(glm::dot(p, right)) <= line.size.x * 0.5f && std::abs(p.y) <= line.size.y * 0.5f;
+        return inside ? t : -1.f;
     }
 
     // The floor is built round the hole from boxes: the hole must lie inside the ground.

@@ -19,7 +19,8 @@ public:
     // The running level's race, or empty (no race, or between screens).
     static RaceProgress* Current() { return current_.get(); }
 
-    // The check lines in race order (each carries a CheckLine), then the finish volume.
+    // Set by the level: the check lines in race order (each carries a CheckLine), the finish
+    // volume, and the opponents who race.
     std::vector<engine::Handle<engine::GameObject>> lines;
     engine::Handle<engine::GameObject> finish;
     std::vector<engine::Handle<engine::GameObject>> rivals;

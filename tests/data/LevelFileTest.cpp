@@ -258,7 +258,12 @@ TEST(LevelFile, EveryFaultIsRefusedWithItsFileAndField) {
          [](Json& j) {
              j["waypoints"] = Json::array({{40, 0.3, 30}, {40, 0.3, 60}, {40, 0.3, -30}});
          },
-         "waypoints: the opponents' loop does not pass through checkLines[0], the way it faces"},
+         "waypoints: checkLines[0]: the opponents' loop does not pass through it, the way it faces"},
+        {"check line past the finish", 3,
+         [](Json& j) {
+             j["checkLines"].push_back({{"position", {0, 2, 45}}, {"size", {30, 10, 4}}});
+         },
+         "checkLines[1]: lies past the finish: the route reaches the finish before it"},
         {"check line without a position", 2, [](Json& j) { j["checkLines"][0].erase("position"); },
          "checkLines[0].position: is required"},
         {"check lines in an arena", 0,

@@ -38,13 +38,13 @@ void LevelCompleteTrigger::OnTriggerEnter(Collider& other) {
                 StartRoutine(Skid(Handle<VehicleController>(vc)), "Skid");
     } else if (who->CompareTag("Enemy") && !Constant::islevelComplete) {
         Log::Info("***************************");
-        if (RunHud* hud = RunHud::current.get()) hud->ShowFailedDialog();
+        if (RunHud* hud = RunHud::current.get()) hud->ShowFailedDialog(RunHud::FailReason::RivalFinishedFirst);
     }
 }
 
 Routine LevelCompleteTrigger::Finish() {
     TimeScaleControl::Request(kFinishScale);
-    co_await WaitRealSeconds(1.f);
+    co_await TimeScaleControl::WaitUnpausedRealSeconds(1.f);
     TimeScaleControl::Request(1.f);
     if (RunHud* hud = RunHud::current.get()) hud->ShowLevelCompleteDialog();
 }

@@ -9,6 +9,7 @@
 
 #include "combat/HealthScript.h"
 #include "combat/LevelCompleteTrigger.h"
+#include "combat/RaceProgress.h"
 #include "content/GameCommandLine.h"
 #include "content/GamePlayScene.h"
 #include "levelplay/GamePlayHud.h"
@@ -144,14 +145,23 @@ struct LevelStart {
     static void Wreck(GameObject* truck) {
         if (auto* health = truck ? truck->GetComponent<HealthScript>() : nullptr) health->Damage(1e4f, false);
     }
-    static void DriveInto(GameObject& volume) {
+    static void DriveInto(GameObject& volume, float back = 0.f) {
         GameObject* car = LevelLoader::Player();
         ASSERT_NE(car, nullptr);
         auto* body = car->GetComponent<RigidBody>();
         body->isKinematic(true);
-        car->transform().position(volume.transform().position());
+        if (back > 0.f) car->transform().rotation(volume.transform().rotation());
+        car->transform().position(volume.transform().position() - car->transform().forward() * back);
         body->isKinematic(false);
         body->velocity(car->transform().forward() * 10.f);
+    }
+    // A race's finish counts once its check lines are passed: through each, in order, first.
+    void PassCheckLines() {
+        if (RaceProgress* race = RaceProgress::Current())
+            for (const Handle<GameObject>& line : race->lines) {
+                DriveInto(*line, 3.f);
+                Run(1.f);
+            }
     }
 };
 
@@ -187,6 +197,7 @@ TEST_P(ListeningTest, ALevelFromItsStartToItsResultNeverBlasts) {
             level.Run(1.f);
             auto* finish = GameObject::FindObjectOfType<LevelCompleteTrigger>();
             ASSERT_NE(finish, nullptr) << Describe(c);
+            level.PassCheckLines();
             LevelStart::DriveInto(finish->gameObject());
             break;
         }

@@ -150,8 +150,14 @@ struct LevelStart {
         ASSERT_NE(car, nullptr);
         auto* body = car->GetComponent<RigidBody>();
         body->isKinematic(true);
-        if (back > 0.f) car->transform().rotation(volume.transform().rotation());
-        car->transform().position(volume.transform().position() - car->transform().forward() * back);
+        Vector3 at = volume.transform().position();
+        if (back > 0.f) {
+            // Behind a check line, on the ground, facing the way it is passed.
+            car->transform().rotation(volume.transform().rotation());
+            at = at - car->transform().forward() * back;
+            at.y = car->transform().position().y;
+        }
+        car->transform().position(at);
         body->isKinematic(false);
         body->velocity(car->transform().forward() * 10.f);
     }

@@ -91,7 +91,7 @@ LevelButtonBase& LevelCard(MainMenuScript& menu, GameObject& content, int level,
 template <class ButtonType>
 GameObject& Episode(MainMenuScript& menu, const MenuData& data, GameObject& panel, int mode, bool startsDirectly) {
     RectTransform& episode = W::Fill(panel, ("Episode" + std::to_string(mode)).c_str());
-    RectTransform& band = W::Box(episode.gameObject(), "Header", {0.5f, 1.f}, {0.f, -kMenuHeaderDrop}, {900.f, 110.f});
+    RectTransform& band = W::Box(episode.gameObject(), "Header", {0.5f, 1.f}, {0.f, -MenuHeaderDrop()}, {900.f, 110.f});
     W::Plate(band, kModeColors[mode]).raycastTarget = false;
     W::Label(band.gameObject(), "Title", {0.5f, 0.5f}, {0.f, 0.f}, {860.f, 100.f}, data.modes[mode].name, 64);
 
@@ -134,7 +134,7 @@ void BuildLevelSelection(MainMenuScript& menu, const MenuData& data, GameObject&
                      &Episode<StuntRaceLevelButtonController>(menu, data, panel, 3, startsDirectly),
                      &Episode<MudRaceLevelButtonController>(menu, data, panel, 4, startsDirectly),
                      &Episode<FreeStyleLevelButtonController1>(menu, data, panel, 5, startsDirectly)};
-    W::IconButton(panel, "Back", {0.f, 1.f}, {100.f, -kMenuHeaderDrop}, 120.f, W::kPanelLight, W::BackArrow(),
+    W::IconButton(panel, "Back", {0.f, 1.f}, {100.f, -MenuHeaderDrop()}, 120.f, W::kPanelLight, W::BackArrow(),
                   MenuCall(menu, &MainMenuScript::BackToModes));
 }
 

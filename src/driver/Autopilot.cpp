@@ -94,13 +94,27 @@ void Autopilot::Update() {
     const bool frozen = vc->hasRigid() && vc->rigid().isKinematic();
     if (reversing_ > 0.f) {
         reversing_ -= dt;
+        // Backing into something (a wall behind, a truck alongside) gets nowhere: drive out
+        // forwards instead, straight on for a moment, and come round again from there.
+        reverseBlocked_ = !frozen && std::abs(vc->forwardSpeed()) < kStuckSpeed ? reverseBlocked_ + dt : 0.f;
+        if (reverseBlocked_ > kStuckSeconds) {
+            reversing_ = 0.f;
+            reverseBlocked_ = 0.f;
+            escaping_ = kReverseSeconds;
+        }
         Hold(Button::Gas, false);
-        Hold(Button::Brake, true);
+        Hold(Button::Brake, reversing_ > 0.f);
         Steer(reverseSteer_);
         if (reversing_ <= 0.f) {
             Hold(Button::Brake, false);
             stuck_ = 0.f;
         }
+        return;
+    }
+    if (escaping_ > 0.f) {
+        escaping_ -= dt;
+        Steer(0.f);
+        Throttle(*vc, 30.f);
         return;
     }
     const float angle = AngleTo(forward, aim_ - at);

@@ -18,6 +18,7 @@
 #include "platform/physics/RigidBody.h"
 #include "platform/services/PrefStore.h"
 #include "platform/tween/Tween.h"
+#include "platform/ui/Text.h"
 #include "progress/Constant.h"
 #include "progress/GameMode.h"
 #include "run/TimeScaleControl.h"
@@ -27,6 +28,9 @@ using namespace engine;
 namespace {
 
 PrefStore& Store() { return PrefStore::Instance(); }
+
+// The whirlpool gives two spare trucks before a wreck ends the run.
+constexpr int kSpareTrucks = 2;
 
 void Show(const Handle<GameObject>& go, bool active) { HudActions::Show(go, active); }
 
@@ -98,16 +102,29 @@ Routine RunResult::ResultStep(GamePlayHud& hud) {
         HudActions::SendEvent("User_Completed_LevelNo_" + hud.levelNo + Constant::AnalyticsWord(mode));
     }
     Show(hud.LevelComplete, true);
+    // The result is read first; the prompts then come up one at a time over it.
+    Kestrel::OverlayQueue* prompts = hud.prompts.get();
+    if (prompts) prompts->Hold(true);
+    const auto prompt = [&](const Handle<GameObject>& overlay, void (GamePlayHud::*close)()) {
+        if (!prompts) {
+            Show(overlay, true);
+            return;
+        }
+        prompts->Enqueue(overlay, [h = Handle<GamePlayHud>(hud), close] {
+            if (GamePlayHud* live = h.get()) (live->*close)();
+        });
+    };
     // The stored highest open level only rises, whatever the run state says.
     const std::string& openKey = Constant::UnlockedLevelsKey(mode);
     const int open = Store().GetInt(openKey, 1);
     const int opened = std::min(hud.SelectedLevel + 1, LevelFile::kLevelsPerMode);
     if (opened > open) {
         Store().SetInt(openKey, opened);
-        Show(hud.LevelupDialog, true);
+        prompt(hud.LevelupDialog, &GamePlayHud::CloseLevelUpDialog);
     }
     // Players who have won twice are asked once for a rating.
-    if (hud.SelectedLevel >= 2 && Store().GetInt(Constant::RateUs, 0) == 0) Show(hud.rateUs, true);
+    if (hud.SelectedLevel >= 2 && Store().GetInt(Constant::RateUs, 0) == 0)
+        prompt(hud.rateUs, &GamePlayHud::RateUsLater);
     Show(hud.CrowdSound, false);
     if (SoundManager_Script* sound = SoundManager_Script::_instance.get()) {
         sound->gp_Sound_Stop();
@@ -129,6 +146,8 @@ Routine RunResult::ResultStep(GamePlayHud& hud) {
     Show(hud.CrowdSound, true);
     co_await WaitRealSeconds(2.f);
     RunAds::Interstitial();
+    co_await WaitUntil([&hud] { return !hud.readoutsTyping(); });
+    if (Kestrel::OverlayQueue* held = hud.prompts.get()) held->Hold(false);
 }
 
 void RunResult::OnNextPressed(GamePlayHud& hud) {
@@ -169,19 +188,42 @@ void RunResult::OnNextPressed(GamePlayHud& hud) {
 
 // ---------------------------------------------------------------- losing
 
-void RunResult::ShowFailedDialog(GamePlayHud& hud) {
+void RunResult::ShowFailedDialog(GamePlayHud& hud, RunHud::FailReason why) {
     if (outcome_ != RunOutcome::None) {
         Log::Info("GamePlayHud: the run already has its outcome; a later loss is ignored");
         return;
     }
     if (Constant::modeID == GameMode::Deadly && hud.failureCount <= 1) {
         ++hud.failureCount;
+        ShowSpareTrucks(hud);
         hud.StartRoutine(RespawnAfterLoss(), "RespawnAfterLoss");
         return;
     }
     outcome_ = RunOutcome::Lost;
+    if (Text* line = hud.failReasonText.get()) {
+        const bool noSpares = Constant::modeID == GameMode::Deadly;
+        switch (why) {
+            case RunHud::FailReason::Wrecked:
+                line->text(noSpares ? "Your truck is wrecked and no spare trucks are left."
+                                    : "Your truck is wrecked. Try again!");
+                break;
+            case RunHud::FailReason::RivalFinishedFirst:
+                line->text("Your rival reached the finish first. Try again!");
+                break;
+            case RunHud::FailReason::FellIntoPit:
+                line->text(noSpares ? "Your truck fell into the pit and no spare trucks are left."
+                                    : "Your truck fell into the pit. Try again!");
+                break;
+        }
+    }
     hud.StartRoutine(FailureSequence(hud), "FailureSequence");
     HudActions::ShowRadar(hud, false);
+}
+
+void RunResult::ShowSpareTrucks(GamePlayHud& hud) {
+    const int left = std::max(0, kSpareTrucks - hud.failureCount);
+    if (Text* t = hud.spareTrucksText.get())
+        t->text(left == 1 ? "1 SPARE TRUCK LEFT" : std::to_string(left) + " SPARE TRUCKS LEFT");
 }
 
 Routine RunResult::RespawnAfterLoss() {

@@ -52,13 +52,17 @@ void MainMenuScript::Awake() {
 
 void MainMenuScript::OnEnable() {
     if (subscribed_) return;
-    rewardSubscription_ = GoogleAdMobController::onRewardComplete.Subscribe([this] { RewardedVideoComplete(); });
+    rewardSubscription_ =
+        GoogleAdMobController::onRewardComplete.Subscribe([this](int request) { RewardedVideoComplete(request); });
+    cancelSubscription_ = GoogleAdMobController::onRewardCancelled.Subscribe(
+        [this](int request) { coins_.RewardedVideoCancelled(request); });
     subscribed_ = true;
 }
 
 void MainMenuScript::OnDisable() {
     if (!subscribed_) return;
     GoogleAdMobController::onRewardComplete.Unsubscribe(rewardSubscription_);
+    GoogleAdMobController::onRewardCancelled.Unsubscribe(cancelSubscription_);
     subscribed_ = false;
 }
 
@@ -238,7 +242,7 @@ void MainMenuScript::FBPressed() { MenuSettings::FBPressed(*this); }
 void MainMenuScript::ShowStore(bool flag) { coins_.ShowStore(*this, flag); }
 void MainMenuScript::showRewardedVideo() { coins_.ShowRewardedVideo(); }
 void MainMenuScript::WatchVideoForNextLevel(int mode) { coins_.WatchVideoForNextLevel(mode); }
-void MainMenuScript::RewardedVideoComplete() { coins_.RewardedVideoComplete(*this); }
+void MainMenuScript::RewardedVideoComplete(int request) { coins_.RewardedVideoComplete(*this, request); }
 void MainMenuScript::GiveHourlyBonus() { coins_.GiveHourlyBonus(*this); }
 
 // ---------------------------------------------------------------------------- leaving
@@ -252,6 +256,8 @@ void MainMenuScript::CancelExit() {
 }
 
 void MainMenuScript::OnBackKey() {
+    // An ad card on top takes the back key itself.
+    if (engine::AdsSdk::Current().showing()) return;
     // A dialog up: the back key closes the topmost one, backdrop included.
     if (Up(Exit_dialog)) {
         CancelExit();

@@ -46,6 +46,8 @@ public:
     // The settings' two volume sliders, 0..1 (absent: 1). Beside the switches, not instead.
     static inline const std::string EffectsVolume = "EffectsVolume";
     static inline const std::string MusicVolume = "MusicVolume";
+    // 1: the ads' banner and interstitial places are drawn as frames (for testers).
+    static inline const std::string AdsPreview = "AdsPreview";
 
     static constexpr int defaultPlayerCoins = 4500;
 

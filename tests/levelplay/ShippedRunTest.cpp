@@ -6,6 +6,7 @@
 
 #include "combat/HealthScript.h"
 #include "combat/LevelCompleteTrigger.h"
+#include "combat/RaceProgress.h"
 #include "content/GamePlayScene.h"
 #include "data/GameData.h"
 #include "data/LevelFile.h"
@@ -62,7 +63,23 @@ struct ShippedRun : ::testing::Test {
         Frames(30);
         return hud;
     }
+    // A race's finish counts once its check lines are passed: the truck is put through each,
+    // in order, from behind it to ahead of it.
+    void PassCheckLines() {
+        RaceProgress* race = RaceProgress::Current();
+        GameObject* truck = LevelLoader::Player();
+        if (!race || !truck) return;
+        for (const Handle<GameObject>& line : race->lines)
+            for (const float along : {-3.f, 3.f}) {
+                Vector3 at = line->transform().position() + line->transform().forward() * along;
+                at.y = truck->transform().position().y;
+                truck->transform().rotation(line->transform().rotation());
+                truck->transform().position(at);
+                Frames(2);
+            }
+    }
     void Win(GamePlayHud& hud) {
+        PassCheckLines();
         for (int second = 0; second < 60 && hud.outcome() == GamePlayHud::Outcome::None; ++second) {
             if (auto* finish = GameObject::FindObjectOfType<LevelCompleteTrigger>()) {
                 GameObject* truck = LevelLoader::Player();
@@ -132,6 +149,7 @@ TEST_F(ShippedRun, APauseDuringTheFinishSlowDownHoldsTheClosingShotAndTheResult)
     };
     auto* finish = GameObject::FindObjectOfType<LevelCompleteTrigger>();
     ASSERT_TRUE(finish);
+    PassCheckLines();
     LevelLoader::Player()->transform().position(finish->transform().position());
     for (int frame = 0; frame < 30 && !Constant::islevelComplete; ++frame) Frames(1);
     ASSERT_TRUE(Constant::islevelComplete) << "the truck is in the finish volume";

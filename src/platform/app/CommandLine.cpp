@@ -51,6 +51,8 @@ bool CommandLine::Parse(const std::vector<std::string>& args, AppOptions& out, s
             out.headless = true;
         } else if (a == "--fullscreen") {
             out.fullscreen = true;
+        } else if (a == "--ads-preview") {
+            out.adsPreview = true;
         } else if (a == "--no-vsync") {
             out.vsync = false;
         } else if (a == "--fixed-step") {
@@ -137,6 +139,7 @@ std::string CommandLine::Usage(const std::string& program) {
            "  --width W, --height H window size in pixels (default 1280x720)\n"
            "  --fullscreen          start fullscreen (F11 toggles)\n"
            "  --no-vsync            do not wait for the display's refresh\n"
+           "  --ads-preview         draw the banner and interstitial ad places as labelled frames\n"
            "  --fixed-step          window: every frame is 1/60 s of game time, as headless\n"
            "  --device-memory MB    report this much memory (graphics quality tier)\n"
            "  --screenshot PATH     write a PNG of the screen and exit (with --after)\n"

@@ -21,7 +21,6 @@
 #include "platform/input/Input.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/services/PrefStore.h"
-#include "platform/ui/Button.h"
 #include "progress/Constant.h"
 #include "run/TimeScaleControl.h"
 #include "support/TempDir.h"
@@ -92,10 +91,15 @@ struct ShippedRun : ::testing::Test {
         ASSERT_EQ(hud.outcome(), GamePlayHud::Outcome::Won);
         Frames(60 * 12);  // the closing shot and the result dialog
     }
+    // The result dialog comes up on NEXT: Enter presses it.
     void PressNext(GamePlayHud& hud) {
         ASSERT_TRUE(hud.NextButton && hud.NextButton->activeInHierarchy());
-        hud.NextButton->GetComponent<Button>()->Press();
-        Frames(3);
+        for (const bool down : {true, false}) {
+            Input::BeginFrame();
+            Input::SetKey(Key::Enter, down);
+            Frames(1);
+        }
+        Frames(2);
     }
 };
 

@@ -12,6 +12,7 @@
 #include "content/LoadingScene.h"
 #include "content/MainMenuScene.h"
 #include "content/SandboxScene.h"
+#include "content/SkyPreview.h"
 #include "platform/app/App.h"
 #include "platform/app/CommandLine.h"
 #include "platform/core/SceneManager.h"
@@ -24,6 +25,7 @@ static void RegisterScenes() {
     GamePlayScene::Register();
     engine::SceneManager::RegisterScene(SandboxScene::kName, &SandboxScene::Build);
     GaragePreview::RegisterScenes();
+    engine::SceneManager::RegisterScene(SkyPreview::kName, &SkyPreview::Build);
 }
 
 // Whether the program opens on a screen that plays at once (a level, the sandbox) rather

@@ -132,20 +132,26 @@ uniform vec3 uSunColor;
 uniform float uRotation;
 out vec4 fragColor;
 float Hash(vec2 p) { return fract(sin(dot(p, vec2(127.1, 311.7))) * 43758.5453); }
-float Noise(vec2 p) {
+// Value noise that repeats every `period` cells along x, so clouds laid round the horizon
+// meet themselves where the heading wraps instead of breaking along a line.
+float WrappedNoise(vec2 p, float period) {
     vec2 i = floor(p), f = fract(p);
     f = f * f * (3.0 - 2.0 * f);
-    return mix(mix(Hash(i), Hash(i + vec2(1, 0)), f.x), mix(Hash(i + vec2(0, 1)), Hash(i + vec2(1, 1)), f.x), f.y);
+    float x0 = mod(i.x, period), x1 = mod(i.x + 1.0, period);
+    return mix(mix(Hash(vec2(x0, i.y)), Hash(vec2(x1, i.y)), f.x),
+               mix(Hash(vec2(x0, i.y + 1.0)), Hash(vec2(x1, i.y + 1.0)), f.x), f.y);
 }
 void main() {
     vec4 w = uInvViewProj * vec4(vNdc, 1.0, 1.0);
     vec3 dir = normalize(w.xyz / w.w);
     float t = dir.y;
     vec3 color = t >= 0.0 ? mix(uHorizon, uTop, pow(t, 0.6)) : mix(uHorizon, uGround, clamp(-t * 6.0, 0.0, 1.0));
-    // Clouds turn with the sky's rotation (degrees about the vertical).
-    float az = atan(dir.z, dir.x) + radians(uRotation);
-    vec2 q = vec2(az * 4.0, t * 14.0);
-    float c = Noise(q) * 0.6 + Noise(q * 2.3) * 0.3 + Noise(q * 5.1) * 0.1;
+    // Clouds turn with the sky's rotation (degrees about the vertical). The heading is taken
+    // as turns (0..1) and each octave has a whole number of cells per turn.
+    float turn = fract(atan(dir.z, dir.x) / 6.2831853 + uRotation / 360.0);
+    float c = WrappedNoise(vec2(turn * 25.0, t * 14.0), 25.0) * 0.6 +
+              WrappedNoise(vec2(turn * 58.0, t * 32.2), 58.0) * 0.3 +
+              WrappedNoise(vec2(turn * 128.0, t * 71.4), 128.0) * 0.1;
     c = smoothstep(0.5, 0.8, c) * smoothstep(0.02, 0.12, t) * (1.0 - smoothstep(0.3, 0.6, t));
     color = mix(color, vec3(1.0), c * 0.75);
     float sun = max(dot(dir, uSunDir), 0.0);

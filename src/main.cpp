@@ -17,9 +17,12 @@
 #include "platform/app/CommandLine.h"
 #include "platform/core/SceneManager.h"
 #include "progress/Constant.h"
+#include "services/GraphicsSetting.h"
 
 // Every screen of the game; the main menu opens unless --scene or --mode says otherwise.
+// The stored settings are open by now, so the graphics setting is read here too.
 static void RegisterScenes() {
+    GraphicsSetting::Apply();
     engine::SceneManager::RegisterScene(MainMenuScene::kName, &MainMenuScene::Build);
     engine::SceneManager::RegisterScene(Constant::LoadingScreen, &LoadingScene::Build);
     GamePlayScene::Register();

@@ -20,6 +20,8 @@ public:
     static inline const std::string FlipCount = "FlipCount";
     static inline const std::string JumpCount = "JumpCount";
     static inline const std::string SelectedCar = "SelectedCar";
+    // What the 3D scene may cost: "auto" (by the GL driver), "low", "medium" or "high".
+    static inline const std::string GraphicsQuality = "GraphicsQuality";
 
     static constexpr int defaultPlayerCoins = 4500;
 

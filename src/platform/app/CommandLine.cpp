@@ -91,6 +91,14 @@ bool CommandLine::Parse(const std::vector<std::string>& args, AppOptions& out, s
             int mb = 0;
             if (!intValue(mb, 1, std::numeric_limits<int>::max())) return false;
             out.deviceMemory = mb;
+        } else if (a == "--quality") {
+            if (!value(text)) return false;
+            RenderQuality::Tier tier;
+            if (!RenderQuality::Parse(text, tier)) {
+                error = "--quality expects auto, low, medium or high, not '" + text + "'";
+                return false;
+            }
+            out.quality = tier;
         } else if (a == "--screenshot") {
             if (!value(out.screenshot)) return false;
             if (out.screenshot.empty()) {
@@ -147,6 +155,8 @@ std::string CommandLine::Usage(const std::string& program) {
            "  --no-vsync            do not wait for the display's refresh\n"
            "  --fixed-step          window: every frame is 1/60 s of game time, as headless\n"
            "  --device-memory MB    report this much memory (graphics quality tier)\n"
+           "  --quality TIER        what the 3D scene may cost: auto (by the GL driver), low (half\n"
+           "                        resolution, no shadows), medium, high (full resolution)\n"
            "  --screenshot PATH     write a PNG of the screen and exit (with --after)\n"
            "  --after SECONDS       seconds to run before the screenshot or exit\n"
            "  --log-level LEVEL     lowest log level written: debug, info (default), warning, error\n"

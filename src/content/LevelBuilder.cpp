@@ -36,6 +36,7 @@ using namespace engine;
 namespace {
 
 using Handles = std::vector<Handle<GameObject>>;
+using Surface = SurfaceFactory::Surface;
 
 constexpr float kFloorThickness = 1.f;
 
@@ -63,7 +64,18 @@ void BuildSky(const LevelData::Sky& sky, Transform& root) {
     RenderSettings::skybox = MeshObjects::GradientSky(sky.top, sky.horizon, sky.ground);
 }
 
-// One rectangle of floor: the checker look and a thick box under it.
+// Each mode's ground: dirt for the arenas and the free-style yard, concrete round the
+// whirlpool, asphalt for the races on a track.
+Surface FloorSurface(int mode) {
+    switch (mode) {
+        case 1: return Surface::Concrete;
+        case 2:
+        case 3: return Surface::Asphalt;
+        default: return Surface::PackedDirt;
+    }
+}
+
+// One rectangle of floor: its surface and a thick box under it.
 void FloorPiece(Transform& parent, const std::shared_ptr<Material>& material, float x0, float x1, float z0, float z1) {
     const float w = x1 - x0, d = z1 - z0;
     if (w <= 0.01f || d <= 0.01f) return;
@@ -77,8 +89,8 @@ void FloorPiece(Transform& parent, const std::shared_ptr<Material>& material, fl
 
 void BuildWalls(const LevelData::Ground& ground, Transform& parent) {
     // Alternating safety colours, like crash barriers.
-    auto red = MeshObjects::Lit({0.78f, 0.16f, 0.12f, 1.f});
-    auto white = MeshObjects::Lit({0.9f, 0.9f, 0.88f, 1.f});
+    auto red = MeshObjects::Surfaced(Surface::PaintedMetal, {0.78f, 0.16f, 0.12f, 1.f}, 4.f, 0.6f);
+    auto white = MeshObjects::Surfaced(Surface::PaintedMetal, {0.9f, 0.9f, 0.88f, 1.f}, 4.f, 0.6f);
     const float h = ground.wallHeight, thick = 1.f;
     int n = 0;
     for (int side = 0; side < 4; ++side) {
@@ -101,7 +113,7 @@ void BuildWalls(const LevelData::Ground& ground, Transform& parent) {
 
 void BuildPitLook(const LevelData::Pit& pit, Transform& parent) {
     // A shaft of dark walls down to a floor, so a truck that drops in stays there.
-    auto dark = MeshObjects::Lit({0.05f, 0.05f, 0.06f, 1.f});
+    auto dark = MeshObjects::Surfaced(Surface::Concrete, {0.12f, 0.12f, 0.13f, 1.f}, 4.f);
     const float r = pit.radius, d = pit.depth, t = 0.5f;
     GameObject& shaft = Group("PitShaft", parent);
     shaft.transform().localPosition({pit.center.x, 0.f, pit.center.z});
@@ -119,8 +131,8 @@ void BuildPitLook(const LevelData::Pit& pit, Transform& parent) {
 
 void BuildGround(const LevelData& level, Transform& root) {
     GameObject& ground = Group("Ground", root);
-    auto floorMat = MeshObjects::Lit(Vector4(1.f));
-    floorMat->mainTexture(MeshObjects::Checker(level.ground.colorA, level.ground.colorB));
+    auto floorMat =
+        MeshObjects::Surfaced(FloorSurface(level.mode), (level.ground.colorA + level.ground.colorB) * 0.5f, 8.f);
     const float hx = level.ground.size.x * 0.5f, hz = level.ground.size.y * 0.5f;
     if (!level.pit) {
         FloorPiece(ground.transform(), floorMat, -hx, hx, -hz, hz);
@@ -141,14 +153,16 @@ void BuildGround(const LevelData& level, Transform& root) {
 void BuildGeometry(const LevelData& level, Transform& root) {
     GameObject& geometry = Group("Geometry", root);
     for (const LevelData::Block& b : level.blocks) {
-        auto& block = MeshObjects::Make("Block", MeshFactory::Box(b.size), MeshObjects::Lit(b.color), b.position,
-                                        &geometry.transform());
+        auto& block =
+            MeshObjects::Make("Block", MeshFactory::Box(b.size), MeshObjects::Surfaced(Surface::Concrete, b.color, 4.f),
+                              b.position, &geometry.transform());
         block.transform().localEulerAngles(b.euler);
         block.AddComponent<BoxCollider>(b.size);
     }
     for (const LevelData::Ramp& r : level.ramps) {
         auto mesh = MeshFactory::Ramp(r.size);
-        auto& ramp = MeshObjects::Make("Ramp", mesh, MeshObjects::Lit(r.color), r.position, &geometry.transform());
+        auto& ramp = MeshObjects::Make("Ramp", mesh, MeshObjects::Surfaced(Surface::PaintedMetal, r.color, 3.f, 0.5f),
+                                       r.position, &geometry.transform());
         ramp.transform().localEulerAngles({0.f, r.yaw, 0.f});
         ramp.AddComponent<MeshCollider>(mesh);
     }
@@ -157,7 +171,14 @@ void BuildGeometry(const LevelData& level, Transform& root) {
 void BuildMud(const LevelData& level, Transform& root) {
     if (level.mud.empty()) return;
     GameObject& group = Group("MudPatches", root);
-    auto look = MeshObjects::Lit({0.3f, 0.2f, 0.1f, 1.f});
+    // Its own dark, wet colour, darkened further on a dark floor: at most half as light as
+    // the floor round it, so it reads on every floor.
+    auto luma = [](const Vector4& c) { return 0.299f * c.x + 0.587f * c.y + 0.114f * c.z; };
+    const Vector4 floor =
+        (level.ground.colorA + level.ground.colorB) * 0.5f * SurfaceFactory::Average(FloorSurface(level.mode));
+    const float shade =
+        std::min(1.f, 0.5f * luma(floor) / std::max(luma(SurfaceFactory::Average(Surface::Mud)), 0.01f));
+    auto look = MeshObjects::Surfaced(Surface::Mud, {shade, shade, shade, 1.f}, 6.f, 1.2f);
     constexpr float kThickness = 0.08f;
     for (const LevelData::MudPatch& m : level.mud) {
         // A thin slab over the floor: the wheels meet its surface, which grips less and drags.
@@ -287,8 +308,8 @@ struct GarageParts {
 GarageParts BuildGarage(const LevelData::Garage& g, Transform& parent) {
     GameObject& garage = Group("Garage", parent);
     Place(garage, g.position, g.yaw);
-    auto wallMat = MeshObjects::Lit({0.45f, 0.47f, 0.5f, 1.f});
-    auto roofMat = MeshObjects::Lit({0.3f, 0.3f, 0.33f, 1.f});
+    auto wallMat = MeshObjects::Surfaced(Surface::Concrete, {0.55f, 0.57f, 0.6f, 1.f}, 4.f);
+    auto roofMat = MeshObjects::Surfaced(Surface::Rust, Vector4(1.f), 3.f);
     const float w = 8.f, h = 5.f, d = 9.f, t = 0.4f;
     const struct {
         const char* name;
@@ -303,8 +324,8 @@ GarageParts BuildGarage(const LevelData::Garage& g, Transform& parent) {
             .AddComponent<BoxCollider>(p.size);
 
     auto& door = MeshObjects::Make("GarageDoor", MeshFactory::Box({w - t, h - 0.3f, 0.2f}),
-                                   MeshObjects::Lit({0.8f, 0.55f, 0.1f, 1.f}), {0.f, (h - 0.3f) * 0.5f, 0.f},
-                                   &garage.transform());
+                                   MeshObjects::Surfaced(Surface::PaintedMetal, {0.8f, 0.55f, 0.1f, 1.f}, 2.f, 0.6f),
+                                   {0.f, (h - 0.3f) * 0.5f, 0.f}, &garage.transform());
     auto& anim = door.AddComponent<Animation>();
     AnimationClip& clip = anim.AddClip({});
     clip.name = "DoorOpen";

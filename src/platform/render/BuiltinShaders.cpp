@@ -14,6 +14,9 @@ uniform mat4 uViewProj;
 uniform mat4 uLightVP;
 uniform mat3 uNormalMat;
 uniform vec4 uUVST;
+// > 0: the texture is laid on the mesh by its own metres (tiles per metre), seen from the
+// axis the face turns to, so boxes of any size keep the same grain.
+uniform float uProjScale;
 out vec3 vWorld;
 out vec3 vNormal;
 out vec4 vColor;
@@ -24,7 +27,12 @@ void main() {
     vWorld = world.xyz;
     vNormal = uNormalMat * aNormal;
     vColor = aColor;
-    vUV = aUV * uUVST.zw + uUVST.xy;
+    vec2 uv = aUV;
+    if (uProjScale > 0.0) {
+        vec3 a = abs(aNormal);
+        uv = (a.y >= a.x && a.y >= a.z ? aPos.xz : (a.x >= a.z ? aPos.zy : aPos.xy)) * uProjScale;
+    }
+    vUV = uv * uUVST.zw + uUVST.xy;
     vLight = uLightVP * world;
     gl_Position = uViewProj * world;
 }
@@ -40,6 +48,8 @@ in vec4 vLight;
 uniform vec4 uColor;
 uniform sampler2D uTex;
 uniform int uUnlit;
+// The highlight's strength; the texture's alpha scales it (wet mud, polished paint).
+uniform float uGloss;
 uniform vec3 uLightDir;
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
@@ -81,7 +91,7 @@ void main() {
         float diffuse = max(dot(n, -uLightDir), 0.0);
         vec3 view = normalize(uCamPos - vWorld);
         vec3 h = normalize(view - uLightDir);
-        float spec = pow(max(dot(n, h), 0.0), 32.0) * 0.25 * step(0.0001, diffuse);
+        float spec = pow(max(dot(n, h), 0.0), 32.0) * uGloss * base.a * step(0.0001, diffuse);
         float shadow = ShadowFactor(n);
         vec3 light = ambient + uLightColor * (diffuse + spec) * shadow;
         for (int i = 0; i < 4; ++i) {

@@ -465,6 +465,7 @@ void Renderer::RenderCamera(Camera& camera, int width, int height) {
     const int modelLoc = lit_.Uniform("uModel"), normalLoc = lit_.Uniform("uNormalMat");
     const int colorLoc = lit_.Uniform("uColor"), stLoc = lit_.Uniform("uUVST"), unlitLoc = lit_.Uniform("uUnlit");
     const int shadowLoc = lit_.Uniform("uShadowOn");
+    const int projLoc = lit_.Uniform("uProjScale"), glossLoc = lit_.Uniform("uGloss");
 
     std::vector<TransparentItem>& transparent = transparent_;
     transparent.clear();
@@ -479,6 +480,8 @@ void Renderer::RenderCamera(Camera& camera, int width, int height) {
         const Vector2 scale = mat ? mat->mainTextureScale() : Vector2(1.f);
         glUniform4f(stLoc, off.x, off.y, scale.x, scale.y);
         glUniform1i(unlitLoc, mat && mat->unlit() ? 1 : 0);
+        glUniform1f(projLoc, mat ? mat->GetFloat("_ProjScale") : 0.f);
+        glUniform1f(glossLoc, mat && mat->HasProperty("_Gloss") ? mat->GetFloat("_Gloss") : 0.25f);
         glUniform1i(shadowLoc, shadowOn && mr.receiveShadows() ? 1 : 0);
         glBindTexture(GL_TEXTURE_2D, TextureFor(mat ? mat->mainTexture() : nullptr));
         glBindVertexArray(g.vao);

@@ -9,10 +9,9 @@
 
 #include "content/GameCommandLine.h"
 #include "content/GamePlayScene.h"
-#include "levelplay/InputRecording.h"
-#include "levelplay/LevelFile.h"
+#include "data/LevelFile.h"
+#include "driver/InputRecording.h"
 #include "levelplay/LevelLoader.h"
-#include "levelplay/TimeScaleControl.h"
 #include "platform/app/App.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
@@ -22,6 +21,7 @@
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/services/PrefStore.h"
 #include "progress/Constant.h"
+#include "run/TimeScaleControl.h"
 
 using namespace engine;
 

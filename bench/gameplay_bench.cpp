@@ -44,7 +44,7 @@ void BM_GameplayFrame(benchmark::State& state) {
     const int mode = static_cast<int>(state.range(0));
     screen.Open(mode);
     for (int i = 0; i < 600; ++i) screen.engine.Tick(1.f / 60.f);
-    if (GamePlayHud* hud = GamePlayHud::gph.get()) hud->CloseObjectiveDialog();
+    if (GamePlayHud* hud = GamePlayHud::Current()) hud->CloseObjectiveDialog();
     for (int i = 0; i < 60; ++i) screen.engine.Tick(1.f / 60.f);
     for (auto _ : state) screen.engine.Tick(1.f / 60.f);
 }

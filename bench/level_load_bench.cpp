@@ -4,9 +4,9 @@
 #include <sstream>
 
 #include "content/LevelBuilder.h"
-#include "levelplay/GameData.h"
-#include "levelplay/LevelFile.h"
-#include "levelplay/TruckCatalogue.h"
+#include "data/GameData.h"
+#include "data/LevelFile.h"
+#include "data/TruckCatalogue.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 

@@ -2,7 +2,7 @@
 #include <cstdint>
 #include <string>
 
-#include "levelplay/LevelFile.h"
+#include "data/LevelFile.h"
 
 // Any text, under any mode, is either a level or a refusal with a reason: never a crash.
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

@@ -2,7 +2,7 @@
 #include <cstdint>
 #include <string>
 
-#include "levelplay/TruckCatalogue.h"
+#include "data/TruckCatalogue.h"
 
 // A catalogue that loads is one the game can index and divide by.
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

@@ -93,15 +93,15 @@ void SoundManager_Script::Stop_levelFail_Or_CompleteSound() {
 
 void SoundManager_Script::WhooshSound() { PlayOn(kWhooshChannel, whooshClip); }
 
-void SoundManager_Script::AudioListinerVolume(float value) {
+void SoundManager_Script::AudioListenerVolume(float value) {
     engine::AudioListener::volume(value);
-    if (volumeSilder) volumeSilder(engine::AudioListener::volume());
+    if (volumeSlider) volumeSlider(engine::AudioListener::volume());
 }
 
-void SoundManager_Script::AudioListinerMusic(float value) {
+void SoundManager_Script::AudioListenerMusic(float value) {
     if (AudioSource* source = GetChannel(kMusicChannel)) {
         source->volume(value);
-        if (musicSilder) musicSilder(source->volume());
+        if (musicSlider) musicSlider(source->volume());
     }
 }
 

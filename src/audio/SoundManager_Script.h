@@ -32,8 +32,8 @@ public:
 
     // Optional: whatever shows the two volumes (a slider's value setter). Bind them to
     // handles, not raw widgets, so a widget that goes away is simply not updated.
-    std::function<void(float)> volumeSilder;
-    std::function<void(float)> musicSilder;
+    std::function<void(float)> volumeSlider;
+    std::function<void(float)> musicSlider;
 
     engine::AudioClipPtr mmSound;  // menu music
     engine::AudioClipPtr gpSound;  // gameplay music
@@ -61,8 +61,8 @@ public:
     void Stop_levelFail_Or_CompleteSound();
     void WhooshSound();
     // Set-only properties bound to the volume sliders.
-    void AudioListinerVolume(float value);
-    void AudioListinerMusic(float value);
+    void AudioListenerVolume(float value);
+    void AudioListenerMusic(float value);
 
     // The channel's audio source, or nullptr (logged) when the designer left it out.
     engine::AudioSource* GetChannel(int channel) const;

@@ -1,9 +1,9 @@
 #include "combat/BoostEffect.h"
 
 #include "audio/SoundManager_Script.h"
-#include "levelplay/GamePlayHud.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/ConstantForce.h"
+#include "run/RunHud.h"
 
 using namespace engine;
 
@@ -13,7 +13,7 @@ void Push(const Handle<GameObject>& truck, bool on) {
         if (auto* force = truck->GetComponent<ConstantForce>()) force->enabled(on);
 }
 void BoostImage(bool show) {
-    if (GamePlayHud* hud = GamePlayHud::gph.get(); hud && hud->boostEffectImage) hud->boostEffectImage->SetActive(show);
+    if (RunHud* hud = RunHud::current.get(); hud && hud->boostEffectImage) hud->boostEffectImage->SetActive(show);
 }
 }  // namespace
 

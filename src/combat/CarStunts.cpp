@@ -4,7 +4,6 @@
 #include <cstring>
 #include <system_error>
 
-#include "levelplay/GamePlayHud.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
 #include "platform/physics/Collision.h"
@@ -12,6 +11,7 @@
 #include "platform/ui/Text.h"
 #include "platform/vehicle/VehicleController.h"
 #include "progress/Constant.h"
+#include "run/RunHud.h"
 
 using namespace engine;
 
@@ -72,7 +72,7 @@ void CarStunts::CarInAir() {
 }
 
 bool CarStunts::AirPanelShown() {
-    GamePlayHud* hud = GamePlayHud::gph.get();
+    RunHud* hud = RunHud::current.get();
     return hud && hud->FreeStyleStats.size() > 1 && hud->FreeStyleStats[1] && hud->FreeStyleStats[1]->activeSelf();
 }
 
@@ -92,7 +92,7 @@ void CarStunts::CarJump(float dt) {
         return;
     }
     inAirTemp += dt;
-    if (GamePlayHud* hud = GamePlayHud::gph.get(); hud && hud->AirTimeText) {
+    if (RunHud* hud = RunHud::current.get(); hud && hud->AirTimeText) {
         // Written every frame in the air; to_chars gives printf's "%.2f" at a fraction of its cost.
         char text[48];
         const auto [end, error] =
@@ -109,11 +109,11 @@ void CarStunts::DisableAirTime() {
     // Once per airborne phase: the panel stays up for its own close animation.
     if (!airPhaseOpen_ || !AirPanelShown()) return;
     airPhaseOpen_ = false;
-    if (GamePlayHud* hud = GamePlayHud::gph.get()) hud->DisAbleAirTime();
+    if (RunHud* hud = RunHud::current.get()) hud->DisableAirTime();
     PrefStore& store = PrefStore::Instance();
     if (inAirTemp >= kLongJump - kTimeSlack) {
         store.SetInt(Constant::JumpCount, store.GetInt(Constant::JumpCount, 0) + 1);
-        if (GamePlayHud* hud = GamePlayHud::gph.get()) hud->showLongJumpStats();
+        if (RunHud* hud = RunHud::current.get()) hud->showLongJumpStats();
     }
     store.SetFloat(Constant::TotalAirTime, store.GetFloat(Constant::TotalAirTime, 0.f) + inAirTemp);
     inAirTemp = 0.f;
@@ -122,11 +122,11 @@ void CarStunts::DisableAirTime() {
 void CarStunts::ShowAirTime() {
     airPhaseOpen_ = true;
     if (AirPanelShown()) return;
-    if (GamePlayHud* hud = GamePlayHud::gph.get()) hud->ShowAirTime();
+    if (RunHud* hud = RunHud::current.get()) hud->ShowAirTime();
 }
 
 void CarStunts::FlipTextActive() {
-    if (GamePlayHud* hud = GamePlayHud::gph.get()) hud->showflipStats();
+    if (RunHud* hud = RunHud::current.get()) hud->showflipStats();
 }
 
 Routine CarStunts::FlipAfter(float seconds) {

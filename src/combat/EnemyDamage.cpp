@@ -2,7 +2,6 @@
 
 #include "combat/MassDropTimer.h"
 #include "combat/OpponentDriver.h"
-#include "levelplay/GamePlayHud.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
 #include "platform/physics/Collision.h"
@@ -10,6 +9,7 @@
 #include "platform/ui/Animation.h"
 #include "platform/vehicle/VehicleController.h"
 #include "progress/Constant.h"
+#include "run/RunHud.h"
 
 using namespace engine;
 
@@ -65,7 +65,7 @@ void EnemyDamage::OnCollisionEnter(const Collision& collision) {
     for (int i = 0; i < dent.meshesDented; ++i)
         if (++DestructionCount % 5 == 0) {
             DestructionCount = 0;
-            if (GamePlayHud* hud = GamePlayHud::gph.get()) hud->showCarDestructionStats(50);
+            if (RunHud* hud = RunHud::current.get()) hud->showCarDestructionStats(50);
         }
 }
 

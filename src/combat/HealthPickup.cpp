@@ -2,10 +2,10 @@
 
 #include "audio/SoundManager_Script.h"
 #include "combat/HealthScript.h"
-#include "combat/LevelFailTriger.h"
+#include "combat/LevelFailTrigger.h"
 
 void HealthPickup::OnTriggerEnter(engine::Collider& other) {
-    engine::GameObject* who = LevelFailTriger::Entrant(other);
+    engine::GameObject* who = LevelFailTrigger::Entrant(other);
     if (!who->CompareTag("Player")) return;
     auto* health = who->GetComponent<HealthScript>();
     if (!health || health->wrecked()) return;

@@ -8,13 +8,13 @@
 #include "combat/OpponentDriver.h"
 #include "combat/RadarSystem.h"
 #include "combat/WreckSequence.h"
-#include "levelplay/GamePlayHud.h"
-#include "levelplay/LevelLoader.h"
 #include "platform/core/Log.h"
 #include "platform/core/Transform.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/vehicle/VehicleController.h"
 #include "progress/Constant.h"
+#include "run/RunHud.h"
+#include "run/RunStage.h"
 
 using namespace engine;
 
@@ -50,10 +50,10 @@ void HealthScript::Damage(float damage, bool isProbeDamage) {
 
     if (CompareTag("Enemy")) {
         // A shield is spent on the first hit of a live opponent, which it destroys.
-        if (Constant::isShieled && !wasWreck) {
+        if (Constant::isShielded && !wasWreck) {
             currentHealth = -2.f;
-            Constant::isShieled = false;
-            if (GameObject* player = LevelLoader::Player())
+            Constant::isShielded = false;
+            if (GameObject* player = RunStage::Player())
                 if (auto* ph = player->GetComponent<HealthScript>()) Show(ph->ShieldParticle, false);
         }
         if (HealthBar) {
@@ -63,7 +63,7 @@ void HealthScript::Damage(float damage, bool isProbeDamage) {
         }
         // A wreck pays nothing more.
         if (!isProbeDamage && arena && !wasWreck)
-            if (GamePlayHud* hud = GamePlayHud::gph.get()) hud->StartRoutine(hud->Hit_Points(), "Hit_Points");
+            if (RunHud* hud = RunHud::current.get()) hud->StartRoutine(hud->Hit_Points(), "Hit_Points");
         if (currentHealth < 0.f && enabled() && !wasWreck) {
             wrecked_ = true;
             --Constant::EnemyTaskLevelBase;
@@ -82,11 +82,11 @@ void HealthScript::Damage(float damage, bool isProbeDamage) {
 
     if (CompareTag("Player")) {
         if (arena)
-            if (GamePlayHud* hud = GamePlayHud::gph.get()) hud->UpdateHeealth(std::clamp(fraction(), 0.f, 1.f));
+            if (RunHud* hud = RunHud::current.get()) hud->UpdateHealth(std::clamp(fraction(), 0.f, 1.f));
         if (currentHealth < 0.f) {
             if (arena && !show_fail_once) {
                 show_fail_once = true;
-                if (GamePlayHud* hud = GamePlayHud::gph.get()) hud->ShowFailedDialog();
+                if (RunHud* hud = RunHud::current.get()) hud->ShowFailedDialog();
             }
             // One wreck sequence (and one explosion) per destruction.
             if (!wasWreck) {
@@ -104,7 +104,7 @@ void HealthScript::HideCar() { WreckSequence::Begin(*this); }
 void HealthScript::reSpawnPlayerCar() {
     currentHealth = 0.5f * startingHealth;
     wrecked_ = false;
-    if (GamePlayHud* hud = GamePlayHud::gph.get()) hud->UpdateHeealth(0.5f);
+    if (RunHud* hud = RunHud::current.get()) hud->UpdateHealth(0.5f);
     Show(NotDestroyedObjects, true);
     Show(destroyedObjects, false);
     Show(SmokeParticle, false);
@@ -119,7 +119,7 @@ void HealthScript::reSpawnPlayerCar() {
 
 void HealthScript::UpdateHealth() {
     currentHealth = std::min(currentHealth + 0.3f * currentHealth, startingHealth);
-    if (GamePlayHud* hud = GamePlayHud::gph.get()) hud->UpdateHeealth(std::clamp(fraction(), 0.f, 1.f));
+    if (RunHud* hud = RunHud::current.get()) hud->UpdateHealth(std::clamp(fraction(), 0.f, 1.f));
 }
 
 void HealthScript::AddHealthShare(float share) {

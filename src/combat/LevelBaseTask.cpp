@@ -2,12 +2,10 @@
 
 #include "combat/EnemyDamage.h"
 #include "combat/HealthScript.h"
-#include "combat/LevelCompleteTriger.h"
-#include "combat/LevelFailTriger.h"
+#include "combat/LevelCompleteTrigger.h"
+#include "combat/LevelFailTrigger.h"
 #include "combat/PitTrap.h"
 #include "combat/VortexPull.h"
-#include "levelplay/GamePlayHud.h"
-#include "levelplay/LevelLoader.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -17,6 +15,8 @@
 #include "platform/ui/Animation.h"
 #include "platform/ui/Canvas.h"
 #include "progress/Constant.h"
+#include "run/RunHud.h"
+#include "run/RunStage.h"
 
 using namespace engine;
 
@@ -44,8 +44,8 @@ T* LevelBaseTask::Equip(const char* child) {
 }
 
 void LevelBaseTask::AttachVolumes() {
-    Equip<LevelCompleteTriger>("LevelCompleteTriger");
-    Equip<LevelFailTriger>("LevelFailTriger");
+    Equip<LevelCompleteTrigger>("LevelCompleteTrigger");
+    Equip<LevelFailTrigger>("LevelFailTrigger");
     Equip<PitTrap>("Pit");
     if (VortexPull* pull = Equip<VortexPull>("Vortex"))
         if (auto* zone = pull->GetComponent<CylinderCollider>()) pull->radius = zone->radius();
@@ -53,7 +53,7 @@ void LevelBaseTask::AttachVolumes() {
 
 void LevelBaseTask::Awake() {
     // Run flags of an earlier run do not carry into this one.
-    Constant::isShieled = false;
+    Constant::isShielded = false;
     Constant::islevelComplete = false;
 }
 
@@ -73,7 +73,7 @@ void LevelBaseTask::Start() {
 
 Routine LevelBaseTask::FindPlayer() {
     co_await WaitSeconds(2.f);
-    _player = LevelLoader::Player();
+    _player = RunStage::Player();
 }
 
 void LevelBaseTask::Update() {
@@ -97,7 +97,7 @@ void LevelBaseTask::Update() {
         }
     }
     isLevelComplete = true;
-    if (GamePlayHud* hud = GamePlayHud::gph.get())
+    if (RunHud* hud = RunHud::current.get())
         hud->ShowLevelCompleteDialog();
     else
         Log::Warning("LevelBaseTask: level complete but the screen has no HUD");
@@ -108,7 +108,7 @@ void LevelBaseTask::ShowCanvas(bool show) {
     if (!root) return;
     // The HUD's own object is never switched off: its routines (rewards, failure,
     // respawn) must go on during the cut-scene. Its drawing is hidden instead.
-    if (root->GetComponent<GamePlayHud>()) {
+    if (root->GetComponent<RunHud>()) {
         if (auto* c = root->GetComponent<Canvas>()) c->enabled(show);
         return;
     }
@@ -117,7 +117,7 @@ void LevelBaseTask::ShowCanvas(bool show) {
 
 Routine LevelBaseTask::Showgarage() {
     co_await WaitSeconds(1.f);
-    if (GameObject* player = LevelLoader::Player()) _player = player;
+    if (GameObject* player = RunStage::Player()) _player = player;
     if (_player)
         if (auto* health = _player->GetComponent<HealthScript>()) {
             BackCamera = health->BackCameraObject;
@@ -168,7 +168,7 @@ Routine LevelBaseTask::HidegarageAnimation() {
         for (const auto& car : *wave) Activate(car, true);
 }
 
-void LevelBaseTask::EnableAllInitailEnemies() {
+void LevelBaseTask::EnableAllInitialEnemies() {
     for (const auto& e : EnemyObject) Activate(e, true);
 }
 

@@ -37,7 +37,7 @@ public:
     void Start() override;
     void Update() override;
 
-    void EnableAllInitailEnemies();
+    void EnableAllInitialEnemies();
     void EnableRigidBodyEnemies();
     void StartingFireworksManager();
     engine::Routine Showgarage();

@@ -1,10 +1,10 @@
 #include "combat/LevelTaskFreeStyle.h"
 
-#include "levelplay/GamePlayHud.h"
-#include "levelplay/LevelLoader.h"
 #include "platform/core/Log.h"
 #include "platform/ui/Text.h"
 #include "progress/Constant.h"
+#include "run/RunHud.h"
+#include "run/RunStage.h"
 
 using namespace engine;
 
@@ -64,7 +64,7 @@ void LevelTaskFreeStyle::Start() {
         ObjectiveCount = std::max(StepsOf(Snapshot()), 0);
     }
     Constant::LevelObjectives = ObjectiveCount;
-    if (GamePlayHud* hud = GamePlayHud::gph.get(); hud && hud->PointsText)
+    if (RunHud* hud = RunHud::current.get(); hud && hud->PointsText)
         hud->PointsText->text("0 / " + std::to_string(PointsRequired));
     MainCamera = GameObject::FindWithTag("MainCamera");
     Canvas = GameObject::FindWithTag("Menu");
@@ -73,5 +73,5 @@ void LevelTaskFreeStyle::Start() {
 
 Routine LevelTaskFreeStyle::FindPlayer() {
     co_await WaitSeconds(2.f);
-    Player = LevelLoader::Player();
+    Player = RunStage::Player();
 }

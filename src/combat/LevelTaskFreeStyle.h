@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "levelplay/LevelData.h"
+#include "data/LevelData.h"
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Handle.h"

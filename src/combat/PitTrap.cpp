@@ -3,10 +3,10 @@
 #include <algorithm>
 
 #include "combat/HealthScript.h"
-#include "combat/LevelFailTriger.h"
+#include "combat/LevelFailTrigger.h"
 
 void PitTrap::OnTriggerEnter(engine::Collider& other) {
-    auto* health = LevelFailTriger::Entrant(other)->GetComponent<HealthScript>();
+    auto* health = LevelFailTrigger::Entrant(other)->GetComponent<HealthScript>();
     if (!health || health->wrecked()) return;
     health->Damage(std::max(health->currentHealth, 0.f) + 1.f, true);
 }

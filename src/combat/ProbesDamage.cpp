@@ -1,13 +1,13 @@
 #include "combat/ProbesDamage.h"
 
 #include "combat/HealthScript.h"
-#include "combat/LevelFailTriger.h"
-#include "levelplay/GamePlayHud.h"
+#include "combat/LevelFailTrigger.h"
 #include "platform/core/Transform.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Collision.h"
 #include "platform/services/DeviceActions.h"
 #include "progress/Constant.h"
+#include "run/RunHud.h"
 #include "services/QualityHandler.h"
 
 using namespace engine;
@@ -19,7 +19,7 @@ HealthScript* HealthOf(GameObject* go) { return go ? go->GetComponentInParent<He
 void ProbesDamage::Score() {
     if (scored_) return;
     scored_ = true;
-    if (GamePlayHud* hud = GamePlayHud::gph.get()) hud->showCarDestructionStats(kDestructionPoints);
+    if (RunHud* hud = RunHud::current.get()) hud->showCarDestructionStats(kDestructionPoints);
 }
 
 void ProbesDamage::Explode() {
@@ -51,7 +51,7 @@ void ProbesDamage::OnCollisionEnter(const Collision& collision) {
 }
 
 void ProbesDamage::OnTriggerEnter(Collider& other) {
-    GameObject* who = LevelFailTriger::Entrant(other);
+    GameObject* who = LevelFailTrigger::Entrant(other);
     if (!isTrigger || !(who->CompareTag("Player") || who->CompareTag("Enemy"))) return;
     if (Constant::isFreeStyleMode) {
         Score();

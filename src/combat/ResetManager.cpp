@@ -1,8 +1,8 @@
 #include "combat/ResetManager.h"
 
-#include "combat/LevelFailTriger.h"
+#include "combat/LevelFailTrigger.h"
 #include "platform/core/GameObject.h"
 
 void ResetManager::OnTriggerEnter(engine::Collider& other) {
-    if (LevelFailTriger::Entrant(other)->CompareTag("Player")) instance = this;
+    if (LevelFailTrigger::Entrant(other)->CompareTag("Player")) instance = this;
 }

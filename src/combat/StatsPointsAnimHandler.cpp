@@ -16,11 +16,11 @@ void StatsPointsAnimHandler::Replay() {
 Routine StatsPointsAnimHandler::CountUp() {
     count = 0;
     NewPoints = MyPoints ? MyPoints->text() : std::string();
-    if (PoitsText) PoitsText->text("");
+    if (PointsText) PointsText->text("");
     co_await WaitSeconds(1.f);
     count = 0;
     while (TotalPoints >= count) {
-        if (PoitsText) PoitsText->text(std::to_string(count));
+        if (PointsText) PointsText->text(std::to_string(count));
         co_await NextFrame{};
         count += 10;
     }

@@ -17,7 +17,7 @@ class StatsPointsAnimHandler : public engine::Component {
 public:
     engine::Handle<engine::Text> MyPoints;
     int TotalPoints = 0;
-    engine::Handle<engine::Text> PoitsText;
+    engine::Handle<engine::Text> PointsText;
     engine::Handle<engine::Animation> downAnim;
     int count = 0;
     std::string NewPoints;

@@ -2,18 +2,18 @@
 
 #include <algorithm>
 
-#include "levelplay/GamePlayHud.h"
-#include "levelplay/TimeScaleControl.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
 #include "platform/physics/Collider.h"
+#include "run/RunHud.h"
+#include "run/TimeScaleControl.h"
 #include "services/QualityHandler.h"
 
 using namespace engine;
 
 namespace {
 GameObject* StuntCam() {
-    GamePlayHud* hud = GamePlayHud::gph.get();
+    RunHud* hud = RunHud::current.get();
     return hud && !hud->stuntAnimCam.empty() ? hud->stuntAnimCam[0].get() : nullptr;
 }
 void ShowStuntCam(bool show) {
@@ -24,7 +24,7 @@ void ShowStuntCam(bool show) {
         cam->transform().GetChild(0)->gameObject().SetActive(show);
 }
 void ShowFollowCam(bool show) {
-    if (GamePlayHud* hud = GamePlayHud::gph.get(); hud && hud->followCamera) hud->followCamera->SetActive(show);
+    if (RunHud* hud = RunHud::current.get(); hud && hud->followCamera) hud->followCamera->SetActive(show);
 }
 }  // namespace
 

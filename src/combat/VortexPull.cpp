@@ -2,18 +2,18 @@
 
 #include <algorithm>
 
-#include "levelplay/GamePlayHud.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/RigidBody.h"
+#include "run/RunHud.h"
 
 using namespace engine;
 
 void VortexPull::OnTriggerStay(Collider& other) {
     // The whirlpool turns once the run has started: nobody is dragged off the grid while the
     // objective is still being read.
-    GamePlayHud* hud = GamePlayHud::gph.get();
+    RunHud* hud = RunHud::current.get();
     if (!hud || !hud->isCloseObjective) return;
     RigidBody* body = other.attachedRigidbody();
     if (!body || body->isKinematic()) return;

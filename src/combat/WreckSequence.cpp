@@ -1,12 +1,12 @@
 #include "combat/WreckSequence.h"
 
 #include "combat/HealthScript.h"
-#include "levelplay/GamePlayHud.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
 #include "platform/services/Device.h"
 #include "progress/Constant.h"
+#include "run/RunHud.h"
 
 using namespace engine;
 
@@ -27,7 +27,7 @@ Routine WreckSequence::HideCar(Handle<HealthScript> health) {
             co_await WaitSeconds(0.3f);
             if (health && health->destroyedObjects) health->destroyedObjects->SetActive(true);
         }
-        if (GamePlayHud* hud = GamePlayHud::gph.get(); hud && hud->boomExplosionEffect) {
+        if (RunHud* hud = RunHud::current.get(); hud && hud->boomExplosionEffect) {
             Engine::Current().Instantiate(hud->boomExplosionEffect, &transform());
             ++explosions_;
         }

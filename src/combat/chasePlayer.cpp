@@ -1,21 +1,21 @@
 #include "combat/chasePlayer.h"
 
-#include "combat/LevelFailTriger.h"
-#include "levelplay/LevelLoader.h"
+#include "combat/LevelFailTrigger.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
+#include "run/RunStage.h"
 
 using namespace engine;
 
 void chasePlayer::Start() {
     if (target)
         player = target;
-    else if (LevelLoader* loader = LevelLoader::instance.get())
-        player = &loader->transform();
+    else if (RunStage* stage = RunStage::current.get())
+        player = &stage->transform();
 }
 
 void chasePlayer::OnTriggerEnter(Collider& other) {
-    GameObject* who = LevelFailTriger::Entrant(other);
+    GameObject* who = LevelFailTrigger::Entrant(other);
     if (!who->CompareTag("Truck") || !player) return;
     Transform& t = who->transform();
     const Vector3 to = player->position() - t.position();

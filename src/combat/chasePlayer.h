@@ -12,7 +12,7 @@ class Transform;
 // step towards it.
 class chasePlayer : public engine::Component {
 public:
-    engine::Handle<engine::Transform> target;  // set by the level; else the loader's object
+    engine::Handle<engine::Transform> target;  // set by the level; else the run stage's object
     int MoveSpeed = 4;
 
     void Start() override;

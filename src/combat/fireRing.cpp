@@ -1,13 +1,13 @@
 #include "combat/fireRing.h"
 
 #include "combat/HealthScript.h"
-#include "combat/LevelFailTriger.h"
+#include "combat/LevelFailTrigger.h"
 #include "platform/render/ParticleSystem.h"
 
 using namespace engine;
 
 void fireRing::OnTriggerEnter(Collider& other) {
-    GameObject* who = LevelFailTriger::Entrant(other);
+    GameObject* who = LevelFailTrigger::Entrant(other);
     if (!who->CompareTag("Player")) return;
     auto* health = who->GetComponent<HealthScript>();
     if (!health) return;

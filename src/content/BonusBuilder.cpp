@@ -5,9 +5,8 @@
 
 #include "audio/ClipLibrary.h"
 #include "content/UiKit.h"
-#include "levelplay/TruckCatalogue.h"
+#include "data/TruckCatalogue.h"
 #include "menu/MainMenuScript.h"
-#include "menu/TimeManagement.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/ui/Button.h"
@@ -16,6 +15,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "presentation/SpriteFactory.h"
+#include "progress/TimeManagement.h"
 #include "rewards/BundledWrites.h"
 #include "rewards/CoinAnimationManager.h"
 #include "rewards/DailyBonus.h"

@@ -3,7 +3,7 @@
 #include <charconv>
 #include <cstdlib>
 
-#include "levelplay/LevelFile.h"
+#include "data/LevelFile.h"
 #include "progress/Constant.h"
 
 namespace {

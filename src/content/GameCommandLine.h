@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "levelplay/InputRecording.h"
+#include "driver/InputRecording.h"
 
 // The game's own options, taken off the command line before the engine's:
 // --mode M --level N start a level directly; --report win@S or loss@S reports an outcome;

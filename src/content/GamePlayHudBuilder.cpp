@@ -33,7 +33,7 @@ constexpr Vector2 kBesideBigBanner{-470.f, 0.f};
 // Calls a HUD operation on the live HUD, whatever happened to the one that was built.
 std::function<void()> OnHud(void (GamePlayHud::*op)()) {
     return [op]() {
-        if (GamePlayHud* hud = GamePlayHud::gph.get()) (hud->*op)();
+        if (GamePlayHud* hud = GamePlayHud::Current()) (hud->*op)();
     };
 }
 
@@ -116,9 +116,9 @@ void BuildTopBar(GamePlayHud& hud, GameObject& canvas) {
                                  .gameObject());
     RectTransform& score =
         UiKit::Widget(canvas, "CurrentScore", {0.f, 1.f}, {0.f, 1.f}, {170.f, -120.f}, {300.f, 60.f});
-    hud.CUrrentScore =
+    hud.currentScoreText =
         UiKit::Label(score.gameObject(), "Value", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.f, 0.f}, {300.f, 60.f}, "0", 40);
-    hud.CurrentScore = Hidden(score.gameObject());
+    hud.currentScorePanel = Hidden(score.gameObject());
     hud.HighestScore =
         Hidden(UiKit::Label(canvas, "HighestScore", {0.f, 1.f}, {0.f, 1.f}, {170.f, -180.f}, {300.f, 50.f}, "BEST", 30)
                    .gameObject());
@@ -190,7 +190,7 @@ void BuildResult(GamePlayHud& hud, GameObject& canvas, int mode) {
             UiKit::ImageOn(rt, SpriteCache::Get("star", [] { return SpriteFactory::Star(128, true); })));
     }
     const bool race = mode == 2 || mode == 3 || mode == 4;
-    hud.LevelEmimies = ReadOutLine(plate, "LevelEmimies", -320.f, race ? "TIME" : mode == 5 ? "AIR TIME" : "OPPONENTS");
+    hud.LevelEnemies = ReadOutLine(plate, "LevelEnemies", -320.f, race ? "TIME" : mode == 5 ? "AIR TIME" : "OPPONENTS");
     if (mode == 5) {
         hud.TotalJumps = ReadOutLine(plate, "TotalJumps", -380.f, "LONG JUMPS");
         hud.pointsCount = ReadOutLine(plate, "pointsCount", -440.f, "POINTS");
@@ -274,7 +274,7 @@ void BuildStuntPanels(GamePlayHud& hud, GameObject& canvas) {
                                     {150.f, 60.f}, "", 40, TextAnchor::MiddleRight);
         auto& counter = rt.gameObject().AddComponent<StatsPointsAnimHandler>();
         counter.MyPoints = caption;
-        counter.PoitsText = points;
+        counter.PointsText = points;
         counter.TotalPoints = awards[i];
         if (i == 3) hud.DestructionPoint = counter;
         hud.FreeStyleStats.push_back(Hidden(rt.gameObject()));

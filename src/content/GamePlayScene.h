@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "levelplay/LevelData.h"
+#include "data/LevelData.h"
 #include "platform/core/Scene.h"
 
 // The six gameplay screens, one per mode, each built from its mode's level files: the

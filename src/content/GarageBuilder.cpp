@@ -7,13 +7,13 @@
 #include "content/MeshObjects.h"
 #include "content/ShowroomTruck.h"
 #include "content/UiKit.h"
+#include "data/TruckCatalogue.h"
 #include "garage/CarSelectionScript.h"
 #include "garage/ColorPicker.h"
 #include "garage/ColorPickerShader.h"
 #include "garage/GarageData.h"
 #include "garage/GarageScroller.h"
 #include "garage/VehicleSelectionView.h"
-#include "levelplay/TruckCatalogue.h"
 #include "menu/MainMenuScript.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -164,7 +164,7 @@ void BuildGarage(const GarageSlots& slots) {
     // ---- the showroom ----
     // Away from the menu's backdrop, which stays up behind the garage.
     stuff->transform().position(kShowroomOrigin);
-    if (GameObject* room = slots.Garge.get()) {
+    if (GameObject* room = slots.Garage.get()) {
         room->transform().position(kShowroomOrigin);
         BuildRoom(*room);
     }
@@ -203,7 +203,7 @@ void BuildGarage(const GarageSlots& slots) {
     garage.menuCanvas = slots.menuRootCanvas;
     for (const TruckEntry& entry : catalogue.trucks) {
         garage.VehiclePrices.push_back(entry.price);
-        garage.vehicleStat.push_back({entry.acceraltion, entry.healthStat, entry.topSpeed});
+        garage.vehicleStat.push_back({entry.acceleration, entry.healthStat, entry.topSpeed});
         garage.truckNames.push_back(entry.name);
     }
 
@@ -302,11 +302,11 @@ void BuildGarage(const GarageSlots& slots) {
     paint.gameObject().SetActive(false);
 
     // Messages over everything.
-    GameObject& broke = UiKit::Dialog(*canvasObject, "enough_coinsDialoge", {900.f, 260.f});
+    GameObject& broke = UiKit::Dialog(*canvasObject, "enough_coinsDialog", {900.f, 260.f});
     UiKit::Label(broke, "Text", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.f, 0.f}, {840.f, 220.f}, text.notEnoughCoins, 44,
                  TextAnchor::MiddleCenter, UiKit::kGold)
         .horizontalOverflow = Text::HorizontalOverflow::Wrap;
-    garage.enough_coinsDialoge = broke.parent();
+    garage.enough_coinsDialog = broke.parent();
     broke.parent()->SetActive(false);
     GameObject& poppers = UiKit::Fill(*canvasObject, "partyPoppers").gameObject();
     const std::array<Vector4, 5> confetti = {UiKit::kGold, UiKit::kRed, UiKit::kGreen, UiKit::kBlue, UiKit::kOrange};
@@ -335,7 +335,7 @@ void BuildGarage(const GarageSlots& slots) {
         view.garage = garage;
         view.CarSelectionStuff = stuff;
         view.carSelectionCanvas = canvasObject;
-        view.Garge = slots.Garge;
+        view.Garage = slots.Garage;
     }
 
     auto& scroller = canvasObject->AddComponent<GarageScroller>();

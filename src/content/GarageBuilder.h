@@ -19,7 +19,7 @@ struct GarageSlots {
     // The garage opened after a level was chosen (Start leads into the level).
     engine::Handle<engine::GameObject> CarSelectionStuff;   // 3D showroom scenery
     engine::Handle<engine::GameObject> carSelectionCanvas;  // garage interface (a canvas)
-    engine::Handle<engine::GameObject> Garge;               // garage room
+    engine::Handle<engine::GameObject> Garage;              // garage room
     engine::Handle<engine::GameObject> garage_cheppy;       // shown only when opened from a level
     // The garage opened from the title screen (browse and paint only).
     engine::Handle<engine::GameObject> VehicleSelection;

@@ -7,7 +7,7 @@
 
 #include "combat/HealthScript.h"
 #include "combat/LevelBaseTask.h"
-#include "combat/LevelCompleteTriger.h"
+#include "combat/LevelCompleteTrigger.h"
 #include "combat/LevelTaskFreeStyle.h"
 #include "combat/OpponentDriver.h"
 #include "combat/VortexPull.h"
@@ -15,7 +15,7 @@
 #include "content/MeshObjects.h"
 #include "content/TruckBuilder.h"
 #include "content/TruckCombat.h"
-#include "levelplay/LevelFile.h"
+#include "data/LevelFile.h"
 #include "platform/core/Transform.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/CylinderCollider.h"
@@ -477,9 +477,9 @@ void Fill(GameObject& root, const LevelData& level, const TruckCatalogue& trucks
     GameObject& props = Group("Props", t);
     for (const LevelData::Prop& prop : level.props) LevelPropBuilder::Build(prop, &props.transform());
     if (level.finish)
-        BuildVolume("LevelCompleteTriger", level.finish->volume, t).AddComponent<LevelCompleteTriger>().isSkidding =
+        BuildVolume("LevelCompleteTrigger", level.finish->volume, t).AddComponent<LevelCompleteTrigger>().isSkidding =
             level.finish->isSkidding;
-    if (level.failVolume) BuildVolume("LevelFailTriger", *level.failVolume, t);
+    if (level.failVolume) BuildVolume("LevelFailTrigger", *level.failVolume, t);
 
     if (level.freeStyle) {
         const LevelData::FreeStyleTask& f = *level.freeStyle;

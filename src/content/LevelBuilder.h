@@ -2,8 +2,8 @@
 
 #include <memory>
 
-#include "levelplay/LevelData.h"
-#include "levelplay/TruckCatalogue.h"
+#include "data/LevelData.h"
+#include "data/TruckCatalogue.h"
 #include "platform/core/GameObject.h"
 
 // Builds a level object from its data: ground and geometry, the whirlpool's vortex and pit,

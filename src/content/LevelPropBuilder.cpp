@@ -4,9 +4,9 @@
 
 #include "combat/HealthPickup.h"
 #include "combat/ProbesDamage.h"
-#include "combat/RepairVehcile.h"
+#include "combat/RepairVehicle.h"
 #include "combat/ResetManager.h"
-#include "combat/ShieledCollected.h"
+#include "combat/ShieldCollected.h"
 #include "combat/chasePlayer.h"
 #include "combat/fireRing.h"
 #include "platform/core/Log.h"
@@ -142,11 +142,11 @@ GameObject& LevelPropBuilder::Build(const LevelData::Prop& prop, Transform* pare
     } else if (k == "shield") {
         Look(go, "Orb", MeshFactory::Sphere(0.8f, 16, 10), {0.3f, 0.7f, 1.f, 1.f}, {0.f, 1.2f, 0.f});
         Volume(go, SizeOr(prop, {2.5f, 2.5f, 2.5f}));
-        go.AddComponent<ShieledCollected>();
+        go.AddComponent<ShieldCollected>();
     } else if (k == "repair") {
         Look(go, "Wrench", MeshFactory::Box({1.2f, 0.3f, 0.3f}), {0.85f, 0.85f, 0.9f, 1.f}, {0.f, 1.2f, 0.f});
         Volume(go, SizeOr(prop, {2.5f, 2.5f, 2.5f}));
-        go.AddComponent<RepairVehcile>().pickup = true;
+        go.AddComponent<RepairVehicle>().pickup = true;
     } else if (k == "health") {
         const Vector4 green{0.2f, 0.85f, 0.3f, 1.f};
         Look(go, "CrossV", MeshFactory::Box({0.35f, 1.1f, 0.35f}), green, {0.f, 1.2f, 0.f});

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "levelplay/LevelData.h"
+#include "data/LevelData.h"
 #include "platform/core/GameObject.h"
 
 // One prop or pickup of a level (drum, wooden box, boost pad, fire ring, shield, repair,

@@ -1,8 +1,8 @@
 #include "content/LoadingScene.h"
 
 #include "content/UiKit.h"
-#include "levelplay/GameData.h"
-#include "levelplay/LoadingTips.h"
+#include "data/GameData.h"
+#include "data/LoadingTips.h"
 #include "menu/Loading.h"
 #include "menu/loadingHandler.h"
 #include "platform/core/Log.h"

@@ -21,7 +21,6 @@
 #include "menu/MenuNavigation.h"
 #include "menu/MudRaceLevelButtonController.h"
 #include "menu/StuntRaceLevelButtonController.h"
-#include "menu/TimeManagement.h"
 #include "menu/levelContainer.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/GameObject.h"
@@ -44,6 +43,7 @@
 #include "platform/ui/Text.h"
 #include "presentation/SpriteAnimation.h"
 #include "presentation/SpriteFactory.h"
+#include "progress/TimeManagement.h"
 #include "rewards/DailyNotification.h"
 #include "services/AdmobBigBannerAd.h"
 #include "services/ConsentScript.h"
@@ -224,7 +224,7 @@ void BuildTitle(MainMenuScript& menu, const MenuData& data, GameObject& canvas, 
         void (MainMenuScript::*handler)();
     };
     const Small smalls[] = {
-        {"Settings", W::IconPicture(SpriteFactory::Icon::Settings), &MainMenuScript::OnSettingPresssed},
+        {"Settings", W::IconPicture(SpriteFactory::Icon::Settings), &MainMenuScript::OnSettingPressed},
         {"RateUs", W::StarPicture(96, true, W::kWhite), &MainMenuScript::RateUsPressed},
         {"MoreGames", W::IconPicture(SpriteFactory::Icon::Play), &MainMenuScript::MoregamesPressed},
         {"Social", W::IconPicture(SpriteFactory::Icon::Home), &MainMenuScript::FBPressed},
@@ -296,7 +296,7 @@ void BuildModeSelection(MainMenuScript& menu, const MenuData& data, GameObject& 
             case 1:
                 // The deadly mode opens from the start: its lock is built but put away.
                 menu.deadlyLocked =
-                    &ModeLock(card.gameObject(), "deadlyLocked", "LOCKED", Call(menu, &MainMenuScript::lockedmessage));
+                    &ModeLock(card.gameObject(), "deadlyLocked", "LOCKED", Call(menu, &MainMenuScript::LockedMessage));
                 menu.deadlyLocked->SetActive(false);
                 break;
             case 2:
@@ -342,10 +342,10 @@ void BuildModeSelection(MainMenuScript& menu, const MenuData& data, GameObject& 
             default: break;
         }
     }
-    menu.lockedmassege = &Toast(panel, "lockedmassege", data.lockedMessage);
-    menu.deathracemassege = &Toast(panel, "deathracemassege", data.deathRaceMessage);
-    menu.stuntracemassege = &Toast(panel, "stuntracemassege", data.stuntRaceMessage);
-    menu.freestylemassege = &Toast(panel, "freestylemassege", data.freeStyleMessage);
+    menu.lockedToast = &Toast(panel, "lockedToast", data.lockedMessage);
+    menu.deathRaceToast = &Toast(panel, "deathRaceToast", data.deathRaceMessage);
+    menu.stuntRaceToast = &Toast(panel, "stuntRaceToast", data.stuntRaceMessage);
+    menu.freeStyleToast = &Toast(panel, "freeStyleToast", data.freeStyleMessage);
 }
 
 template <class ButtonType>
@@ -423,7 +423,7 @@ GameObject& Episode(MainMenuScript& menu, const MenuData& data, GameObject& pane
     content.anchoredPosition({0.f, 0.f});
     scroll.content = &content;
     auto& container = contentObject.AddComponent<levelContainer>();
-    container.scroler = &scroll;
+    container.scroller = &scroll;
     for (int level = 1; level <= levelContainer::kButtons; ++level)
         LevelCard<ButtonType>(menu, contentObject, level, startsDirectly);
     if (mode == 0) menu.AllLevels = &container;
@@ -537,7 +537,7 @@ void BuildSettingsAndRating(MainMenuScript& menu, const MenuData& data, GameObje
         RectTransform& star = W::Box(stars.gameObject(), "Star", {0.5f, 0.5f}, {(i - 3) * 135.f, 0.f}, {120.f, 120.f});
         W::Picture(star, W::StarPicture(96, false, {1.f, 1.f, 1.f, 0.7f}));
         star.gameObject().AddComponent<Button>().onClick.Subscribe([h = Handle<handleRateUs>(rating), i] {
-            if (h) h->starCliked(i);
+            if (h) h->starClicked(i);
         });
     }
     Button& submit = W::TextButton(box.gameObject(), "Submit", {0.5f, 0.f}, {-170.f, 90.f}, {300.f, 100.f}, W::kGreen,
@@ -564,13 +564,13 @@ void BuildSettingsAndRating(MainMenuScript& menu, const MenuData& data, GameObje
 
 void BuildExitAndUnlockDialogs(MainMenuScript& menu, const MenuData& data, GameObject& canvas, Built& built) {
     GameObject* panel = nullptr;
-    GameObject& exit = W::Dialog(canvas, "Exit_dialoge", {860.f, 480.f}, "EXIT", &panel);
+    GameObject& exit = W::Dialog(canvas, "Exit_dialog", {860.f, 480.f}, "EXIT", &panel);
     W::Label(*panel, "Question", {0.5f, 0.5f}, {0.f, 30.f}, {780.f, 120.f}, data.exitQuestion, 50);
     Button& stay = W::TextButton(*panel, "No", {0.5f, 0.f}, {-170.f, 90.f}, {300.f, 110.f}, W::kGreen, "NO", 48,
                                  Call(menu, &MainMenuScript::CancelExit));
     W::TextButton(*panel, "Yes", {0.5f, 0.f}, {170.f, 90.f}, {300.f, 110.f}, W::kRed, "YES", 48,
                   Call(menu, &MainMenuScript::application_quit));
-    menu.Exit_dialoge = &exit;
+    menu.Exit_dialog = &exit;
     built.stayButton = &stay.gameObject();
 
     GameObject* unlockPanel = nullptr;
@@ -661,7 +661,7 @@ void MainMenuScene::Build(Scene&) {
     };
     menu.CarSelectionStuff = &inactive("CarSelectionStuff");
     menu.carSelectionCanvas = &W::RootCanvas("carSelectionCanvas", 10, false);
-    menu.Garge = &inactive("Garge");
+    menu.Garage = &inactive("GarageRoot");
     menu.garage_cheppy = &inactive("garage_cheppy");
     menu.VehicleSelection = &W::RootCanvas("VehicleSelection", 10, false);
 
@@ -682,7 +682,7 @@ void MainMenuScene::Build(Scene&) {
     garage.menu = &menu;
     garage.CarSelectionStuff = menu.CarSelectionStuff;
     garage.carSelectionCanvas = menu.carSelectionCanvas;
-    garage.Garge = menu.Garge;
+    garage.Garage = menu.Garage;
     garage.garage_cheppy = menu.garage_cheppy;
     garage.VehicleSelection = menu.VehicleSelection;
     garage.menuCanvas = menu.menuCanvas;
@@ -724,7 +724,7 @@ void MainMenuScene::Build(Scene&) {
 
     // Keyboard and gamepad focus, over every canvas.
     W::FocusLayer(40).scopes = {{&consentDialog, {}},
-                                {menu.Exit_dialoge, built.stayButton},
+                                {menu.Exit_dialog, built.stayButton},
                                 {built.unlockDialog, {}},
                                 {menu.rateUs, {}},
                                 {menu.Setting, {}},

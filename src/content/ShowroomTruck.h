@@ -1,6 +1,6 @@
 #pragma once
 
-#include "levelplay/TruckCatalogue.h"
+#include "data/TruckCatalogue.h"
 #include "platform/core/GameObject.h"
 
 // A truck of the catalogue as a showroom model: its body style, size, wheels and paint in

@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "levelplay/TruckCatalogue.h"
+#include "data/TruckCatalogue.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/MathTypes.h"
 #include "platform/render/Material.h"

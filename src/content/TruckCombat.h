@@ -1,7 +1,7 @@
 #pragma once
 
-#include "levelplay/LevelData.h"
-#include "levelplay/TruckCatalogue.h"
+#include "data/LevelData.h"
+#include "data/TruckCatalogue.h"
 #include "platform/core/GameObject.h"
 
 // What a truck needs to fight: health, dents, smoke, fire and shield effects, the pickups

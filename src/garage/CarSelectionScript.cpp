@@ -160,7 +160,7 @@ void CarSelectionScript::setStats(int input) {
         bar->fillAmount(factor >= 1.f ? to : math::Lerp(bar->fillAmount(), to, factor));
         return bar->fillAmount();
     };
-    acvalue = fill(acclFiller, s.acceraltion, 3.f) * 120.f;
+    acvalue = fill(acclFiller, s.acceleration, 3.f) * 120.f;
     healthvalue = fill(Healthfiller, s.health, 5.f) * 220.f;
     speedvalue = fill(speedFiller, s.topSpeed, 6.f) * 350.f;
     if (accText) accText->text(General(acvalue));
@@ -209,9 +209,9 @@ void CarSelectionScript::UnlockThisTruck() {
 }
 
 Routine CarSelectionScript::notEnoughCoins() {
-    Show(enough_coinsDialoge, true);
+    Show(enough_coinsDialog, true);
     co_await WaitRealSeconds(kMessageSeconds);
-    Show(enough_coinsDialoge, false);
+    Show(enough_coinsDialog, false);
 }
 
 Routine CarSelectionScript::DelayedPartyPoppers() {
@@ -314,7 +314,7 @@ void CarSelectionScript::BackButton() {
     Click();
     // Back to the level grid the garage was opened from.
     if (menu) {
-        for (const auto* o : {&menu->CarSelectionStuff, &menu->carSelectionCanvas, &menu->Garge, &menu->garage_cheppy})
+        for (const auto* o : {&menu->CarSelectionStuff, &menu->carSelectionCanvas, &menu->Garage, &menu->garage_cheppy})
             Show(*o, false);
         Show(menu->levelSelection, true);
         menu->LevelSelectionManager(Constant::modeID);

@@ -27,7 +27,7 @@ class ColorPicker;
 class CarSelectionScript : public engine::Component {
 public:
     struct VehicleStats {
-        float acceraltion = 0.f;
+        float acceleration = 0.f;
         float health = 0.f;
         float topSpeed = 0.f;
     };
@@ -44,7 +44,7 @@ public:
     engine::Handle<engine::GameObject> CustomizeButton;
     std::vector<int> VehiclePrices;
     engine::Handle<engine::GameObject> EarnedCoins;
-    engine::Handle<engine::GameObject> enough_coinsDialoge;
+    engine::Handle<engine::GameObject> enough_coinsDialog;
     engine::Handle<engine::GameObject> partyPoppers;
     engine::Handle<engine::GameObject> loadingScreenObject;
     engine::Handle<engine::GameObject> vehicleSelection, colorPicker;

@@ -1,9 +1,9 @@
 #include "garage/GarageData.h"
 
-#include "levelplay/GameData.h"
-#include "levelplay/JsonFieldReader.h"
+#include "data/DataFileText.h"
+#include "data/GameData.h"
+#include "data/JsonFieldReader.h"
 #include "platform/core/Log.h"
-#include "rewards/DataFileText.h"
 
 std::optional<GarageData> GarageData::Load(const std::filesystem::path& file, const std::string& shownName) {
     JsonFieldReader r(shownName);

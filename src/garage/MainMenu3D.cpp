@@ -21,8 +21,8 @@ void MainMenu3D::Start() {
 }
 
 void MainMenu3D::OnCollisionEnter(const Collision&) {
-    if (isCollison) return;
-    isCollison = true;
+    if (isCollision) return;
+    isCollision = true;
     StopDriving();
     StartRoutine(SwitchLater(), "MainMenu3D.SwitchLater");
 }

@@ -16,7 +16,7 @@ class MainMenu3D : public engine::Component {
 public:
     engine::Handle<engine::GameObject> AnotherCar;
     engine::Handle<engine::GameObject> Menu;
-    bool isCollison = false;
+    bool isCollision = false;
     // The truck's self-driving and its engine hum (scene data).
     engine::Handle<engine::Component> selfDriving;
     engine::Handle<engine::AudioSource> engineSound;

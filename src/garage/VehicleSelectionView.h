@@ -14,7 +14,7 @@ class CarSelectionScript;
 class VehicleSelectionView : public engine::Component {
 public:
     engine::Handle<CarSelectionScript> garage;
-    engine::Handle<engine::GameObject> CarSelectionStuff, carSelectionCanvas, Garge;
+    engine::Handle<engine::GameObject> CarSelectionStuff, carSelectionCanvas, Garage;
 
     void OnEnable() override;
     void OnDisable() override;

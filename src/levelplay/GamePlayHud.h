@@ -1,15 +1,20 @@
 #pragma once
 
-#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "levelplay/ResultReadouts.h"
+#include "levelplay/RunAds.h"
+#include "levelplay/RunResult.h"
+#include "levelplay/RunStart.h"
+#include "levelplay/StuntReadouts.h"
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Handle.h"
 #include "platform/core/Routine.h"
 #include "platform/ui/Sprite.h"
+#include "run/RunHud.h"
 #include "services/RewardedVideoType.h"
 
 namespace engine {
@@ -25,14 +30,15 @@ class CameraShake;
 class LevelBaseTask;
 class StatsPointsAnimHandler;
 
-// The controller of a level run: the start (countdown, objective dialog, clock, first
-// input), pause and the ways out (restart, next, home), the health bar and mirror, and the
-// end of the run: the closing shot, stars, stored progress, coins, the result and failure
-// dialogs, the deadly mode's spare trucks, the run's rewarded videos, the read-outs, and
-// the stunt panels of free style. Other parts report outcomes to `gph`.
-class GamePlayHud : public engine::Component {
+// The controller of a level run: the designer's pieces, the health bar and mirror, and the
+// one place buttons and other parts call. The work sits in parts of its own: the start and
+// pauses (`RunStart`), the end and stored progress (`RunResult`), the result read-outs
+// (`ResultReadouts`), the ads and rewarded videos (`RunAds`) and the stunt panels of free
+// style (`StuntReadouts`). Other parts report outcomes through `RunHud::current`.
+class GamePlayHud : public RunHud {
 public:
-    static inline engine::Handle<GamePlayHud> gph;
+    // The running screen's HUD, or null.
+    static GamePlayHud* Current() { return dynamic_cast<GamePlayHud*>(current.get()); }
 
     // ---- designer references: run flow ----
     engine::Handle<engine::GameObject> Objectivedialog;
@@ -54,10 +60,10 @@ public:
     engine::Handle<engine::GameObject> BackMirrorButtonTransparent;
     engine::Handle<engine::GameObject> rateUs;
     engine::Handle<engine::GameObject> LevelupDialog;
-    engine::Handle<engine::GameObject> CrodSound;
+    engine::Handle<engine::GameObject> CrowdSound;
     engine::Handle<engine::GameObject> HighestScore;
-    engine::Handle<engine::GameObject> CurrentScore;
-    engine::Handle<engine::Text> CUrrentScore;
+    engine::Handle<engine::GameObject> currentScorePanel;
+    engine::Handle<engine::Text> currentScoreText;
     engine::Handle<engine::GameObject> rainEffect;
     engine::Handle<CameraShake> CamShaking;
     engine::Handle<engine::GameObject> radar;  // the object whose radar is shown and hidden
@@ -70,23 +76,16 @@ public:
     engine::Handle<engine::GameObject> extraPoints;
     engine::Handle<engine::Button> WatchVideoButton;
     engine::Handle<engine::Button> TryFreeTruckButton;
-    engine::Handle<engine::GameObject> boostEffectImage;
-    engine::Prefab boomExplosionEffect;
     // Next is offered only on the result dialog.
     engine::Handle<engine::GameObject> NextButton;
 
     // ---- designer references: read-outs and stunt panels ----
-    engine::Handle<engine::Text> LevelEmimies;
+    engine::Handle<engine::Text> LevelEnemies;
     engine::Handle<engine::Text> TotalJumps;
     engine::Handle<engine::Text> pointsCount;
     engine::Handle<engine::Text> totalCash;
     engine::Handle<engine::Text> totalHits;
-    std::vector<engine::Handle<engine::GameObject>> FreeStyleStats;  // flip, air time, jump, destruction
-    engine::Handle<engine::Text> AirTimeText;
-    engine::Handle<engine::Text> PointsText;
     engine::Handle<engine::Animation> inAirTextAnimation;
-    std::vector<engine::Handle<engine::GameObject>> stuntAnimCam;
-    engine::Handle<engine::GameObject> followCamera;
     engine::Handle<StatsPointsAnimHandler> DestructionPoint;
 
     // ---- state ----
@@ -94,7 +93,6 @@ public:
     std::string levelNo;
     int behaviorType = 4;
     bool isFirstInput = true;
-    bool isCloseObjective = false;
     bool isClosePauseDialog = false;
     float gameStartTime = 0.f;
     bool isBackMirror = false;
@@ -135,11 +133,11 @@ public:
     void OnBackKey();
 
     // ---- reported by other parts ----
-    void UpdateHeealth(float health);
-    void ShowLevelCompleteDialog();
+    void UpdateHealth(float health) override;
+    void ShowLevelCompleteDialog() override;
     void ShowLevelCompleteAfterPickup();
-    void ShowFailedDialog();
-    engine::Routine Hit_Points();
+    void ShowFailedDialog() override;
+    engine::Routine Hit_Points() override;
     void Extra_Points();
     void RewardedVideoComplete();
 
@@ -147,56 +145,32 @@ public:
     engine::Routine StartTextAnimation(std::string text, bool instant);
     void startPrinting(const std::string& text, bool instant);
     engine::Routine HitAnimation();
-    void showCarDestructionStats(int points);
+    void showCarDestructionStats(int points) override;
 
     // ---- stunts (free style) ----
-    void ShowAirTime();
-    void DisAbleAirTime();
-    void showflipStats();
-    void showLongJumpStats();
+    void ShowAirTime() override;
+    void DisableAirTime() override;
+    void showflipStats() override;
+    void showLongJumpStats() override;
     engine::Routine CalculatePoints(int earnedPoints, float time, engine::Handle<engine::GameObject> HideObject);
-    engine::Routine FlipObjtiveCheck();
-    engine::Routine JumpObjtiveCheck();
-    engine::Routine CamSahkingEffect();
+    engine::Routine FlipObjectiveCheck();
+    engine::Routine JumpObjectiveCheck();
+    engine::Routine CamShakingEffect();
 
     // ---- run outcome ----
-    enum class Outcome { None, Won, Lost };
-    Outcome outcome() const { return outcome_; }
+    using Outcome = RunOutcome;
+    Outcome outcome() const { return result_.outcome(); }
     // Stars for a run of `seconds` in `mode`; 0 for a mode that stores none.
-    static int StarsFor(int mode, float seconds);
+    static int StarsFor(int mode, float seconds) { return RunResult::StarsFor(mode, seconds); }
     // The level task on the loader's level object, or null.
     static LevelBaseTask* LevelTask();
     // The scene's mode: the loader's when there is one, else Constant::modeID.
     int SceneMode() const;
 
 private:
-    void ShowObjectiveDialog();
-    engine::Routine StartCountdown();
-    engine::Routine FirstInputRelease();
-    engine::Routine ClosingShot();
-    engine::Routine ResultStep();
-    engine::Routine FailureSequence();
-    engine::Routine RespawnAfterLoss();
-    engine::Routine HideFailAfterRevive();
-    engine::Routine LandingRoutine();
-    void FirstInput();
-    void ShowRadar(bool show);
-    void LeaveTo(const std::string& scene);
-    static void Click();
-    static void SendEvent(const std::string& event);
-    static void Show(const engine::Handle<engine::GameObject>& go, bool active);
-    // The run's ad placements; each call is skipped when the ads are not there.
-    static void HideBigBanner();
-    static void ShowBigBannerRight();
-    static void ShowTopBanner();
-    static void DestroyTopBanner();
-    static void Interstitial();
-
-    // Which videos this HUD asked for and has not been paid for yet.
-    bool videoRequested_ = false;
-    bool reviveRequested_ = false;
-    Outcome outcome_ = Outcome::None;
-    bool created_ = false;
-    bool subscribed_ = false;
-    std::uint64_t rewardSubscription_ = 0;
+    RunStart start_;
+    RunResult result_;
+    ResultReadouts readouts_;
+    RunAds ads_;
+    StuntReadouts stunts_;
 };

@@ -5,10 +5,10 @@
 
 void HudInputRelay::OnPointerDown(engine::PointerEventData&) {
     auto* rect = GetComponent<engine::RectTransform>();
-    if (GamePlayHud* hud = GamePlayHud::gph.get(); hud && rect) hud->OnInputDown(*rect);
+    if (GamePlayHud* hud = GamePlayHud::Current(); hud && rect) hud->OnInputDown(*rect);
 }
 
 void HudInputRelay::OnPointerUp(engine::PointerEventData&) {
     auto* rect = GetComponent<engine::RectTransform>();
-    if (GamePlayHud* hud = GamePlayHud::gph.get(); hud && rect) hud->OnInputUp(*rect);
+    if (GamePlayHud* hud = GamePlayHud::Current(); hud && rect) hud->OnInputUp(*rect);
 }

@@ -22,7 +22,7 @@ PrefStore& Store() { return PrefStore::Instance(); }
 }  // namespace
 
 void LevelLoader::OnEnable() {
-    instance = this;
+    current = this;
     vehicle = Store().GetInt("SelectedCarNo", 0);
     if (Store().GetInt("TryFreeTruck", 0) <= 0) {
         Store().SetInt("TrialLevel", 0);
@@ -112,8 +112,8 @@ void LevelLoader::SetCar() {
     if (auto* vc = car.GetComponent<VehicleController>()) ApplyModeTuning(*vc, Constant::modeID);
     if (CarCamera* cam = carCamera.get()) cam->SetPlayerCar(car);
     if (DrivingControls* controls = drivingControls.get()) controls->GetVehicles();
-    if (GamePlayHud* hud = GamePlayHud::gph.get())
-        hud->UpdateHeealth(1.f);
+    if (GamePlayHud* hud = GamePlayHud::Current())
+        hud->UpdateHealth(1.f);
     else
         Log::Info("LevelLoader: no HUD yet to show the health of the new truck");
     const int serial = ++spawnSerial_;
@@ -125,17 +125,7 @@ Routine LevelLoader::FreezeAtSpawn(Handle<GameObject> truck) {
     co_await WaitRealSeconds(kFreezeDelay);
     // A truck the player has already set moving is never frozen, nor one that was replaced.
     if (serial != spawnSerial_ || truck != PlayerCar) co_return;
-    if (GamePlayHud* hud = GamePlayHud::gph.get(); hud && !hud->isFirstInput) co_return;
+    if (GamePlayHud* hud = GamePlayHud::Current(); hud && !hud->isFirstInput) co_return;
     if (GameObject* car = truck.get())
         if (auto* body = car->GetComponent<RigidBody>()) body->isKinematic(true);
-}
-
-GameObject* LevelLoader::Player() {
-    LevelLoader* loader = instance.get();
-    return loader ? loader->PlayerCar.get() : nullptr;
-}
-
-VehicleController* LevelLoader::PlayerController() {
-    GameObject* car = Player();
-    return car ? car->GetComponent<VehicleController>() : nullptr;
 }

@@ -7,6 +7,7 @@
 #include "platform/core/Handle.h"
 #include "platform/core/MathTypes.h"
 #include "platform/core/Routine.h"
+#include "run/RunStage.h"
 
 namespace engine {
 class CarCamera;
@@ -16,10 +17,11 @@ class VehicleController;
 
 // Places the selected level and the player's truck when a gameplay screen starts, tunes
 // the truck for the mode and hands it to the follow camera and the driving buttons. The
-// player's truck is always read from here: `instance->PlayerCar`.
-class LevelLoader : public engine::Component {
+// player's truck is always read from its stage: `RunStage::Player()`.
+class LevelLoader : public RunStage {
 public:
-    static inline engine::Handle<LevelLoader> instance;
+    // The running screen's loader, or null.
+    static LevelLoader* Current() { return dynamic_cast<LevelLoader*>(current.get()); }
 
     int modeID = 0;
     std::vector<engine::Prefab> levelsArray;
@@ -29,7 +31,6 @@ public:
     engine::Handle<engine::DrivingControls> drivingControls;
 
     engine::Handle<engine::GameObject> levelObject;
-    engine::Handle<engine::GameObject> PlayerCar;
     int vehicle = 0;
     bool isSpawningPosition = false;
 
@@ -40,9 +41,6 @@ public:
     void SetCar();
     engine::Vector3 GetPlayerPosition() const;
 
-    // The player's truck of the running screen, or null (with no log line: callers decide).
-    static engine::GameObject* Player();
-    static engine::VehicleController* PlayerController();
     // Mode tuning applied to every spawned truck.
     static void ApplyModeTuning(engine::VehicleController& vc, int mode);
 

@@ -5,7 +5,7 @@
 #include "progress/Constant.h"
 
 void ResultStars::OnEnable() {
-    const GamePlayHud* hud = GamePlayHud::gph.get();
+    const GamePlayHud* hud = GamePlayHud::Current();
     const int earned = hud ? GamePlayHud::StarsFor(Constant::modeID, hud->timeDuration) : 0;
     for (size_t i = 0; i < stars.size(); ++i)
         if (engine::Image* star = stars[i].get())

@@ -27,7 +27,7 @@ void RunInfo::Awake() { OnlyInDrawnFrames(FramePhase::Update); }
 
 void RunInfo::Update() {
     engine::Text* text = label.get();
-    const GamePlayHud* hud = GamePlayHud::gph.get();
+    const GamePlayHud* hud = GamePlayHud::Current();
     if (!text || !hud) return;
     int wave = 1, waves = 1;
     if (const LevelBaseTask* task = GamePlayHud::LevelTask()) {

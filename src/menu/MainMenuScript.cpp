@@ -192,7 +192,7 @@ void MainMenuScript::OnEpisode3Click() { OnEpisode1Click(); }
 void MainMenuScript::activeCarSelection() {
     Show(CarSelectionStuff, true);
     Show(carSelectionCanvas, true);
-    Show(Garge, true);
+    Show(Garage, true);
     Show(garage_cheppy, true);
     Show(mmStuff, false);
     Show(menuCanvas, false);
@@ -212,7 +212,7 @@ void MainMenuScript::UnLoadVehicleSelection() {
     Show(mmStuff, true);
     Show(menuCanvas, true);
     Show(carSelectionCanvas, false);
-    Show(Garge, false);
+    Show(Garage, false);
     Show(VehicleSelection, false);
 }
 void MainMenuScript::BackFromGarage() { UnLoadVehicleSelection(); }
@@ -221,7 +221,7 @@ void MainMenuScript::BackToModeSelection() {
     Show(ModeSelection, true);
     Show(CarSelectionStuff, false);
     Show(carSelectionCanvas, false);
-    Show(Garge, false);
+    Show(Garage, false);
     Show(garage_cheppy, false);
 }
 
@@ -256,7 +256,7 @@ void MainMenuScript::RefreshSwitchIcons() {
     Show(MusicON, !musicOff);
 }
 
-void MainMenuScript::OnSettingPresssed() {
+void MainMenuScript::OnSettingPressed() {
     LogEvent("Setting_Sounds_Music");
     Click();
     Show(Setting, true);
@@ -425,13 +425,13 @@ void MainMenuScript::application_quit() { DeviceActions::Quit(); }
 
 void MainMenuScript::CancelExit() {
     Click();
-    Show(Exit_dialoge, false);
+    Show(Exit_dialog, false);
     exitInterstitialShown_ = false;
 }
 
 void MainMenuScript::OnBackKey() {
     // A dialog up: the back key closes the topmost one, backdrop included.
-    if (Up(Exit_dialoge)) {
+    if (Up(Exit_dialog)) {
         CancelExit();
         return;
     }
@@ -471,7 +471,7 @@ void MainMenuScript::OnBackKey() {
         Interstitial();
         exitInterstitialShown_ = true;
     }
-    Show(Exit_dialoge, true);
+    Show(Exit_dialog, true);
 }
 
 void MainMenuScript::loadGameplayScene() {
@@ -541,10 +541,10 @@ Routine MainMenuScript::ShowMessage(Handle<GameObject> message) {
     Show(message, false);
 }
 
-void MainMenuScript::lockedmessage() { StartRoutine(ShowMessage(lockedmassege), "lockedmessage"); }
-void MainMenuScript::DeathRacemessage() { StartRoutine(ShowMessage(deathracemassege), "DeathRacemessage"); }
-void MainMenuScript::StuntRacemessage() { StartRoutine(ShowMessage(stuntracemassege), "StuntRacemessage"); }
-void MainMenuScript::FreeStylemessage() { StartRoutine(ShowMessage(freestylemassege), "FreeStylemessage"); }
+void MainMenuScript::LockedMessage() { StartRoutine(ShowMessage(lockedToast), "LockedMessage"); }
+void MainMenuScript::DeathRacemessage() { StartRoutine(ShowMessage(deathRaceToast), "DeathRacemessage"); }
+void MainMenuScript::StuntRacemessage() { StartRoutine(ShowMessage(stuntRaceToast), "StuntRacemessage"); }
+void MainMenuScript::FreeStylemessage() { StartRoutine(ShowMessage(freeStyleToast), "FreeStylemessage"); }
 
 void MainMenuScript::GrantNextLevel(int mode) {
     if (!Constant::IsValidMode(mode)) return;

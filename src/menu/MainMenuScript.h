@@ -35,7 +35,7 @@ public:
     engine::Handle<engine::GameObject> VehicleSelection;
     engine::Handle<engine::GameObject> CarSelectionStuff;
     engine::Handle<engine::GameObject> carSelectionCanvas;
-    engine::Handle<engine::GameObject> Garge;
+    engine::Handle<engine::GameObject> Garage;
     engine::Handle<engine::GameObject> garage_cheppy;
     engine::Handle<engine::GameObject> Setting;
     engine::Handle<engine::GameObject> SettingBG;
@@ -45,7 +45,7 @@ public:
     engine::Handle<engine::GameObject> MusicOFF;
     engine::Handle<engine::GameObject> MenuMusic;
     engine::Handle<engine::GameObject> rateUs;
-    engine::Handle<engine::GameObject> Exit_dialoge;
+    engine::Handle<engine::GameObject> Exit_dialog;
     engine::Handle<engine::Text> CoinsText;
     engine::Handle<engine::Text> PlayerCoinsMainmenu;
     engine::Handle<engine::GameObject> store;
@@ -59,10 +59,10 @@ public:
     engine::Handle<engine::GameObject> FreeStyleLocked;
     engine::Handle<engine::GameObject> mudRaceLocked;
     engine::Handle<engine::GameObject> FreeStyleLockedButton;
-    engine::Handle<engine::GameObject> lockedmassege;
-    engine::Handle<engine::GameObject> deathracemassege;
-    engine::Handle<engine::GameObject> stuntracemassege;
-    engine::Handle<engine::GameObject> freestylemassege;
+    engine::Handle<engine::GameObject> lockedToast;
+    engine::Handle<engine::GameObject> deathRaceToast;
+    engine::Handle<engine::GameObject> stuntRaceToast;
+    engine::Handle<engine::GameObject> freeStyleToast;
     engine::Handle<engine::GameObject> hourlyBonusDialog;
     engine::Handle<engine::Image> hourlyBonusImageComponent;
     engine::Sprite hourlyBonusAvailable;
@@ -114,7 +114,7 @@ public:
     // The level grid's back button: back to the mode selection.
     void BackToModes();
     // ---- settings, rating, links ----
-    void OnSettingPresssed();
+    void OnSettingPressed();
     void OnSoundPressed();
     void OnMusicPressed();
     void OnSettingUpPressed();
@@ -138,7 +138,7 @@ public:
     void CancelExit();
     void loadGameplayScene();
     // ---- mode unlocking ----
-    void lockedmessage();
+    void LockedMessage();
     void DeathRacemessage();
     void StuntRacemessage();
     void FreeStylemessage();

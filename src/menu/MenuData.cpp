@@ -4,7 +4,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
-#include "levelplay/GameData.h"
+#include "data/GameData.h"
 #include "platform/core/Log.h"
 #include "progress/Constant.h"
 

@@ -12,10 +12,10 @@
 using namespace engine;
 
 void levelContainer::OnEnable() {
-    if (!scroler) return;
+    if (!scroller) return;
     const int mode = Constant::modeID;
     if (mode < 0 || mode > 3) return;
-    scroler->horizontalNormalizedPosition(static_cast<float>(Constant::CurrentLevelOf(mode)) / 10.f);
+    scroller->horizontalNormalizedPosition(static_cast<float>(Constant::CurrentLevelOf(mode)) / 10.f);
 }
 
 template <class Button>

@@ -11,7 +11,7 @@ class ScrollRect;
 // buttons' reveal after a level was granted. Its first ten children are the buttons.
 class levelContainer : public engine::Component {
 public:
-    engine::Handle<engine::ScrollRect> scroler;
+    engine::Handle<engine::ScrollRect> scroller;
 
     static constexpr int kButtons = 10;
 

@@ -117,6 +117,6 @@ void Constant::ResetRunState() {
     isFreeStyleMode = false;
     LevelObjectives = 0;
     EnemyTaskLevelBase = 0;
-    isShieled = false;
+    isShielded = false;
     islevelComplete = false;
 }

@@ -90,7 +90,7 @@ public:
     static inline bool isFreeStyleMode = false;
     static inline int LevelObjectives = 0;
     static inline int EnemyTaskLevelBase = 0;
-    static inline bool isShieled = false;
+    static inline bool isShielded = false;
     static inline bool islevelComplete = false;
 
     // Puts every run-state field back to its program-start value (tests, a fresh run).

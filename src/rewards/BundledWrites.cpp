@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <climits>
 
-#include "menu/MomentStore.h"
 #include "platform/services/PrefStore.h"
 #include "progress/Constant.h"
+#include "progress/MomentStore.h"
 
 namespace Kestrel {
 

@@ -1,8 +1,6 @@
 #include "rewards/DailyBonus.h"
 
 #include "audio/SoundManager_Script.h"
-#include "menu/MomentStore.h"
-#include "menu/TimeManagement.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/services/PrefStore.h"
@@ -13,6 +11,8 @@
 #include "platform/ui/Text.h"
 #include "progress/Constant.h"
 #include "progress/Constants.h"
+#include "progress/MomentStore.h"
+#include "progress/TimeManagement.h"
 #include "rewards/BundledWrites.h"
 #include "rewards/CoinAnimationManager.h"
 

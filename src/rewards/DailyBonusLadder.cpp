@@ -1,9 +1,9 @@
 #include "rewards/DailyBonusLadder.h"
 
-#include "levelplay/GameData.h"
-#include "levelplay/JsonFieldReader.h"
+#include "data/DataFileText.h"
+#include "data/GameData.h"
+#include "data/JsonFieldReader.h"
 #include "platform/core/Log.h"
-#include "rewards/DataFileText.h"
 
 namespace Kestrel {
 

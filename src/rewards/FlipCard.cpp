@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "menu/MomentStore.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -15,6 +14,7 @@
 #include "platform/ui/Text.h"
 #include "progress/Constant.h"
 #include "progress/Constants.h"
+#include "progress/MomentStore.h"
 #include "rewards/BundledWrites.h"
 #include "rewards/CoinAnimationManager.h"
 #include "rewards/HourlyBonus.h"

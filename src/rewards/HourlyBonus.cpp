@@ -3,13 +3,13 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "menu/MomentStore.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
 #include "platform/services/PrefStore.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "progress/Constants.h"
+#include "progress/MomentStore.h"
 #include "rewards/BundledWrites.h"
 
 namespace Kestrel {

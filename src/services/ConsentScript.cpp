@@ -15,16 +15,16 @@ bool AdsStarted() { return ConsentScript::initializedThisLaunch() || GoogleAdMob
 }  // namespace
 
 void ConsentScript::Start() {
-    if (transform().childCount() > 0) dilog = &transform().GetChild(0)->gameObject();
+    if (transform().childCount() > 0) dialog = &transform().GetChild(0)->gameObject();
     const int answer = PrefStore::Instance().GetInt(kConsentKey, 0);
     if (answer != 0) {
         // Answered on an earlier launch: only a stored yes asks for personalised ads.
-        if (!AdsStarted()) InitilizedSDKs(answer == kAgreed);
-        if (dilog) dilog->SetActive(false);
+        if (!AdsStarted()) InitializedSDKs(answer == kAgreed);
+        if (dialog) dialog->SetActive(false);
         return;
     }
     if (PrivacyPolicyLink.empty()) PrivacyPolicyLink = TempPrivacyPolicyLink;
-    if (dilog) dilog->SetActive(true);
+    if (dialog) dialog->SetActive(true);
 }
 
 void ConsentScript::Answer(int answer) {
@@ -32,8 +32,8 @@ void ConsentScript::Answer(int answer) {
     PrefStore& store = PrefStore::Instance();
     // An earlier yes stays a yes.
     if (store.GetInt(kConsentKey, 0) != kAgreed) store.SetInt(kConsentKey, answer);
-    if (!AdsStarted()) InitilizedSDKs(answer == kAgreed);
-    if (dilog) dilog->SetActive(false);
+    if (!AdsStarted()) InitializedSDKs(answer == kAgreed);
+    if (dialog) dialog->SetActive(false);
 }
 
 void ConsentScript::Yes() { Answer(kAgreed); }
@@ -42,7 +42,7 @@ void ConsentScript::No() { Answer(kDeclined); }
 void ConsentScript::openPrivacyPolicy() { DeviceActions::OpenURL(PrivacyPolicyLink); }
 void ConsentScript::openTermPolicy() { DeviceActions::OpenURL(TermConditionsLink); }
 
-void ConsentScript::InitilizedSDKs(bool consent) {
+void ConsentScript::InitializedSDKs(bool consent) {
     if (!GoogleAdMobController::AdUtility) {
         Log::Warning("ConsentScript: there is no ads facade to start");
         return;

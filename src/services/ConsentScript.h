@@ -17,7 +17,7 @@ public:
     static constexpr int kAgreed = 1;
     static constexpr int kDeclined = 2;
 
-    engine::Handle<engine::GameObject> dilog;
+    engine::Handle<engine::GameObject> dialog;
     std::string PrivacyPolicyLink;
     std::string TempPrivacyPolicyLink = "https://www.kestreltrucks.com/privacy";
     std::string TermConditionsLink;
@@ -28,7 +28,7 @@ public:
     void No();
     void openPrivacyPolicy();
     void openTermPolicy();
-    void InitilizedSDKs(bool consent);
+    void InitializedSDKs(bool consent);
 
     // Whether this launch has started the ads already (the menu may open many times).
     static bool initializedThisLaunch() { return initializedThisLaunch_; }

@@ -21,7 +21,7 @@ public:
     static inline bool isLowEndDevice = false;
 
     // The current mode number and the HUD's three start cut-scene rigs (death race).
-    // The gameplay screens point these at Constant.modeID and GamePlayHud.gph.startCam.
+    // The gameplay screens point these at Constant.modeID and GamePlayHud::Current()->startCam.
     static inline std::function<int()> modeSource;
     static inline std::function<std::vector<engine::GameObject*>()> startCamSource;
 

@@ -27,7 +27,7 @@ void handleRateUs::ApplyStoredRating(Button* rateUsButton) {
 void handleRateUs::Start() { ApplyStoredRating(RateUsButton.get()); }
 
 void handleRateUs::OnEnable() {
-    StarsRatted = 0;
+    StarsRated = 0;
     PaintStars(0);
     if (RateUsBox) RateUsBox->SetActive(true);
     if (ThanksBox) ThanksBox->SetActive(false);
@@ -41,13 +41,13 @@ void handleRateUs::PaintStars(int lit) {
             image->sprite(i < lit ? ClickedStar : UnclickedStar);
 }
 
-void handleRateUs::starCliked(int index) {
+void handleRateUs::starClicked(int index) {
     if (index < 1 || index > kStars) {
         Log::Warning("handleRateUs: no star " + std::to_string(index) + "; ignored");
         return;
     }
     if (SubmitButton) SubmitButton->SetActive(true);
-    StarsRatted = index;
+    StarsRated = index;
     PaintStars(index);
     Log::Info("SRRR:" + std::to_string(index));
 }
@@ -57,7 +57,7 @@ void handleRateUs::RateUsSubmit() {
     if (RateUsButton) RateUsButton->interactable(false);
     if (RateUsBox) RateUsBox->SetActive(false);
     if (ThanksBox) ThanksBox->SetActive(true);
-    if (StarsRatted > 3) {
+    if (StarsRated > 3) {
         Constant::SetRateUsStatus(1);
         DeviceActions::OpenURL(Constant::StorePageUrl());
     }

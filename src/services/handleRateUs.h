@@ -16,7 +16,7 @@ public:
     engine::Handle<engine::GameObject> Stars;
     engine::Sprite ClickedStar;
     engine::Sprite UnclickedStar;
-    int StarsRatted = 0;
+    int StarsRated = 0;
     engine::Handle<engine::GameObject> RateUsBox;
     engine::Handle<engine::GameObject> ThanksBox;
     engine::Handle<engine::Button> RateUsButton;
@@ -31,7 +31,7 @@ public:
     // so the screen applies this when it is built as well as when the dialog starts.
     static void ApplyStoredRating(engine::Button* rateUsButton);
     void OnEnable() override;
-    void starCliked(int index);
+    void starClicked(int index);
     void RateUsSubmit();
     void NotNowClicked();
 

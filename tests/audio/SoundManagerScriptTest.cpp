@@ -162,11 +162,11 @@ TEST_F(SoundManagerScriptTest, MusicChannelPlaysFromTheStartAtTheGivenVolume) {
 
 TEST_F(SoundManagerScriptTest, VolumePropertiesSetTheListenerAndMusicAndShowOnTheSliders) {
     std::vector<float> shownVolume, shownMusic;
-    sound.volumeSilder = [&](float v) { shownVolume.push_back(v); };
-    sound.musicSilder = [&](float v) { shownMusic.push_back(v); };
-    sound.AudioListinerVolume(0.3f);
-    sound.AudioListinerMusic(0.7f);
-    sound.AudioListinerMusic(1.5f);
+    sound.volumeSlider = [&](float v) { shownVolume.push_back(v); };
+    sound.musicSlider = [&](float v) { shownMusic.push_back(v); };
+    sound.AudioListenerVolume(0.3f);
+    sound.AudioListenerMusic(0.7f);
+    sound.AudioListenerMusic(1.5f);
     EXPECT_FLOAT_EQ(AudioListener::volume(), 0.3f);
     EXPECT_FLOAT_EQ(Channel(0).volume(), 1.0f);
     EXPECT_EQ(shownVolume, std::vector<float>{0.3f});
@@ -226,7 +226,7 @@ TEST_F(SoundManagerScriptTest, AMissingChannelIsLoggedAndSkipped) {
     EXPECT_EQ(logs.Count("no channel", LogLevel::Warning), 2);
     bare.gameObject().CreateChild("Music");  // a channel object without its audio source
     bare.gp_Sound_Stop();
-    bare.AudioListinerMusic(0.5f);
+    bare.AudioListenerMusic(0.5f);
     EXPECT_EQ(logs.Count("has no audio source", LogLevel::Warning), 2);
 }
 

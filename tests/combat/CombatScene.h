@@ -10,10 +10,9 @@
 
 #include "content/TruckBuilder.h"
 #include "content/TruckCombat.h"
+#include "data/TruckCatalogue.h"
 #include "levelplay/GamePlayHud.h"
 #include "levelplay/LevelLoader.h"
-#include "levelplay/TimeScaleControl.h"
-#include "levelplay/TruckCatalogue.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Time.h"
 #include "platform/physics/BoxCollider.h"
@@ -25,6 +24,7 @@
 #include "platform/services/PrefStore.h"
 #include "platform/ui/Image.h"
 #include "progress/Constant.h"
+#include "run/TimeScaleControl.h"
 #include "services/QualityHandler.h"
 
 namespace combat_scene {
@@ -48,13 +48,13 @@ struct Fixture : ::testing::Test {
         GameObject& holder = GameObject::Create("LevelLoader");
         holder.SetActive(false);
         loader = holder.AddComponent<LevelLoader>();
-        LevelLoader::instance = loader;
+        RunStage::current = loader;
     }
     ~Fixture() override {
         Constant::ResetRunState();
         TimeScaleControl::Reset();
         Device::systemMemoryOverride(0);
-        LevelLoader::instance = nullptr;
+        RunStage::current = nullptr;
         PrefStore::Install(std::move(previousStore));
     }
 
@@ -66,7 +66,7 @@ struct Fixture : ::testing::Test {
         GameObject& holder = GameObject::Create("LevelLoader");
         holder.SetActive(false);
         loader = holder.AddComponent<LevelLoader>();
-        LevelLoader::instance = loader;
+        RunStage::current = loader;
     }
     static GameObject& Ground(float size = 400.f) {
         GameObject& g = GameObject::Create("Ground");

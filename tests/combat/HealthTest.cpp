@@ -57,12 +57,12 @@ TEST_F(HealthFixture, AShieldSpendsItselfOnTheFirstHitOfAnyOpponent) {
     GameObject& second = Opponent({20.f, 0.5f, 0.f});
     Constant::EnemyTaskLevelBase = 5;
     Steps(2);
-    Constant::isShieled = true;
+    Constant::isShielded = true;
     Health(player).ShieldParticle->SetActive(true);
     Health(first).Damage(0.1f, true);
     EXPECT_FLOAT_EQ(Health(first).currentHealth, 0.f) << "-2 at once, set to 0 by the wreck swap";
     EXPECT_TRUE(Health(first).wrecked());
-    EXPECT_FALSE(Constant::isShieled);
+    EXPECT_FALSE(Constant::isShielded);
     EXPECT_FALSE(Health(player).ShieldParticle->activeSelf());
     Health(second).Damage(0.1f, true);
     EXPECT_FALSE(Health(second).wrecked());

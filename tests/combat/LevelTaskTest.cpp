@@ -4,8 +4,8 @@
 #include "combat/EnemyDamage.h"
 #include "combat/HealthScript.h"
 #include "combat/LevelBaseTask.h"
-#include "combat/LevelCompleteTriger.h"
-#include "combat/LevelFailTriger.h"
+#include "combat/LevelCompleteTrigger.h"
+#include "combat/LevelFailTrigger.h"
 #include "combat/completionStats.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/ui/Text.h"
@@ -118,16 +118,16 @@ TEST_F(TaskFixture, ThePlayersBonusBetweenWavesStopsAtFullHealth) {
 
 struct FinishFixture : combat_scene::Fixture {
     GamePlayHud* hud = nullptr;
-    LevelCompleteTriger* finish = nullptr;
+    LevelCompleteTrigger* finish = nullptr;
     FinishFixture() {
         Open(Constant::DeathRaceScreen);
         hud = &Hud();
         Ground();
-        GameObject& gate = GameObject::Create("LevelCompleteTriger");
+        GameObject& gate = GameObject::Create("LevelCompleteTrigger");
         gate.transform().position({0.f, 0.f, 30.f});
         auto& box = gate.AddComponent<BoxCollider>(Vector3(20.f, 6.f, 2.f));
         box.isTrigger(true);
-        finish = &gate.AddComponent<LevelCompleteTriger>();
+        finish = &gate.AddComponent<LevelCompleteTrigger>();
         Steps(1);
     }
     void Drive(GameObject& truck, float speed) { truck.GetComponent<RigidBody>()->velocity({0.f, 0.f, speed}); }
@@ -141,7 +141,7 @@ TEST_F(FinishFixture, ThePlayerFirstWinsInSlowMotionAndSkidsThenOpponentsAreIgno
     int frames = 0;
     while (!Constant::islevelComplete && frames++ < 200) Steps(1);
     ASSERT_TRUE(Constant::islevelComplete);
-    EXPECT_FLOAT_EQ(Time::timeScale(), LevelCompleteTriger::kFinishScale);
+    EXPECT_FLOAT_EQ(Time::timeScale(), LevelCompleteTrigger::kFinishScale);
     auto& vc = *player.GetComponent<VehicleController>();
     vc.handbrakeInput(0.f);
     Seconds(0.8f);
@@ -157,10 +157,10 @@ TEST_F(FinishFixture, ThePlayerFirstWinsInSlowMotionAndSkidsThenOpponentsAreIgno
 }
 
 TEST_F(FinishFixture, AnOpponentFirstAtEitherVolumeLosesTheRace) {
-    GameObject& fail = GameObject::Create("LevelFailTriger");
+    GameObject& fail = GameObject::Create("LevelFailTrigger");
     fail.transform().position({40.f, 0.f, 30.f});
     fail.AddComponent<BoxCollider>(Vector3(10.f, 6.f, 2.f)).isTrigger(true);
-    fail.AddComponent<LevelFailTriger>();
+    fail.AddComponent<LevelFailTrigger>();
     GameObject& enemy = Opponent({40.f, 0.4f, 20.f});
     Player({-20.f, 0.4f, 0.f});
     Steps(10);

@@ -10,9 +10,9 @@
 #include "platform/vehicle/NavCrowd.h"
 #include "platform/vehicle/NavMesh.h"
 #include "platform/vehicle/NavMeshBuilder.h"
+#include "platform/vehicle/TruckScene.h"
 #include "platform/vehicle/WaypointContainer.h"
 #include "progress/Constant.h"
-#include "vehicle/TruckScene.h"
 
 using namespace engine;
 

@@ -7,7 +7,7 @@
 #include "combat/OpponentDriver.h"
 #include "combat/PitTrap.h"
 #include "combat/ProbesDamage.h"
-#include "combat/RepairVehcile.h"
+#include "combat/RepairVehicle.h"
 #include "combat/ResetManager.h"
 #include "combat/VortexPull.h"
 #include "combat/chasePlayer.h"
@@ -161,7 +161,7 @@ TEST_F(PropFixture, PickupsShieldRepairHealAndMarkTheCheckpoint) {
     for (GameObject* p : {&shield, &repair, &heal, &checkpoint})
         for (Component* c : p->GetComponents<Component>()) c->OnTriggerEnter(truck);
     auto& health = *player.GetComponent<HealthScript>();
-    EXPECT_TRUE(Constant::isShieled);
+    EXPECT_TRUE(Constant::isShielded);
     EXPECT_TRUE(health.ShieldParticle->activeSelf());
     EXPECT_FALSE(shield.activeSelf());
     EXPECT_TRUE(player.GetComponent<VehicleController>()->repairNow());

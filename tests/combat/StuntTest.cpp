@@ -31,7 +31,7 @@ struct StuntFixture : combat_scene::Fixture {
             GameObject& panel = canvas.CreateChild("Panel" + std::to_string(i));
             auto& counter = panel.AddComponent<StatsPointsAnimHandler>();
             counter.TotalPoints = award[i];
-            counter.PoitsText = panel.CreateChild("Label").AddComponent<Text>();
+            counter.PointsText = panel.CreateChild("Label").AddComponent<Text>();
             if (i == 1) panel.CreateChild("Landed").SetActive(false);
             if (i == 3) hud->DestructionPoint = counter;
             panel.SetActive(false);
@@ -152,7 +152,7 @@ TEST_F(StuntFixture, APanelLabelCountsUpInTensThenThePanelCloses) {
     std::set<std::string> seen;
     for (int i = 0; i < 150; ++i) {
         Steps(1);
-        seen.insert(counter.PoitsText->text());
+        seen.insert(counter.PointsText->text());
     }
     EXPECT_TRUE(seen.count("0") && seen.count("90"));
     EXPECT_FALSE(seen.count("100"));

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "content/LevelBuilder.h"
-#include "levelplay/LevelFile.h"
-#include "levelplay/TruckCatalogue.h"
+#include "data/LevelFile.h"
+#include "data/TruckCatalogue.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/LogCapture.h"

@@ -112,11 +112,11 @@ TEST_F(CarSelectionScriptTest, WithoutEnoughCoinsNothingIsStoredAndTheMessageSho
     garage.UnlockThisTruck();
     EXPECT_FALSE(prefs.HasKey("CarLock1"));
     EXPECT_EQ(Constant::GetCoins(), 2999);
-    EXPECT_TRUE(scene.Shown(garage.enough_coinsDialoge));
+    EXPECT_TRUE(scene.Shown(garage.enough_coinsDialog));
     scene.engine.Run(170, 1.f / 60.f);
-    EXPECT_TRUE(scene.Shown(garage.enough_coinsDialoge));
+    EXPECT_TRUE(scene.Shown(garage.enough_coinsDialog));
     scene.engine.Run(20, 1.f / 60.f);
-    EXPECT_FALSE(scene.Shown(garage.enough_coinsDialoge));
+    EXPECT_FALSE(scene.Shown(garage.enough_coinsDialog));
 }
 
 TEST_F(CarSelectionScriptTest, BuyingAnOwnedTruckOrAtANegativePriceDoesNothing) {

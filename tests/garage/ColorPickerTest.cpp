@@ -6,7 +6,7 @@
 #include "garage/ColorPickerShader.h"
 #include "platform/core/LogCapture.h"
 #include "platform/render/Shader2DRegistry.h"
-#include "ui/UiTestScene.h"
+#include "platform/ui/UiTestScene.h"
 
 using namespace engine;
 

@@ -80,7 +80,7 @@ struct GarageScene {
         g.CustomizeButton = &Child(*root, "Customize");
         g.EarnedCoins = &Child(*root, "EarnedCoins");
         Child(*g.EarnedCoins, "CoinsText").AddComponent<engine::Text>();
-        g.enough_coinsDialoge = &Child(*root, "NotEnough");
+        g.enough_coinsDialog = &Child(*root, "NotEnough");
         g.partyPoppers = &Child(*root, "PartyPoppers");
         g.loadingScreenObject = &Child(*root, "Loading");
         g.vehicleSelection = &Child(*root, "Selection");

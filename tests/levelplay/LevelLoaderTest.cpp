@@ -30,7 +30,7 @@ TEST_F(Fixture, ATruckAtTheLevelsSpawnPointFreezesUntilTheFirstInput) {
     GamePlayHud& hud = Open(layout);
     GameObject* car = LevelLoader::Player();
     EXPECT_NEAR(car->transform().position().x, 10.f, 1e-3f);
-    EXPECT_TRUE(LevelLoader::instance->isSpawningPosition);
+    EXPECT_TRUE(LevelLoader::Current()->isSpawningPosition);
     Run(2.4f);
     EXPECT_FALSE(Frozen());
     Run(0.2f);
@@ -57,7 +57,7 @@ TEST_F(Fixture, TheSpawnFreezeNeverCatchesATruckAlreadyMoving) {
 TEST_F(Fixture, WithoutASpawnPointTheTruckIsNeverFrozen) {
     Open(Layout{}, 2);
     EXPECT_NEAR(LevelLoader::Player()->transform().position().z, 20.f, 1e-3f);
-    EXPECT_FALSE(LevelLoader::instance->isSpawningPosition);
+    EXPECT_FALSE(LevelLoader::Current()->isSpawningPosition);
     Run(4.f);
     EXPECT_FALSE(Frozen());
 }
@@ -84,7 +84,7 @@ TEST_F(Fixture, ModeTuningOverridesTheTruck) {
 
 TEST_F(Fixture, ReEnablingTheLoaderKeepsTheLevelAndReplacesOnlyTheTruck) {
     Open(Layout{});
-    LevelLoader& loader = *LevelLoader::instance;
+    LevelLoader& loader = *LevelLoader::Current();
     Handle<GameObject> level = loader.levelObject;
     Handle<GameObject> first = loader.PlayerCar;
     loader.gameObject().SetActive(false);

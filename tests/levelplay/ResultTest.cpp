@@ -84,7 +84,7 @@ TEST_F(Fixture, TheResultReadOutTypesTheAmountAfterItsPauses) {
 TEST_F(Fixture, ARaceReadOutShowsItsTimeAsHoursMinutesSeconds) {
     GamePlayHud& hud = WinAfter(*this, 2, 1, 95.f);
     Run(6.f);
-    EXPECT_EQ(hud.LevelEmimies->text(), "00:01:35");
+    EXPECT_EQ(hud.LevelEnemies->text(), "00:01:35");
 }
 
 TEST_F(Fixture, TheDoubleRewardPaysOnceAndOnlyForItsOwnVideo) {
@@ -126,10 +126,10 @@ TEST_F(Fixture, TheDeadlyModeHasTwoSpareTrucksThenFails) {
     GamePlayHud& hud = Open(layout);
     hud.CloseObjectiveDialog();
     for (int loss = 0; loss < 2; ++loss) {
-        Handle<GameObject> before = LevelLoader::instance->PlayerCar;
+        Handle<GameObject> before = LevelLoader::Current()->PlayerCar;
         hud.ShowFailedDialog();
         Run(1.9f);
-        EXPECT_TRUE(before == LevelLoader::instance->PlayerCar) << "loss " << loss;
+        EXPECT_TRUE(before == LevelLoader::Current()->PlayerCar) << "loss " << loss;
         Run(0.2f);
         EXPECT_FALSE(before) << "a fresh truck after 2 s, loss " << loss;
         EXPECT_FALSE(Active(hud.LevelFail));

@@ -14,13 +14,13 @@ using run_screen::Layout;
 namespace {
 
 TEST_F(Fixture, ACreatedRunStartsCleanAndSendsItsStartEvent) {
-    Constant::isShieled = true;
+    Constant::isShielded = true;
     Constant::islevelComplete = true;
     store().SetInt("FlipCount", 4);
     Layout layout;
     layout.mode = 3;
     Open(layout, 4);
-    EXPECT_FALSE(Constant::isShieled);
+    EXPECT_FALSE(Constant::isShielded);
     EXPECT_FALSE(Constant::islevelComplete);
     EXPECT_EQ(store().GetInt("FlipCount", -1), 0);
     EXPECT_TRUE(Saw("User_Started_LevelNo_4StuntRaceMode"));

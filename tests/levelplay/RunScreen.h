@@ -15,7 +15,6 @@
 #include "content/TruckFactory.h"
 #include "levelplay/GamePlayHud.h"
 #include "levelplay/LevelLoader.h"
-#include "levelplay/TimeScaleControl.h"
 #include "platform/core/Engine.h"
 #include "platform/core/SceneManager.h"
 #include "platform/core/Time.h"
@@ -28,6 +27,7 @@
 #include "platform/vehicle/DrivingControls.h"
 #include "platform/vehicle/VehicleController.h"
 #include "progress/Constant.h"
+#include "run/TimeScaleControl.h"
 
 namespace run_screen {
 
@@ -130,7 +130,7 @@ struct Fixture : ::testing::Test {
         Constant::Selected_Level = level;
         engine::SceneManager::LoadScene("TestRun");
         engine.Tick(0.f);
-        return *GamePlayHud::gph;
+        return *GamePlayHud::Current();
     }
     void Run(float seconds, float step = 0.02f) {
         for (float t = 0.f; t < seconds - 1e-6f; t += step) engine.Tick(step);
@@ -138,7 +138,7 @@ struct Fixture : ::testing::Test {
     // Closes the objective dialog and puts the gas down once, as a player starts a run.
     void StartDriving(GamePlayHud& hud) {
         hud.CloseObjectiveDialog();
-        if (auto* controls = LevelLoader::instance->drivingControls.get()) {
+        if (auto* controls = LevelLoader::Current()->drivingControls.get()) {
             controls->Press(engine::DrivingControls::Button::Gas);
             engine.Tick(0.02f);
             controls->Release(engine::DrivingControls::Button::Gas);

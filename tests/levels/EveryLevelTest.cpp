@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <filesystem>
 
-#include "levelplay/LevelFile.h"
+#include "data/LevelFile.h"
 #include "support/LevelRunner.h"
 
 namespace {

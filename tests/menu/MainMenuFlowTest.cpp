@@ -79,7 +79,7 @@ TEST_F(MainMenuFlowTest, PlayThenAModeShowsOnlyThatModesGridAndAsksForInterstiti
 TEST_F(MainMenuFlowTest, TheSoundSwitchTwiceLogsBothWaysAndEndsWhereItStarted) {
     scene.Launch();
     MainMenuScript& menu = scene.menu();
-    menu.OnSettingPresssed();
+    menu.OnSettingPressed();
     EXPECT_TRUE(MenuTestScene::Up(menu.Setting));
     EXPECT_TRUE(MenuTestScene::Up(menu.SettingBG));
     EXPECT_TRUE(MenuTestScene::Up(menu.SoundON));
@@ -179,20 +179,20 @@ TEST_F(MainMenuFlowTest, TheBackKeyClosesTheTopDialogAndOnlyTheBareTitleAsksToQu
     scene.Launch();
     MainMenuScript& menu = scene.menu();
     scene.PressKey(Key::Escape);
-    EXPECT_TRUE(MenuTestScene::Up(menu.Exit_dialoge));
+    EXPECT_TRUE(MenuTestScene::Up(menu.Exit_dialog));
     EXPECT_EQ(scene.InterstitialsAsked(), 1);
     scene.PressKey(Key::Escape);
-    EXPECT_FALSE(MenuTestScene::Up(menu.Exit_dialoge)) << "back closes the exit dialog";
+    EXPECT_FALSE(MenuTestScene::Up(menu.Exit_dialog)) << "back closes the exit dialog";
     scene.PressKey(Key::Escape);
-    EXPECT_TRUE(MenuTestScene::Up(menu.Exit_dialoge));
+    EXPECT_TRUE(MenuTestScene::Up(menu.Exit_dialog));
     EXPECT_EQ(scene.InterstitialsAsked(), 2) << "one interstitial per opening";
     menu.CancelExit();
 
-    menu.OnSettingPresssed();
+    menu.OnSettingPressed();
     scene.PressKey(Key::Escape);
     EXPECT_FALSE(MenuTestScene::Up(menu.Setting));
     EXPECT_FALSE(MenuTestScene::Up(menu.SettingBG));
-    EXPECT_FALSE(MenuTestScene::Up(menu.Exit_dialoge));
+    EXPECT_FALSE(MenuTestScene::Up(menu.Exit_dialog));
 
     menu.RateUsPressed();
     scene.PressKey(Key::Escape);
@@ -207,7 +207,7 @@ TEST_F(MainMenuFlowTest, TheBackKeyClosesTheTopDialogAndOnlyTheBareTitleAsksToQu
     scene.PressKey(Key::Escape);
     EXPECT_TRUE(MenuTestScene::Up(menu.menuCanvas));
     EXPECT_FALSE(MenuTestScene::Up(menu.ModeSelection));
-    EXPECT_FALSE(MenuTestScene::Up(menu.Exit_dialoge));
+    EXPECT_FALSE(MenuTestScene::Up(menu.Exit_dialog));
 }
 
 TEST_F(MainMenuFlowTest, LoadingAGameplayScreenGoesThroughTheLoadingScreenAfterTheFixedWaits) {

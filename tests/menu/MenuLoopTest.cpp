@@ -29,19 +29,19 @@ TEST(MenuLoopTest, WinningArenaLevelOneAndGoingHomeShowsLevelTwoOpen) {
     scene.CloseAd();
     ASSERT_TRUE(CarSelectionScript::instance) << "the level opens the garage";
     CarSelectionScript::instance->NowLoadLevel();
-    for (int i = 0; i < 900 && !GamePlayHud::gph; ++i) {
+    for (int i = 0; i < 900 && !GamePlayHud::Current(); ++i) {
         scene.CloseAd();
     }
-    ASSERT_TRUE(GamePlayHud::gph) << "the arena screen opened; now on " << SceneManager::activeSceneName();
+    ASSERT_TRUE(GamePlayHud::Current()) << "the arena screen opened; now on " << SceneManager::activeSceneName();
     EXPECT_EQ(SceneManager::activeSceneName(), Constant::GameplayScreen);
     scene.Run(1.f);
-    GamePlayHud::gph->ShowLevelCompleteDialog();
+    GamePlayHud::Current()->ShowLevelCompleteDialog();
     scene.Run(6.f);
     EXPECT_GE(scene.prefs().GetInt(Constant::level), 2);
     const int stars = scene.prefs().GetInt(Constant::StarsKey(0, 1));
     EXPECT_GE(stars, 1);
 
-    GamePlayHud::gph->OnHomePressed();
+    GamePlayHud::Current()->OnHomePressed();
     for (int i = 0; i < 900 && !(MainMenuScript::instance && SceneManager::activeSceneName() == MainMenuScene::kName);
          ++i)
         scene.CloseAd();

@@ -47,14 +47,14 @@ TEST_F(MenuNavigationTest, TheKeysWalkFromTitleToALevelLikeAFingerWould) {
 
 TEST_F(MenuNavigationTest, AnOpenDialogKeepsTheFocusInsideItAndBackClosesIt) {
     scene.PressKey(Key::Escape);
-    ASSERT_TRUE(MenuTestScene::Up(scene.menu().Exit_dialoge));
+    ASSERT_TRUE(MenuTestScene::Up(scene.menu().Exit_dialog));
     scene.CloseAd();
     scene.Run(0.1f);
     EXPECT_EQ(Focused(), "No") << "the safe answer first";
     for (Key k : {Key::Left, Key::Up, Key::Down}) scene.PressKey(k);
     EXPECT_TRUE(Focused() == "No" || Focused() == "Yes") << Focused();
     scene.PressKey(Key::Escape);
-    EXPECT_FALSE(MenuTestScene::Up(scene.menu().Exit_dialoge));
+    EXPECT_FALSE(MenuTestScene::Up(scene.menu().Exit_dialog));
     EXPECT_EQ(Focused(), "Play");
     EXPECT_FALSE(DeviceActions::quitRequested());
 }

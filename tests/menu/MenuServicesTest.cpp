@@ -17,7 +17,7 @@ struct MenuServicesTest : ::testing::Test {
 
 TEST_F(MenuServicesTest, AFreshInstallAsksForConsentAndStartsNoAdsUntilAnswered) {
     scene.Launch();
-    EXPECT_TRUE(consent().dilog->activeSelf());
+    EXPECT_TRUE(consent().dialog->activeSelf());
     EXPECT_FALSE(ConsentScript::initializedThisLaunch());
     EXPECT_FALSE(AskedConsent().has_value());
     EXPECT_FALSE(DailyReward().activeSelf());
@@ -28,11 +28,11 @@ TEST_F(MenuServicesTest, ADeclinedConsentStaysDeclinedOnLaterLaunchesAndTheDialo
     consent().No();
     EXPECT_EQ(AskedConsent(), false);
     EXPECT_EQ(scene.prefs().GetInt(ConsentScript::kConsentKey), ConsentScript::kDeclined);
-    EXPECT_FALSE(consent().dilog->activeSelf());
+    EXPECT_FALSE(consent().dialog->activeSelf());
     EXPECT_TRUE(DailyReward().activeSelf());
 
     scene.Launch();
-    EXPECT_FALSE(consent().dilog->activeSelf());
+    EXPECT_FALSE(consent().dialog->activeSelf());
     EXPECT_TRUE(ConsentScript::initializedThisLaunch());
     EXPECT_EQ(AskedConsent(), false) << "non-personalised ads on every later launch";
 }
@@ -45,7 +45,7 @@ TEST_F(MenuServicesTest, AnAgreedConsentIsKeptEvenIfNoIsPressedLater) {
     EXPECT_EQ(scene.prefs().GetInt(ConsentScript::kConsentKey), ConsentScript::kAgreed);
     scene.Launch();
     EXPECT_EQ(AskedConsent(), true);
-    EXPECT_FALSE(consent().dilog->activeSelf());
+    EXPECT_FALSE(consent().dialog->activeSelf());
 }
 
 TEST_F(MenuServicesTest, TheAdsAreStartedOncePerLaunchHoweverOftenTheMenuOpens) {
@@ -65,7 +65,7 @@ TEST_F(MenuServicesTest, TheAdsAreStartedOncePerLaunchHoweverOftenTheMenuOpens) 
 TEST_F(MenuServicesTest, ThreeStarsThankTheRaterWithoutTheStoreFiveStarsOpenItForGood) {
     scene.Launch();
     scene.menu().RateUsPressed();
-    rating().starCliked(3);
+    rating().starClicked(3);
     EXPECT_TRUE(rating().SubmitButton->activeSelf());
     EXPECT_EQ(scene.log.Count("SRRR:3"), 1);
     rating().RateUsSubmit();
@@ -76,8 +76,8 @@ TEST_F(MenuServicesTest, ThreeStarsThankTheRaterWithoutTheStoreFiveStarsOpenItFo
 
     scene.menu().CloseRateDialog();
     scene.menu().RateUsPressed();
-    EXPECT_EQ(rating().StarsRatted, 0) << "each showing starts with no stars";
-    rating().starCliked(5);
+    EXPECT_EQ(rating().StarsRated, 0) << "each showing starts with no stars";
+    rating().starClicked(5);
     rating().RateUsSubmit();
     EXPECT_EQ(scene.opened, std::vector<std::string>{Constant::StorePageUrl()});
     EXPECT_EQ(scene.prefs().GetInt(Constant::RateUs), 1);

@@ -12,7 +12,6 @@
 #include "menu/LevelButtonBase.h"
 #include "menu/LevelCardStarsManager.h"
 #include "menu/MainMenuScript.h"
-#include "menu/MomentStore.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
@@ -33,6 +32,7 @@
 #include "presentation/SpriteAnimation.h"
 #include "progress/Constant.h"
 #include "progress/Constants.h"
+#include "progress/MomentStore.h"
 #include "services/ConsentScript.h"
 #include "services/GoogleAdMobController.h"
 

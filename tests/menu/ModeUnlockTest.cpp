@@ -101,14 +101,14 @@ TEST_F(ModeUnlockTest, ALockedModeExplainsItselfForThreeSecondsFromTheFirstPress
     scene.Launch();
     menu().Play();
     menu().StuntRacemessage();
-    EXPECT_TRUE(MenuTestScene::Up(menu().stuntracemassege));
+    EXPECT_TRUE(MenuTestScene::Up(menu().stuntRaceToast));
     scene.Run(2.f);
     menu().StuntRacemessage();
     scene.Run(1.1f);
-    EXPECT_FALSE(MenuTestScene::Up(menu().stuntracemassege)) << "hidden 3 s after the first press";
+    EXPECT_FALSE(MenuTestScene::Up(menu().stuntRaceToast)) << "hidden 3 s after the first press";
     // Tapping the lock overlay is what shows it.
     MenuTestScene::ButtonOn(menu().deathraceLocked)->Press();
-    EXPECT_TRUE(MenuTestScene::Up(menu().deathracemassege));
+    EXPECT_TRUE(MenuTestScene::Up(menu().deathRaceToast));
 }
 
 TEST_F(ModeUnlockTest, TheLevelGrantsAddOneLevelToTheirMode) {

@@ -1,11 +1,11 @@
 #include "menu/DayUnlock.h"
 #include "menu/MenuTestScene.h"
-#include "menu/MomentStore.h"
-#include "menu/TimeManagement.h"
 #include "platform/services/StoredMoment.h"
 #include "platform/services/TimeSpan.h"
 #include "platform/ui/Text.h"
 #include "progress/Constants.h"
+#include "progress/MomentStore.h"
+#include "progress/TimeManagement.h"
 
 using namespace engine;
 

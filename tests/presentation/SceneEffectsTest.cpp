@@ -4,11 +4,11 @@
 #include "platform/core/Engine.h"
 #include "platform/core/LogCapture.h"
 #include "platform/core/Time.h"
+#include "platform/vehicle/TruckScene.h"
 #include "presentation/AudienceController.h"
 #include "presentation/OnDisablePosition.h"
-#include "presentation/ShadowControler.h"
+#include "presentation/ShadowController.h"
 #include "presentation/TextureOffSet.h"
-#include "vehicle/TruckScene.h"
 
 using namespace engine;
 
@@ -75,13 +75,13 @@ TEST(OnDisablePositionTest, WithoutClipsOrBodyNothingHappens) {
     EXPECT_TRUE(effect.sources().empty());
 }
 
-TEST(ShadowControlerTest, FollowsTheFrontLeftWheelWithinFourFrames) {
+TEST(ShadowControllerTest, FollowsTheFrontLeftWheelWithinFourFrames) {
     Engine engine;
     truck_scene::Ground();
     auto& truck = truck_scene::Truck("truck", "Player", {0, 1.5f, 0});
     auto& shadow = GameObject::Create("shadow");
-    auto& ctl = truck.gameObject().AddComponent<ShadowControler>();
-    ctl.shadowPlaner = shadow;
+    auto& ctl = truck.gameObject().AddComponent<ShadowController>();
+    ctl.shadowPlane = shadow;
     engine.Run(100, 0.02f);  // settle on the ground
     EXPECT_TRUE(shadow.activeSelf());
 

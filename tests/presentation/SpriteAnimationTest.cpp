@@ -4,11 +4,11 @@
 
 #include "platform/core/LogCapture.h"
 #include "platform/core/Time.h"
+#include "platform/ui/UiTestScene.h"
 #include "presentation/SpriteAnimation.h"
 #include "presentation/SpriteAnimationManager.h"
 #include "presentation/SpriteFactory.h"
 #include "presentation/VideoPlayerHandler.h"
-#include "ui/UiTestScene.h"
 
 using namespace engine;
 

@@ -10,11 +10,11 @@
 #include "platform/render/Material.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/UiTestScene.h"
 #include "presentation/SpriteAnimation.h"
 #include "presentation/SpriteAnimationManager.h"
 #include "presentation/TextureOffSet.h"
 #include "presentation/Vibrator.h"
-#include "ui/UiTestScene.h"
 
 using namespace engine;
 

@@ -109,11 +109,11 @@ TEST_F(ProgressTest, KeyPatternsAndMomentAccessors) {
 struct RunState {
     int modeID, Selected_Level, currentLevel;
     int levelOf[5];
-    bool Isnext, isFreeStyleMode, islevelComplete, isShieled;
+    bool Isnext, isFreeStyleMode, islevelComplete, isShielded;
     std::string CurrentScene;
     static RunState Now() {
         RunState r{Constant::modeID,      Constant::Selected_Level,  Constant::currentLevel,    {},
-                   Constant::Isnext,      Constant::isFreeStyleMode, Constant::islevelComplete, Constant::isShieled,
+                   Constant::Isnext,      Constant::isFreeStyleMode, Constant::islevelComplete, Constant::isShielded,
                    Constant::CurrentScene};
         for (int mode = 1; mode < 6; ++mode) r.levelOf[mode - 1] = Constant::CurrentLevelOf(mode);
         return r;
@@ -131,7 +131,7 @@ TEST_F(ProgressTest, RunStateStartsAsAProgramStartWithoutTheMenuLeavesIt) {
         EXPECT_FALSE(state.Isnext);
         EXPECT_FALSE(state.isFreeStyleMode);
         EXPECT_FALSE(state.islevelComplete);
-        EXPECT_FALSE(state.isShieled);
+        EXPECT_FALSE(state.isShielded);
         EXPECT_TRUE(state.CurrentScene.empty());
     }
 }

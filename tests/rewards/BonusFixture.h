@@ -4,7 +4,6 @@
 
 #include <memory>
 
-#include "menu/TimeManagement.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Random.h"
 #include "platform/core/Time.h"
@@ -13,6 +12,7 @@
 #include "platform/services/PrefStore.h"
 #include "platform/services/WallClock.h"
 #include "platform/ui/UISystem.h"
+#include "progress/TimeManagement.h"
 #include "rewards/HourlyBonus.h"
 
 // A zone with one daylight-saving change: `before` ahead of universal time until the change,

@@ -2,8 +2,6 @@
 
 #include <string>
 
-#include "menu/MomentStore.h"
-#include "menu/TimeManagement.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/LogCapture.h"
@@ -11,6 +9,8 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/RectTransform.h"
 #include "progress/Constants.h"
+#include "progress/MomentStore.h"
+#include "progress/TimeManagement.h"
 #include "rewards/DailyBonus.h"
 #include "support/KilledMidWrite.h"
 #include "support/TempDir.h"

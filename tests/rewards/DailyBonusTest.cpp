@@ -1,8 +1,6 @@
 #include <vector>
 
 #include "BonusFixture.h"
-#include "menu/MomentStore.h"
-#include "menu/TimeManagement.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/LogCapture.h"
 #include "platform/services/StoredMoment.h"
@@ -13,6 +11,8 @@
 #include "platform/ui/Text.h"
 #include "progress/Constant.h"
 #include "progress/Constants.h"
+#include "progress/MomentStore.h"
+#include "progress/TimeManagement.h"
 #include "rewards/DailyBonus.h"
 
 using namespace engine;

@@ -5,9 +5,9 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "data/GameData.h"
+#include "data/TruckCatalogue.h"
 #include "garage/GarageData.h"
-#include "levelplay/GameData.h"
-#include "levelplay/TruckCatalogue.h"
 #include "platform/core/LogCapture.h"
 #include "rewards/DailyBonusLadder.h"
 #include "rewards/FlipCardTable.h"

@@ -1,7 +1,6 @@
 #include <vector>
 
 #include "BonusFixture.h"
-#include "menu/MomentStore.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/LogCapture.h"
 #include "platform/input/Input.h"
@@ -12,6 +11,7 @@
 #include "platform/ui/Text.h"
 #include "progress/Constant.h"
 #include "progress/Constants.h"
+#include "progress/MomentStore.h"
 #include "rewards/CoinAnimationManager.h"
 #include "rewards/FlipCard.h"
 #include "rewards/HourlyBonus.h"

@@ -12,10 +12,9 @@
 #include "content/GameCommandLine.h"
 #include "content/GamePlayScene.h"
 #include "content/LoadingScene.h"
-#include "levelplay/Autopilot.h"
+#include "driver/Autopilot.h"
 #include "levelplay/GamePlayHud.h"
 #include "levelplay/LevelLoader.h"
-#include "levelplay/TimeScaleControl.h"
 #include "platform/app/App.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
@@ -25,6 +24,7 @@
 #include "platform/core/Transform.h"
 #include "platform/services/PrefStore.h"
 #include "progress/Constant.h"
+#include "run/TimeScaleControl.h"
 
 namespace level_runner {
 
@@ -87,7 +87,7 @@ inline Result Play(Run run) {
         for (;;) {
             engine.Tick(engine::App::kFixedFrameSeconds);
             ++result.frames;
-            GamePlayHud* hud = GamePlayHud::gph.get();
+            GamePlayHud* hud = GamePlayHud::Current();
             if (run.exactFrames >= 0) {
                 if (result.frames >= run.exactFrames) break;
                 continue;
@@ -98,7 +98,7 @@ inline Result Play(Run run) {
                 hud && hud->isCloseObjective ? engine::Time::timeAsDouble() - hud->gameStartTime : 0.0;
             if (played >= run.limitSeconds || engine::Time::timeAsDouble() - start > run.limitSeconds + 60.0) break;
         }
-        if (GamePlayHud* hud = GamePlayHud::gph.get()) {
+        if (GamePlayHud* hud = GamePlayHud::Current()) {
             result.outcome = hud->outcome();
             result.gameSeconds =
                 hud->isCloseObjective ? static_cast<float>(engine::Time::timeAsDouble() - hud->gameStartTime) : 0.f;

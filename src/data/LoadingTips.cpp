@@ -1,0 +1,40 @@
+#include "data/LoadingTips.h"
+
+#include <fstream>
+#include <sstream>
+
+#include "data/JsonFieldReader.h"
+
+std::vector<std::string> LoadingTips::Load(const std::string& path, std::string& error) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        error = path + ": cannot be read";
+        return {};
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    return Parse(text.str(), path, error);
+}
+
+std::vector<std::string> LoadingTips::Parse(const std::string& text, const std::string& file, std::string& error) {
+    JsonFieldReader r(file);
+    std::vector<std::string> tips;
+    if (auto root = r.Parse(text)) {
+        if (!root->is_array() || root->empty())
+            r.Fail("", "must be a list of at least 1 tip");
+        else
+            for (size_t i = 0; i < root->size() && r.ok(); ++i) {
+                const auto& tip = (*root)[i];
+                if (!tip.is_string() || tip.get_ref<const std::string&>().empty())
+                    r.Fail(JsonFieldReader::Index("tips", i), "must be a non-empty text");
+                else
+                    tips.push_back(tip.get<std::string>());
+            }
+    }
+    if (!r.ok()) {
+        error = r.error();
+        return {};
+    }
+    error.clear();
+    return tips;
+}

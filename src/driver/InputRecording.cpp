@@ -1,0 +1,158 @@
+#include "driver/InputRecording.h"
+
+#include <algorithm>
+#include <charconv>
+#include <fstream>
+#include <sstream>
+
+#include "data/LevelFile.h"
+#include "platform/core/AtomicFile.h"
+#include "platform/vehicle/DrivingControls.h"
+#include "progress/Constant.h"
+
+namespace {
+
+template <class T>
+bool Number(const std::string& text, T& out) {
+    const char* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, out);
+    return ec == std::errc() && ptr == end;
+}
+
+constexpr int kAllButtons = (1 << engine::DrivingControls::kButtonCount) - 1;
+
+}  // namespace
+
+std::uint8_t InputRecording::MaskAt(std::int64_t frame) const {
+    auto it = std::upper_bound(buttons.begin(), buttons.end(), frame,
+                               [](std::int64_t f, const Change& c) { return f < c.frame; });
+    return it == buttons.begin() ? 0 : std::prev(it)->mask;
+}
+
+bool InputRecording::PlayAt(std::int64_t frame) const {
+    return std::find(plays.begin(), plays.end(), frame) != plays.end();
+}
+
+void InputRecording::NoteButtons(std::int64_t frame, std::uint8_t mask) {
+    if (MaskAt(frame) == mask) return;
+    buttons.push_back({frame, mask});
+}
+
+std::string InputRecording::ToText() const {
+    std::ostringstream out;
+    out << kMagic << ' ' << kVersion << '\n';
+    out << "mode " << mode << '\n' << "level " << level << '\n' << "truck " << truck << '\n' << "seed " << seed << '\n';
+    // Changes and presses in frame order, so the file reads as the run went.
+    size_t b = 0, p = 0;
+    while (b < buttons.size() || p < plays.size()) {
+        if (p < plays.size() && (b >= buttons.size() || plays[p] <= buttons[b].frame))
+            out << "play " << plays[p++] << '\n';
+        else {
+            out << "buttons " << buttons[b].frame << ' ' << static_cast<int>(buttons[b].mask) << '\n';
+            ++b;
+        }
+    }
+    out << "end " << frames << '\n';
+    return out.str();
+}
+
+std::optional<InputRecording> InputRecording::Parse(const std::string& text, std::string& error) {
+    InputRecording r;
+    std::istringstream in(text);
+    std::string line;
+    int lineNo = 0;
+    bool seenHeader = false, seenEnd = false;
+    bool seen[4] = {false, false, false, false};  // mode, level, truck, seed
+    std::int64_t lastFrame = 0;
+    auto fail = [&](const std::string& why) {
+        error = "line " + std::to_string(lineNo) + ": " + why;
+        return std::nullopt;
+    };
+    while (std::getline(in, line)) {
+        ++lineNo;
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (line.empty()) continue;
+        std::istringstream words(line);
+        std::vector<std::string> w;
+        for (std::string word; words >> word;) w.push_back(word);
+        if (!seenHeader) {
+            int version = 0;
+            if (w.size() != 2 || w[0] != kMagic || !Number(w[1], version))
+                return fail("not a recording (expected '" + std::string(kMagic) + " " + std::to_string(kVersion) +
+                            "')");
+            if (version != kVersion) return fail("recording version " + w[1] + " is not supported");
+            seenHeader = true;
+            continue;
+        }
+        if (seenEnd) return fail("text after 'end'");
+        const std::string& key = w[0];
+        if (key == "mode" || key == "level" || key == "truck" || key == "seed") {
+            const int slot = key == "mode" ? 0 : key == "level" ? 1 : key == "truck" ? 2 : 3;
+            if (w.size() != 2) return fail("'" + key + "' takes one value");
+            if (seen[slot]) return fail("'" + key + "' given twice");
+            seen[slot] = true;
+            bool ok = false;
+            if (slot == 3) {
+                ok = Number(w[1], r.seed);
+            } else {
+                int v = 0;
+                ok = Number(w[1], v);
+                if (slot == 0) ok = ok && Constant::IsValidMode(v);
+                if (slot == 1) ok = ok && v >= 1 && v <= LevelFile::kLevelsPerMode;
+                if (slot == 2) ok = ok && v >= 0 && v < 1000;
+                (slot == 0 ? r.mode : slot == 1 ? r.level : r.truck) = v;
+            }
+            if (!ok) return fail("bad " + key + " '" + w[1] + "'");
+            continue;
+        }
+        if (!(seen[0] && seen[1] && seen[2] && seen[3])) return fail("mode, level, truck and seed come first");
+        std::int64_t frame = -1;
+        if (w.size() < 2 || !Number(w[1], frame) || frame < 0) return fail("bad frame number");
+        if (frame < lastFrame) return fail("frame " + w[1] + " comes after frame " + std::to_string(lastFrame));
+        lastFrame = frame;
+        if (key == "buttons") {
+            int mask = -1;
+            if (w.size() != 3 || !Number(w[2], mask) || mask < 0 || mask > kAllButtons)
+                return fail("'buttons' takes a frame and a mask of 0 to " + std::to_string(kAllButtons));
+            r.buttons.push_back({frame, static_cast<std::uint8_t>(mask)});
+        } else if (key == "play") {
+            if (w.size() != 2) return fail("'play' takes a frame");
+            r.plays.push_back(frame);
+        } else if (key == "end") {
+            if (w.size() != 2) return fail("'end' takes a frame");
+            r.frames = frame;
+            seenEnd = true;
+        } else {
+            return fail("unknown entry '" + key + "'");
+        }
+    }
+    if (!seenHeader) {
+        error = "empty recording";
+        return std::nullopt;
+    }
+    if (!seenEnd) {
+        error = "the recording has no 'end' line (cut short?)";
+        return std::nullopt;
+    }
+    return r;
+}
+
+std::optional<InputRecording> InputRecording::Load(const std::string& path, std::string& error) {
+    std::ifstream file(path, std::ios::binary);
+    if (!file) {
+        error = "cannot read '" + path + "'";
+        return std::nullopt;
+    }
+    std::ostringstream text;
+    text << file.rdbuf();
+    auto r = Parse(text.str(), error);
+    if (!r) error = path + ": " + error;
+    return r;
+}
+
+bool InputRecording::Save(const std::string& path, std::string& error) const {
+    // Written beside and renamed over, so a crash never leaves half a recording.
+    if (engine::AtomicFile::Write(path, [&](std::ostream& out) { out << ToText(); })) return true;
+    error = "cannot write '" + path + "'";
+    return false;
+}

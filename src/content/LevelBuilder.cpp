@@ -11,6 +11,7 @@
 #include "combat/LevelTaskFreeStyle.h"
 #include "combat/OpponentDriver.h"
 #include "combat/VortexPull.h"
+#include "content/FloodlightTower.h"
 #include "content/LevelPropBuilder.h"
 #include "content/MeshObjects.h"
 #include "content/TruckBuilder.h"
@@ -47,6 +48,11 @@ void Place(GameObject& go, const Vector3& position, float yaw) {
     go.transform().localEulerAngles({0.f, yaw, 0.f});
 }
 
+float Luma(const Vector4& c) { return 0.299f * c.x + 0.587f * c.y + 0.114f * c.z; }
+
+// A sky this dark is night: the track is floodlit.
+bool IsNight(const LevelData::Sky& sky) { return Luma(sky.top) < 0.1f; }
+
 void BuildSky(const LevelData::Sky& sky, Transform& root) {
     GameObject& sun = GameObject::Create("Sun", &root);
     sun.transform().localEulerAngles(sky.sunEuler);
@@ -55,13 +61,34 @@ void BuildSky(const LevelData::Sky& sky, Transform& root) {
     light.intensity(sky.sunIntensity);
     light.shadows(LightShadows::Hard);
     light.shadowStrength(0.75f);
-
     RenderSettings::ambientLight = sky.ambient;
+    if (IsNight(sky)) {
+        // The floodlights light the track from high up, bright and a little cool, and the
+        // glow they throw about lifts the shadows: the sky stays night.
+        sun.transform().localEulerAngles({std::max(sky.sunEuler.x, 62.f), sky.sunEuler.y, 0.f});
+        light.color({0.9f, 0.94f, 1.f, 1.f});
+        light.intensity(1.45f);
+        light.shadowStrength(0.6f);
+        const float lift = 0.48f / std::max(Luma(sky.ambient), 0.01f);
+        if (lift > 1.f) RenderSettings::ambientLight = Vector4(Vector3(sky.ambient) * lift, 1.f);
+    }
     RenderSettings::fog = true;
     RenderSettings::fogColor = sky.fog;
     RenderSettings::fogStartDistance = sky.fogStart;
     RenderSettings::fogEndDistance = sky.fogEnd;
     RenderSettings::skybox = MeshObjects::GradientSky(sky.top, sky.horizon, sky.ground);
+}
+
+// At night, a floodlight tower off each corner of the ground, turned to its middle.
+void BuildFloodlights(const LevelData& level, Transform& root) {
+    if (!IsNight(level.sky)) return;
+    GameObject& group = Group("Floodlights", root);
+    const float x = level.ground.size.x * 0.5f + 4.f, z = level.ground.size.y * 0.5f + 4.f;
+    for (const Vector2 corner : {Vector2(-1.f, -1.f), Vector2(1.f, -1.f), Vector2(-1.f, 1.f), Vector2(1.f, 1.f)}) {
+        const Vector3 at(corner.x * x, 0.f, corner.y * z);
+        const float yaw = std::atan2(-at.x, -at.z) * 57.29578f;
+        FloodlightTower::Build(group.transform(), at, yaw);
+    }
 }
 
 // Each mode's ground: dirt for the arenas and the free-style yard, concrete round the
@@ -173,11 +200,10 @@ void BuildMud(const LevelData& level, Transform& root) {
     GameObject& group = Group("MudPatches", root);
     // Its own dark, wet colour, darkened further on a dark floor: at most half as light as
     // the floor round it, so it reads on every floor.
-    auto luma = [](const Vector4& c) { return 0.299f * c.x + 0.587f * c.y + 0.114f * c.z; };
     const Vector4 floor =
         (level.ground.colorA + level.ground.colorB) * 0.5f * SurfaceFactory::Average(FloorSurface(level.mode));
     const float shade =
-        std::min(1.f, 0.5f * luma(floor) / std::max(luma(SurfaceFactory::Average(Surface::Mud)), 0.01f));
+        std::min(1.f, 0.5f * Luma(floor) / std::max(Luma(SurfaceFactory::Average(Surface::Mud)), 0.01f));
     auto look = MeshObjects::Surfaced(Surface::Mud, {shade, shade, shade, 1.f}, 6.f, 1.2f);
     constexpr float kThickness = 0.08f;
     for (const LevelData::MudPatch& m : level.mud) {
@@ -439,6 +465,7 @@ std::string LevelName(const LevelData& level) {
 void Fill(GameObject& root, const LevelData& level, const TruckCatalogue& trucks) {
     Transform& t = root.transform();
     BuildSky(level.sky, t);
+    BuildFloodlights(level, t);
     BuildGround(level, t);
     BuildGeometry(level, t);
     BuildMud(level, t);

@@ -163,7 +163,8 @@ void main() {
               WrappedNoise(vec2(turn * 58.0, t * 32.2), 58.0) * 0.3 +
               WrappedNoise(vec2(turn * 128.0, t * 71.4), 128.0) * 0.1;
     c = smoothstep(0.5, 0.8, c) * smoothstep(0.02, 0.12, t) * (1.0 - smoothstep(0.3, 0.6, t));
-    color = mix(color, vec3(1.0), c * 0.75);
+    // Clouds catch the light of the sky round them: white by day, grey-blue at night.
+    color = mix(color, min(uHorizon * 1.6 + 0.08, vec3(1.0)), c * 0.75);
     float sun = max(dot(dir, uSunDir), 0.0);
     color += uSunColor * (pow(sun, 600.0) * 2.0 + pow(sun, 12.0) * 0.18);
     fragColor = vec4(color, 1.0);

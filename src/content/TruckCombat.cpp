@@ -23,6 +23,7 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleSystem.h"
 #include "presentation/ImpactSparks.h"
+#include "presentation/WheelSpray.h"
 #include "presentation/WreckBurst.h"
 
 using namespace engine;
@@ -87,6 +88,7 @@ HealthScript& Common(GameObject& truck, const TruckEntry& entry, float health) {
     wreck.AddComponent<WreckBurst>().paint = entry.paint;
     hs.destroyedObjects = &wreck;
     truck.AddComponent<ImpactSparks>();
+    truck.AddComponent<WheelSpray>();
     truck.AddComponent<TruckContactStep>();
     return hs;
 }

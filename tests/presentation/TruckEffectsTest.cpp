@@ -9,6 +9,7 @@
 #include "platform/vehicle/VehicleController.h"
 #include "presentation/FlyingPart.h"
 #include "presentation/ImpactSparks.h"
+#include "presentation/WheelSpray.h"
 #include "presentation/WreckBurst.h"
 
 using namespace engine;
@@ -80,6 +81,44 @@ TEST_F(TruckEffects, AHardHitThrowsSparksAndATouchDoesNot) {
         }
         EXPECT_EQ(most > 0, c.sparks) << most << " sparks";
         Object::Destroy(truck);
+        Steps(1);
+    }
+}
+
+// Wheels on the move throw dust, in mud dark clods; a truck standing still throws nothing.
+TEST_F(TruckEffects, MovingWheelsThrowDustOrMudAndStandingStillNothing) {
+    Hud();
+    struct Case {
+        bool mud;
+        float speed;
+        bool spray;
+    };
+    for (const Case c : {Case{false, 0.f, false}, Case{false, 16.f, true}, Case{true, 16.f, true}}) {
+        SCOPED_TRACE(std::string(c.mud ? "mud" : "dirt") + " at " + std::to_string(c.speed) + " m/s");
+        GameObject& ground = Ground();
+        if (c.mud) ground.GetComponent<BoxCollider>()->material(PhysicMaterial::Mud());
+        GameObject& truck = Player({0.f, 0.6f, 0.f});
+        Steps(20);
+        int most = 0;
+        Vector4 color(0.f);
+        for (int i = 0; i < 40; ++i) {
+            auto* body = truck.GetComponent<RigidBody>();
+            body->velocity({0.f, body->velocity().y, c.speed});
+            engine.Tick(0.02f);
+            for (int w = 0; w < 4; ++w) {
+                const ParticleSystem* ps = truck.GetComponent<WheelSpray>()->emitter(w);
+                if (ps && ps->particleCount() > most) {
+                    most = ps->particleCount();
+                    color = ps->startColor;
+                }
+            }
+        }
+        EXPECT_EQ(most > 0, c.spray) << most << " specks";
+        if (c.spray) {
+            EXPECT_EQ(color.x < 0.4f, c.mud) << "dark clods in mud, light dust elsewhere";
+        }
+        Object::Destroy(truck);
+        Object::Destroy(ground);
         Steps(1);
     }
 }

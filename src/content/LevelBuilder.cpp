@@ -53,7 +53,22 @@ float Luma(const Vector4& c) { return 0.299f * c.x + 0.587f * c.y + 0.114f * c.z
 // A sky this dark is night: the track is floodlit.
 bool IsNight(const LevelData::Sky& sky) { return Luma(sky.top) < 0.1f; }
 
-void BuildSky(const LevelData::Sky& sky, Transform& root) {
+// The grey a night floor shows in the floodlights.
+constexpr float kNightFloorGrey = 0.46f;
+
+// Each mode's ground: dirt for the arenas and the free-style yard, concrete round the
+// whirlpool, asphalt for the races on a track.
+Surface FloorSurface(int mode) {
+    switch (mode) {
+        case 1: return Surface::Concrete;
+        case 2:
+        case 3: return Surface::Asphalt;
+        default: return Surface::PackedDirt;
+    }
+}
+
+void BuildSky(const LevelData& level, Transform& root) {
+    const LevelData::Sky& sky = level.sky;
     GameObject& sun = GameObject::Create("Sun", &root);
     sun.transform().localEulerAngles(sky.sunEuler);
     auto& light = sun.AddComponent<Light>(LightType::Directional);
@@ -65,12 +80,20 @@ void BuildSky(const LevelData::Sky& sky, Transform& root) {
     if (IsNight(sky)) {
         // The floodlights light the track from high up, bright and a little cool, and the
         // glow they throw about lifts the shadows: the sky stays night.
-        sun.transform().localEulerAngles({std::max(sky.sunEuler.x, 62.f), sky.sunEuler.y, 0.f});
+        // They are set so the floor in their light is about the same grey on every night
+        // level, whatever its colour: light enough to drive on, dark enough to be night.
+        const float pitch = std::max(sky.sunEuler.x, 62.f);
+        sun.transform().localEulerAngles({pitch, sky.sunEuler.y, 0.f});
         light.color({0.9f, 0.94f, 1.f, 1.f});
-        light.intensity(1.45f);
         light.shadowStrength(0.6f);
-        const float lift = 0.48f / std::max(Luma(sky.ambient), 0.01f);
+        const float lift = 0.4f / std::max(Luma(sky.ambient), 0.01f);
         if (lift > 1.f) RenderSettings::ambientLight = Vector4(Vector3(sky.ambient) * lift, 1.f);
+        const float floor = std::max(Luma((level.ground.colorA + level.ground.colorB) * 0.5f *
+                                          SurfaceFactory::Average(FloorSurface(level.mode))),
+                                     0.05f);
+        const float wanted =
+            (kNightFloorGrey / floor - Luma(RenderSettings::ambientLight) * 1.1f) / std::sin(pitch * 0.017453293f);
+        light.intensity(std::clamp(wanted, 0.6f, 1.9f));
     }
     RenderSettings::fog = true;
     RenderSettings::fogColor = sky.fog;
@@ -88,17 +111,6 @@ void BuildFloodlights(const LevelData& level, Transform& root) {
         const Vector3 at(corner.x * x, 0.f, corner.y * z);
         const float yaw = std::atan2(-at.x, -at.z) * 57.29578f;
         FloodlightTower::Build(group.transform(), at, yaw);
-    }
-}
-
-// Each mode's ground: dirt for the arenas and the free-style yard, concrete round the
-// whirlpool, asphalt for the races on a track.
-Surface FloorSurface(int mode) {
-    switch (mode) {
-        case 1: return Surface::Concrete;
-        case 2:
-        case 3: return Surface::Asphalt;
-        default: return Surface::PackedDirt;
     }
 }
 
@@ -464,7 +476,7 @@ std::string LevelName(const LevelData& level) {
 
 void Fill(GameObject& root, const LevelData& level, const TruckCatalogue& trucks) {
     Transform& t = root.transform();
-    BuildSky(level.sky, t);
+    BuildSky(level, t);
     BuildFloodlights(level, t);
     BuildGround(level, t);
     BuildGeometry(level, t);

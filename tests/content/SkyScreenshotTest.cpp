@@ -76,24 +76,29 @@ TEST(SkyScreenshotTest, CloudsRunOnWithoutASeamAtEveryHeading) {
     const fs::path exe = fs::path(binDir) / "kestrel-trucks";
     if (!fs::exists(exe)) GTEST_SKIP() << exe << " is not built";
     if (std::system("command -v xvfb-run > /dev/null 2>&1") != 0) GTEST_SKIP() << "xvfb-run is not installed";
-    const fs::path out = fs::path(binDir) / "sky_screenshot.png";
-    fs::remove(out);
-    const std::string cmd = "ASAN_OPTIONS=detect_leaks=0 xvfb-run -a -s \"-screen 0 1280x720x24\" \"" + exe.string() +
-                            "\" --scene " + SkyPreview::kName + " --screenshot \"" + out.string() +
-                            "\" --after 0.1 > \"" + out.string() + ".log\" 2>&1";
-    ASSERT_EQ(std::system(cmd.c_str()), 0) << "see " << out << ".log";
-    Picture pic;
-    int channels = 0;
-    pic.px = stbi_load(out.string().c_str(), &pic.w, &pic.h, &channels, 4);
-    ASSERT_NE(pic.px, nullptr);
-    const int qw = pic.w / 2, qh = pic.h / 2;
-    for (int i = 0; i < 4; ++i) {
-        SCOPED_TRACE("heading " + std::to_string(static_cast<int>(SkyPreview::kHeadings[i])));
-        const int x0 = (i % 2) * qw, y0 = (i / 2) * qh;
-        // The upper part of the quarter: sky with clouds, above the horizon's haze.
-        const ColumnSteps s = Steps(pic, x0 + 2, y0 + qh / 20, x0 + qw - 2, y0 + qh * 6 / 10);
-        EXPECT_GT(s.cloudy, s.pixels / 400) << "no clouds to look at";
-        EXPECT_LT(s.largest, std::max(4.0 * s.typical, 1.0)) << "a break in the clouds at x = " << s.where;
+    // Through desktop OpenGL and through OpenGL ES alike.
+    for (const char* context : {"", " --gles"}) {
+        SCOPED_TRACE(*context ? "OpenGL ES" : "OpenGL");
+        const fs::path out = fs::path(binDir) / (*context ? "sky_screenshot_gles.png" : "sky_screenshot.png");
+        fs::remove(out);
+        const std::string cmd = "ASAN_OPTIONS=detect_leaks=0 xvfb-run -a -s \"-screen 0 1280x720x24\" \"" +
+                                exe.string() + "\"" + context + " --quality high --scene " + SkyPreview::kName +
+                                " --screenshot \"" + out.string() + "\" --after 0.1 > \"" + out.string() +
+                                ".log\" 2>&1";
+        ASSERT_EQ(std::system(cmd.c_str()), 0) << "see " << out << ".log";
+        Picture pic;
+        int channels = 0;
+        pic.px = stbi_load(out.string().c_str(), &pic.w, &pic.h, &channels, 4);
+        ASSERT_NE(pic.px, nullptr);
+        const int qw = pic.w / 2, qh = pic.h / 2;
+        for (int i = 0; i < 4; ++i) {
+            SCOPED_TRACE("heading " + std::to_string(static_cast<int>(SkyPreview::kHeadings[i])));
+            const int x0 = (i % 2) * qw, y0 = (i / 2) * qh;
+            // The upper part of the quarter: sky with clouds, above the horizon's haze.
+            const ColumnSteps s = Steps(pic, x0 + 2, y0 + qh / 20, x0 + qw - 2, y0 + qh * 6 / 10);
+            EXPECT_GT(s.cloudy, s.pixels / 400) << "no clouds to look at";
+            EXPECT_LT(s.largest, std::max(4.0 * s.typical, 1.0)) << "a break in the clouds at x = " << s.where;
+        }
     }
 }
 

@@ -150,7 +150,7 @@ int App::RunWindowed(AppServices& services) {
     Window::Failure failure;
     const bool screenshot = !options_.screenshot.empty();
     if (!window.Open(AppIdentity::Current().title, options_.width, options_.height, options_.fullscreen,
-                     options_.vsync && !screenshot, error, failure, &startup)) {
+                     options_.vsync && !screenshot, error, failure, &startup, options_.gles)) {
         Log::Error("App: " + error);
         return 1;
     }

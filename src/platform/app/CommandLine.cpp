@@ -59,6 +59,8 @@ bool CommandLine::Parse(const std::vector<std::string>& args, AppOptions& out, s
             out.headless = true;
         } else if (a == "--fullscreen") {
             out.fullscreen = true;
+        } else if (a == "--gles") {
+            out.gles = true;
         } else if (a == "--no-vsync") {
             out.vsync = false;
         } else if (a == "--fixed-step") {
@@ -152,6 +154,7 @@ std::string CommandLine::Usage(const std::string& program) {
            "  --seed N              seed of the random source\n"
            "  --width W, --height H window size in pixels (default 1280x720)\n"
            "  --fullscreen          start fullscreen (F11 toggles)\n"
+           "  --gles                draw through OpenGL ES 3.0 (as on a phone) instead of OpenGL 3.3\n"
            "  --no-vsync            do not wait for the display's refresh\n"
            "  --fixed-step          window: every frame is 1/60 s of game time, as headless\n"
            "  --device-memory MB    report this much memory (graphics quality tier)\n"

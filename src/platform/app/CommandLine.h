@@ -32,6 +32,8 @@ struct AppOptions {
     // Simulated presses and taps (InputScript form); empty = none.
     std::string input;
     bool fullscreen = false;
+    // Window: an OpenGL ES 3.0 context instead of desktop OpenGL 3.3.
+    bool gles = false;
     bool vsync = true;
     // Window: step every frame by the fixed headless frame, not the measured one, so a
     // run can be repeated frame for frame.

@@ -3,6 +3,8 @@
 namespace engine {
 
 const char* const BuiltinShaders::kVersion = "#version 330 core\n";
+const char* const BuiltinShaders::kVersionEs =
+    "#version 300 es\nprecision highp float;\nprecision highp int;\nprecision highp sampler2DShadow;\n";
 
 const char* const BuiltinShaders::kLitVS = R"(
 layout(location = 0) in vec3 aPos;

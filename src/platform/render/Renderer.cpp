@@ -93,7 +93,9 @@ bool Renderer::Initialize(std::string& error) {
     const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
     glRenderer_ = name ? name : "";
     software_ = RenderQuality::IsSoftwareRenderer(glRenderer_);
-    Log::Info("Renderer: " + glRenderer_ + (software_ ? ", a software rasteriser" : ""));
+    const auto* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+    Log::Info("Renderer: " + glRenderer_ + (software_ ? ", a software rasteriser" : "") + "; " +
+              (version ? version : "no version"));
     ready_ = true;
     return true;
 }
@@ -232,7 +234,9 @@ void Renderer::EnsureShadowTarget(int size) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
     glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTex_, 0);
-    glDrawBuffer(GL_NONE);
+    // Depth only (glDrawBuffers, which OpenGL ES has too).
+    const GLenum none = GL_NONE;
+    glDrawBuffers(1, &none);
     glReadBuffer(GL_NONE);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     shadowSize_ = size;

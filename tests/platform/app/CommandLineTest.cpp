@@ -19,9 +19,9 @@ TEST(CommandLineTest, ReadsEveryOption) {
     AppOptions o;
     std::string error;
     ASSERT_TRUE(CommandLine::Parse(
-        {"--headless", "--data-dir", "/tmp/kt",  "--scene",     "arena",           "--seed",    "42",
-         "--width",    "800",        "--height", "600",         "--device-memory", "2048",      "--frames",
-         "5",          "--after",    "1.5",      "--log-level", "warning",         "--quality", "low"},
+        {"--headless", "--data-dir",  "/tmp/kt", "--scene",         "arena", "--seed",   "42", "--width",
+         "800",        "--height",    "600",     "--device-memory", "2048",  "--frames", "5",  "--after",
+         "1.5",        "--log-level", "warning", "--quality",       "low",   "--gles"},
         o, error))
         << error;
     EXPECT_TRUE(o.headless);
@@ -35,6 +35,7 @@ TEST(CommandLineTest, ReadsEveryOption) {
     EXPECT_FLOAT_EQ(o.after, 1.5f);
     EXPECT_EQ(o.logLevel, LogLevel::Warning);
     EXPECT_EQ(o.quality, RenderQuality::Tier::Low);
+    EXPECT_TRUE(o.gles);
 
     AppOptions shot;
     ASSERT_TRUE(CommandLine::Parse({"--screenshot", "out.png", "--after", "2"}, shot, error));

@@ -5,11 +5,13 @@
 #include <optional>
 #include <string>
 
+#include "combat/CheckLine.h"
 #include "combat/HealthScript.h"
 #include "combat/LevelBaseTask.h"
 #include "combat/LevelCompleteTrigger.h"
 #include "combat/LevelTaskFreeStyle.h"
 #include "combat/OpponentDriver.h"
+#include "combat/RaceProgress.h"
 #include "combat/VortexPull.h"
 #include "content/FloodlightTower.h"
 #include "content/LevelPropBuilder.h"
@@ -452,6 +454,22 @@ GameObject& BuildVolume(const char* name, const LevelData::Volume& v, Transform&
     return go;
 }
 
+// The race's check lines in order, and the progress that counts them; none outside races.
+Handle<RaceProgress> BuildCheckLines(const LevelData& level, const Handles& rivals, Transform& root) {
+    if (level.checkLines.empty()) return {};
+    GameObject& group = Group("CheckLines", root);
+    auto& race = group.AddComponent<RaceProgress>();
+    race.rivals = rivals;
+    for (size_t i = 0; i < level.checkLines.size(); ++i) {
+        GameObject& line = BuildVolume("CheckLine", level.checkLines[i], group.transform());
+        auto& check = line.AddComponent<CheckLine>();
+        check.index = static_cast<int>(i);
+        check.progress = race;
+        race.lines.emplace_back(line);
+    }
+    return Handle<RaceProgress>(&race);
+}
+
 GameObject& BuildFireworks(Transform& root, const Vector3& at) {
     GameObject& go = Group("StartingFireworks", root);
     go.transform().localPosition(at + Vector3(0.f, 4.f, 6.f));
@@ -515,9 +533,14 @@ void Fill(GameObject& root, const LevelData& level, const TruckCatalogue& trucks
 
     GameObject& props = Group("Props", t);
     for (const LevelData::Prop& prop : level.props) LevelPropBuilder::Build(prop, &props.transform());
-    if (level.finish)
-        BuildVolume("LevelCompleteTrigger", level.finish->volume, t).AddComponent<LevelCompleteTrigger>().isSkidding =
-            level.finish->isSkidding;
+    Handle<RaceProgress> race = BuildCheckLines(level, opponents.initial, t);
+    if (level.finish) {
+        GameObject& finish = BuildVolume("LevelCompleteTrigger", level.finish->volume, t);
+        auto& trigger = finish.AddComponent<LevelCompleteTrigger>();
+        trigger.isSkidding = level.finish->isSkidding;
+        trigger.progress = race;
+        if (race) race->finish = finish;
+    }
     if (level.failVolume) BuildVolume("LevelFailTrigger", *level.failVolume, t);
 
     if (level.freeStyle) {

@@ -37,8 +37,11 @@ std::string PlainNumber(float v) {
 }  // namespace
 
 void ResultReadouts::Print(GamePlayHud& hud, const std::string& coins, bool instant) {
-    hud.StartRoutine(StartTextAnimation(hud, coins, instant), "StartTextAnimation");
+    if (hud.IsRunning(typing_)) hud.StopRoutine(typing_);
+    typing_ = hud.StartRoutine(StartTextAnimation(hud, coins, instant), "StartTextAnimation");
 }
+
+bool ResultReadouts::Typing(const GamePlayHud& hud) const { return hud.IsRunning(typing_); }
 
 Routine ResultReadouts::StartTextAnimation(GamePlayHud& hud, std::string text, bool instant) {
     if (!instant) co_await WaitRealSeconds(4.5f);
@@ -52,9 +55,10 @@ Routine ResultReadouts::StartTextAnimation(GamePlayHud& hud, std::string text, b
     } else if (Constant::modeID == 5) {
         const long long s = static_cast<long long>(Store().GetFloat(Constant::TotalAirTime, 0.f));
         if (Text* t = hud.LevelEnemies.get())
-            t->text(TwoDigits(s / 3600) + ":" + TwoDigits(s / 60) + ":" + TwoDigits(s % 60));
+            t->text(TwoDigits(s / 3600) + ":" + TwoDigits(s / 60 % 60) + ":" + TwoDigits(s % 60));
         if (Text* t = hud.TotalJumps.get()) t->text(std::to_string(Store().GetInt(Constant::JumpCount, 0)));
         const std::string points = PlainNumber(Store().GetFloat("FreeStylePoints", 0.f));
+        if (Text* t = hud.pointsCount.get()) t->text("");
         for (char c : points) {
             if (Text* t = hud.pointsCount.get()) t->text(t->text() + c);
             co_await WaitSeconds(0.16f);

@@ -6,6 +6,7 @@
 #include "audio/SoundManager_Script.h"
 #include "combat/HealthScript.h"
 #include "combat/LevelTaskFreeStyle.h"
+#include "data/LevelFile.h"
 #include "levelplay/GamePlayHud.h"
 #include "levelplay/HudActions.h"
 #include "levelplay/LevelLoader.h"
@@ -17,6 +18,7 @@
 #include "platform/physics/RigidBody.h"
 #include "platform/services/PrefStore.h"
 #include "platform/tween/Tween.h"
+#include "platform/ui/Text.h"
 #include "progress/Constant.h"
 #include "run/TimeScaleControl.h"
 
@@ -25,6 +27,9 @@ using namespace engine;
 namespace {
 
 PrefStore& Store() { return PrefStore::Instance(); }
+
+// The whirlpool gives two spare trucks before a wreck ends the run.
+constexpr int kSpareTrucks = 2;
 
 void Show(const Handle<GameObject>& go, bool active) { HudActions::Show(go, active); }
 
@@ -78,7 +83,7 @@ Routine RunResult::ClosingShot(GamePlayHud& hud) {
     } else {
         Log::Info("GamePlayHud: no truck or far camera for the closing shot");
     }
-    co_await WaitRealSeconds(3.f);
+    co_await TimeScaleControl::WaitUnpausedRealSeconds(3.f);
     Show(hud.CrowdSound, false);
     co_await ResultStep(hud);
 }
@@ -96,15 +101,29 @@ Routine RunResult::ResultStep(GamePlayHud& hud) {
         HudActions::SendEvent("User_Completed_LevelNo_" + hud.levelNo + Constant::AnalyticsWord(mode));
     }
     Show(hud.LevelComplete, true);
+    // The result is read first; the prompts then come up one at a time over it.
+    Kestrel::OverlayQueue* prompts = hud.prompts.get();
+    if (prompts) prompts->Hold(true);
+    const auto prompt = [&](const Handle<GameObject>& overlay, void (GamePlayHud::*close)()) {
+        if (!prompts) {
+            Show(overlay, true);
+            return;
+        }
+        prompts->Enqueue(overlay, [h = Handle<GamePlayHud>(hud), close] {
+            if (GamePlayHud* live = h.get()) (live->*close)();
+        });
+    };
     // The stored highest open level only rises, whatever the run state says.
     const std::string& openKey = Constant::UnlockedLevelsKey(mode);
     const int open = Store().GetInt(openKey, 1);
-    if (hud.SelectedLevel >= open) {
-        Store().SetInt(openKey, hud.SelectedLevel + 1);
-        Show(hud.LevelupDialog, true);
+    const int opened = std::min(hud.SelectedLevel + 1, LevelFile::kLevelsPerMode);
+    if (opened > open) {
+        Store().SetInt(openKey, opened);
+        prompt(hud.LevelupDialog, &GamePlayHud::CloseLevelUpDialog);
     }
     // Players who have won twice are asked once for a rating.
-    if (hud.SelectedLevel >= 2 && Store().GetInt(Constant::RateUs, 0) == 0) Show(hud.rateUs, true);
+    if (hud.SelectedLevel >= 2 && Store().GetInt(Constant::RateUs, 0) == 0)
+        prompt(hud.rateUs, &GamePlayHud::RateUsLater);
     Show(hud.CrowdSound, false);
     if (SoundManager_Script* sound = SoundManager_Script::_instance.get()) {
         sound->gp_Sound_Stop();
@@ -126,6 +145,8 @@ Routine RunResult::ResultStep(GamePlayHud& hud) {
     Show(hud.CrowdSound, true);
     co_await WaitRealSeconds(2.f);
     RunAds::Interstitial();
+    co_await WaitUntil([&hud] { return !hud.readoutsTyping(); });
+    if (Kestrel::OverlayQueue* held = hud.prompts.get()) held->Hold(false);
 }
 
 void RunResult::OnNextPressed(GamePlayHud& hud) {
@@ -139,7 +160,12 @@ void RunResult::OnNextPressed(GamePlayHud& hud) {
     Constant::Selected_Level = hud.SelectedLevel + 1;
     const int mode = Constant::modeID;
     std::string scene = Constant::CurrentScene;
-    if (Constant::currentLevel < 5) {
+    if (hud.SelectedLevel >= LevelFile::kLevelsPerMode) {
+        // The mode's last level: on to the mode selection.
+        Constant::Selected_Level = hud.SelectedLevel;
+        Constant::Isnext = true;
+        scene = Constant::HomeScreen;
+    } else if (Constant::currentLevel < 5) {
         if (mode <= 3) {
             Constant::CurrentLevelOf(mode) += 1;
             scene = Constant::SceneOfMode(mode);
@@ -161,19 +187,42 @@ void RunResult::OnNextPressed(GamePlayHud& hud) {
 
 // ---------------------------------------------------------------- losing
 
-void RunResult::ShowFailedDialog(GamePlayHud& hud) {
+void RunResult::ShowFailedDialog(GamePlayHud& hud, RunHud::FailReason why) {
     if (outcome_ != RunOutcome::None) {
         Log::Info("GamePlayHud: the run already has its outcome; a later loss is ignored");
         return;
     }
     if (Constant::modeID == 1 && hud.failureCount <= 1) {
         ++hud.failureCount;
+        ShowSpareTrucks(hud);
         hud.StartRoutine(RespawnAfterLoss(), "RespawnAfterLoss");
         return;
     }
     outcome_ = RunOutcome::Lost;
+    if (Text* line = hud.failReasonText.get()) {
+        const bool noSpares = Constant::modeID == 1;
+        switch (why) {
+            case RunHud::FailReason::Wrecked:
+                line->text(noSpares ? "Your truck is wrecked and no spare trucks are left."
+                                    : "Your truck is wrecked. Try again!");
+                break;
+            case RunHud::FailReason::RivalFinishedFirst:
+                line->text("Your rival reached the finish first. Try again!");
+                break;
+            case RunHud::FailReason::FellIntoPit:
+                line->text(noSpares ? "Your truck fell into the pit and no spare trucks are left."
+                                    : "Your truck fell into the pit. Try again!");
+                break;
+        }
+    }
     hud.StartRoutine(FailureSequence(hud), "FailureSequence");
     HudActions::ShowRadar(hud, false);
+}
+
+void RunResult::ShowSpareTrucks(GamePlayHud& hud) {
+    const int left = std::max(0, kSpareTrucks - hud.failureCount);
+    if (Text* t = hud.spareTrucksText.get())
+        t->text(left == 1 ? "1 SPARE TRUCK LEFT" : std::to_string(left) + " SPARE TRUCKS LEFT");
 }
 
 Routine RunResult::RespawnAfterLoss() {

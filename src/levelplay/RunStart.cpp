@@ -18,6 +18,7 @@
 #include "platform/input/Input.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/render/RenderSettings.h"
+#include "platform/services/AdsSdk.h"
 #include "platform/services/DeviceActions.h"
 #include "platform/services/PrefStore.h"
 #include "platform/tween/UiTweens.h"
@@ -176,11 +177,13 @@ void RunStart::ShowObjectiveDialog(GamePlayHud& hud) {
         if (text) t->text(*text);
         if (mode == 2) t->text("Beat your opponent in this 1 v 1 Derby Race");
         if (mode == 3) t->text("Beat the clock in this impossible track");
+        if (mode == 4) t->text("Win the mud race: reach the finish before your rival");
     }
     Show(hud.Objectivedialog, true);
     if (Store().GetInt("TryFreeTruck", 0) <= 0) {
         RunAds::HideBigBanner();
-        Show(hud.TryFreeTruckCard, true);
+        // With every truck owned there is nothing to try.
+        Show(hud.TryFreeTruckCard, !RunAds::LockedTrucks().empty());
     } else {
         Show(hud.TryFreeTruckCard, false);
     }
@@ -251,12 +254,16 @@ void RunStart::Update(GamePlayHud& hud) {
 // ---------------------------------------------------------------- pause and the ways out
 
 void RunStart::OnBackKey(GamePlayHud& hud) {
+    // An ad card on top takes the back key itself; a prompt on top is closed by it.
+    if (AdsSdk::Current().showing()) return;
+    if (Kestrel::OverlayQueue* prompts = hud.prompts.get(); prompts && prompts->Back()) return;
     // Once the run has its outcome, the result dialogs are the only way on.
     if (!hud.isCloseObjective || hud.outcome() != GamePlayHud::Outcome::None) return;
-    if (hud.isClosePauseDialog) {
+    // Paused by this key or by the pause button alike: the key resumes, once, exactly as
+    // RESUME does (the radar and the banners come back too).
+    if (hud.isClosePauseDialog || TimeScaleControl::paused()) {
         hud.isClosePauseDialog = false;
-        TimeScaleControl::Resume();
-        Show(hud.PauseDialog, false);
+        OnResumePressed(hud);
     } else {
         OnPausePressed(hud);
         hud.isClosePauseDialog = true;

@@ -22,6 +22,11 @@ public:
     static inline const std::string SelectedCar = "SelectedCar";
     // What the 3D scene may cost: "auto" (by the GL driver), "low", "medium" or "high".
     static inline const std::string GraphicsQuality = "GraphicsQuality";
+    // The settings' two volume sliders, 0..1 (absent: 1). Beside the switches, not instead.
+    static inline const std::string EffectsVolume = "EffectsVolume";
+    static inline const std::string MusicVolume = "MusicVolume";
+    // 1: the ads' banner and interstitial places are drawn as frames (for testers).
+    static inline const std::string AdsPreview = "AdsPreview";
 
     static constexpr int defaultPlayerCoins = 4500;
 

@@ -142,7 +142,7 @@ TEST_F(CarSelectionScriptTest, AnEarnCoinsVideoPaysFiveHundredOnceAndOnlyWhenAsk
     EarnReward();
     EXPECT_EQ(Constant::GetCoins(), 5000);
     EXPECT_EQ(scene.BalanceText(), "5000");
-    GoogleAdMobController::onRewardComplete.Raise();
+    for (int request = 0; request <= 3; ++request) GoogleAdMobController::onRewardComplete.Raise(request);
     EXPECT_EQ(Constant::GetCoins(), 5000) << "one grant per video";
 }
 
@@ -164,6 +164,20 @@ TEST_F(CarSelectionScriptTest, ATryVideoLendsTheTruckForOneLevelAndKeepsThePlaye
     EXPECT_EQ(prefs.GetInt("SelectedCarNo", -1), 2);
     EXPECT_EQ(prefs.GetInt("CarLock1", 0), 0);
     EXPECT_TRUE(scene.Shown(garage.loadingScreenObject));
+}
+
+TEST_F(CarSelectionScriptTest, ATryVideoKeepsTheOwnedTruckChosenLastTimeWhenNotShownThisVisit) {
+    auto& ads = Ads();
+    (void)ads;
+    prefs.SetInt("CarLock5", 1);
+    prefs.SetInt("SelectedCarNo", 5);
+    ChooseLevel();
+    scene.Open();
+    ShowTruck(1);
+    garage.TryFreeTruck();
+    EarnReward();
+    EXPECT_EQ(prefs.GetInt("TryFreeTruck", 0), 1);
+    EXPECT_EQ(prefs.GetInt("SelectedCarNo", -1), 5);
 }
 
 TEST_F(CarSelectionScriptTest, GoNeedsAChosenLevelAndStoresTheShownTruck) {

@@ -18,9 +18,11 @@
 #include "platform/core/Engine.h"
 #include "platform/core/SceneManager.h"
 #include "platform/core/Time.h"
+#include "platform/input/Input.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/render/Camera.h"
+#include "platform/services/AdsSdk.h"
 #include "platform/services/AnalyticsRecorder.h"
 #include "platform/services/PrefStore.h"
 #include "platform/vehicle/CarCamera.h"
@@ -28,6 +30,7 @@
 #include "platform/vehicle/VehicleController.h"
 #include "progress/Constant.h"
 #include "run/TimeScaleControl.h"
+#include "services/GoogleAdMobController.h"
 
 namespace run_screen {
 
@@ -123,12 +126,14 @@ struct Fixture : ::testing::Test {
 
     engine::PrefStore& store() { return engine::PrefStore::Instance(); }
 
-    // Opens the screen for `mode`, level `level`, and runs its first frame.
-    GamePlayHud& Open(Layout layout, int level = 1) {
+    // Opens the screen for `mode`, level `level`, and runs its first frame. Under the name of
+    // a shipped screen (`scene`) the rules that ask which screen is running hold too.
+    GamePlayHud& Open(Layout layout, int level = 1, const std::string& scene = "TestRun") {
         Current() = layout;
         Constant::modeID = layout.mode;
         Constant::Selected_Level = level;
-        engine::SceneManager::LoadScene("TestRun");
+        if (scene != "TestRun") engine::SceneManager::RegisterScene(scene, &Build);
+        engine::SceneManager::LoadScene(scene);
         engine.Tick(0.f);
         return *GamePlayHud::Current();
     }
@@ -143,6 +148,32 @@ struct Fixture : ::testing::Test {
             engine.Tick(0.02f);
             controls->Release(engine::DrivingControls::Button::Gas);
         }
+    }
+    // A key pressed for one frame and released the next, as a player taps it.
+    void PressKey(engine::Key key) {
+        engine::Input::BeginFrame();
+        engine::Input::SetKey(key, true);
+        engine.Tick(0.02f);
+        engine::Input::BeginFrame();
+        engine::Input::SetKey(key, false);
+        engine.Tick(0.02f);
+    }
+    // The ads facade with a rewarded video loaded, as after consent at the title screen.
+    GoogleAdMobController& Ads() {
+        if (!GoogleAdMobController::AdUtility) {
+            engine::GameObject::Create("Ads").AddComponent<GoogleAdMobController>();
+            engine.Tick(0.f);
+        }
+        GoogleAdMobController& ads = *GoogleAdMobController::AdUtility;
+        if (!ads.RewardedVideoReady()) ads.RequestAndLoadRewardedAd();
+        engine::AdsSdk::Current().CompleteLoads();
+        return ads;
+    }
+    // The player watches the rewarded video on screen to the end; its card closes itself.
+    void WatchVideo() {
+        engine::AdsSdk::Current().EarnReward();
+        engine.Tick(0.f);
+        Ads();
     }
     bool Saw(const std::string& event) const {
         for (const auto& e : events->events())

@@ -3,6 +3,7 @@
 #include "menu/LevelCardStarsManager.h"
 #include "menu/MenuTestScene.h"
 #include "menu/levelContainer.h"
+#include "platform/ui/EventSystem.h"
 #include "platform/ui/ScrollRect.h"
 
 using namespace engine;
@@ -82,10 +83,13 @@ TEST_F(LevelSelectionTest, PressingAnOpenLevelPicksItAndOpensTheGarage) {
     auto* seven = scene.LevelButtons(2)[6];
     seven->startsDirectly = false;
     const int asked = scene.InterstitialsAsked();
+    const int shown = scene.log.Count("Ads: showing interstitial");
     seven->GetComponent<Button>()->Press();
     EXPECT_EQ(Constant::Selected_Level, 7);
-    // The interstitial asked for by the mode button has loaded meanwhile: this one shows.
-    EXPECT_TRUE(scene.InterstitialsAsked() == asked + 1 || scene.ads().showing());
+    // The interstitial asked for by the mode button has loaded meanwhile: this one shows
+    // (and, with no ad network, closes at once).
+    EXPECT_TRUE(scene.InterstitialsAsked() == asked + 1 || scene.log.Count("Ads: showing interstitial") == shown + 1);
+    EXPECT_FALSE(scene.ads().showing());
     EXPECT_TRUE(MenuTestScene::Up(scene.menu().carSelectionCanvas));
     EXPECT_TRUE(MenuTestScene::Up(scene.menu().garage_cheppy));
     EXPECT_FALSE(MenuTestScene::Up(scene.menu().levelSelection));
@@ -117,6 +121,41 @@ TEST_F(LevelSelectionTest, TheRefreshReRunsTheRevealOnItsOwnModesButtonsOnly) {
     scene.Run(2.3f);
     EXPECT_TRUE(Interactable(scene.LevelButtons(2)[1]));
     EXPECT_FALSE(MenuTestScene::Up(scene.LevelButtons(2)[1]->BorderImage)) << "the refresh does not redraw";
+}
+
+TEST_F(LevelSelectionTest, EveryGridHidesItsVideoButtonAtTheLastLevelAndFocusesTheCurrentLevel) {
+    const std::string counters[] = {Constant::level,
+                                    Constant::deadlyUnlockedLevels,
+                                    Constant::deathraceUnlockedLevels,
+                                    Constant::stuntraceUnlockedLevels,
+                                    Constant::mudraceUnlockedLevels,
+                                    Constant::FreeStyleUnlockedLevels};
+    for (const int open : {10, 3}) {
+        for (const std::string& key : counters) scene.prefs().SetInt(key, open);
+        scene.prefs().SetInt(ConsentScript::kConsentKey, ConsentScript::kAgreed);
+        scene.DailyBonusClaimedToday();
+        scene.Launch();
+        scene.CloseAd();
+        for (int mode = 0; mode < Constant::kModeCount; ++mode) {
+            SCOPED_TRACE("mode " + std::to_string(mode) + ", " + std::to_string(open) + " open");
+            scene.menu().Play();
+            scene.CloseAd();
+            void (MainMenuScript::*const open_mode[])() = {
+                &MainMenuScript::SingleMode,    &MainMenuScript::DeadlyMode,  &MainMenuScript::DeathRaceMode,
+                &MainMenuScript::StuntRaceMode, &MainMenuScript::MudRaceMode, &MainMenuScript::FreeStyleMode};
+            (scene.menu().*open_mode[mode])();
+            scene.CloseAd();
+            scene.Run(0.1f);
+            Transform* video =
+                scene.menu().episodes[static_cast<std::size_t>(mode)]->transform().Find("WatchVideoNextLevel");
+            ASSERT_TRUE(video);
+            EXPECT_EQ(video->gameObject().activeInHierarchy(), open < 10);
+            GameObject* focus = EventSystem::current().currentSelectedGameObject();
+            EXPECT_EQ(focus ? focus->name() : "<none>", "Level" + std::to_string(open));
+            scene.menu().BackToModes();
+            scene.Run(0.1f);
+        }
+    }
 }
 
 }  // namespace

@@ -61,6 +61,8 @@ bool CommandLine::Parse(const std::vector<std::string>& args, AppOptions& out, s
             out.fullscreen = true;
         } else if (a == "--gles") {
             out.gles = true;
+        } else if (a == "--ads-preview") {
+            out.adsPreview = true;
         } else if (a == "--no-vsync") {
             out.vsync = false;
         } else if (a == "--fixed-step") {
@@ -156,6 +158,7 @@ std::string CommandLine::Usage(const std::string& program) {
            "  --fullscreen          start fullscreen (F11 toggles)\n"
            "  --gles                draw through OpenGL ES 3.0 (as on a phone) instead of OpenGL 3.3\n"
            "  --no-vsync            do not wait for the display's refresh\n"
+           "  --ads-preview         draw the banner and interstitial ad places as labelled frames\n"
            "  --fixed-step          window: every frame is 1/60 s of game time, as headless\n"
            "  --device-memory MB    report this much memory (graphics quality tier)\n"
            "  --quality TIER        what the 3D scene may cost: auto (by the GL driver), low (half\n"

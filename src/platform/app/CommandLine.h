@@ -34,6 +34,8 @@ struct AppOptions {
     bool fullscreen = false;
     // Window: an OpenGL ES 3.0 context instead of desktop OpenGL 3.3.
     bool gles = false;
+    // Draws the ads' banner and interstitial placements as labelled frames.
+    bool adsPreview = false;
     bool vsync = true;
     // Window: step every frame by the fixed headless frame, not the measured one, so a
     // run can be repeated frame for frame.

@@ -35,7 +35,7 @@ TEST(GlesRunTest, EveryScreenRunsOnAnOpenGlEsContext) {
         const fs::path log = dir / "log.txt";
         const std::string cmd = "ASAN_OPTIONS=detect_leaks=0 xvfb-run -a -s \"-screen 0 640x360x24\" \"" +
                                 exe.string() + "\" --gles " + screen + " --width 640 --height 360 --data-dir \"" +
-                                dir.string() + "\" --screenshot \"" + (dir / "shot.png").string() +
+                                (dir / "data").string() + "\" --screenshot \"" + (dir / "shot.png").string() +
                                 "\" --after 1 > \"" + log.string() + "\" 2>&1";
         const int status = std::system(cmd.c_str());
         std::ifstream in(log);

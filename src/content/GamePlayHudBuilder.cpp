@@ -376,13 +376,13 @@ void BuildStuntPanels(GamePlayHud& hud, GameObject& canvas) {
                                   {460.f, 64.f}, "0 / 0", 40);
 }
 
-// The place beside the health bar and the arrow to the course under the clock; the screen
-// gives the read-out the course to measure.
+// The place and the arrow to the course, under the clock.
 void BuildRaceReadout(GameObject& canvas) {
     auto& readout = canvas.AddComponent<RaceReadout>();
     RectTransform& plate =
         UiKit::Widget(canvas, "RacePlace", {0.5f, 1.f}, {0.5f, 0.5f}, {-170.f, -255.f}, {220.f, 70.f});
     UiKit::Plate(plate, {0.f, 0.f, 0.f, 0.55f}, 14).raycastTarget = false;
+    readout.plate = plate.gameObject();
     readout.place = UiKit::Label(plate.gameObject(), "Place", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.f, 0.f}, {210.f, 64.f},
                                  "1st / 2", 44, TextAnchor::MiddleCenter, UiKit::kGold);
     RectTransform& arrow = UiKit::Widget(canvas, "CourseArrow", {0.5f, 1.f}, {0.5f, 0.5f}, {0.f, -255.f}, {90.f, 90.f});

@@ -26,8 +26,6 @@
 #include "driver/OutcomeReport.h"
 #include "levelplay/GamePlayHud.h"
 #include "levelplay/LevelLoader.h"
-#include "levelplay/RaceReadout.h"
-#include "levelplay/RouteStanding.h"
 #include "levelplay/StuntCameraFollow.h"
 #include "platform/app/App.h"
 #include "platform/audio/AudioListener.h"
@@ -198,18 +196,6 @@ void GamePlayScene::Build(Scene&, int mode) {
     quality.cameras.push_back(camera);
 
     GameObject& hudObject = GamePlayHudBuilder::Build(mode, controls);
-    if (auto* readout = GameObject::FindObjectOfType<RaceReadout>(); readout && played) {
-        // The course is the level's route, ending at the finish line.
-        std::vector<Vector3> course = played->route;
-        if (course.empty()) course.push_back(played->spawn ? played->spawn->position : played->playerPosition);
-        // A route that already runs over the line is not turned back to it.
-        if (played->finish) {
-            const Vector3 finish = played->finish->volume.position, last = course.back();
-            const Vector3 before = course.size() > 1 ? course[course.size() - 2] : last;
-            if (course.size() < 2 || glm::dot(finish - last, last - before) > 0.f) course.push_back(finish);
-        }
-        readout->standing = std::make_unique<RouteStanding>(std::move(course));
-    }
     auto* hud = hudObject.GetComponent<GamePlayHud>();
     hud->farControl = far;
     HudEffectsBuilder::Build(*hud, mode, far,

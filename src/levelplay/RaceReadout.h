@@ -1,9 +1,7 @@
 #pragma once
 
-#include <memory>
 #include <string>
 
-#include "levelplay/RaceStanding.h"
 #include "platform/core/Component.h"
 #include "platform/core/Handle.h"
 
@@ -13,15 +11,14 @@ class Text;
 }  // namespace engine
 
 // The race's read-out beside the clock: the player's place ("1st / 2") and a small arrow
-// that points, as seen through the camera, to the next stretch of the course or the finish.
+// that points, as seen through the camera, to the next check line or the finish. Both come
+// from the race's check lines (RaceProgress); without a race the read-out hides.
 class RaceReadout : public engine::Component {
 public:
-    std::unique_ptr<RaceStanding> standing;
+    engine::Handle<engine::GameObject> plate;  // the place's plate
     engine::Handle<engine::Text> place;
     engine::Handle<engine::RectTransform> arrow;
 
-    // 1 for first; counted against every opponent still in the race.
-    int PlayerPlace() const;
     // Degrees the arrow is turned from straight up, clockwise (to the right) positive.
     float ArrowAngle() const { return arrowAngle_; }
     static std::string Ordinal(int place);

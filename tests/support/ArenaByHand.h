@@ -16,22 +16,22 @@ struct ArenaByHand : ::testing::Test {
     std::unique_ptr<PrefStore> previous = PrefStore::Install(PrefStore::OpenInMemory());
     Engine engine;
     ArenaByHand() { Start(); }
-    // Opens the screen afresh (a second level start keeps the store).
-    void Start() {
+    // Opens the screen afresh (a second level start keeps the store), a race's or the arena's.
+    void Start(int mode = 0) {
         engine.framesDrawn = false;
         Constant::ResetRunState();
         TimeScaleControl::Reset();
         GamePlayScene::Register();
         SceneManager::RegisterScene(Constant::LoadingScreen, [](Scene&) {});
         GameOptions options;
-        options.mode = 0;
+        options.mode = mode;
         options.level = 1;
         GameCommandLine::Apply(options);
         Random::InitState(1);
-        SceneManager::LoadScene(Constant::SceneOfMode(0));
+        SceneManager::LoadScene(Constant::SceneOfMode(mode));
         Input::Reset();
-        // The objective dialog comes up on PLAY: Enter presses it.
-        Seconds(2.f);
+        // The objective dialog comes up on PLAY (after a race's countdown): Enter presses it.
+        Seconds(mode == 0 ? 2.f : 10.f);
         Tap(Key::Enter);
         Seconds(1.f);
     }

@@ -171,6 +171,18 @@ TEST(GeneratedLevels, TheStartIsClearAndRacesAndParksHaveARoute) {
         }
 }
 
+// A race rival within 15 m of the player makes no decision of its own (in the death race it
+// goes for the player instead): each one starts farther off, so it races from the start.
+TEST(GeneratedLevels, NoRivalStartsWithinFifteenMetresOfThePlayer) {
+    for (int mode : {2, 3, 4})
+        for (const LevelData& level : Shipped(mode)) {
+            SCOPED_TRACE(level.file);
+            ASSERT_TRUE(level.spawn);
+            for (const auto& rival : level.opponents)
+                EXPECT_GT(glm::distance(rival.position, level.spawn->position), 15.f);
+        }
+}
+
 // The stunt and mud races run one way, start to finish: their line never turns back down the
 // course, and in the mud race (where nothing is meant to be driven over) it meets no wall.
 TEST(GeneratedLevels, RaceLinesRunUpTheCourseAndThroughNoWall) {

@@ -40,7 +40,10 @@ TEST_P(EveryLevel, IsWonByTheAutopilotAndNotWonIdle) {
             std::printf("level mode %d level %2d %-9s %-8s %7.1f game s %7.0f wall ms\n", mode, n,
                         idle ? "idle" : "autopilot", Name(r.outcome), static_cast<double>(r.gameSeconds), r.wallMs);
             std::fflush(stdout);
-            if (idle)
+            if (idle && mode >= 2 && mode <= 4)
+                EXPECT_EQ(r.outcome, Outcome::Lost)
+                    << "mode " << mode << " level " << n << ": the rival does not finish before an idle player";
+            else if (idle)
                 EXPECT_NE(r.outcome, Outcome::Won) << "mode " << mode << " level " << n << " is won by doing nothing";
             else
                 EXPECT_EQ(r.outcome, Outcome::Won)

@@ -40,6 +40,8 @@ TEST_P(EveryLevel, IsWonByTheAutopilotAndNotWonIdle) {
             std::printf("level mode %d level %2d %-9s %-8s %7.1f game s %7.0f wall ms\n", mode, n,
                         idle ? "idle" : "autopilot", Name(r.outcome), static_cast<double>(r.gameSeconds), r.wallMs);
             std::fflush(stdout);
+            EXPECT_GT(r.lowestTruckY, level_runner::kBelowTheWorld)
+                << "mode " << mode << " level " << n << (idle ? " idle" : "") << ": a truck fell out of the world";
             if (idle && mode >= 2 && mode <= 4)
                 EXPECT_EQ(r.outcome, Outcome::Lost)
                     << "mode " << mode << " level " << n << ": the rival does not finish before an idle player";

@@ -42,14 +42,23 @@ TEST_P(EveryLevel, IsWonByTheAutopilotAndNotWonIdle) {
             std::fflush(stdout);
             EXPECT_GT(r.lowestTruckY, level_runner::kBelowTheWorld)
                 << "mode " << mode << " level " << n << (idle ? " idle" : "") << ": a truck fell out of the world";
-            if (idle && mode >= 2 && mode <= 4)
+            if (idle && mode <= 1) {
+                // The opponents come for a truck that stays put: it is wrecked within three
+                // minutes (on the first level, within the limit).
+                EXPECT_EQ(r.outcome, Outcome::Lost)
+                    << "mode " << mode << " level " << n << ": an idle player " << Name(r.outcome);
+                if (n > 1) {
+                    EXPECT_LE(r.gameSeconds, 180.f) << "mode " << mode << " level " << n;
+                }
+            } else if (idle && mode <= 4) {
                 EXPECT_EQ(r.outcome, Outcome::Lost)
                     << "mode " << mode << " level " << n << ": the rival does not finish before an idle player";
-            else if (idle)
+            } else if (idle) {
                 EXPECT_NE(r.outcome, Outcome::Won) << "mode " << mode << " level " << n << " is won by doing nothing";
-            else
+            } else {
                 EXPECT_EQ(r.outcome, Outcome::Won)
                     << "mode " << mode << " level " << n << ": the autopilot " << Name(r.outcome);
+            }
         }
     }
     EXPECT_GE(played, 1) << "mode " << mode << " ships no level";

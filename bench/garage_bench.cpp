@@ -35,7 +35,7 @@ void BM_BuildGarage(benchmark::State& state) {
         canvas.AddComponent<RectTransform>();
         canvas.AddComponent<Canvas>();
         slots.carSelectionCanvas = &canvas;
-        slots.Garage = &inactive("Garge");
+        slots.Garage = &inactive("GarageRoot");
         slots.menuCamera = &GameObject::Create("MenuCamera").AddComponent<Camera>();
         slots.garageCamera = &GameObject::Create("GarageCamera").AddComponent<Camera>();
         content::BuildGarage(slots);

@@ -45,8 +45,8 @@ T* LevelBaseTask::Equip(const char* child) {
 }
 
 void LevelBaseTask::AttachVolumes() {
-    Equip<LevelCompleteTrigger>("LevelCompleteTriger");
-    Equip<LevelFailTrigger>("LevelFailTriger");
+    Equip<LevelCompleteTrigger>("LevelCompleteTrigger");
+    Equip<LevelFailTrigger>("LevelFailTrigger");
     Equip<PitTrap>("Pit");
     if (VortexPull* pull = Equip<VortexPull>("Vortex"))
         if (auto* zone = pull->GetComponent<CylinderCollider>()) pull->radius = zone->radius();

@@ -190,7 +190,7 @@ void BuildResult(GamePlayHud& hud, GameObject& canvas, int mode) {
             UiKit::ImageOn(rt, SpriteCache::Get("star", [] { return SpriteFactory::Star(128, true); })));
     }
     const bool race = mode == 2 || mode == 3 || mode == 4;
-    hud.LevelEnemies = ReadOutLine(plate, "LevelEmimies", -320.f, race ? "TIME" : mode == 5 ? "AIR TIME" : "OPPONENTS");
+    hud.LevelEnemies = ReadOutLine(plate, "LevelEnemies", -320.f, race ? "TIME" : mode == 5 ? "AIR TIME" : "OPPONENTS");
     if (mode == 5) {
         hud.TotalJumps = ReadOutLine(plate, "TotalJumps", -380.f, "LONG JUMPS");
         hud.pointsCount = ReadOutLine(plate, "pointsCount", -440.f, "POINTS");
@@ -316,6 +316,9 @@ GameObject& GamePlayHudBuilder::Build(int mode, DrivingControls& controls) {
     for (int i = 0; i < 4; ++i) {
         GameObject& beep = hudObject.CreateChild("Countdown" + std::to_string(i));
         auto& source = beep.AddComponent<AudioSource>();
+        // Each beep waits for its step of the countdown: woken all at once they would sound
+        // together, a blast, as the screen is built.
+        source.playOnAwake(false);
         source.clip(CountdownSprites::Beep(i));
         hud.countdown.push_back(source);
     }

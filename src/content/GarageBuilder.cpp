@@ -302,7 +302,7 @@ void BuildGarage(const GarageSlots& slots) {
     paint.gameObject().SetActive(false);
 
     // Messages over everything.
-    GameObject& broke = UiKit::Dialog(*canvasObject, "enough_coinsDialoge", {900.f, 260.f});
+    GameObject& broke = UiKit::Dialog(*canvasObject, "enough_coinsDialog", {900.f, 260.f});
     UiKit::Label(broke, "Text", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.f, 0.f}, {840.f, 220.f}, text.notEnoughCoins, 44,
                  TextAnchor::MiddleCenter, UiKit::kGold)
         .horizontalOverflow = Text::HorizontalOverflow::Wrap;

@@ -458,9 +458,9 @@ void Fill(GameObject& root, const LevelData& level, const TruckCatalogue& trucks
     GameObject& props = Group("Props", t);
     for (const LevelData::Prop& prop : level.props) LevelPropBuilder::Build(prop, &props.transform());
     if (level.finish)
-        BuildVolume("LevelCompleteTriger", level.finish->volume, t).AddComponent<LevelCompleteTrigger>().isSkidding =
+        BuildVolume("LevelCompleteTrigger", level.finish->volume, t).AddComponent<LevelCompleteTrigger>().isSkidding =
             level.finish->isSkidding;
-    if (level.failVolume) BuildVolume("LevelFailTriger", *level.failVolume, t);
+    if (level.failVolume) BuildVolume("LevelFailTrigger", *level.failVolume, t);
 
     if (level.freeStyle) {
         const LevelData::FreeStyleTask& f = *level.freeStyle;

@@ -112,7 +112,11 @@ void CarSelectionScript::setUpCarSelection() {
     Show(loadingScreenObject, false);
     Body_no = 0;
     currentCar = 0;
+    // The opening shows truck 0 by itself, which is not the player's choice: the owned truck
+    // last chosen stays the one to come back to after a tried one.
+    const int chosen = Store().GetInt("SelectedCarNo", 0);
     UpdateVehicle();
+    if (Owned(chosen)) Store().SetInt(Constant::SelectedCar, chosen);
     ShowBalance();
 }
 

@@ -1,10 +1,14 @@
 #pragma once
 
-#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "levelplay/ResultReadouts.h"
+#include "levelplay/RunAds.h"
+#include "levelplay/RunResult.h"
+#include "levelplay/RunStart.h"
+#include "levelplay/StuntReadouts.h"
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Handle.h"
@@ -26,11 +30,11 @@ class CameraShake;
 class LevelBaseTask;
 class StatsPointsAnimHandler;
 
-// The controller of a level run: the start (countdown, objective dialog, clock, first
-// input), pause and the ways out (restart, next, home), the health bar and mirror, and the
-// end of the run: the closing shot, stars, stored progress, coins, the result and failure
-// dialogs, the deadly mode's spare trucks, the run's rewarded videos, the read-outs, and
-// the stunt panels of free style. Other parts report outcomes through `RunHud::current`.
+// The controller of a level run: the designer's pieces, the health bar and mirror, and the
+// one place buttons and other parts call. The work sits in parts of its own: the start and
+// pauses (`RunStart`), the end and stored progress (`RunResult`), the result read-outs
+// (`ResultReadouts`), the ads and rewarded videos (`RunAds`) and the stunt panels of free
+// style (`StuntReadouts`). Other parts report outcomes through `RunHud::current`.
 class GamePlayHud : public RunHud {
 public:
     // The running screen's HUD, or null.
@@ -154,43 +158,19 @@ public:
     engine::Routine CamShakingEffect();
 
     // ---- run outcome ----
-    enum class Outcome { None, Won, Lost };
-    Outcome outcome() const { return outcome_; }
+    using Outcome = RunOutcome;
+    Outcome outcome() const { return result_.outcome(); }
     // Stars for a run of `seconds` in `mode`; 0 for a mode that stores none.
-    static int StarsFor(int mode, float seconds);
+    static int StarsFor(int mode, float seconds) { return RunResult::StarsFor(mode, seconds); }
     // The level task on the loader's level object, or null.
     static LevelBaseTask* LevelTask();
     // The scene's mode: the loader's when there is one, else Constant::modeID.
     int SceneMode() const;
 
 private:
-    void ShowObjectiveDialog();
-    engine::Routine StartCountdown();
-    engine::Routine FirstInputRelease();
-    engine::Routine ClosingShot();
-    engine::Routine ResultStep();
-    engine::Routine FailureSequence();
-    engine::Routine RespawnAfterLoss();
-    engine::Routine HideFailAfterRevive();
-    engine::Routine LandingRoutine();
-    void FirstInput();
-    void ShowRadar(bool show);
-    void LeaveTo(const std::string& scene);
-    static void Click();
-    static void SendEvent(const std::string& event);
-    static void Show(const engine::Handle<engine::GameObject>& go, bool active);
-    // The run's ad placements; each call is skipped when the ads are not there.
-    static void HideBigBanner();
-    static void ShowBigBannerRight();
-    static void ShowTopBanner();
-    static void DestroyTopBanner();
-    static void Interstitial();
-
-    // Which videos this HUD asked for and has not been paid for yet.
-    bool videoRequested_ = false;
-    bool reviveRequested_ = false;
-    Outcome outcome_ = Outcome::None;
-    bool created_ = false;
-    bool subscribed_ = false;
-    std::uint64_t rewardSubscription_ = 0;
+    RunStart start_;
+    RunResult result_;
+    ResultReadouts readouts_;
+    RunAds ads_;
+    StuntReadouts stunts_;
 };

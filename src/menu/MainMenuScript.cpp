@@ -1,27 +1,23 @@
 #include "menu/MainMenuScript.h"
 
-#include <algorithm>
 #include <string>
 
 #include "audio/ClipLibrary.h"
 #include "audio/SoundManager_Script.h"
-#include "menu/levelContainer.h"
+#include "data/LevelFile.h"
+#include "menu/MenuActions.h"
+#include "menu/MenuModeLocks.h"
+#include "menu/MenuSettings.h"
 #include "platform/audio/AudioListener.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/GameObject.h"
-#include "platform/core/Log.h"
 #include "platform/core/SceneManager.h"
 #include "platform/core/Time.h"
-#include "platform/core/Transform.h"
 #include "platform/input/Input.h"
 #include "platform/services/DeviceActions.h"
 #include "platform/services/PrefStore.h"
-#include "platform/ui/Button.h"
-#include "platform/ui/Text.h"
-#include "presentation/SpriteAnimation.h"
 #include "progress/Constant.h"
 #include "services/AdmobBigBannerAd.h"
-#include "services/CustomAnalytics.h"
 #include "services/GoogleAdMobController.h"
 
 using namespace engine;
@@ -30,28 +26,11 @@ namespace {
 
 PrefStore& Store() { return PrefStore::Instance(); }
 
-void Click() {
-    if (SoundManager_Script::_instance) SoundManager_Script::_instance->buttonClickSound();
-}
-
-void Interstitial() {
-    if (GoogleAdMobController::AdUtility) GoogleAdMobController::AdUtility->ShowInterstitialAd();
-}
-
-void LogEvent(const char* name) { CustomAnalytics::logDesignEvent(name); }
-
-void Show(const Handle<GameObject>& go, bool active) {
-    if (go) go->SetActive(active);
-}
-
-bool Up(const Handle<GameObject>& go) { return go && go->activeSelf(); }
-
-// The audio source the music switch acts on; null when the designer left it out.
-AudioSource* MusicSource(const Handle<GameObject>& menuMusic) {
-    return menuMusic ? menuMusic->GetComponent<AudioSource>() : nullptr;
-}
-
-constexpr int kLevelsPerMode = 10;
+void Click() { MenuActions::Click(); }
+void Interstitial() { MenuActions::Interstitial(); }
+void LogEvent(const char* name) { MenuActions::LogEvent(name); }
+void Show(const Handle<GameObject>& go, bool active) { MenuActions::Show(go, active); }
+bool Up(const Handle<GameObject>& go) { return MenuActions::Up(go); }
 
 }  // namespace
 
@@ -119,10 +98,9 @@ void MainMenuScript::Start() {
     Store().SetInt(Constant::CarLockKey(0), 1);
     const int storedLevel = Store().GetInt(Constant::level, 0);
     if (storedLevel >= 2) Constant::currentLevel = storedLevel;
-    if (Constant::currentLevel >= kLevelsPerMode) Show(UnlockLevelWatchVideoButton, false);
-    ShowBalance(CoinsText);
-    if (Store().GetInt("MudRaceUnlocked", 0) == 1) OpenModeButton(mudRaceLocked);
-    if (Store().GetInt("FreeStyleUnlocked", 0) == 1) OpenModeButton(FreeStyleLockedButton);
+    if (Constant::currentLevel >= LevelFile::kLevelsPerMode) Show(UnlockLevelWatchVideoButton, false);
+    MenuCoinStore::ShowBalance(CoinsText);
+    MenuModeLocks::OpenStoredModes(*this);
 }
 
 void MainMenuScript::Update() {
@@ -137,15 +115,7 @@ void MainMenuScript::Play() {
     Click();
     Show(ModeSelection, true);
     Show(menuCanvas, false);
-    const int level = Store().GetInt(Constant::level, 1);
-    const int deadly = Constant::getDeadlyUnlockedLevels();
-    const int deathRace = Constant::getDeathRaceUnlockedLevels();
-    const int stuntRace = Constant::getStuntRaceUnlockedLevels();
-    CheckModeUnlock(deathraceLocked, "DeathRaceModeUnlockingVisible", "DeathRaceUnlocked", level + deathRace, 6);
-    CheckModeUnlock(stuntraceLocked, "StuntRaceModeUnlockingVisible", "StuntRaceUnlocked", level + deadly + deathRace,
-                    9);
-    CheckModeUnlock(FreeStyleLocked, "FreeStyleModeUnlockingVisible", "FreeStyleUnlocked",
-                    level + deadly + stuntRace + deathRace, 12);
+    MenuModeLocks::CheckProgressUnlocks(*this);
 }
 
 void MainMenuScript::OpenMode(int mode, const char* eventName) {
@@ -173,6 +143,7 @@ void MainMenuScript::MultiMode() {
 
 void MainMenuScript::LevelSelectionManager(int index) {
     for (std::size_t i = 0; i < episodes.size(); ++i) Show(episodes[i], static_cast<int>(i) == index);
+    MenuModeLocks::ShowWatchVideoButtons(*this);
 }
 
 void MainMenuScript::ShowLevelSelection() {
@@ -245,179 +216,29 @@ void MainMenuScript::BackToModes() {
     Show(ModeSelection, true);
 }
 
-// ---------------------------------------------------------------------------- settings
+// ---------------------------------------------------------------------------- settings, rating, links
 
-void MainMenuScript::RefreshSwitchIcons() {
-    const bool soundOff = Constant::GetSoundStatus();
-    Show(SoundOff, soundOff);
-    Show(SoundON, !soundOff);
-    const bool musicOff = Constant::GetMusicStatus();
-    Show(MusicOFF, musicOff);
-    Show(MusicON, !musicOff);
-}
-
-void MainMenuScript::OnSettingPressed() {
-    LogEvent("Setting_Sounds_Music");
-    Click();
-    Show(Setting, true);
-    RefreshSwitchIcons();
-    OnSettingUpPressed();
-}
-
-void MainMenuScript::OnSoundPressed() {
-    Click();
-    if (Constant::GetSoundStatus()) {
-        LogEvent("Setting_Sounds_ON");
-        Constant::SetSoundStatus(0);
-    } else {
-        LogEvent("Setting_Sounds_OFF");
-        Constant::SetSoundStatus(1);
-    }
-    RefreshSwitchIcons();
-}
-
-void MainMenuScript::OnMusicPressed() {
-    AudioSource* music = MusicSource(MenuMusic);
-    if (Constant::GetMusicStatus()) {
-        LogEvent("Setting_Music_ON");
-        Constant::SetMusicStatus(0);
-        if (music) music->Play();
-    } else {
-        LogEvent("Setting:Music:OFF");
-        Constant::SetMusicStatus(1);
-        if (music) music->Stop();
-    }
-    RefreshSwitchIcons();
-}
-
-void MainMenuScript::OnSettingUpPressed() {
-    Click();
-    Show(SettingBG, true);
-}
-
-void MainMenuScript::OnSettingDownPressed() {
-    Click();
-    Show(SettingBG, false);
-}
-
-void MainMenuScript::OnSettingBackPressed() {
-    Click();
-    Show(Setting, false);
-    // The backdrop goes with the dialog it was shown for.
-    if (!Up(rateUs)) Show(SettingBG, false);
-    LogEvent("Setting_Closed");
-}
-
-// ---------------------------------------------------------------------------- rating, links
-
-void MainMenuScript::RateUsPressed() {
-    LogEvent("RateUS_Button");
-    Click();
-    Show(rateUs, true);
-    OnSettingUpPressed();
-}
-
-void MainMenuScript::OnRateUSButtonPressed() {
-    Show(rateUs, true);
-    Click();
-}
-
-void MainMenuScript::RateUs() {
-    LogEvent("RateUS_MENU_YES");
-    CloseRateDialog();
-    Click();
-    DeviceActions::OpenURL(Constant::StorePageUrl());
-}
-
-void MainMenuScript::RateUsLater() {
-    LogEvent("RateUS_MENU_NO");
-    Click();
-    CloseRateDialog();
-}
-
-void MainMenuScript::CloseRateDialog() {
-    Show(rateUs, false);
-    if (!Up(Setting)) Show(SettingBG, false);
-}
-
-void MainMenuScript::MoregamesPressed() {
-    Click();
-    LogEvent("MoreGames");
-    DeviceActions::OpenURL(moreGamesUrl);
-}
-
-void MainMenuScript::FBPressed() {
-    Click();
-    LogEvent("FaceBookLink_Page");
-    DeviceActions::OpenURL(socialPageUrl);
-}
+void MainMenuScript::OnSettingPressed() { MenuSettings::OnSettingPressed(*this); }
+void MainMenuScript::OnSoundPressed() { MenuSettings::OnSoundPressed(*this); }
+void MainMenuScript::OnMusicPressed() { MenuSettings::OnMusicPressed(*this); }
+void MainMenuScript::OnSettingUpPressed() { MenuSettings::OnSettingUpPressed(*this); }
+void MainMenuScript::OnSettingDownPressed() { MenuSettings::OnSettingDownPressed(*this); }
+void MainMenuScript::OnSettingBackPressed() { MenuSettings::OnSettingBackPressed(*this); }
+void MainMenuScript::RateUsPressed() { MenuSettings::RateUsPressed(*this); }
+void MainMenuScript::OnRateUSButtonPressed() { MenuSettings::OnRateUSButtonPressed(*this); }
+void MainMenuScript::RateUs() { MenuSettings::RateUs(*this); }
+void MainMenuScript::RateUsLater() { MenuSettings::RateUsLater(*this); }
+void MainMenuScript::CloseRateDialog() { MenuSettings::CloseRateDialog(*this); }
+void MainMenuScript::MoregamesPressed() { MenuSettings::MoregamesPressed(*this); }
+void MainMenuScript::FBPressed() { MenuSettings::FBPressed(*this); }
 
 // ---------------------------------------------------------------------------- coins
 
-void MainMenuScript::ShowBalance(const Handle<Text>& text) const {
-    if (text) text->text(std::to_string(Constant::GetCoins()));
-}
-
-void MainMenuScript::ShowStore(bool flag) {
-    if (flag) {
-        Click();
-        Show(store, true);
-        Show(menuCanvas, false);
-        ShowBalance(StoreCash);
-    } else {
-        Show(menuCanvas, true);
-        Show(store, false);
-        ShowBalance(PlayerCoinsMainmenu);
-    }
-}
-
-void MainMenuScript::showRewardedVideo() {
-    pendingVideo_ = VideoRequest::MoreCoins;
-    if (GoogleAdMobController::AdUtility) GoogleAdMobController::AdUtility->ShowRewardedAd();
-}
-
-void MainMenuScript::WatchVideoForNextLevel(int mode) {
-    if (!Constant::IsValidMode(mode)) {
-        Log::Warning("MainMenuScript: no mode " + std::to_string(mode) + " to open a level in; no video asked for");
-        return;
-    }
-    Click();
-    if (Constant::CurrentLevelOf(mode) >= kLevelsPerMode) {
-        Log::Info("MainMenuScript: every level of mode " + std::to_string(mode) + " is open; no video asked for");
-        return;
-    }
-    pendingVideo_ = VideoRequest::NextLevel;
-    pendingVideoMode_ = mode;
-    if (GoogleAdMobController::AdUtility) GoogleAdMobController::AdUtility->ShowRewardedAd();
-}
-
-void MainMenuScript::RewardedVideoComplete() {
-    const VideoRequest request = pendingVideo_;
-    pendingVideo_ = VideoRequest::None;
-    switch (request) {
-        case VideoRequest::None:
-            Log::Info("MainMenuScript: a reward the menu did not ask for; nothing granted");
-            return;
-        case VideoRequest::NextLevel: GrantNextLevel(pendingVideoMode_); return;
-        case VideoRequest::MoreCoins:
-            engine::PrefStore::Instance().Transaction([] { Constant::AddCoins(kRewardedCoins); });
-            Show(cashAnimation, true);
-            StartRoutine(CashAnimation(), "CashAnimation");
-            return;
-    }
-}
-
-Routine MainMenuScript::CashAnimation() {
-    co_await WaitSeconds(kCashAnimationSeconds);
-    ShowBalance(StoreCash);
-    ShowBalance(PlayerCoinsMainmenu);
-    Show(cashAnimation, false);
-}
-
-void MainMenuScript::GiveHourlyBonus() {
-    Click();
-    if (hourlyBonusRemainingTime && hourlyBonusRemainingTime() <= 0.0) Show(hourlyBonusDialog, true);
-}
+void MainMenuScript::ShowStore(bool flag) { coins_.ShowStore(*this, flag); }
+void MainMenuScript::showRewardedVideo() { coins_.ShowRewardedVideo(); }
+void MainMenuScript::WatchVideoForNextLevel(int mode) { coins_.WatchVideoForNextLevel(mode); }
+void MainMenuScript::RewardedVideoComplete() { coins_.RewardedVideoComplete(*this); }
+void MainMenuScript::GiveHourlyBonus() { coins_.GiveHourlyBonus(*this); }
 
 // ---------------------------------------------------------------------------- leaving
 
@@ -498,83 +319,16 @@ Routine MainMenuScript::SceneLoader() {
 
 // ---------------------------------------------------------------------------- mode unlocking
 
-void MainMenuScript::OpenModeButton(const Handle<GameObject>& overlay) {
-    if (!overlay) return;
-    GameObject* parent = overlay->parent();
-    if (parent)
-        if (Button* button = parent->GetComponent<Button>()) button->interactable(true);
-    overlay->SetActive(false);
-    // A mode with two locks (progress and time) opens on whichever opens first.
-    if (parent)
-        for (const auto& sibling : parent->children())
-            if (sibling->CompareTag(kModeLockTag)) sibling->SetActive(false);
-}
-
-void MainMenuScript::CheckModeUnlock(const Handle<GameObject>& overlay, const std::string& visibleKey,
-                                     const std::string& unlockedKey, int sum, int threshold) {
-    if (Store().GetInt(visibleKey, 0) != 0) {
-        OpenModeButton(overlay);
-        return;
-    }
-    if (sum < threshold) return;
-    StartRoutine(UnlockSequence(overlay, unlockedKey, visibleKey), "UnlockSequence");
-    if (Store().GetInt(unlockedKey, 0) == 1) Show(overlay, false);
-}
-
-Routine MainMenuScript::UnlockSequence(Handle<GameObject> overlay, std::string unlockedKey, std::string visibleKey) {
-    co_await WaitRealSeconds(2.f);
-    if (overlay && overlay->transform().childCount() > 0)
-        if (auto* padlock = overlay->transform().GetChild(0)->gameObject().GetComponent<SpriteAnimation>())
-            padlock->enabled(true);
-    co_await WaitRealSeconds(1.f);
-    if (SoundManager_Script::_instance) SoundManager_Script::_instance->UnlockedSound();
-    OpenModeButton(overlay);
-    engine::PrefStore::Instance().Transaction([&] {
-        Store().SetInt(unlockedKey, 1);
-        Store().SetInt(visibleKey, 1);
-    });
-}
-
-Routine MainMenuScript::ShowMessage(Handle<GameObject> message) {
-    Show(message, true);
-    co_await WaitSeconds(3.f);
-    Show(message, false);
-}
-
-void MainMenuScript::LockedMessage() { StartRoutine(ShowMessage(lockedToast), "LockedMessage"); }
-void MainMenuScript::DeathRacemessage() { StartRoutine(ShowMessage(deathRaceToast), "DeathRacemessage"); }
-void MainMenuScript::StuntRacemessage() { StartRoutine(ShowMessage(stuntRaceToast), "StuntRacemessage"); }
-void MainMenuScript::FreeStylemessage() { StartRoutine(ShowMessage(freeStyleToast), "FreeStylemessage"); }
-
-void MainMenuScript::GrantNextLevel(int mode) {
-    if (!Constant::IsValidMode(mode)) return;
-    int& current = Constant::CurrentLevelOf(mode);
-    if (current >= kLevelsPerMode) {
-        Log::Info("MainMenuScript: every level of mode " + std::to_string(mode) + " is open; nothing granted");
-        return;
-    }
-    engine::PrefStore::Instance().Transaction([&] {
-        switch (mode) {
-            case 0: Store().SetInt(Constant::level, current + 1); break;
-            case 1: Constant::setDeadlyUnlockedLevels(1); break;
-            case 2: Constant::setDeathRaceUnlockedLevels(1); break;
-            case 3: Constant::setStuntRaceUnlockedLevels(1); break;
-            case 4: Constant::setMudRaceUnlockedLevels(1); break;
-            default: Constant::setFreeStyleUnlockedLevels(1); break;
-        }
-    });
-    ++current;
-    if (mode == 0 && current >= kLevelsPerMode) Show(UnlockLevelWatchVideoButton, false);
-    if (static_cast<std::size_t>(mode) < episodes.size() && episodes[static_cast<std::size_t>(mode)])
-        if (auto* grid = episodes[static_cast<std::size_t>(mode)]->GetComponentInChildren<levelContainer>(true))
-            grid->Redraw();
-}
-
-void MainMenuScript::VideoWatchedForNextLevelDeadly() { GrantNextLevel(1); }
-void MainMenuScript::VideoWatchedForNextLevelDeathRace() { GrantNextLevel(2); }
-void MainMenuScript::VideoWatchedForNextLevelStuntRace() { GrantNextLevel(3); }
+void MainMenuScript::OpenModeButton(const Handle<GameObject>& overlay) { MenuModeLocks::OpenModeButton(overlay); }
+void MainMenuScript::LockedMessage() { MenuModeLocks::ShowToast(*this, lockedToast, "LockedMessage"); }
+void MainMenuScript::DeathRacemessage() { MenuModeLocks::ShowToast(*this, deathRaceToast, "DeathRacemessage"); }
+void MainMenuScript::StuntRacemessage() { MenuModeLocks::ShowToast(*this, stuntRaceToast, "StuntRacemessage"); }
+void MainMenuScript::FreeStylemessage() { MenuModeLocks::ShowToast(*this, freeStyleToast, "FreeStylemessage"); }
+void MainMenuScript::VideoWatchedForNextLevelDeadly() { MenuModeLocks::GrantNextLevel(*this, 1); }
+void MainMenuScript::VideoWatchedForNextLevelDeathRace() { MenuModeLocks::GrantNextLevel(*this, 2); }
+void MainMenuScript::VideoWatchedForNextLevelStuntRace() { MenuModeLocks::GrantNextLevel(*this, 3); }
 
 void MainMenuScript::UnlockNextLevel() {
     Click();
-    GrantNextLevel(0);
+    MenuModeLocks::GrantNextLevel(*this, 0);
 }

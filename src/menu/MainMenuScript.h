@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "menu/MenuCoinStore.h"
 #include "platform/core/Component.h"
 #include "platform/core/Event.h"
 #include "platform/core/Handle.h"
@@ -19,8 +20,9 @@ class Text;
 class levelContainer;
 
 // The main menu's controller: switches between its panels (title, mode selection, level
-// grids, garage, settings, rating, coins, exit), opens modes as progress allows and starts
-// the chosen level through the loading screen.
+// grids, garage, exit) and starts the chosen level through the loading screen. The settings
+// and rating dialogs (`MenuSettings`), the mode and level locks (`MenuModeLocks`) and the
+// coins with the menu's rewarded videos (`MenuCoinStore`) sit in parts of their own.
 class MainMenuScript : public engine::Component {
 public:
     static inline engine::Handle<MainMenuScript> instance;
@@ -78,8 +80,8 @@ public:
     std::string socialPageUrl = Constant::Fb_App_URL;
 
     // Seconds the cash shower stays up after a rewarded top-up.
-    static constexpr float kCashAnimationSeconds = 1.5f;
-    static constexpr int kRewardedCoins = 1000;
+    static constexpr float kCashAnimationSeconds = MenuCoinStore::kCashAnimationSeconds;
+    static constexpr int kRewardedCoins = MenuCoinStore::kRewardedCoins;
     // Tag of the lock overlays on the mode buttons.
     static constexpr const char* kModeLockTag = "ModeLock";
 
@@ -156,25 +158,15 @@ public:
     static void OpenModeButton(const engine::Handle<engine::GameObject>& overlay);
 
 private:
+    // Each grid's watch-a-video button, hidden once its mode's last level is open.
+    void ShowWatchVideoButtons();
     engine::Routine SceneLoader();
     engine::Routine MenuSoundWhenReady();
     void PlayMenuSound();
-    engine::Routine UnlockSequence(engine::Handle<engine::GameObject> overlay, std::string unlockedKey,
-                                   std::string visibleKey);
-    engine::Routine ShowMessage(engine::Handle<engine::GameObject> message);
-    engine::Routine CashAnimation();
-    void CheckModeUnlock(const engine::Handle<engine::GameObject>& overlay, const std::string& visibleKey,
-                         const std::string& unlockedKey, int sum, int threshold);
-    void GrantNextLevel(int mode);
     void OpenMode(int mode, const char* eventName);
-    void RefreshSwitchIcons();
-    void ShowBalance(const engine::Handle<engine::Text>& text) const;
 
-    // What the last rewarded video was asked for; the reward grants only that, once.
-    enum class VideoRequest { None, MoreCoins, NextLevel };
+    MenuCoinStore coins_;
     engine::Event<>::Id rewardSubscription_{};
     bool subscribed_ = false;
-    VideoRequest pendingVideo_ = VideoRequest::None;
-    int pendingVideoMode_ = 0;
     bool exitInterstitialShown_ = false;
 };

@@ -20,6 +20,9 @@ public:
     static inline const std::string FlipCount = "FlipCount";
     static inline const std::string JumpCount = "JumpCount";
     static inline const std::string SelectedCar = "SelectedCar";
+    // The settings' two volume sliders, 0..1 (absent: 1). Beside the switches, not instead.
+    static inline const std::string EffectsVolume = "EffectsVolume";
+    static inline const std::string MusicVolume = "MusicVolume";
 
     static constexpr int defaultPlayerCoins = 4500;
 

@@ -123,7 +123,7 @@ struct FinishFixture : combat_scene::Fixture {
         Open(Constant::DeathRaceScreen);
         hud = &Hud();
         Ground();
-        GameObject& gate = GameObject::Create("LevelCompleteTriger");
+        GameObject& gate = GameObject::Create("LevelCompleteTrigger");
         gate.transform().position({0.f, 0.f, 30.f});
         auto& box = gate.AddComponent<BoxCollider>(Vector3(20.f, 6.f, 2.f));
         box.isTrigger(true);
@@ -157,7 +157,7 @@ TEST_F(FinishFixture, ThePlayerFirstWinsInSlowMotionAndSkidsThenOpponentsAreIgno
 }
 
 TEST_F(FinishFixture, AnOpponentFirstAtEitherVolumeLosesTheRace) {
-    GameObject& fail = GameObject::Create("LevelFailTriger");
+    GameObject& fail = GameObject::Create("LevelFailTrigger");
     fail.transform().position({40.f, 0.f, 30.f});
     fail.AddComponent<BoxCollider>(Vector3(10.f, 6.f, 2.f)).isTrigger(true);
     fail.AddComponent<LevelFailTrigger>();

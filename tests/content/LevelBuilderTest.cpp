@@ -114,9 +114,9 @@ TEST(LevelBuilder, EveryShippedLevelBuildsWithItsParts) {
             EXPECT_EQ(e->GetComponent<RigidBody>()->isKinematic(), d.mode == 2 || d.mode == 3) << e->name();
         }
 
-        for (const char* name : {"LevelCompleteTriger", "LevelFailTriger"}) {
+        for (const char* name : {"LevelCompleteTrigger", "LevelFailTrigger"}) {
             const bool wanted =
-                std::string(name) == "LevelCompleteTriger" ? d.finish.has_value() : d.failVolume.has_value();
+                std::string(name) == "LevelCompleteTrigger" ? d.finish.has_value() : d.failVolume.has_value();
             Transform* volume = scene.Find(name);
             ASSERT_EQ(volume != nullptr, wanted) << name;
             if (volume) {

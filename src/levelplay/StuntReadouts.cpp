@@ -1,5 +1,5 @@
-// The free-style stunt panels of the HUD: air time, long jumps, flips and destruction
-// points, the delayed awards with their count-up, and the objective checks.
+#include "levelplay/StuntReadouts.h"
+
 #include <string>
 
 #include "combat/LevelTaskFreeStyle.h"
@@ -53,66 +53,66 @@ void ObjectiveDone(GamePlayHud& hud) {
 
 }  // namespace
 
-void GamePlayHud::ShowAirTime() {
-    GameObject* panel = Panel(*this, kAirPanel);
+void StuntReadouts::ShowAirTime(GamePlayHud& hud) {
+    GameObject* panel = Panel(hud, kAirPanel);
     if (!panel || panel->activeSelf()) return;
-    OpenPanel(*this, kAirPanel);
-    once = true;
-    if (inAirTextAnimation) inAirTextAnimation->Play();
+    OpenPanel(hud, kAirPanel);
+    hud.once = true;
+    if (hud.inAirTextAnimation) hud.inAirTextAnimation->Play();
 }
 
-void GamePlayHud::DisableAirTime() {
-    GameObject* panel = Panel(*this, kAirPanel);
-    if (panel && panel->activeSelf()) StartRoutine(LandingRoutine(), "LandingRoutine");
+void StuntReadouts::DisableAirTime(GamePlayHud& hud) {
+    GameObject* panel = Panel(hud, kAirPanel);
+    if (panel && panel->activeSelf()) hud.StartRoutine(LandingRoutine(hud), "LandingRoutine");
 }
 
-Routine GamePlayHud::LandingRoutine() {
+Routine StuntReadouts::LandingRoutine(GamePlayHud& hud) {
     co_await WaitRealSeconds(1.f);
-    GameObject* panel = Panel(*this, kAirPanel);
-    if (once) {
-        StartRoutine(CalculatePoints(200, kAwardDelay, Handle<GameObject>(panel)), "CalculatePoints");
-        StartRoutine(CamShakingEffect(), "CamSahkingEffect");
-        once = false;
+    GameObject* panel = Panel(hud, kAirPanel);
+    if (hud.once) {
+        hud.StartRoutine(CalculatePoints(hud, 200, kAwardDelay, Handle<GameObject>(panel)), "CalculatePoints");
+        hud.StartRoutine(CamShakingEffect(hud), "CamShakingEffect");
+        hud.once = false;
     }
     if (panel && panel->transform().childCount() > 1) panel->transform().GetChild(1)->gameObject().SetActive(true);
 }
 
-void GamePlayHud::showflipStats() {
-    GameObject* panel = OpenPanel(*this, kFlipPanel);
-    StartRoutine(CamShakingEffect(), "CamSahkingEffect");
+void StuntReadouts::ShowFlipStats(GamePlayHud& hud) {
+    GameObject* panel = OpenPanel(hud, kFlipPanel);
+    hud.StartRoutine(CamShakingEffect(hud), "CamShakingEffect");
     PrefStore& store = PrefStore::Instance();
     store.SetInt(Constant::FlipCount, store.GetInt(Constant::FlipCount, 0) + 1);
-    StartRoutine(CalculatePoints(500, kAwardDelay, Handle<GameObject>(panel)), "CalculatePoints");
-    StartRoutine(FlipObjectiveCheck(), "FlipObjtiveCheck");
+    hud.StartRoutine(CalculatePoints(hud, 500, kAwardDelay, Handle<GameObject>(panel)), "CalculatePoints");
+    hud.StartRoutine(FlipObjectiveCheck(hud), "FlipObjectiveCheck");
 }
 
-void GamePlayHud::showLongJumpStats() {
-    GameObject* panel = OpenPanel(*this, kJumpPanel);
-    StartRoutine(CamShakingEffect(), "CamSahkingEffect");
-    StartRoutine(CalculatePoints(300, kAwardDelay, Handle<GameObject>(panel)), "CalculatePoints");
-    StartRoutine(JumpObjectiveCheck(), "JumpObjtiveCheck");
+void StuntReadouts::ShowLongJumpStats(GamePlayHud& hud) {
+    GameObject* panel = OpenPanel(hud, kJumpPanel);
+    hud.StartRoutine(CamShakingEffect(hud), "CamShakingEffect");
+    hud.StartRoutine(CalculatePoints(hud, 300, kAwardDelay, Handle<GameObject>(panel)), "CalculatePoints");
+    hud.StartRoutine(JumpObjectiveCheck(hud), "JumpObjectiveCheck");
 }
 
-void GamePlayHud::showCarDestructionStats(int points) {
-    if (DestructionPoint) DestructionPoint->TotalPoints = points;
-    GameObject* panel = Panel(*this, kDestructionPanel);
+void StuntReadouts::ShowCarDestructionStats(GamePlayHud& hud, int points) {
+    if (hud.DestructionPoint) hud.DestructionPoint->TotalPoints = points;
+    GameObject* panel = Panel(hud, kDestructionPanel);
     const bool wasOpen = panel && panel->activeInHierarchy();
-    OpenPanel(*this, kDestructionPanel);
+    OpenPanel(hud, kDestructionPanel);
     // Already open: the count-up restarts for the new figure.
-    if (wasOpen && DestructionPoint) DestructionPoint->Replay();
-    StartRoutine(CalculatePoints(points, kAwardDelay, Handle<GameObject>(panel)), "CalculatePoints");
+    if (wasOpen && hud.DestructionPoint) hud.DestructionPoint->Replay();
+    hud.StartRoutine(CalculatePoints(hud, points, kAwardDelay, Handle<GameObject>(panel)), "CalculatePoints");
 }
 
-Routine GamePlayHud::CalculatePoints(int earnedPoints, float time, Handle<GameObject>) {
+Routine StuntReadouts::CalculatePoints(GamePlayHud& hud, int earnedPoints, float time, Handle<GameObject>) {
     co_await WaitRealSeconds(time);
     PrefStore& store = PrefStore::Instance();
     const float before = store.GetFloat(kPointsKey, 0.f);
     store.SetFloat(kPointsKey, before + static_cast<float>(earnedPoints));
-    TotalPoints = store.GetFloat(kPointsKey, 0.f);
-    const float target = TotalPoints;
+    hud.TotalPoints = store.GetFloat(kPointsKey, 0.f);
+    const float target = hud.TotalPoints;
     for (float i = before; i <= target; i += 10.f) {
-        if (PointsText)
-            PointsText->text(std::to_string(static_cast<long long>(i)) + " / " + std::to_string(PointsRequired()));
+        if (hud.PointsText)
+            hud.PointsText->text(std::to_string(static_cast<long long>(i)) + " / " + std::to_string(PointsRequired()));
         co_await WaitRealSeconds(0.01f);
     }
     // Another award may have landed meanwhile: keep the larger total.
@@ -121,11 +121,11 @@ Routine GamePlayHud::CalculatePoints(int earnedPoints, float time, Handle<GameOb
     LevelTaskFreeStyle* task = LevelTaskFreeStyle::instance.get();
     if (task && task->isPointLevel && target >= static_cast<float>(task->PointsRequired)) {
         task->isPointLevel = false;
-        ObjectiveDone(*this);
+        ObjectiveDone(hud);
     }
 }
 
-Routine GamePlayHud::FlipObjectiveCheck() {
+Routine StuntReadouts::FlipObjectiveCheck(GamePlayHud& hud) {
     co_await WaitRealSeconds(2.2f);
     LevelTaskFreeStyle* task = LevelTaskFreeStyle::instance.get();
     if (!task || !task->isFlipLevel) co_return;
@@ -133,10 +133,10 @@ Routine GamePlayHud::FlipObjectiveCheck() {
         task->isFlipLevel = false;
     else
         --task->FlipRequired;
-    ObjectiveDone(*this);
+    ObjectiveDone(hud);
 }
 
-Routine GamePlayHud::JumpObjectiveCheck() {
+Routine StuntReadouts::JumpObjectiveCheck(GamePlayHud& hud) {
     co_await WaitRealSeconds(2.2f);
     LevelTaskFreeStyle* task = LevelTaskFreeStyle::instance.get();
     if (!task || !task->IsJumpLevel) co_return;
@@ -144,13 +144,13 @@ Routine GamePlayHud::JumpObjectiveCheck() {
         task->IsJumpLevel = false;
     else
         --task->JumpRequired;
-    ObjectiveDone(*this);
+    ObjectiveDone(hud);
 }
 
-Routine GamePlayHud::CamShakingEffect() {
+Routine StuntReadouts::CamShakingEffect(GamePlayHud& hud) {
     co_await WaitRealSeconds(0.5f);
-    if (CamShaking) CamShaking->enabled(true);
+    if (hud.CamShaking) hud.CamShaking->enabled(true);
     if (!QualityHandler::isLowEndDevice) DeviceActions::Vibrate();
     co_await WaitRealSeconds(0.4f);
-    if (CamShaking) CamShaking->enabled(false);
+    if (hud.CamShaking) hud.CamShaking->enabled(false);
 }

@@ -1,0 +1,25 @@
+#include "content/MenuPanelKit.h"
+
+#include "content/SpriteCache.h"
+#include "menu/MainMenuScript.h"
+#include "platform/render/Texture.h"
+#include "presentation/SpriteFactory.h"
+
+using namespace engine;
+
+namespace content {
+
+std::shared_ptr<Texture> MenuPadlockClosed() {
+    return SpriteCache::Get("padlock", [] { return SpriteFactory::Padlock(128, false); });
+}
+std::shared_ptr<Texture> MenuPadlockOpen() {
+    return SpriteCache::Get("padlock open", [] { return SpriteFactory::Padlock(128, true); });
+}
+
+std::function<void()> MenuCall(MainMenuScript& menu, void (MainMenuScript::*handler)()) {
+    return [h = Handle<MainMenuScript>(menu), handler] {
+        if (h) (h.get()->*handler)();
+    };
+}
+
+}  // namespace content

@@ -1,0 +1,234 @@
+#include "levelplay/RunResult.h"
+
+#include <algorithm>
+#include <string>
+
+#include "audio/SoundManager_Script.h"
+#include "combat/HealthScript.h"
+#include "combat/LevelTaskFreeStyle.h"
+#include "data/LevelFile.h"
+#include "levelplay/GamePlayHud.h"
+#include "levelplay/HudActions.h"
+#include "levelplay/LevelLoader.h"
+#include "levelplay/RunAds.h"
+#include "platform/core/Log.h"
+#include "platform/core/SceneManager.h"
+#include "platform/core/Time.h"
+#include "platform/core/Transform.h"
+#include "platform/physics/RigidBody.h"
+#include "platform/services/PrefStore.h"
+#include "platform/tween/Tween.h"
+#include "progress/Constant.h"
+#include "run/TimeScaleControl.h"
+
+using namespace engine;
+
+namespace {
+
+PrefStore& Store() { return PrefStore::Instance(); }
+
+void Show(const Handle<GameObject>& go, bool active) { HudActions::Show(go, active); }
+
+}  // namespace
+
+int RunResult::StarsFor(int mode, float t) {
+    switch (mode) {
+        case 0:
+        case 5: return 3;
+        case 1:
+        case 2:
+        case 3: return t < 90.f ? 3 : t < 180.f ? 2 : 1;
+        default: return 0;
+    }
+}
+
+// ---------------------------------------------------------------- winning
+
+void RunResult::ShowLevelCompleteDialog(GamePlayHud& hud) {
+    if (outcome_ != RunOutcome::None) {
+        Log::Info("GamePlayHud: the run already has its outcome; a later win is ignored");
+        return;
+    }
+    outcome_ = RunOutcome::Won;
+    HudActions::ShowRadar(hud, false);
+    Show(hud.minimap, false);
+    hud.StartRoutine(ClosingShot(hud), "ClosingShot");
+}
+
+void RunResult::ShowLevelCompleteAfterPickup(GamePlayHud& hud) {
+    if (outcome_ != RunOutcome::None) {
+        Log::Info("GamePlayHud: the run already has its outcome; a later win is ignored");
+        return;
+    }
+    outcome_ = RunOutcome::Won;
+    hud.StartRoutine(ResultStep(hud), "ResultStep");
+}
+
+Routine RunResult::ClosingShot(GamePlayHud& hud) {
+    Show(hud.gpControls, false);
+    GameObject* car = LevelLoader::Player();
+    GameObject* cam = hud.farControl.get();
+    if (car && cam) {
+        GameObject& pivot = car->CreateChild("FinalCameraPivot");
+        pivot.transform().localPosition(Vector3(0.f));
+        pivot.transform().localRotation(Quaternion(1.f, 0.f, 0.f, 0.f));
+        if (Transform* p = cam->transform().parent())
+            if (Transform* rig = p->parent()) rig->gameObject().SetActive(false);
+        cam->transform().SetParent(&pivot.transform(), true);
+        Tween::LocalRotate(pivot.transform(), {0.f, 180.f, 0.f}, 5.f).SetUpdate(true);
+    } else {
+        Log::Info("GamePlayHud: no truck or far camera for the closing shot");
+    }
+    co_await TimeScaleControl::WaitUnpausedRealSeconds(3.f);
+    Show(hud.CrowdSound, false);
+    co_await ResultStep(hud);
+}
+
+Routine RunResult::ResultStep(GamePlayHud& hud) {
+    hud.timeDuration = Time::time() - hud.gameStartTime;
+    const int mode = Constant::modeID;
+    const int stars = StarsFor(mode, hud.timeDuration);
+    HudActions::ShowRadar(hud, false);
+    Show(hud.NextButton, true);
+    if (mode != 4) {
+        // Stars keep the best run.
+        const std::string key = Constant::StarsKey(mode, hud.SelectedLevel);
+        Store().SetInt(key, std::max(stars, Store().GetInt(key, 0)));
+        HudActions::SendEvent("User_Completed_LevelNo_" + hud.levelNo + Constant::AnalyticsWord(mode));
+    }
+    Show(hud.LevelComplete, true);
+    // The stored highest open level only rises, whatever the run state says.
+    const std::string& openKey = Constant::UnlockedLevelsKey(mode);
+    const int open = Store().GetInt(openKey, 1);
+    const int opened = std::min(hud.SelectedLevel + 1, LevelFile::kLevelsPerMode);
+    if (opened > open) {
+        Store().SetInt(openKey, opened);
+        Show(hud.LevelupDialog, true);
+    }
+    // Players who have won twice are asked once for a rating.
+    if (hud.SelectedLevel >= 2 && Store().GetInt(Constant::RateUs, 0) == 0) Show(hud.rateUs, true);
+    Show(hud.CrowdSound, false);
+    if (SoundManager_Script* sound = SoundManager_Script::_instance.get()) {
+        sound->gp_Sound_Stop();
+        sound->levelFail_Or_CompleteSound(sound->levelComplete);
+    }
+    int amount = 0;
+    if (mode == 5) {
+        const LevelTaskFreeStyle* task = LevelTaskFreeStyle::instance.get();
+        amount = task ? task->EarnedReward : 0;
+        Constant::AddCoins(amount);
+    } else {
+        Constant::AddCoins(1000);
+        amount = Constant::GetCoins();
+    }
+    hud.startPrinting(std::to_string(amount), false);
+    RunAds::ShowBigBannerRight();
+    RunAds::DestroyTopBanner();
+    co_await WaitRealSeconds(2.f);
+    Show(hud.CrowdSound, true);
+    co_await WaitRealSeconds(2.f);
+    RunAds::Interstitial();
+}
+
+void RunResult::OnNextPressed(GamePlayHud& hud) {
+    // Next belongs to a won run.
+    if (outcome_ != RunOutcome::Won) {
+        Log::Warning("GamePlayHud: Next pressed before the level was won; ignored");
+        return;
+    }
+    HudActions::Click();
+    TimeScaleControl::Reset();
+    Constant::Selected_Level = hud.SelectedLevel + 1;
+    const int mode = Constant::modeID;
+    std::string scene = Constant::CurrentScene;
+    if (hud.SelectedLevel >= LevelFile::kLevelsPerMode) {
+        // The mode's last level: on to the mode selection.
+        Constant::Selected_Level = hud.SelectedLevel;
+        Constant::Isnext = true;
+        scene = Constant::HomeScreen;
+    } else if (Constant::currentLevel < 5) {
+        if (mode <= 3) {
+            Constant::CurrentLevelOf(mode) += 1;
+            scene = Constant::SceneOfMode(mode);
+        } else {
+            scene = SceneManager::activeSceneName();
+        }
+    } else {
+        Constant::Isnext = true;
+        scene = Constant::HomeScreen;
+    }
+    RunAds::HideBigBanner();
+    if (Store().GetInt("TrialLevel", 0) == 1) {
+        Constant::Isnext = true;
+        scene = Constant::HomeScreen;
+        Store().SetInt("TrialLevel", 0);
+    }
+    HudActions::LeaveTo(scene);
+}
+
+// ---------------------------------------------------------------- losing
+
+void RunResult::ShowFailedDialog(GamePlayHud& hud) {
+    if (outcome_ != RunOutcome::None) {
+        Log::Info("GamePlayHud: the run already has its outcome; a later loss is ignored");
+        return;
+    }
+    if (Constant::modeID == 1 && hud.failureCount <= 1) {
+        ++hud.failureCount;
+        hud.StartRoutine(RespawnAfterLoss(), "RespawnAfterLoss");
+        return;
+    }
+    outcome_ = RunOutcome::Lost;
+    hud.StartRoutine(FailureSequence(hud), "FailureSequence");
+    HudActions::ShowRadar(hud, false);
+}
+
+Routine RunResult::RespawnAfterLoss() {
+    co_await WaitRealSeconds(2.f);
+    if (outcome_ != RunOutcome::None) co_return;
+    LevelLoader* loader = LevelLoader::Current();
+    if (!loader) {
+        Log::Warning("GamePlayHud: no level loader to bring a spare truck");
+        co_return;
+    }
+    loader->SetCar();
+    // The spare truck drives at once: no first input follows to release a frozen one.
+    if (GameObject* car = LevelLoader::Player())
+        if (auto* body = car->GetComponent<RigidBody>()) body->isKinematic(false);
+}
+
+Routine RunResult::FailureSequence(GamePlayHud& hud) {
+    RunAds::ShowBigBannerRight();
+    RunAds::DestroyTopBanner();
+    co_await WaitSeconds(2.f);
+    Show(hud.CrowdSound, false);
+    if (SoundManager_Script* sound = SoundManager_Script::_instance.get()) {
+        sound->gp_Sound_Stop();
+        sound->levelFail_Or_CompleteSound(sound->levelFail);
+    }
+    if (Constant::modeID != 4)
+        HudActions::SendEvent("User_Failed_LevelNo_" + hud.levelNo + Constant::AnalyticsWord(Constant::modeID));
+    Show(hud.NextButton, false);
+    Show(hud.LevelFail, true);
+    co_await WaitSeconds(2.f);
+    Show(hud.CrowdSound, true);
+    RunAds::Interstitial();
+}
+
+void RunResult::Revive(GamePlayHud& hud) {
+    Log::Info(" Event received : Rewarded Video Complete");
+    if (outcome_ != RunOutcome::Lost) {
+        Log::Info("GamePlayHud: nothing to revive");
+        return;
+    }
+    // The revived truck can fail again.
+    outcome_ = RunOutcome::None;
+    if (GameObject* car = LevelLoader::Player())
+        if (auto* health = car->GetComponent<HealthScript>()) health->reSpawnPlayerCar();
+    hud.StartRoutine(HideFailAfterRevive(hud), "HideFailAfterRevive");
+}
+
+Routine RunResult::HideFailAfterRevive(GamePlayHud& hud) {
+    co_await WaitSeconds(1.f);
+    Show(hud.LevelFail, false);
+}

@@ -86,7 +86,7 @@ void HealthScript::Damage(float damage, bool isProbeDamage) {
         if (currentHealth < 0.f) {
             if (arena && !show_fail_once) {
                 show_fail_once = true;
-                if (RunHud* hud = RunHud::current.get()) hud->ShowFailedDialog();
+                if (RunHud* hud = RunHud::current.get()) hud->ShowFailedDialog(lossReason);
             }
             // One wreck sequence (and one explosion) per destruction.
             if (!wasWreck) {
@@ -106,6 +106,7 @@ void HealthScript::reSpawnPlayerCar() {
     wrecked_ = false;
     // A revived truck can be wrecked, and lose, again.
     show_fail_once = false;
+    lossReason = RunHud::FailReason::Wrecked;
     if (RunHud* hud = RunHud::current.get()) hud->UpdateHealth(0.5f);
     Show(NotDestroyedObjects, true);
     Show(destroyedObjects, false);

@@ -4,6 +4,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Handle.h"
 #include "platform/core/MathTypes.h"
+#include "run/RunHud.h"
 
 // A truck's health, the player's or an opponent's. Damage is the one way to hurt a truck:
 // it lowers health, shows it (the bar over an opponent, the HUD bar for the player), lights
@@ -22,6 +23,8 @@ public:
     engine::Handle<engine::GameObject> FireSmoke;
     engine::Handle<engine::GameObject> Wheel;
     engine::Handle<engine::GameObject> BackCameraObject;
+    // What the player's wreck is reported as (a pit sets its own before it wrecks the truck).
+    RunHud::FailReason lossReason = RunHud::FailReason::Wrecked;
 
     void Awake() override;
     void Start() override;

@@ -18,5 +18,5 @@ void LevelFailTrigger::OnTriggerEnter(Collider& other) {
     GameObject* who = Entrant(other);
     if (!who->CompareTag("Enemy") || Constant::islevelComplete) return;
     Log::Info("***************************");
-    if (RunHud* hud = RunHud::current.get()) hud->ShowFailedDialog();
+    if (RunHud* hud = RunHud::current.get()) hud->ShowFailedDialog(RunHud::FailReason::RivalFinishedFirst);
 }

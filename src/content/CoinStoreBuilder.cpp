@@ -10,6 +10,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "presentation/CoinBalanceLabel.h"
 
 using namespace engine;
 using W = MenuWidgets;
@@ -23,6 +24,7 @@ void BuildCoinStore(MainMenuScript& menu, GameObject& canvas) {
         .raycastTarget = false;
     menu.StoreCash = &W::Label(*panel, "StoreCash", {0.5f, 0.5f}, {60.f, 60.f}, {320.f, 100.f}, "0", 80,
                                TextAnchor::MiddleLeft, W::kGold);
+    menu.StoreCash->gameObject().AddComponent<Kestrel::CoinBalanceLabel>();
     W::TextButton(*panel, "WatchVideo", {0.5f, 0.f}, {-150.f, 100.f}, {460.f, 120.f}, W::kGreen, "WATCH A VIDEO  +1000",
                   38, MenuCall(menu, &MainMenuScript::showRewardedVideo));
     W::TextButton(*panel, "Close", {0.5f, 0.f}, {240.f, 100.f}, {240.f, 120.f}, W::kRed, "CLOSE", 40,

@@ -21,14 +21,26 @@
 #include "platform/ui/Text.h"
 #include "presentation/SpriteFactory.h"
 #include "progress/Constant.h"
+#include "progress/GameMode.h"
+#include "services/GoogleAdMobController.h"
+#include "services/RewardedVideoButton.h"
 
 using namespace engine;
 using Pad = DrivingControls::Button;
 
 namespace {
 
-// The pause and result dialogs share the screen with the large banner on the right.
-constexpr Vector2 kBesideBigBanner{-470.f, 0.f};
+// The pause and result dialogs make room for the large banner on the right only where it is
+// drawn; otherwise they are centred.
+Vector2 BesideBigBanner() {
+    return GoogleAdMobController::PlacementsDrawn() ? Vector2{-470.f, 0.f} : Vector2{0.f, 0.f};
+}
+
+// A watch-a-video button that says so while no video can be offered.
+Button& VideoButton(Button& button, const char* unavailable) {
+    button.gameObject().AddComponent<RewardedVideoButton>().unavailableText = unavailable;
+    return button;
+}
 
 // Calls a HUD operation on the live HUD, whatever happened to the one that was built.
 std::function<void()> OnHud(void (GamePlayHud::*op)()) {
@@ -93,7 +105,7 @@ void BuildControls(GamePlayHud& hud, GameObject& canvas, DrivingControls& contro
     hud.gpControls = Hidden(root);
 }
 
-void BuildTopBar(GamePlayHud& hud, GameObject& canvas) {
+void BuildTopBar(GamePlayHud& hud, GameObject& canvas, int mode) {
     UiKit::IconButton(canvas, "PauseButton", {0.f, 1.f}, {90.f, -170.f}, 110.f,
                       SpriteFactory::MakeIcon(SpriteFactory::Icon::Pause, 64), {0.15f, 0.15f, 0.2f, 0.85f},
                       OnHud(&GamePlayHud::OnPausePressed));
@@ -107,6 +119,11 @@ void BuildTopBar(GamePlayHud& hud, GameObject& canvas) {
     hud.HealthBar = bar;
     UiKit::Label(frame.gameObject(), "Caption", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.f, 0.f}, {600.f, 38.f}, "HEALTH", 28);
     Text& info = UiKit::Label(canvas, "RunInfo", {0.5f, 1.f}, {0.5f, 1.f}, {0.f, -172.f}, {900.f, 50.f}, "", 34);
+    // The whirlpool's spare trucks, in sight all run long.
+    if (mode == GameMode::Deadly)
+        hud.spareTrucksText =
+            UiKit::Label(canvas, "SpareTrucks", {0.5f, 1.f}, {0.5f, 1.f}, {0.f, -222.f}, {600.f, 46.f},
+                         "2 SPARE TRUCKS LEFT", 32, TextAnchor::MiddleCenter, UiKit::kGold);
     info.gameObject().AddComponent<RunInfo>().label = info;
     hud.boostEffectImage = Hidden(UiKit::Label(canvas, "BoostEffect", {0.5f, 1.f}, {0.5f, 1.f}, {0.f, -270.f},
                                                {600.f, 70.f}, "BOOST!", 60, TextAnchor::MiddleCenter, UiKit::kOrange)
@@ -150,14 +167,16 @@ void BuildObjective(GamePlayHud& hud, GameObject& canvas) {
     UiKit::Plate(card, {0.12f, 0.16f, 0.24f, 0.95f});
     UiKit::Label(card.gameObject(), "Caption", {0.5f, 1.f}, {0.5f, 1.f}, {0.f, -20.f}, {300.f, 110.f},
                  "TRY A\nLOCKED TRUCK", 36, TextAnchor::MiddleCenter, UiKit::kGold);
-    hud.TryFreeTruckButton = UiKit::TextButton(card.gameObject(), "TryButton", {0.5f, 0.f}, {0.f, 70.f}, {260.f, 90.f},
-                                               "WATCH", UiKit::kOrange, OnHud(&GamePlayHud::TryFreeTruck), 38);
+    hud.TryFreeTruckButton =
+        VideoButton(UiKit::TextButton(card.gameObject(), "TryButton", {0.5f, 0.f}, {0.f, 70.f}, {260.f, 90.f}, "WATCH",
+                                      UiKit::kOrange, OnHud(&GamePlayHud::TryFreeTruck), 38),
+                    "NO VIDEO");
     hud.TryFreeTruckCard = Hidden(card.gameObject());
     hud.Objectivedialog = Hidden(Backdrop(plate));
 }
 
 void BuildPause(GamePlayHud& hud, GameObject& canvas) {
-    GameObject& plate = UiKit::Dialog(canvas, "PauseDialog", {760.f, 640.f}, kBesideBigBanner);
+    GameObject& plate = UiKit::Dialog(canvas, "PauseDialog", {760.f, 640.f}, BesideBigBanner());
     UiKit::Label(plate, "Title", {0.5f, 1.f}, {0.5f, 1.f}, {0.f, -40.f}, {700.f, 100.f}, "PAUSED", 80,
                  TextAnchor::MiddleCenter, UiKit::kGold);
     UiKit::TextButton(plate, "Resume", {0.5f, 1.f}, {0.f, -230.f}, {440.f, 110.f}, "RESUME", UiKit::kGreen,
@@ -178,7 +197,7 @@ Text& ReadOutLine(GameObject& plate, const std::string& name, float y, const std
 }
 
 void BuildResult(GamePlayHud& hud, GameObject& canvas, int mode) {
-    GameObject& plate = UiKit::Dialog(canvas, "LevelComplete", {900.f, 860.f}, kBesideBigBanner);
+    GameObject& plate = UiKit::Dialog(canvas, "LevelComplete", {900.f, 860.f}, BesideBigBanner());
     UiKit::Label(plate, "Title", {0.5f, 1.f}, {0.5f, 1.f}, {0.f, -30.f}, {860.f, 100.f}, "LEVEL COMPLETE", 80,
                  TextAnchor::MiddleCenter, UiKit::kGold);
     auto& stars = plate.AddComponent<ResultStars>();
@@ -189,15 +208,19 @@ void BuildResult(GamePlayHud& hud, GameObject& canvas, int mode) {
         stars.stars.push_back(
             UiKit::ImageOn(rt, SpriteCache::Get("star", [] { return SpriteFactory::Star(128, true); })));
     }
-    const bool race = mode == 2 || mode == 3 || mode == 4;
-    hud.LevelEnemies = ReadOutLine(plate, "LevelEnemies", -320.f, race ? "TIME" : mode == 5 ? "AIR TIME" : "OPPONENTS");
-    if (mode == 5) {
+    const bool race = mode == GameMode::DeathRace || mode == GameMode::StuntRace || mode == GameMode::MudRace;
+    hud.LevelEnemies = ReadOutLine(plate, "LevelEnemies", -320.f,
+                                   race                          ? "TIME"
+                                   : mode == GameMode::FreeStyle ? "AIR TIME"
+                                                                 : "OPPONENTS");
+    if (mode == GameMode::FreeStyle) {
         hud.TotalJumps = ReadOutLine(plate, "TotalJumps", -380.f, "LONG JUMPS");
         hud.pointsCount = ReadOutLine(plate, "pointsCount", -440.f, "POINTS");
         hud.pointsCount->text("");
     }
-    hud.totalHits = ReadOutLine(plate, "totalHits", mode == 5 ? -500.f : -380.f, mode == 5 ? "FLIPS" : "HITS");
-    hud.totalCash = ReadOutLine(plate, "totalCash", mode == 5 ? -560.f : -440.f, "COINS");
+    hud.totalHits = ReadOutLine(plate, "totalHits", mode == GameMode::FreeStyle ? -500.f : -380.f,
+                                mode == GameMode::FreeStyle ? "FLIPS" : "HITS");
+    hud.totalCash = ReadOutLine(plate, "totalCash", mode == GameMode::FreeStyle ? -560.f : -440.f, "COINS");
     hud.totalCash->color(UiKit::kGold);
     UiKit::TextButton(plate, "Restart", {0.5f, 0.f}, {-290.f, 90.f}, {260.f, 110.f}, "RESTART", UiKit::kOrange,
                       OnHud(&GamePlayHud::OnRestartPressed), 44);
@@ -206,20 +229,22 @@ void BuildResult(GamePlayHud& hud, GameObject& canvas, int mode) {
     hud.NextButton = UiKit::TextButton(plate, "Next", {0.5f, 0.f}, {290.f, 90.f}, {260.f, 110.f}, "NEXT", UiKit::kGreen,
                                        OnHud(&GamePlayHud::OnNextPressed), 44)
                          .gameObject();
-    hud.WatchVideoButton =
+    hud.WatchVideoButton = VideoButton(
         UiKit::TextButton(plate, "WatchVideo", {0.5f, 0.f}, {0.f, 230.f}, {560.f, 90.f}, "WATCH A VIDEO: +1000 COINS",
-                          {0.55f, 0.25f, 0.75f, 1.f}, OnHud(&GamePlayHud::WatchVideoPressed), 36);
+                          {0.55f, 0.25f, 0.75f, 1.f}, OnHud(&GamePlayHud::WatchVideoPressed), 36),
+        "NO VIDEO RIGHT NOW");
     hud.LevelComplete = Hidden(Backdrop(plate));
 }
 
 void BuildFail(GamePlayHud& hud, GameObject& canvas) {
-    GameObject& plate = UiKit::Dialog(canvas, "LevelFail", {900.f, 640.f}, kBesideBigBanner);
+    GameObject& plate = UiKit::Dialog(canvas, "LevelFail", {900.f, 640.f}, BesideBigBanner());
     UiKit::Label(plate, "Title", {0.5f, 1.f}, {0.5f, 1.f}, {0.f, -40.f}, {860.f, 100.f}, "LEVEL FAILED", 80,
                  TextAnchor::MiddleCenter, UiKit::kRed);
-    UiKit::Label(plate, "Hint", {0.5f, 1.f}, {0.5f, 1.f}, {0.f, -160.f}, {860.f, 60.f},
-                 "Your truck is wrecked. Try again!", 40);
-    UiKit::TextButton(plate, "Revive", {0.5f, 1.f}, {0.f, -290.f}, {560.f, 100.f}, "WATCH A VIDEO: REVIVE",
-                      {0.55f, 0.25f, 0.75f, 1.f}, OnHud(&GamePlayHud::ReviveVideoPressed), 38);
+    hud.failReasonText = UiKit::Label(plate, "Hint", {0.5f, 1.f}, {0.5f, 1.f}, {0.f, -160.f}, {860.f, 60.f},
+                                      "Your truck is wrecked. Try again!", 40);
+    VideoButton(UiKit::TextButton(plate, "Revive", {0.5f, 1.f}, {0.f, -290.f}, {560.f, 100.f}, "WATCH A VIDEO: REVIVE",
+                                  {0.55f, 0.25f, 0.75f, 1.f}, OnHud(&GamePlayHud::ReviveVideoPressed), 38),
+                "NO VIDEO: NO REVIVE NOW");
     UiKit::TextButton(plate, "Restart", {0.5f, 0.f}, {-170.f, 90.f}, {300.f, 110.f}, "RESTART", UiKit::kOrange,
                       OnHud(&GamePlayHud::OnRestartPressed), 44);
     UiKit::TextButton(plate, "Home", {0.5f, 0.f}, {170.f, 90.f}, {300.f, 110.f}, "MENU", UiKit::kBlue,
@@ -297,8 +322,8 @@ GameObject& GamePlayHudBuilder::Build(int mode, DrivingControls& controls) {
     GameObject& hudObject = GameObject::Create("GamePlayHud");
     auto& hud = hudObject.AddComponent<GamePlayHud>();
     BuildControls(hud, canvasObject, controls);
-    BuildTopBar(hud, canvasObject);
-    if (mode == 5) BuildStuntPanels(hud, canvasObject);
+    BuildTopBar(hud, canvasObject, mode);
+    if (mode == GameMode::FreeStyle) BuildStuntPanels(hud, canvasObject);
     BuildCountdown(hud, canvasObject);
     BuildObjective(hud, canvasObject);
     BuildPause(hud, canvasObject);

@@ -34,6 +34,8 @@
 #include "presentation/SimpleRotate.h"
 #include "presentation/SpriteFactory.h"
 #include "rewards/BundledWrites.h"
+#include "services/GoogleAdMobController.h"
+#include "services/RewardedVideoButton.h"
 
 using namespace engine;
 
@@ -44,8 +46,8 @@ namespace {
 using Handler = void (CarSelectionScript::*)();
 
 constexpr Vector3 kShowroomOrigin{400.f, 0.f, 0.f};
-// The top row sits below the standard banner.
-constexpr float kTop = -100.f;
+// The top row sits below the standard banner where one is drawn.
+float Top() { return GoogleAdMobController::PlacementsDrawn() ? -100.f : -40.f; }
 
 std::function<void()> Call(CarSelectionScript& script, Handler handler) {
     return [self = Handle<CarSelectionScript>(script), handler] {
@@ -209,17 +211,17 @@ void BuildGarage(const GarageSlots& slots) {
 
     GameObject& selection = UiKit::Fill(controls, "vehicleSelection").gameObject();
     garage.vehicleSelection = &selection;
-    garage.truckName = &UiKit::Label(selection, "TruckName", {0.5f, 1.f}, {0.5f, 1.f}, {0.f, kTop + 40.f},
+    garage.truckName = &UiKit::Label(selection, "TruckName", {0.5f, 1.f}, {0.5f, 1.f}, {0.f, Top() + 40.f},
                                      {900.f, 90.f}, "", 72, TextAnchor::MiddleCenter, UiKit::kGold);
-    UiKit::Label(selection, "Title", {0.5f, 1.f}, {0.5f, 1.f}, {0.f, kTop - 42.f}, {600.f, 40.f}, text.title, 30,
+    UiKit::Label(selection, "Title", {0.5f, 1.f}, {0.5f, 1.f}, {0.f, Top() - 42.f}, {600.f, 40.f}, text.title, 30,
                  TextAnchor::MiddleCenter, {0.8f, 0.82f, 0.9f, 1.f});
-    UiKit::TextButton(selection, "Back", {0.f, 1.f}, {140.f, kTop - 40.f}, {220.f, 90.f}, text.back, UiKit::kBlue,
+    UiKit::TextButton(selection, "Back", {0.f, 1.f}, {140.f, Top() - 40.f}, {220.f, 90.f}, text.back, UiKit::kBlue,
                       Call(garage, &CarSelectionScript::BackButton), 36);
-    UiKit::TextButton(selection, "Home", {0.f, 1.f}, {380.f, kTop - 40.f}, {220.f, 90.f}, text.home, UiKit::kBlue,
+    UiKit::TextButton(selection, "Home", {0.f, 1.f}, {380.f, Top() - 40.f}, {220.f, 90.f}, text.home, UiKit::kBlue,
                       Call(garage, &CarSelectionScript::Home), 36);
 
     RectTransform& coins =
-        UiKit::Widget(selection, "EarnedCoins", {1.f, 1.f}, {1.f, 1.f}, {-30.f, kTop}, {330.f, 90.f});
+        UiKit::Widget(selection, "EarnedCoins", {1.f, 1.f}, {1.f, 1.f}, {-30.f, Top()}, {330.f, 90.f});
     UiKit::Plate(coins, {0.06f, 0.07f, 0.1f, 0.85f}, 30);
     UiKit::ImageOn(UiKit::Widget(coins.gameObject(), "Coin", {0.f, 0.5f}, {0.f, 0.5f}, {14.f, 0.f}, {62.f, 62.f}),
                    SpriteFactory::Coin(64))
@@ -227,8 +229,11 @@ void BuildGarage(const GarageSlots& slots) {
     UiKit::Label(coins.gameObject(), "Balance", {1.f, 0.5f}, {1.f, 0.5f}, {-20.f, 0.f}, {230.f, 80.f}, "0", 46,
                  TextAnchor::MiddleRight, UiKit::kGold);
     garage.EarnedCoins = &coins.gameObject();
-    UiKit::TextButton(selection, "EarnCoins", {1.f, 1.f}, {-195.f, kTop - 145.f}, {330.f, 80.f}, text.earnCoins,
-                      UiKit::kGreen, Call(garage, &CarSelectionScript::ShowRewardedVideoToEarnCoins), 34);
+    UiKit::TextButton(selection, "EarnCoins", {1.f, 1.f}, {-195.f, Top() - 145.f}, {330.f, 80.f}, text.earnCoins,
+                      UiKit::kGreen, Call(garage, &CarSelectionScript::ShowRewardedVideoToEarnCoins), 34)
+        .gameObject()
+        .AddComponent<RewardedVideoButton>()
+        .unavailableText = "NO VIDEO YET";
 
     RectTransform& stats = UiKit::Widget(selection, "Stats", {0.f, 0.5f}, {0.f, 0.5f}, {30.f, 40.f}, {500.f, 330.f});
     UiKit::Plate(stats, {0.06f, 0.07f, 0.1f, 0.82f}, 26);
@@ -276,6 +281,7 @@ void BuildGarage(const GarageSlots& slots) {
         &UiKit::TextButton(selection, "Try", {0.5f, 0.f}, {325.f, 109.f}, {240.f, 110.f}, text.tryTruck, UiKit::kBlue,
                            Call(garage, &CarSelectionScript::TryFreeTruck), 38)
              .gameObject();
+    garage.tryThisTruckButton->AddComponent<RewardedVideoButton>().unavailableText = "NO VIDEO";
     // Unlocked: start and paint.
     garage.goButton = &UiKit::TextButton(selection, "Go", {1.f, 0.f}, {-200.f, 100.f}, {320.f, 140.f}, text.go,
                                          UiKit::kOrange, Call(garage, &CarSelectionScript::NowLoadLevel), 72)

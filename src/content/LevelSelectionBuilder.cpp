@@ -22,6 +22,7 @@
 #include "platform/ui/ScrollRect.h"
 #include "platform/ui/Text.h"
 #include "presentation/SpriteAnimation.h"
+#include "progress/GameMode.h"
 
 using namespace engine;
 using W = MenuWidgets;
@@ -90,7 +91,7 @@ LevelButtonBase& LevelCard(MainMenuScript& menu, GameObject& content, int level,
 template <class ButtonType>
 GameObject& Episode(MainMenuScript& menu, const MenuData& data, GameObject& panel, int mode, bool startsDirectly) {
     RectTransform& episode = W::Fill(panel, ("Episode" + std::to_string(mode)).c_str());
-    RectTransform& band = W::Box(episode.gameObject(), "Header", {0.5f, 1.f}, {0.f, -kMenuHeaderDrop}, {900.f, 110.f});
+    RectTransform& band = W::Box(episode.gameObject(), "Header", {0.5f, 1.f}, {0.f, -MenuHeaderDrop()}, {900.f, 110.f});
     W::Plate(band, kModeColors[mode]).raycastTarget = false;
     W::Label(band.gameObject(), "Title", {0.5f, 0.5f}, {0.f, 0.f}, {860.f, 100.f}, data.modes[mode].name, 64);
 
@@ -110,14 +111,14 @@ GameObject& Episode(MainMenuScript& menu, const MenuData& data, GameObject& pane
     container.scroller = &scroll;
     for (int level = 1; level <= levelContainer::kButtons; ++level)
         LevelCard<ButtonType>(menu, contentObject, level, startsDirectly);
-    if (mode == 0) menu.AllLevels = &container;
+    if (mode == GameMode::Derby) menu.AllLevels = &container;
 
     Button& video =
         W::TextButton(episode.gameObject(), "WatchVideoNextLevel", {0.5f, 0.f}, {0.f, 130.f}, {640.f, 110.f}, W::kGreen,
                       "WATCH A VIDEO: OPEN THE NEXT LEVEL", 34, [h = Handle<MainMenuScript>(menu), mode] {
                           if (h) h->WatchVideoForNextLevel(mode);
                       });
-    if (mode == 0) menu.UnlockLevelWatchVideoButton = &video.gameObject();
+    if (mode == GameMode::Derby) menu.UnlockLevelWatchVideoButton = &video.gameObject();
     episode.gameObject().SetActive(false);
     return episode.gameObject();
 }
@@ -133,7 +134,7 @@ void BuildLevelSelection(MainMenuScript& menu, const MenuData& data, GameObject&
                      &Episode<StuntRaceLevelButtonController>(menu, data, panel, 3, startsDirectly),
                      &Episode<MudRaceLevelButtonController>(menu, data, panel, 4, startsDirectly),
                      &Episode<FreeStyleLevelButtonController1>(menu, data, panel, 5, startsDirectly)};
-    W::IconButton(panel, "Back", {0.f, 1.f}, {100.f, -kMenuHeaderDrop}, 120.f, W::kPanelLight, W::BackArrow(),
+    W::IconButton(panel, "Back", {0.f, 1.f}, {100.f, -MenuHeaderDrop()}, 120.f, W::kPanelLight, W::BackArrow(),
                   MenuCall(menu, &MainMenuScript::BackToModes));
 }
 

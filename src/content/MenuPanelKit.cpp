@@ -4,6 +4,7 @@
 #include "menu/MainMenuScript.h"
 #include "platform/render/Texture.h"
 #include "presentation/SpriteFactory.h"
+#include "services/GoogleAdMobController.h"
 
 using namespace engine;
 
@@ -15,6 +16,8 @@ std::shared_ptr<Texture> MenuPadlockClosed() {
 std::shared_ptr<Texture> MenuPadlockOpen() {
     return SpriteCache::Get("padlock open", [] { return SpriteFactory::Padlock(128, true); });
 }
+
+float MenuHeaderDrop() { return GoogleAdMobController::PlacementsDrawn() ? 160.f : 80.f; }
 
 std::function<void()> MenuCall(MainMenuScript& menu, void (MainMenuScript::*handler)()) {
     return [h = Handle<MainMenuScript>(menu), handler] {

@@ -39,8 +39,9 @@ std::shared_ptr<engine::Texture> MenuPadlockOpen();
 // gone does nothing.
 std::function<void()> MenuCall(MainMenuScript& menu, void (MainMenuScript::*handler)());
 
-// Headers sit below the strip the standard banner ad takes at the top of the screen.
-inline constexpr float kMenuHeaderDrop = 160.f;
+// How far headers sit from the top: below the strip the standard banner takes where one is
+// drawn, nearer the edge where none is.
+float MenuHeaderDrop();
 
 // Each mode's colour, on its card and its level grid.
 inline const engine::Vector4 kModeColors[Constant::kModeCount] = {

@@ -58,10 +58,10 @@ GameObject& Toast(GameObject& parent, const char* name, const std::string& text)
 namespace content {
 
 void BuildModeSelection(MainMenuScript& menu, const MenuData& data, GameObject& panel, MenuBuilt& built) {
-    RectTransform& band = W::Box(panel, "Header", {0.5f, 1.f}, {0.f, -kMenuHeaderDrop}, {900.f, 110.f});
+    RectTransform& band = W::Box(panel, "Header", {0.5f, 1.f}, {0.f, -MenuHeaderDrop()}, {900.f, 110.f});
     W::Plate(band, W::kPanel).raycastTarget = false;
     W::Label(band.gameObject(), "Title", {0.5f, 0.5f}, {0.f, 0.f}, {860.f, 100.f}, "SELECT MODE", 68);
-    W::IconButton(panel, "Back", {0.f, 1.f}, {100.f, -kMenuHeaderDrop}, 120.f, W::kPanelLight, W::BackArrow(),
+    W::IconButton(panel, "Back", {0.f, 1.f}, {100.f, -MenuHeaderDrop()}, 120.f, W::kPanelLight, W::BackArrow(),
                   [h = Handle<MainMenuScript>(menu)] {
                       if (!h) return;
                       if (SoundManager_Script::_instance) SoundManager_Script::_instance->buttonClickSound();

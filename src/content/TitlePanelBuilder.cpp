@@ -13,6 +13,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "presentation/CoinBalanceLabel.h"
 #include "presentation/SpriteFactory.h"
 #include "services/CrossPromotion.h"
 
@@ -22,18 +23,19 @@ using W = MenuWidgets;
 namespace content {
 
 void BuildTitlePanel(MainMenuScript& menu, const MenuData& data, GameObject& canvas, MenuBuilt& built) {
-    W::Label(canvas, "Title", {0.f, 1.f}, {560.f, -kMenuHeaderDrop - 20.f}, {1000.f, 120.f}, data.title, 104,
+    W::Label(canvas, "Title", {0.f, 1.f}, {560.f, -MenuHeaderDrop() - 20.f}, {1000.f, 120.f}, data.title, 104,
              TextAnchor::MiddleLeft, W::kGold);
-    W::Label(canvas, "Tagline", {0.f, 1.f}, {560.f, -kMenuHeaderDrop - 105.f}, {1000.f, 50.f}, data.tagline, 38,
+    W::Label(canvas, "Tagline", {0.f, 1.f}, {560.f, -MenuHeaderDrop() - 105.f}, {1000.f, 50.f}, data.tagline, 38,
              TextAnchor::MiddleLeft);
 
     // Balance pill, top right; "+" opens the coins panel.
-    RectTransform& pill = W::Box(canvas, "CoinsPill", {1.f, 1.f}, {-250.f, -kMenuHeaderDrop}, {400.f, 96.f});
+    RectTransform& pill = W::Box(canvas, "CoinsPill", {1.f, 1.f}, {-250.f, -MenuHeaderDrop()}, {400.f, 96.f});
     W::Plate(pill, {0.f, 0.f, 0.f, 0.6f});
     W::Picture(W::Box(pill.gameObject(), "Coin", {0.f, 0.5f}, {56.f, 0.f}, {76.f, 76.f}), W::CoinPicture(96))
         .raycastTarget = false;
     menu.CoinsText = &W::Label(pill.gameObject(), "CoinsText", {0.5f, 0.5f}, {0.f, 0.f}, {200.f, 70.f}, "0", 46,
                                TextAnchor::MiddleCenter, W::kGold);
+    menu.CoinsText->gameObject().AddComponent<Kestrel::CoinBalanceLabel>();
     menu.PlayerCoinsMainmenu = menu.CoinsText;
     W::TextButton(pill.gameObject(), "AddCoins", {1.f, 0.5f}, {-50.f, 0.f}, {76.f, 76.f}, W::kGreen, "+", 56,
                   [h = Handle<MainMenuScript>(menu)] {
@@ -42,7 +44,7 @@ void BuildTitlePanel(MainMenuScript& menu, const MenuData& data, GameObject& can
 
     // Hourly bonus button under the balance; the bonus writes its face and countdown.
     RectTransform& hourly =
-        W::Box(canvas, "HourlyBonusButton", {1.f, 1.f}, {-120.f, -kMenuHeaderDrop - 150.f}, {150.f, 150.f});
+        W::Box(canvas, "HourlyBonusButton", {1.f, 1.f}, {-120.f, -MenuHeaderDrop() - 150.f}, {150.f, 150.f});
     menu.hourlyBonusAvailable = Sprite(W::Disc(W::kGold));
     menu.hourlyBonusUnAvailable = Sprite(W::Disc(W::kPanelLight));
     Image& hourlyFace = W::Picture(hourly, W::Disc(W::kPanelLight));

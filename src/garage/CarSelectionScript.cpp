@@ -62,7 +62,11 @@ bool CarSelectionScript::Owned(int truck) const { return Store().GetInt(Constant
 void CarSelectionScript::OnEnable() {
     instance = this;
     if (!subscribed_) {
-        rewardSubscription_ = GoogleAdMobController::onRewardComplete.Subscribe([this] { RewardedVideoComplete(); });
+        rewardSubscription_ =
+            GoogleAdMobController::onRewardComplete.Subscribe([this](int request) { RewardedVideoComplete(request); });
+        cancelSubscription_ = GoogleAdMobController::onRewardCancelled.Subscribe([this](int request) {
+            if (request == videoRequest_) videoRequest_ = 0;
+        });
         colorSubscription_ = ColorPicker::onColorChanged.Subscribe([this](Vector4 c) { OnColorChange(c); });
         subscribed_ = true;
     }
@@ -90,11 +94,12 @@ void CarSelectionScript::OnEnable() {
 void CarSelectionScript::OnDisable() {
     if (subscribed_) {
         GoogleAdMobController::onRewardComplete.Unsubscribe(rewardSubscription_);
+        GoogleAdMobController::onRewardCancelled.Unsubscribe(cancelSubscription_);
         ColorPicker::onColorChanged.Unsubscribe(colorSubscription_);
         subscribed_ = false;
     }
     // A video still playing when the garage closes grants nothing here.
-    videoPending_ = false;
+    videoRequest_ = 0;
     if (!restore_.saved) return;
     restore_.saved = false;
     Enable(mainMenuCamera, restore_.menuCameraEnabled);
@@ -114,7 +119,7 @@ void CarSelectionScript::setUpCarSelection() {
     currentCar = 0;
     // The opening shows truck 0 by itself, which is not the player's choice: the owned truck
     // last chosen stays the one to come back to after a tried one.
-    const int chosen = Store().GetInt("SelectedCarNo", 0);
+    const int chosen = Store().GetInt(Constant::SelectedCarNo, 0);
     UpdateVehicle();
     if (Owned(chosen)) Store().SetInt(Constant::SelectedCar, chosen);
     ShowBalance();
@@ -204,7 +209,10 @@ void CarSelectionScript::UnlockThisTruck() {
         return;
     }
     // The unlock and the balance land together.
-    Kestrel::BundledWrites().SetInt(Constant::CarLockKey(currentCar), 1).SetInt("Coins", balance - price).Commit();
+    Kestrel::BundledWrites()
+        .SetInt(Constant::CarLockKey(currentCar), 1)
+        .SetInt(Constant::Coins, balance - price)
+        .Commit();
     StartRoutine(DelayedPartyPoppers(), "CarSelectionScript.DelayedPartyPoppers");
     ShowBalance();
     if (auto* menu = MainMenuScript::instance.get())
@@ -237,9 +245,9 @@ void CarSelectionScript::AskForVideo(RewardedVideoType type) {
         return;
     }
     rewardedVideoType = type;
-    videoPending_ = true;
     trialTruck_ = currentCar;
-    ads->ShowRewardedAd();
+    videoRequest_ = ads->ShowRewardedAd(
+        type == RewardedVideoType::TryFreeTruck ? "this truck for one level" : std::to_string(kVideoCoins) + " coins");
 }
 
 void CarSelectionScript::ShowRewardedVideoToEarnCoins() { AskForVideo(RewardedVideoType::MoreCoins); }
@@ -253,18 +261,21 @@ void CarSelectionScript::TryFreeTruck() {
     AskForVideo(RewardedVideoType::TryFreeTruck);
 }
 
-void CarSelectionScript::RewardedVideoComplete() {
+void CarSelectionScript::RewardedVideoComplete(int request) {
     // Only a video this garage asked for pays here, and only once.
-    if (!videoPending_) return;
-    videoPending_ = false;
+    if (request == 0 || request != videoRequest_) return;
+    videoRequest_ = 0;
     switch (rewardedVideoType) {
         case RewardedVideoType::TryFreeTruck:
             // Lent for one level; the truck the player owns stays the one to come back to.
-            Kestrel::BundledWrites().SetInt("TryFreeTruck", trialTruck_).SetInt("SelectedCarNo", OwnTruck()).Commit();
+            Kestrel::BundledWrites()
+                .SetInt(Constant::TryFreeTruck, trialTruck_)
+                .SetInt(Constant::SelectedCarNo, OwnTruck())
+                .Commit();
             StartLevel();
             break;
         case RewardedVideoType::MoreCoins:
-            Store().SetInt("Coins", Kestrel::BundledWrites::CoinsPlus(kVideoCoins));
+            Store().SetInt(Constant::Coins, Kestrel::BundledWrites::CoinsPlus(kVideoCoins));
             ShowBalance();
             break;
         default: break;
@@ -278,7 +289,7 @@ void CarSelectionScript::NowLoadLevel() {
                      " is locked; the level does not start");
         return;
     }
-    Store().SetInt("SelectedCarNo", currentCar);
+    Store().SetInt(Constant::SelectedCarNo, currentCar);
     StartLevel();
 }
 

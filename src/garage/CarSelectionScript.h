@@ -87,7 +87,8 @@ public:
     void BackButton();
     void Home();
 
-    void RewardedVideoComplete();
+    // The reward of request `request`; only the garage's own outstanding request pays here.
+    void RewardedVideoComplete(int request);
     void OnColorChange(engine::Vector4 newColor);
 
     void setUpCarSelection();
@@ -101,7 +102,7 @@ public:
     // "General" float text: up to seven significant digits, no trailing zeros.
     static std::string General(float value);
     // True while a video the garage asked for has not paid yet.
-    bool videoPending() const { return videoPending_; }
+    bool videoPending() const { return videoRequest_ != 0; }
 
 private:
     engine::Routine notEnoughCoins();
@@ -112,10 +113,12 @@ private:
     void AskForVideo(RewardedVideoType type);
     bool Owned(int truck) const;
 
-    engine::Event<>::Id rewardSubscription_{};
+    engine::Event<int>::Id rewardSubscription_{};
+    engine::Event<int>::Id cancelSubscription_{};
     engine::Event<engine::Vector4>::Id colorSubscription_{};
     bool subscribed_ = false;
-    bool videoPending_ = false;
+    // The number of the video request the garage waits on; 0 when none.
+    int videoRequest_ = 0;
     int trialTruck_ = 0;
     // What opening the garage changed, put back exactly when it closes.
     struct Restore {

@@ -18,7 +18,10 @@ using namespace engine;
 
 // ---------------------------------------------------------------- lifecycle
 
-void GamePlayHud::Awake() { start_.Awake(*this); }
+void GamePlayHud::Awake() {
+    if (!prompts) prompts = &gameObject().AddComponent<Kestrel::OverlayQueue>();
+    start_.Awake(*this);
+}
 
 void GamePlayHud::OnEnable() {
     current = this;
@@ -62,7 +65,7 @@ void GamePlayHud::OnNextPressed() { result_.OnNextPressed(*this); }
 
 void GamePlayHud::ShowLevelCompleteDialog() { result_.ShowLevelCompleteDialog(*this); }
 void GamePlayHud::ShowLevelCompleteAfterPickup() { result_.ShowLevelCompleteAfterPickup(*this); }
-void GamePlayHud::ShowFailedDialog() { result_.ShowFailedDialog(*this); }
+void GamePlayHud::ShowFailedDialog(FailReason why) { result_.ShowFailedDialog(*this, why); }
 void GamePlayHud::onRewardedVideoCompleted() { result_.Revive(*this); }
 
 // ---------------------------------------------------------------- rewarded videos
@@ -70,7 +73,7 @@ void GamePlayHud::onRewardedVideoCompleted() { result_.Revive(*this); }
 void GamePlayHud::WatchVideoPressed() { ads_.WatchVideoPressed(*this); }
 void GamePlayHud::TryFreeTruck() { ads_.TryFreeTruck(*this); }
 void GamePlayHud::ReviveVideoPressed() { ads_.ReviveVideoPressed(); }
-void GamePlayHud::RewardedVideoComplete() { ads_.RewardedVideoComplete(*this); }
+void GamePlayHud::RewardedVideoComplete(int request) { ads_.RewardedVideoComplete(*this, request); }
 
 // ---------------------------------------------------------------- read-outs and hits
 

@@ -14,6 +14,7 @@
 #include "platform/core/Handle.h"
 #include "platform/core/Routine.h"
 #include "platform/ui/Sprite.h"
+#include "presentation/OverlayQueue.h"
 #include "run/RunHud.h"
 #include "services/RewardedVideoType.h"
 
@@ -60,6 +61,12 @@ public:
     engine::Handle<engine::GameObject> BackMirrorButtonTransparent;
     engine::Handle<engine::GameObject> rateUs;
     engine::Handle<engine::GameObject> LevelupDialog;
+    // The prompts over the result (the level-up note, then the rating question), one at a time.
+    engine::Handle<Kestrel::OverlayQueue> prompts;
+    // The failure dialog's line saying why the run was lost.
+    engine::Handle<engine::Text> failReasonText;
+    // The whirlpool's read-out of the spare trucks left.
+    engine::Handle<engine::Text> spareTrucksText;
     engine::Handle<engine::GameObject> CrowdSound;
     engine::Handle<engine::GameObject> HighestScore;
     engine::Handle<engine::GameObject> currentScorePanel;
@@ -136,14 +143,18 @@ public:
     void UpdateHealth(float health) override;
     void ShowLevelCompleteDialog() override;
     void ShowLevelCompleteAfterPickup();
-    void ShowFailedDialog() override;
+    using RunHud::ShowFailedDialog;
+    void ShowFailedDialog(FailReason why) override;
     engine::Routine Hit_Points() override;
     void Extra_Points();
-    void RewardedVideoComplete();
+    // The reward of request `request`; only the HUD's own outstanding request pays.
+    void RewardedVideoComplete(int request);
 
     // ---- read-outs ----
     engine::Routine StartTextAnimation(std::string text, bool instant);
     void startPrinting(const std::string& text, bool instant);
+    // Whether the result's read-outs are still being typed.
+    bool readoutsTyping() const { return readouts_.Typing(*this); }
     engine::Routine HitAnimation();
     void showCarDestructionStats(int points) override;
 

@@ -11,9 +11,14 @@ class GamePlayHud;
 class ResultReadouts {
 public:
     // Starts the read-outs with `coins` as the cash figure; `instant` skips the pauses.
+    // A later print replaces one still typing, so the last figure is the one left.
     void Print(GamePlayHud& hud, const std::string& coins, bool instant);
+    bool Typing(const GamePlayHud& hud) const;
     engine::Routine StartTextAnimation(GamePlayHud& hud, std::string text, bool instant);
     engine::Routine HitAnimation(GamePlayHud& hud);
     // A hit on an opponent: its pop-up, then the coins.
     engine::Routine HitPoints(GamePlayHud& hud);
+
+private:
+    engine::RoutineHandle typing_{};
 };

@@ -22,22 +22,27 @@ PrefStore& Store() { return PrefStore::Instance(); }
 }  // namespace
 
 void RunAds::Subscribe(GamePlayHud& hud) {
-    rewardSubscription_ = GoogleAdMobController::onRewardComplete.Subscribe([self = Handle<GamePlayHud>(hud)]() {
-        if (GamePlayHud* h = self.get()) h->RewardedVideoComplete();
+    rewardSubscription_ =
+        GoogleAdMobController::onRewardComplete.Subscribe([self = Handle<GamePlayHud>(hud)](int request) {
+            if (GamePlayHud* h = self.get()) h->RewardedVideoComplete(request);
+        });
+    cancelSubscription_ = GoogleAdMobController::onRewardCancelled.Subscribe([this](int request) {
+        if (request == videoRequest_) videoRequest_ = 0;
     });
     subscribed_ = true;
 }
 
 void RunAds::Unsubscribe() {
-    if (subscribed_) GoogleAdMobController::onRewardComplete.Unsubscribe(rewardSubscription_);
+    if (subscribed_) {
+        GoogleAdMobController::onRewardComplete.Unsubscribe(rewardSubscription_);
+        GoogleAdMobController::onRewardCancelled.Unsubscribe(cancelSubscription_);
+    }
     subscribed_ = false;
 }
 
 void RunAds::WatchVideoPressed(GamePlayHud& hud) {
     hud.rewardedVideoType = RewardedVideoType::DoubleReward;
-    videoRequested_ = true;
-    reviveRequested_ = false;
-    if (GoogleAdMobController* ads = GoogleAdMobController::AdUtility.get()) ads->ShowRewardedAd();
+    AskForVideo(false, "1000 more coins");
 }
 
 std::vector<int> RunAds::LockedTrucks() {
@@ -52,26 +57,26 @@ std::vector<int> RunAds::LockedTrucks() {
 
 void RunAds::TryFreeTruck(GamePlayHud& hud) {
     hud.rewardedVideoType = RewardedVideoType::TryFreeTruck;
-    videoRequested_ = true;
-    reviveRequested_ = false;
-    if (GoogleAdMobController* ads = GoogleAdMobController::AdUtility.get()) ads->ShowRewardedAd();
+    AskForVideo(false, "a locked truck for one level");
 }
 
-void RunAds::ReviveVideoPressed() {
-    reviveRequested_ = true;
-    videoRequested_ = false;
-    if (GoogleAdMobController* ads = GoogleAdMobController::AdUtility.get()) ads->ShowRewardedAd();
+void RunAds::ReviveVideoPressed() { AskForVideo(true, "a revive: your truck back, repaired"); }
+
+void RunAds::AskForVideo(bool revive, const std::string& pays) {
+    GoogleAdMobController* ads = GoogleAdMobController::AdUtility.get();
+    reviveRequested_ = revive;
+    videoRequest_ = ads ? ads->ShowRewardedAd(pays) : 0;
 }
 
-void RunAds::RewardedVideoComplete(GamePlayHud& hud) {
+void RunAds::RewardedVideoComplete(GamePlayHud& hud, int request) {
+    // Only a video this HUD asked for pays, and only once.
+    if (request == 0 || request != videoRequest_) return;
+    videoRequest_ = 0;
     if (reviveRequested_) {
         reviveRequested_ = false;
         hud.onRewardedVideoCompleted();
         return;
     }
-    // Only a video this HUD asked for pays, and only once.
-    if (!videoRequested_) return;
-    videoRequested_ = false;
     switch (hud.rewardedVideoType) {
         case RewardedVideoType::DoubleReward: {
             if (hud.outcome() != GamePlayHud::Outcome::Won) {
@@ -89,7 +94,7 @@ void RunAds::RewardedVideoComplete(GamePlayHud& hud) {
             if (locked.empty())
                 Log::Info("GamePlayHud: every truck is owned; there is none to lend");
             else
-                Store().SetInt("TryFreeTruck",
+                Store().SetInt(Constant::TryFreeTruck,
                                locked[static_cast<std::size_t>(Random::Range(0, static_cast<int>(locked.size())))]);
             if (LevelLoader* loader = LevelLoader::Current()) {
                 loader->gameObject().SetActive(false);

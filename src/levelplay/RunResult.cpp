@@ -18,7 +18,9 @@
 #include "platform/physics/RigidBody.h"
 #include "platform/services/PrefStore.h"
 #include "platform/tween/Tween.h"
+#include "platform/ui/Text.h"
 #include "progress/Constant.h"
+#include "progress/GameMode.h"
 #include "run/TimeScaleControl.h"
 
 using namespace engine;
@@ -27,17 +29,20 @@ namespace {
 
 PrefStore& Store() { return PrefStore::Instance(); }
 
+// The whirlpool gives two spare trucks before a wreck ends the run.
+constexpr int kSpareTrucks = 2;
+
 void Show(const Handle<GameObject>& go, bool active) { HudActions::Show(go, active); }
 
 }  // namespace
 
 int RunResult::StarsFor(int mode, float t) {
     switch (mode) {
-        case 0:
-        case 5: return 3;
-        case 1:
-        case 2:
-        case 3: return t < 90.f ? 3 : t < 180.f ? 2 : 1;
+        case GameMode::Derby:
+        case GameMode::FreeStyle: return 3;
+        case GameMode::Deadly:
+        case GameMode::DeathRace:
+        case GameMode::StuntRace: return t < 90.f ? 3 : t < 180.f ? 2 : 1;
         default: return 0;
     }
 }
@@ -90,30 +95,43 @@ Routine RunResult::ResultStep(GamePlayHud& hud) {
     const int stars = StarsFor(mode, hud.timeDuration);
     HudActions::ShowRadar(hud, false);
     Show(hud.NextButton, true);
-    if (mode != 4) {
+    if (mode != GameMode::MudRace) {
         // Stars keep the best run.
         const std::string key = Constant::StarsKey(mode, hud.SelectedLevel);
         Store().SetInt(key, std::max(stars, Store().GetInt(key, 0)));
         HudActions::SendEvent("User_Completed_LevelNo_" + hud.levelNo + Constant::AnalyticsWord(mode));
     }
     Show(hud.LevelComplete, true);
+    // The result is read first; the prompts then come up one at a time over it.
+    Kestrel::OverlayQueue* prompts = hud.prompts.get();
+    if (prompts) prompts->Hold(true);
+    const auto prompt = [&](const Handle<GameObject>& overlay, void (GamePlayHud::*close)()) {
+        if (!prompts) {
+            Show(overlay, true);
+            return;
+        }
+        prompts->Enqueue(overlay, [h = Handle<GamePlayHud>(hud), close] {
+            if (GamePlayHud* live = h.get()) (live->*close)();
+        });
+    };
     // The stored highest open level only rises, whatever the run state says.
     const std::string& openKey = Constant::UnlockedLevelsKey(mode);
     const int open = Store().GetInt(openKey, 1);
     const int opened = std::min(hud.SelectedLevel + 1, LevelFile::kLevelsPerMode);
     if (opened > open) {
         Store().SetInt(openKey, opened);
-        Show(hud.LevelupDialog, true);
+        prompt(hud.LevelupDialog, &GamePlayHud::CloseLevelUpDialog);
     }
     // Players who have won twice are asked once for a rating.
-    if (hud.SelectedLevel >= 2 && Store().GetInt(Constant::RateUs, 0) == 0) Show(hud.rateUs, true);
+    if (hud.SelectedLevel >= 2 && Store().GetInt(Constant::RateUs, 0) == 0)
+        prompt(hud.rateUs, &GamePlayHud::RateUsLater);
     Show(hud.CrowdSound, false);
     if (SoundManager_Script* sound = SoundManager_Script::_instance.get()) {
         sound->gp_Sound_Stop();
         sound->levelFail_Or_CompleteSound(sound->levelComplete);
     }
     int amount = 0;
-    if (mode == 5) {
+    if (mode == GameMode::FreeStyle) {
         const LevelTaskFreeStyle* task = LevelTaskFreeStyle::instance.get();
         amount = task ? task->EarnedReward : 0;
         Constant::AddCoins(amount);
@@ -128,6 +146,8 @@ Routine RunResult::ResultStep(GamePlayHud& hud) {
     Show(hud.CrowdSound, true);
     co_await WaitRealSeconds(2.f);
     RunAds::Interstitial();
+    co_await WaitUntil([&hud] { return !hud.readoutsTyping(); });
+    if (Kestrel::OverlayQueue* held = hud.prompts.get()) held->Hold(false);
 }
 
 void RunResult::OnNextPressed(GamePlayHud& hud) {
@@ -147,7 +167,7 @@ void RunResult::OnNextPressed(GamePlayHud& hud) {
         Constant::Isnext = true;
         scene = Constant::HomeScreen;
     } else if (Constant::currentLevel < 5) {
-        if (mode <= 3) {
+        if (mode <= GameMode::StuntRace) {
             Constant::CurrentLevelOf(mode) += 1;
             scene = Constant::SceneOfMode(mode);
         } else {
@@ -158,29 +178,52 @@ void RunResult::OnNextPressed(GamePlayHud& hud) {
         scene = Constant::HomeScreen;
     }
     RunAds::HideBigBanner();
-    if (Store().GetInt("TrialLevel", 0) == 1) {
+    if (Store().GetInt(Constant::TrialLevel, 0) == 1) {
         Constant::Isnext = true;
         scene = Constant::HomeScreen;
-        Store().SetInt("TrialLevel", 0);
+        Store().SetInt(Constant::TrialLevel, 0);
     }
     HudActions::LeaveTo(scene);
 }
 
 // ---------------------------------------------------------------- losing
 
-void RunResult::ShowFailedDialog(GamePlayHud& hud) {
+void RunResult::ShowFailedDialog(GamePlayHud& hud, RunHud::FailReason why) {
     if (outcome_ != RunOutcome::None) {
         Log::Info("GamePlayHud: the run already has its outcome; a later loss is ignored");
         return;
     }
-    if (Constant::modeID == 1 && hud.failureCount <= 1) {
+    if (Constant::modeID == GameMode::Deadly && hud.failureCount <= 1) {
         ++hud.failureCount;
+        ShowSpareTrucks(hud);
         hud.StartRoutine(RespawnAfterLoss(), "RespawnAfterLoss");
         return;
     }
     outcome_ = RunOutcome::Lost;
+    if (Text* line = hud.failReasonText.get()) {
+        const bool noSpares = Constant::modeID == GameMode::Deadly;
+        switch (why) {
+            case RunHud::FailReason::Wrecked:
+                line->text(noSpares ? "Your truck is wrecked and no spare trucks are left."
+                                    : "Your truck is wrecked. Try again!");
+                break;
+            case RunHud::FailReason::RivalFinishedFirst:
+                line->text("Your rival reached the finish first. Try again!");
+                break;
+            case RunHud::FailReason::FellIntoPit:
+                line->text(noSpares ? "Your truck fell into the pit and no spare trucks are left."
+                                    : "Your truck fell into the pit. Try again!");
+                break;
+        }
+    }
     hud.StartRoutine(FailureSequence(hud), "FailureSequence");
     HudActions::ShowRadar(hud, false);
+}
+
+void RunResult::ShowSpareTrucks(GamePlayHud& hud) {
+    const int left = std::max(0, kSpareTrucks - hud.failureCount);
+    if (Text* t = hud.spareTrucksText.get())
+        t->text(left == 1 ? "1 SPARE TRUCK LEFT" : std::to_string(left) + " SPARE TRUCKS LEFT");
 }
 
 Routine RunResult::RespawnAfterLoss() {
@@ -206,7 +249,7 @@ Routine RunResult::FailureSequence(GamePlayHud& hud) {
         sound->gp_Sound_Stop();
         sound->levelFail_Or_CompleteSound(sound->levelFail);
     }
-    if (Constant::modeID != 4)
+    if (Constant::modeID != GameMode::MudRace)
         HudActions::SendEvent("User_Failed_LevelNo_" + hud.levelNo + Constant::AnalyticsWord(Constant::modeID));
     Show(hud.NextButton, false);
     Show(hud.LevelFail, true);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/core/Routine.h"
+#include "run/RunHud.h"
 
 class GamePlayHud;
 
@@ -17,7 +18,9 @@ public:
 
     void ShowLevelCompleteDialog(GamePlayHud& hud);
     void ShowLevelCompleteAfterPickup(GamePlayHud& hud);
-    void ShowFailedDialog(GamePlayHud& hud);
+    void ShowFailedDialog(GamePlayHud& hud, RunHud::FailReason why);
+    // The whirlpool's read-out of the spare trucks left.
+    static void ShowSpareTrucks(GamePlayHud& hud);
     // A revive paid by a rewarded video brings the wrecked truck back.
     void Revive(GamePlayHud& hud);
     void OnNextPressed(GamePlayHud& hud);

@@ -132,7 +132,8 @@ public:
     // ---- coins ----
     void ShowStore(bool flag);
     void showRewardedVideo();
-    void RewardedVideoComplete();
+    // The reward of request `request`; only the menu's own outstanding request pays.
+    void RewardedVideoComplete(int request);
     void GiveHourlyBonus();
     // ---- leaving ----
     void application_quit();
@@ -166,7 +167,8 @@ private:
     void OpenMode(int mode, const char* eventName);
 
     MenuCoinStore coins_;
-    engine::Event<>::Id rewardSubscription_{};
+    engine::Event<int>::Id rewardSubscription_{};
+    engine::Event<int>::Id cancelSubscription_{};
     bool subscribed_ = false;
     bool exitInterstitialShown_ = false;
 };

@@ -38,8 +38,13 @@ void MenuCoinStore::ShowStore(MainMenuScript& menu, bool flag) {
 }
 
 void MenuCoinStore::ShowRewardedVideo() {
-    pendingVideo_ = VideoRequest::MoreCoins;
-    if (GoogleAdMobController::AdUtility) GoogleAdMobController::AdUtility->ShowRewardedAd();
+    AskForVideo(VideoRequest::MoreCoins, std::to_string(kRewardedCoins) + " coins");
+}
+
+void MenuCoinStore::AskForVideo(VideoRequest what, const std::string& pays) {
+    GoogleAdMobController* ads = GoogleAdMobController::AdUtility.get();
+    videoRequest_ = ads ? ads->ShowRewardedAd(pays) : 0;
+    pendingVideo_ = videoRequest_ != 0 ? what : VideoRequest::None;
 }
 
 void MenuCoinStore::WatchVideoForNextLevel(int mode) {
@@ -52,15 +57,23 @@ void MenuCoinStore::WatchVideoForNextLevel(int mode) {
         Log::Info("MainMenuScript: every level of mode " + std::to_string(mode) + " is open; no video asked for");
         return;
     }
-    pendingVideo_ = VideoRequest::NextLevel;
     pendingVideoMode_ = mode;
-    if (GoogleAdMobController::AdUtility) GoogleAdMobController::AdUtility->ShowRewardedAd();
+    AskForVideo(VideoRequest::NextLevel, "the next level");
 }
 
-void MenuCoinStore::RewardedVideoComplete(MainMenuScript& menu) {
-    const VideoRequest request = pendingVideo_;
+void MenuCoinStore::RewardedVideoCancelled(int request) {
+    if (request != videoRequest_) return;
+    videoRequest_ = 0;
     pendingVideo_ = VideoRequest::None;
-    switch (request) {
+}
+
+void MenuCoinStore::RewardedVideoComplete(MainMenuScript& menu, int request) {
+    const VideoRequest asked = request != 0 && request == videoRequest_ ? pendingVideo_ : VideoRequest::None;
+    if (asked != VideoRequest::None) {
+        videoRequest_ = 0;
+        pendingVideo_ = VideoRequest::None;
+    }
+    switch (asked) {
         case VideoRequest::None:
             Log::Info("MainMenuScript: a reward the menu did not ask for; nothing granted");
             return;

@@ -23,7 +23,10 @@ public:
     void ShowStore(MainMenuScript& menu, bool flag);
     void ShowRewardedVideo();
     void WatchVideoForNextLevel(int mode);
-    void RewardedVideoComplete(MainMenuScript& menu);
+    // The reward of request `request`; only the menu's own outstanding request pays.
+    void RewardedVideoComplete(MainMenuScript& menu, int request);
+    // Request `request` ended unpaid.
+    void RewardedVideoCancelled(int request);
     void GiveHourlyBonus(MainMenuScript& menu);
 
 private:
@@ -31,6 +34,8 @@ private:
 
     // What the last rewarded video was asked for; the reward grants only that, once.
     enum class VideoRequest { None, MoreCoins, NextLevel };
+    void AskForVideo(VideoRequest what, const std::string& pays);
     VideoRequest pendingVideo_ = VideoRequest::None;
+    int videoRequest_ = 0;  // the number of that request; 0 when none is outstanding
     int pendingVideoMode_ = 0;
 };

@@ -29,9 +29,14 @@ public:
     // The objective has been read and the run is on.
     bool isCloseObjective = false;
 
+    // Why a run was lost, as the failure dialog tells the player.
+    enum class FailReason { Wrecked, RivalFinishedFirst, FellIntoPit };
+
     virtual void UpdateHealth(float health) = 0;
     virtual void ShowLevelCompleteDialog() = 0;
-    virtual void ShowFailedDialog() = 0;
+    virtual void ShowFailedDialog(FailReason why) = 0;
+    // A loss the reporter does not explain further: the truck was wrecked.
+    void ShowFailedDialog() { ShowFailedDialog(FailReason::Wrecked); }
     virtual engine::Routine Hit_Points() = 0;
     virtual void showCarDestructionStats(int points) = 0;
     virtual void ShowAirTime() = 0;

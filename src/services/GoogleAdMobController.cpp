@@ -4,6 +4,8 @@
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
+#include "platform/services/PrefStore.h"
+#include "progress/Constant.h"
 #include "services/AdmobBigBannerAd.h"
 
 using engine::AdPosition;
@@ -49,6 +51,12 @@ void GoogleAdMobController::Awake() {
     }
     AdUtility = this;
     DontDestroyOnLoad(gameObject());
+    if (PlacementsDrawn()) AdsSdk::Current().previewPlacements = true;
+}
+
+bool GoogleAdMobController::PlacementsDrawn() {
+    // A tester's setting draws the ad places as frames, as --ads-preview does.
+    return AdsSdk::Current().previewPlacements || engine::PrefStore::Instance().GetInt(Constant::AdsPreview, 0) == 1;
 }
 
 void GoogleAdMobController::OnDestroy() {
@@ -131,42 +139,61 @@ void GoogleAdMobController::RequestAndLoadRewardedAd() {
     Release(rewardedAd.get());
     rewardedAd = AdsSdk::Current().CreateRewardedAd(RewardedID);
     std::weak_ptr<MainLoopQueue> queue = mainLoop_;
+    engine::Handle<engine::AdsSdkRewardedAd> video = rewardedAd;
     // The SDK may pay out from its own thread; subscribers touch progress and the interface,
     // so the reward waits for the main loop.
-    rewardedAd->onUserEarnedReward.Subscribe([queue, this](const engine::AdReward&) {
-        if (auto q = queue.lock()) q->Post([this] { OnUserEarnedReward(); });
+    rewardedAd->onUserEarnedReward.Subscribe([queue, this, video](const engine::AdReward&) {
+        if (auto q = queue.lock()) q->Post([this, video] { OnUserEarnedReward(video); });
     });
-    // Closed before its reward: the next video is made ready now, as after a reward.
-    engine::Handle<engine::AdsSdkRewardedAd> video = rewardedAd;
+    // Closed before its reward: the request ends unpaid, and the next video is made ready
+    // now, as after a reward.
     rewardedAd->onAdClosed.Subscribe([queue, this, video] {
         if (!video || video->rewardEarned()) return;
         if (auto q = queue.lock())
             q->Post([this, video] {
+                CancelPendingRequest("its video was closed before the reward");
                 if (video && rewardedAd.get() == video.get()) RequestAndLoadRewardedAd();
             });
+    });
+    rewardedAd->onAdFailedToShow.Subscribe([queue, this](const engine::AdError& error) {
+        const std::string why = "its video failed to show: " + error.message;
+        if (auto q = queue.lock()) q->Post([this, why] { CancelPendingRequest(why.c_str()); });
     });
     rewardedAd->LoadAd(CreateAdRequest());
 }
 
-void GoogleAdMobController::OnUserEarnedReward() {
-    if (onRewardComplete.subscriberCount() > 0) onRewardComplete.Raise();
+void GoogleAdMobController::OnUserEarnedReward(engine::Handle<engine::AdsSdkRewardedAd> video) {
+    const int request = std::exchange(pendingRequest_, 0);
+    if (request == 0) Log::Info("Ads: a reward earned with no request outstanding pays nobody");
+    if (request != 0 && onRewardComplete.subscriberCount() > 0) onRewardComplete.Raise(request);
+    // The card has done its job once it has paid.
+    if (video && AdsSdk::Current().showing().get() == video.get()) AdsSdk::Current().CloseShowing();
     RequestAndLoadRewardedAd();
 }
 
-void GoogleAdMobController::ShowRewardedAd() {
-    // Unlike the interstitial, a video still loading is handed on. One that failed to load or
-    // has been shown already can never play again: it is replaced, or every later show would
-    // show nothing and request nothing.
-    using State = engine::AdsSdkAd::State;
-    const bool spent = rewardedAd && (rewardedAd->state() == State::FailedToLoad ||
-                                      rewardedAd->state() == State::Shown || rewardedAd->destroyed());
-    if (rewardedAd && !spent) {
+void GoogleAdMobController::CancelPendingRequest(const char* why) {
+    const int request = std::exchange(pendingRequest_, 0);
+    if (request == 0) return;
+    Log::Info("Ads: rewarded request " + std::to_string(request) + " ends unpaid: " + why);
+    onRewardCancelled.Raise(request);
+}
+
+bool GoogleAdMobController::RewardedVideoReady() const {
+    return rewardedAd && rewardedAd->loaded() && !AdsSdk::Current().showing();
+}
+
+int GoogleAdMobController::ShowRewardedAd(std::string pays) {
+    if (RewardedVideoReady()) {
+        // A request still outstanding here was never shown to the player: it ends now.
+        CancelPendingRequest("another request replaced it");
+        pendingRequest_ = ++lastRequest_;
+        rewardedAd->offer = std::move(pays);
         rewardedAd->Show();
-    } else if (spent) {
-        Log::Info("Rewarded ad cannot play again; requesting a new one.");
-        RequestAndLoadRewardedAd();
-    } else {
-        Log::Info("Rewarded ad is not ready yet.");
-        RequestAndLoadRewardedAd();
+        return lastRequest_;
     }
+    // One still loading is left to finish; one that failed or has been shown can never play
+    // again and is replaced, or every later ask would find nothing.
+    Log::Info("Rewarded ad is not ready yet.");
+    if (!rewardedAd || !rewardedAd->loading()) RequestAndLoadRewardedAd();
+    return 0;
 }

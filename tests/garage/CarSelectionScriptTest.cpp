@@ -142,7 +142,7 @@ TEST_F(CarSelectionScriptTest, AnEarnCoinsVideoPaysFiveHundredOnceAndOnlyWhenAsk
     EarnReward();
     EXPECT_EQ(Constant::GetCoins(), 5000);
     EXPECT_EQ(scene.BalanceText(), "5000");
-    GoogleAdMobController::onRewardComplete.Raise();
+    for (int request = 0; request <= 3; ++request) GoogleAdMobController::onRewardComplete.Raise(request);
     EXPECT_EQ(Constant::GetCoins(), 5000) << "one grant per video";
 }
 

@@ -1,9 +1,13 @@
+#include <string>
+
 #include "garage/CarSelectionScript.h"
 #include "garage/ColorPicker.h"
 #include "menu/LevelButtonBase.h"
+#include "menu/MainMenuScript.h"
 #include "menu/MenuTestScene.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Text.h"
 #include "rewards/DailyBonus.h"
 #include "rewards/FlipCard.h"
 #include "rewards/HourlyBonus.h"
@@ -39,6 +43,35 @@ struct GarageInMenuTest : ::testing::Test {
         o->GetComponent<Button>()->Press();
     }
 };
+
+// The old exploit: a video the menu asked for that never paid stayed pending, and the next
+// video the garage asked for paid both. Each request now ends with its own video.
+TEST_F(GarageInMenuTest, AMenuVideoThatNeverPaidIsNotPaidByTheGaragesVideo) {
+    scene.Launch();
+    scene.AgreeAndLoadAds();
+    MainMenuScript& menu = scene.menu();
+    menu.ShowStore(true);
+    menu.showRewardedVideo();
+    ASSERT_TRUE(scene.ads().showing());
+    scene.Run(1.f);
+    scene.PressKey(Key::Escape);  // closed before it paid
+    EXPECT_FALSE(scene.ads().showing());
+    menu.ShowStore(false);
+    scene.Run(1.f);
+    const int before = Constant::GetCoins();
+
+    scene.menu().Play();
+    scene.menu().SingleMode();
+    scene.Run(1.f);
+    scene.LevelButtons(0)[0]->OnPlayPressed();
+    scene.Run(0.1f);
+    ASSERT_TRUE(CarSelectionScript::instance);
+    garage().ShowRewardedVideoToEarnCoins();
+    ASSERT_TRUE(scene.ads().showing());
+    scene.WatchRewardedVideo();
+    EXPECT_EQ(Constant::GetCoins(), before + CarSelectionScript::kVideoCoins) << "the garage's reward, and only it";
+    EXPECT_FALSE(scene.ads().showing()) << "the card closed itself once it had paid";
+}
 
 TEST_F(GarageInMenuTest, FromALevelIntoTheGarageBuyPaintAndStartWithThatTruck) {
     scene.prefs().SetInt("Coins", 12000);
@@ -118,6 +151,51 @@ TEST_F(GarageInMenuTest, AFreshInstallGetsTheDailyLadderAfterConsentAndItPays) {
     bonus->dailyBonuses[0].bonusButton->Press();
     EXPECT_EQ(scene.prefs().GetInt("Coins", 0), 5000);
     EXPECT_TRUE(bonus->RewardDialog->activeSelf());
+}
+
+// The title's balance is the stored one after every kind of payout and purchase, however
+// soon the player closes what paid.
+TEST_F(GarageInMenuTest, TheTitlesBalanceIsTheStoredOneAfterEveryPayoutAndPurchase) {
+    scene.prefs().SetInt("Coins", 20000);
+    scene.Launch();
+    scene.AgreeAndLoadAds();
+    scene.Run(1.2f);
+    MainMenuScript& menu = scene.menu();
+    const auto title = [&] { return menu.PlayerCoinsMainmenu->text(); };
+    const auto stored = [&] { return std::to_string(scene.prefs().GetInt("Coins", 0)); };
+
+    auto* daily = GameObject::FindObjectOfType<Kestrel::DailyBonus>();
+    ASSERT_TRUE(daily && daily->offered());
+    daily->dailyBonuses[0].bonusButton->Press();
+    daily->DailyBonusToggle(false);
+    scene.Run(0.1f);
+    EXPECT_EQ(stored(), "20500");
+    EXPECT_EQ(title(), stored()) << "after the daily claim";
+
+    menu.GiveHourlyBonus();
+    ASSERT_TRUE(MenuTestScene::Up(menu.hourlyBonusDialog));
+    GameObject::FindObjectsOfType<FlipCard>()[0]->Trigger();
+    scene.Run(1.5f);
+    EXPECT_NE(stored(), "20500") << "paid";
+    menu.hourlyBonusDialog->SetActive(false);  // closed before the card's own read-out
+    scene.Run(0.1f);
+    EXPECT_EQ(title(), stored()) << "after the hourly payout";
+
+    menu.ShowStore(true);
+    menu.showRewardedVideo();
+    scene.WatchRewardedVideo();
+    menu.ShowStore(false);
+    scene.Run(0.1f);
+    EXPECT_EQ(title(), stored()) << "after a video";
+
+    menu.LoadVehicleSelection();
+    scene.Run(0.1f);
+    garage().moveRight();
+    garage().UnlockThisTruck();
+    garage().BackButton();
+    scene.Run(0.1f);
+    EXPECT_EQ(scene.prefs().GetInt("CarLock1", 0), 1);
+    EXPECT_EQ(title(), stored()) << "after a purchase";
 }
 
 TEST_F(GarageInMenuTest, TheHourlyButtonOpensTheCardsAndOneCardPaysOnce) {

@@ -7,6 +7,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
 #include "services/GoogleAdMobController.h"
+#include "services/RewardedVideoButton.h"
 
 using namespace engine;
 using run_screen::Fixture;
@@ -91,13 +92,38 @@ TEST_F(Fixture, ARaceReadOutShowsItsTimeAsHoursMinutesSeconds) {
 
 TEST_F(Fixture, TheDoubleRewardPaysOnceAndOnlyForItsOwnVideo) {
     GamePlayHud& hud = WinAfter(*this, 0, 1, 5.f);
-    hud.RewardedVideoComplete();
+    Ads().ShowRewardedAd();
+    WatchVideo();
     EXPECT_EQ(store().GetInt("Coins", 0), 5500) << "nobody asked for that video";
     hud.WatchVideoPressed();
-    hud.RewardedVideoComplete();
-    hud.RewardedVideoComplete();
+    WatchVideo();
+    for (int request = 0; request <= 3; ++request) GoogleAdMobController::onRewardComplete.Raise(request);
     EXPECT_EQ(store().GetInt("Coins", 0), 6500);
     EXPECT_FALSE(hud.WatchVideoButton->interactable());
+    Run(15.f);
+    EXPECT_EQ(hud.totalCash->text(), "6500") << "the balance after the double reward, not the one before";
+}
+
+// One prompt at a time over the result: the result is read first, then the level-up note,
+// then the rating question; the back key closes the one on top only.
+TEST_F(Fixture, ThePromptsOverTheResultComeOneAtATimeAfterTheResultIsRead) {
+    store().SetInt("Level", 2);
+    GamePlayHud& hud = WinAfter(*this, 0, 2, 5.f);
+    Run(1.f);
+    EXPECT_TRUE(Active(hud.LevelComplete));
+    EXPECT_FALSE(Active(hud.LevelupDialog));
+    EXPECT_FALSE(Active(hud.rateUs));
+    Run(15.f);
+    EXPECT_EQ(hud.totalCash->text(), "5500");
+    EXPECT_TRUE(Active(hud.LevelupDialog));
+    EXPECT_FALSE(Active(hud.rateUs));
+    PressKey(Key::Escape);
+    EXPECT_FALSE(Active(hud.LevelupDialog));
+    EXPECT_TRUE(Active(hud.rateUs));
+    PressKey(Key::Escape);
+    EXPECT_FALSE(Active(hud.rateUs));
+    EXPECT_EQ(store().GetInt("RateUs", 0), 1);
+    EXPECT_TRUE(Active(hud.LevelComplete)) << "the result stays";
 }
 
 TEST_F(Fixture, TheTryVideoLendsALockedTruckForOneStartOrNothingWhenAllAreOwned) {
@@ -106,8 +132,9 @@ TEST_F(Fixture, TheTryVideoLendsALockedTruckForOneStartOrNothingWhenAllAreOwned)
         Layout layout;
         layout.trucks = 15;
         GamePlayHud& hud = Open(layout);
+        Ads();
         hud.TryFreeTruck();
-        hud.RewardedVideoComplete();
+        WatchVideo();
         engine.Tick(0.02f);
         const std::string name = LevelLoader::Player()->name();
         if (allOwned) {
@@ -127,9 +154,12 @@ TEST_F(Fixture, TheDeadlyModeHasTwoSpareTrucksThenFails) {
     layout.mode = 1;
     GamePlayHud& hud = Open(layout);
     hud.CloseObjectiveDialog();
+    const char* spares[] = {"1 SPARE TRUCK LEFT", "0 SPARE TRUCKS LEFT"};
+    EXPECT_EQ(hud.spareTrucksText->text(), "2 SPARE TRUCKS LEFT");
     for (int loss = 0; loss < 2; ++loss) {
         Handle<GameObject> before = LevelLoader::Current()->PlayerCar;
         hud.ShowFailedDialog();
+        EXPECT_EQ(hud.spareTrucksText->text(), spares[loss]);
         Run(1.9f);
         EXPECT_TRUE(before == LevelLoader::Current()->PlayerCar) << "loss " << loss;
         Run(0.2f);
@@ -139,6 +169,7 @@ TEST_F(Fixture, TheDeadlyModeHasTwoSpareTrucksThenFails) {
     hud.ShowFailedDialog();
     Run(2.1f);
     EXPECT_TRUE(Active(hud.LevelFail));
+    EXPECT_EQ(hud.failReasonText->text(), "Your truck is wrecked and no spare trucks are left.");
     EXPECT_TRUE(Saw("User_Failed_LevelNo_1WhirlPoolMode"));
 }
 
@@ -149,14 +180,48 @@ TEST_F(Fixture, ARevivedTruckCanFailAgain) {
     hud.ShowFailedDialog();
     Run(4.f);
     ASSERT_TRUE(Active(hud.LevelFail));
+    Ads();
     hud.ReviveVideoPressed();
-    hud.RewardedVideoComplete();
+    WatchVideo();
     EXPECT_EQ(hud.outcome(), GamePlayHud::Outcome::None);
     Run(1.1f);
     EXPECT_FALSE(Active(hud.LevelFail));
     hud.ShowFailedDialog();
     Run(2.1f);
     EXPECT_TRUE(Active(hud.LevelFail));
+}
+
+// REVIVE never does nothing silently: with no video to offer it says so and cannot be
+// pressed; a card closed with the back key revives nothing, and the next video watched does.
+TEST_F(Fixture, ReviveSaysWhenNoVideoCanBeOfferedAndPaysOnlyAWatchedOne) {
+    GamePlayHud& hud = Open(Layout{});
+    hud.CloseObjectiveDialog();
+    LevelLoader::Player()->AddComponent<HealthScript>();
+    hud.ShowFailedDialog();
+    Run(4.f);
+    ASSERT_TRUE(Active(hud.LevelFail));
+    Button& revive = *hud.LevelFail->GetComponentInChildren<RewardedVideoButton>()->gameObject().GetComponent<Button>();
+    const Text& label = *revive.gameObject().GetComponentInChildren<Text>();
+    EXPECT_EQ(label.text(), "NO VIDEO: NO REVIVE NOW");
+    revive.Press();
+    EXPECT_FALSE(AdsSdk::Current().showing());
+
+    Ads();
+    engine.Tick(0.02f);
+    EXPECT_EQ(label.text(), "WATCH A VIDEO: REVIVE");
+    revive.Press();
+    ASSERT_TRUE(AdsSdk::Current().showing());
+    engine.Tick(0.02f);
+    PressKey(Key::Escape);
+    EXPECT_FALSE(AdsSdk::Current().showing());
+    EXPECT_EQ(hud.outcome(), GamePlayHud::Outcome::Lost) << "closed before its reward";
+    EXPECT_TRUE(Active(hud.LevelFail)) << "the back key closed the card only";
+
+    Ads();
+    engine.Tick(0.02f);
+    revive.Press();
+    WatchVideo();
+    EXPECT_EQ(hud.outcome(), GamePlayHud::Outcome::None);
 }
 
 TEST_F(Fixture, HitsPayFiftyEach) {
@@ -180,8 +245,9 @@ TEST_F(Fixture, ARevivedTruckWreckedAgainLosesAndCannotWinAfterwards) {
     wreck();
     Run(4.f);
     ASSERT_TRUE(Active(hud.LevelFail));
+    Ads();
     hud.ReviveVideoPressed();
-    GoogleAdMobController::onRewardComplete.Raise();
+    WatchVideo();
     Run(1.1f);
     ASSERT_FALSE(Active(hud.LevelFail));
     ASSERT_EQ(hud.outcome(), GamePlayHud::Outcome::None);
@@ -203,10 +269,11 @@ TEST_F(Fixture, TheTryCardAlwaysLendsTheLockedTruckAndIsNotOfferedWhenNoneIsLock
     for (int i = 1; i < 15; ++i) store().SetInt(Constant::CarLockKey(i), i == 7 ? 0 : 1);
     for (std::uint32_t seed = 1; seed <= 20; ++seed) {
         Random::InitState(seed);
+        Ads();
         GamePlayHud& hud = Open(layout);
         ASSERT_TRUE(Active(hud.TryFreeTruckCard)) << seed;
         hud.TryFreeTruckButton->Press();
-        GoogleAdMobController::onRewardComplete.Raise();
+        WatchVideo();
         engine.Tick(0.02f);
         EXPECT_EQ(LevelLoader::Player()->name(), "Truck7") << "seed " << seed;
     }

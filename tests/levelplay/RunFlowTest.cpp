@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "RunScreen.h"
+#include "combat/RadarSystem.h"
 #include "levelplay/RunInfo.h"
 #include "platform/core/LogCapture.h"
 #include "platform/input/Input.h"
@@ -38,8 +39,9 @@ TEST_F(Fixture, TheObjectiveDialogShowsTheLevelsText) {
         int mode, level;
         std::string text;
     };
-    for (const Case& c : {Case{0, 2, Constant::ObjectiveLvl2}, Case{1, 13, Constant::ObjectiveLvl11},
-                          Case{0, 14, Constant::ObjectiveLvl11}}) {
+    for (const Case& c :
+         {Case{0, 2, Constant::ObjectiveLvl2}, Case{1, 13, Constant::ObjectiveLvl11},
+          Case{0, 14, Constant::ObjectiveLvl11}, Case{4, 3, "Win the mud race: reach the finish before your rival"}}) {
         Layout layout;
         layout.mode = c.mode;
         GamePlayHud& hud = Open(layout, c.level);
@@ -83,6 +85,30 @@ TEST_F(Fixture, KeysPressTheDialogsButtons) {
     ASSERT_TRUE(Active(hud.PauseDialog));
     press(Key::Enter);
     EXPECT_FALSE(Active(hud.PauseDialog)) << "Enter resumes";
+    EXPECT_FLOAT_EQ(Time::timeScale(), 1.f);
+}
+
+// Escape on a paused run leaves the game as RESUME does; over an ad card it closes only the card.
+TEST_F(Fixture, TheBackKeyResumesAsResumeDoesAndLeavesAPauseUnderAnAdCard) {
+    GamePlayHud& hud = Open(Layout{});
+    hud.CloseObjectiveDialog();
+    auto& radar = LevelLoader::Player()->AddComponent<RadarSystem>();
+    Ads();
+    PressKey(Key::Escape);
+    ASSERT_TRUE(Active(hud.PauseDialog));
+    EXPECT_FALSE(radar.Show);
+    GoogleAdMobController::AdUtility->ShowRewardedAd("500 coins");
+    ASSERT_TRUE(AdsSdk::Current().showing());
+    engine.Tick(0.02f);
+    PressKey(Key::Escape);
+    EXPECT_FALSE(AdsSdk::Current().showing());
+    EXPECT_TRUE(Active(hud.PauseDialog)) << "a pause is a pause whatever closes on top of it";
+    EXPECT_FLOAT_EQ(Time::timeScale(), 0.0001f);
+
+    PressKey(Key::Escape);
+    EXPECT_FALSE(Active(hud.PauseDialog));
+    EXPECT_TRUE(radar.Show);
+    EXPECT_TRUE(Saw("Resume_GamPlay"));
     EXPECT_FLOAT_EQ(Time::timeScale(), 1.f);
 }
 

@@ -18,9 +18,11 @@
 #include "platform/core/Engine.h"
 #include "platform/core/SceneManager.h"
 #include "platform/core/Time.h"
+#include "platform/input/Input.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/render/Camera.h"
+#include "platform/services/AdsSdk.h"
 #include "platform/services/AnalyticsRecorder.h"
 #include "platform/services/PrefStore.h"
 #include "platform/vehicle/CarCamera.h"
@@ -28,6 +30,7 @@
 #include "platform/vehicle/VehicleController.h"
 #include "progress/Constant.h"
 #include "run/TimeScaleControl.h"
+#include "services/GoogleAdMobController.h"
 
 namespace run_screen {
 
@@ -145,6 +148,32 @@ struct Fixture : ::testing::Test {
             engine.Tick(0.02f);
             controls->Release(engine::DrivingControls::Button::Gas);
         }
+    }
+    // A key pressed for one frame and released the next, as a player taps it.
+    void PressKey(engine::Key key) {
+        engine::Input::BeginFrame();
+        engine::Input::SetKey(key, true);
+        engine.Tick(0.02f);
+        engine::Input::BeginFrame();
+        engine::Input::SetKey(key, false);
+        engine.Tick(0.02f);
+    }
+    // The ads facade with a rewarded video loaded, as after consent at the title screen.
+    GoogleAdMobController& Ads() {
+        if (!GoogleAdMobController::AdUtility) {
+            engine::GameObject::Create("Ads").AddComponent<GoogleAdMobController>();
+            engine.Tick(0.f);
+        }
+        GoogleAdMobController& ads = *GoogleAdMobController::AdUtility;
+        if (!ads.RewardedVideoReady()) ads.RequestAndLoadRewardedAd();
+        engine::AdsSdk::Current().CompleteLoads();
+        return ads;
+    }
+    // The player watches the rewarded video on screen to the end; its card closes itself.
+    void WatchVideo() {
+        engine::AdsSdk::Current().EarnReward();
+        engine.Tick(0.f);
+        Ads();
     }
     bool Saw(const std::string& event) const {
         for (const auto& e : events->events())

@@ -83,10 +83,13 @@ TEST_F(LevelSelectionTest, PressingAnOpenLevelPicksItAndOpensTheGarage) {
     auto* seven = scene.LevelButtons(2)[6];
     seven->startsDirectly = false;
     const int asked = scene.InterstitialsAsked();
+    const int shown = scene.log.Count("Ads: showing interstitial");
     seven->GetComponent<Button>()->Press();
     EXPECT_EQ(Constant::Selected_Level, 7);
-    // The interstitial asked for by the mode button has loaded meanwhile: this one shows.
-    EXPECT_TRUE(scene.InterstitialsAsked() == asked + 1 || scene.ads().showing());
+    // The interstitial asked for by the mode button has loaded meanwhile: this one shows
+    // (and, with no ad network, closes at once).
+    EXPECT_TRUE(scene.InterstitialsAsked() == asked + 1 || scene.log.Count("Ads: showing interstitial") == shown + 1);
+    EXPECT_FALSE(scene.ads().showing());
     EXPECT_TRUE(MenuTestScene::Up(scene.menu().carSelectionCanvas));
     EXPECT_TRUE(MenuTestScene::Up(scene.menu().garage_cheppy));
     EXPECT_FALSE(MenuTestScene::Up(scene.menu().levelSelection));

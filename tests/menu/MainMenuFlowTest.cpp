@@ -129,14 +129,14 @@ TEST_F(MainMenuFlowTest, TheCoinsVideoGrantsOneThousandOnceAndOnlyWhenTheMenuAsk
     menu.ShowStore(true);
     EXPECT_EQ(Shown(menu.StoreCash), "4500");
     // A reward the menu did not ask for (the garage's, say) grants nothing here.
-    GoogleAdMobController::onRewardComplete.Raise();
+    GoogleAdMobController::onRewardComplete.Raise(1);
     EXPECT_EQ(Constant::GetCoins(), 4500);
 
     menu.showRewardedVideo();
     scene.WatchRewardedVideo();
     EXPECT_EQ(Constant::GetCoins(), 5500);
     EXPECT_TRUE(MenuTestScene::Up(menu.cashAnimation));
-    GoogleAdMobController::onRewardComplete.Raise();
+    for (int request = 0; request <= 3; ++request) GoogleAdMobController::onRewardComplete.Raise(request);
     EXPECT_EQ(Constant::GetCoins(), 5500) << "one grant per video";
     scene.Run(1.6f);
     EXPECT_FALSE(MenuTestScene::Up(menu.cashAnimation));

@@ -69,9 +69,10 @@ TEST(MainMenuScreenshotTest, TheTitleAnsweredByTapsShowsItsTitlePlayAndBalance) 
     // Tap the consent dialog's agree button.
     if (!Shoot("title", "0.5:click@493x466", 1.2f, shot, why)) GTEST_SKIP() << why;
     ASSERT_EQ(shot.w, 1280);
-    EXPECT_GT(shot.Count(0.02f, 0.1f, 0.5f, 0.3f, Gold), 3000) << "the gold title, top left";
+    // No banner is drawn on a desktop, so the header sits near the top edge.
+    EXPECT_GT(shot.Count(0.02f, 0.03f, 0.5f, 0.2f, Gold), 3000) << "the gold title, top left";
     EXPECT_GT(shot.Count(0.72f, 0.78f, 0.98f, 0.95f, Orange), 20000) << "the Play button, bottom right";
-    EXPECT_GT(shot.Count(0.78f, 0.1f, 0.98f, 0.2f, Gold), 500) << "the coin and the balance, top right";
+    EXPECT_GT(shot.Count(0.78f, 0.03f, 0.98f, 0.13f, Gold), 500) << "the coin and the balance, top right";
 }
 
 TEST(MainMenuScreenshotTest, EnterTwiceOpensTheModeSelectionWithItsCards) {

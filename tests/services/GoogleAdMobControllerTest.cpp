@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include <map>
+#include <string>
 #include <thread>
 
 #include "platform/core/Engine.h"
@@ -9,30 +9,41 @@
 #include "platform/services/AdsSdk.h"
 #include "services/AdmobBigBannerAd.h"
 #include "services/GoogleAdMobController.h"
-#include "services/RewardedVideoType.h"
 
 using namespace engine;
 
 namespace {
 
-// A screen that offers rewarded videos: it keeps its own type field and grants by it.
+// A screen that offers rewarded videos as the game's screens do: it keeps the number of its
+// own request and grants only that one.
 struct RewardScreen : Component {
-    RewardedVideoType rewardedVideoType = RewardedVideoType::MoreCoins;
-    std::map<RewardedVideoType, int> coinsFor;
+    int coinsPerVideo = 0;
     int coins = 0;
     int calls = 0;
+    int cancels = 0;
+    int request = 0;
     std::thread::id calledOn;
-    Event<>::Id subscription = 0;
+    Event<int>::Id paid = 0, cancelled = 0;
 
-    explicit RewardScreen(std::map<RewardedVideoType, int> table) : coinsFor(std::move(table)) {}
+    explicit RewardScreen(int coinsPerVideo) : coinsPerVideo(coinsPerVideo) {}
+    void Ask() { request = GoogleAdMobController::AdUtility->ShowRewardedAd(std::to_string(coinsPerVideo) + " coins"); }
     void OnEnable() override {
-        subscription = GoogleAdMobController::onRewardComplete.Subscribe([this] { RewardedVideoComplete(); });
+        paid = GoogleAdMobController::onRewardComplete.Subscribe([this](int number) {
+            ++calls;
+            calledOn = std::this_thread::get_id();
+            if (number == 0 || number != request) return;
+            request = 0;
+            coins += coinsPerVideo;
+        });
+        cancelled = GoogleAdMobController::onRewardCancelled.Subscribe([this](int number) {
+            if (number != request) return;
+            ++cancels;
+            request = 0;
+        });
     }
-    void OnDisable() override { GoogleAdMobController::onRewardComplete.Unsubscribe(subscription); }
-    void RewardedVideoComplete() {
-        ++calls;
-        calledOn = std::this_thread::get_id();
-        if (auto it = coinsFor.find(rewardedVideoType); it != coinsFor.end()) coins += it->second;
+    void OnDisable() override {
+        GoogleAdMobController::onRewardComplete.Unsubscribe(paid);
+        GoogleAdMobController::onRewardCancelled.Unsubscribe(cancelled);
     }
 };
 
@@ -59,8 +70,8 @@ struct GoogleAdMobControllerTest : ::testing::Test {
         for (auto& load : sdk.loads()) n += load.kind == kind;
         return n;
     }
-    RewardScreen& Screen(const char* name, std::map<RewardedVideoType, int> table) {
-        return GameObject::Create(name).AddComponent<RewardScreen>(std::move(table));
+    RewardScreen& Screen(const char* name, int coinsPerVideo) {
+        return GameObject::Create(name).AddComponent<RewardScreen>(coinsPerVideo);
     }
 };
 
@@ -110,6 +121,7 @@ TEST_F(GoogleAdMobControllerTest, EveryRequestIsNonPersonalisedExactlyWhenConsen
 }
 
 TEST_F(GoogleAdMobControllerTest, InterstitialsAppearAtMostAtEveryOtherPlacement) {
+    sdk.previewPlacements = true;
     InitializeAndLoad(true);
     LogCapture log;
     ads->ShowInterstitialAd();
@@ -126,80 +138,81 @@ TEST_F(GoogleAdMobControllerTest, InterstitialsAppearAtMostAtEveryOtherPlacement
     EXPECT_EQ(sdk.liveCount(AdsSdkAd::Kind::Interstitial), 1);
 }
 
-TEST_F(GoogleAdMobControllerTest, ARewardedVideoIsShownEvenWhileLoadingAndRequestedWhenMissing) {
+TEST_F(GoogleAdMobControllerTest, ARewardedVideoIsOfferedOnlyWhenLoadedAndRequestedWhenMissing) {
     LogCapture log;
-    ads->ShowRewardedAd();  // before initialisation: none exists yet
+    EXPECT_EQ(ads->ShowRewardedAd(), 0);  // before initialisation: none exists yet
     EXPECT_EQ(log.Count("Rewarded ad is not ready yet."), 1);
     EXPECT_EQ(log.Count("Requesting Rewarded Ad."), 1);
     ASSERT_TRUE(ads->rewardedAd);
     EXPECT_TRUE(ads->rewardedAd->loading());
+    EXPECT_FALSE(ads->RewardedVideoReady());
     log.Clear();
-    ads->ShowRewardedAd();  // still loading: handed to the SDK, which shows nothing
-    EXPECT_EQ(log.Count("Rewarded ad is not ready yet."), 0);
-    EXPECT_EQ(log.Count("is not loaded; nothing shown"), 1);
+    EXPECT_EQ(ads->ShowRewardedAd(), 0);  // still loading: left to finish, not asked again
+    EXPECT_EQ(log.Count("Requesting Rewarded Ad."), 0);
     EXPECT_FALSE(sdk.showing());
     sdk.CompleteLoads();
-    ads->ShowRewardedAd();
+    EXPECT_TRUE(ads->RewardedVideoReady());
+    EXPECT_GT(ads->ShowRewardedAd("500 coins"), 0);
     EXPECT_EQ(sdk.showing().get(), ads->rewardedAd.get());
+    EXPECT_EQ(ads->rewardedAd->offer, "500 coins");
+    EXPECT_FALSE(ads->RewardedVideoReady()) << "one card at a time";
 }
 
-TEST_F(GoogleAdMobControllerTest, EverySubscribedScreenGetsEachRewardOnceAndGrantsByItsOwnType) {
-    auto& garage = Screen("Garage", {{RewardedVideoType::MoreCoins, 500}, {RewardedVideoType::TryFreeTruck, 0}});
-    auto& hud = Screen("Hud", {{RewardedVideoType::DoubleReward, 1000}});
-    auto& menu = Screen("Menu", {{RewardedVideoType::MoreCoins, 1000},
-                                 {RewardedVideoType::TryFreeTruck, 1000},
-                                 {RewardedVideoType::DoubleReward, 1000}});
+TEST_F(GoogleAdMobControllerTest, OneVideoPaysOneRequestTheOneThatAsked) {
+    auto& garage = Screen("Garage", 500);
+    auto& hud = Screen("Hud", 1000);
+    auto& menu = Screen("Menu", 1000);
     engine.Tick(0.0f);
-    menu.enabled(false);  // not on screen: not subscribed
     InitializeAndLoad(true);
-    garage.rewardedVideoType = RewardedVideoType::MoreCoins;
-    hud.rewardedVideoType = RewardedVideoType::DoubleReward;
 
-    ads->ShowRewardedAd();
+    garage.Ask();
     sdk.EarnReward();
     EXPECT_EQ(garage.calls, 0) << "delivered on the next frame";
     engine.Tick(0.0f);
-    sdk.CloseShowing();
-    EXPECT_EQ(garage.calls, 1);
-    EXPECT_EQ(hud.calls, 1);
-    EXPECT_EQ(menu.calls, 0);
     EXPECT_EQ(garage.coins, 500);
-    EXPECT_EQ(hud.coins, 1000);
+    EXPECT_EQ(hud.coins + menu.coins, 0);
+    EXPECT_FALSE(sdk.showing()) << "the card closes itself once it has paid";
 
-    sdk.CompleteLoads();  // the next video was requested with the reward
-    garage.rewardedVideoType = RewardedVideoType::TryFreeTruck;
-    hud.rewardedVideoType = RewardedVideoType::MoreCoins;
-    ads->ShowRewardedAd();
-    sdk.EarnReward();
+    // The exploit: the menu's video never pays (none ready, then closed early); a later
+    // video the garage asked for pays the garage alone.
+    menu.Ask();
+    EXPECT_EQ(menu.request, 0) << "the next video is still loading";
+    sdk.CompleteLoads();
+    menu.Ask();
     sdk.CloseShowing();
     engine.Tick(0.0f);
-    EXPECT_EQ(garage.calls, 2);
-    EXPECT_EQ(hud.calls, 2);
-    EXPECT_EQ(garage.coins, 500);
-    EXPECT_EQ(hud.coins, 1000);
+    EXPECT_EQ(menu.cancels, 1);
+    EXPECT_EQ(menu.request, 0);
+    sdk.CompleteLoads();
+    garage.Ask();
+    sdk.EarnReward();
+    engine.Tick(0.0f);
+    EXPECT_EQ(garage.coins, 1000);
+    EXPECT_EQ(menu.coins, 0);
+    EXPECT_EQ(hud.coins, 0);
     EXPECT_LE(sdk.liveCount(AdsSdkAd::Kind::Rewarded), 1);
 }
 
-TEST_F(GoogleAdMobControllerTest, WithNoSubscriberTheNextVideoIsStillRequested) {
+TEST_F(GoogleAdMobControllerTest, ARewardNobodyAskedForPaysNobodyAndTheNextVideoIsRequested) {
+    auto& garage = Screen("Garage", 500);
     InitializeAndLoad(true);
-    ads->ShowRewardedAd();
     const auto watched = ads->rewardedAd;
+    watched->Show();  // not through the facade: no request
     sdk.EarnReward();
     engine.Tick(0.0f);
-    EXPECT_EQ(GoogleAdMobController::onRewardComplete.subscriberCount(), 0);
+    EXPECT_EQ(garage.calls, 0);
     EXPECT_EQ(LoadsOf(AdsSdkAd::Kind::Rewarded), 2);
     EXPECT_NE(ads->rewardedAd.get(), watched.get());
-    EXPECT_EQ(sdk.showing().get(), watched.get()) << "the watched video stays until the player closes it";
-    sdk.CloseShowing();
+    EXPECT_FALSE(sdk.showing());
     engine.Tick(0.0f);
     EXPECT_FALSE(watched);
     EXPECT_EQ(sdk.liveCount(AdsSdkAd::Kind::Rewarded), 1);
 }
 
 TEST_F(GoogleAdMobControllerTest, ARewardFromAnotherThreadIsDeliveredOnTheMainLoop) {
-    auto& garage = Screen("Garage", {{RewardedVideoType::MoreCoins, 500}});
+    auto& garage = Screen("Garage", 500);
     InitializeAndLoad(true);
-    ads->ShowRewardedAd();
+    garage.Ask();
     sdk.EarnRewardFromAnotherThread();
     EXPECT_EQ(garage.calls, 0);
     engine.Tick(0.0f);
@@ -208,13 +221,16 @@ TEST_F(GoogleAdMobControllerTest, ARewardFromAnotherThreadIsDeliveredOnTheMainLo
     EXPECT_EQ(garage.coins, 500);
 }
 
-TEST_F(GoogleAdMobControllerTest, AVideoClosedBeforeItsRewardGrantsNothing) {
-    auto& garage = Screen("Garage", {{RewardedVideoType::MoreCoins, 500}});
+TEST_F(GoogleAdMobControllerTest, AVideoClosedBeforeItsRewardGrantsNothingAndEndsItsRequest) {
+    auto& garage = Screen("Garage", 500);
     InitializeAndLoad(true);
-    ads->ShowRewardedAd();
+    garage.Ask();
+    EXPECT_EQ(ads->pendingRequest(), garage.request);
     sdk.CloseShowing();
     engine.Run(10, 1.0f);
     EXPECT_EQ(garage.calls, 0);
+    EXPECT_EQ(garage.cancels, 1);
+    EXPECT_EQ(ads->pendingRequest(), 0);
 }
 
 TEST_F(GoogleAdMobControllerTest, AtMostOneStandardBannerAndTheHandleOutlivesDestroy) {
@@ -260,7 +276,7 @@ TEST(GoogleAdMobControllerLifetimeTest, StaticStateEndsWithTheFacade) {
 
 // One failed load or one video closed early must not end rewarded videos for the launch.
 TEST_F(GoogleAdMobControllerTest, AfterAFailedLoadOrAnEarlyCloseTheNextShowLoadsAndShowsAgain) {
-    auto& garage = Screen("Garage", {{RewardedVideoType::MoreCoins, 500}});
+    auto& garage = Screen("Garage", 500);
     ads->Initialize(true);
     sdk.CompleteLoads();
     engine.Tick(0.0f);
@@ -269,16 +285,17 @@ TEST_F(GoogleAdMobControllerTest, AfterAFailedLoadOrAnEarlyCloseTheNextShowLoads
     ASSERT_EQ(ads->rewardedAd->state(), AdsSdkAd::State::FailedToLoad);
 
     const int loadsBefore = LoadsOf(AdsSdkAd::Kind::Rewarded);
-    ads->ShowRewardedAd();  // a failed video is replaced by a fresh load
+    garage.Ask();  // a failed video is replaced by a fresh load
+    EXPECT_EQ(garage.request, 0);
     EXPECT_EQ(LoadsOf(AdsSdkAd::Kind::Rewarded), loadsBefore + 1);
     sdk.CompleteLoads();
-    ads->ShowRewardedAd();
+    garage.Ask();
     ASSERT_TRUE(sdk.showing());
 
     sdk.CloseShowing();  // closed before its reward
     engine.Tick(0.0f);
     sdk.CompleteLoads();
-    ads->ShowRewardedAd();
+    garage.Ask();
     ASSERT_TRUE(sdk.showing());
     sdk.EarnReward();
     engine.Tick(0.0f);

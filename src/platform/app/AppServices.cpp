@@ -1,5 +1,7 @@
 #include "platform/app/AppServices.h"
 
+#include <array>
+
 #include "platform/app/CommandLine.h"
 #include "platform/audio/AudioMixer.h"
 #include "platform/core/Engine.h"
@@ -11,6 +13,7 @@
 #include "platform/services/DataDirectory.h"
 #include "platform/services/NotificationScheduler.h"
 #include "platform/services/PrefStore.h"
+#include "platform/ui/Font.h"
 #include "platform/ui/UISystem.h"
 
 namespace engine {
@@ -25,6 +28,7 @@ AppServices::~AppServices() {
 }
 
 bool AppServices::InstallStores(const AppOptions& options) {
+    adsPreview_ = options.adsPreview;
     dataDir_ = DataDirectory::Prepare(options.dataDir);
     if (!dataDir_) {
         Log::Warning("App: no data directory; progress, analytics and notifications stay in memory");
@@ -45,13 +49,34 @@ void AppServices::Attach(Engine& engine, bool headless) {
     engine.System<UISystem>();
     // Headless, nobody sees a frame: what is only seen is not worked out.
     engine.framesDrawn = !headless;
-    engine.System<AdsSdk>();
+    engine.System<AdsSdk>().previewPlacements = adsPreview_;
     overlayId_ = Overlay2D::AddSource([this]() -> const DrawList2D* {
         if (!engine_) return nullptr;
         adsList_.Clear();
-        engine_->System<AdsSdk>().Draw(adsList_);
+        captions_.clear();
+        engine_->System<AdsSdk>().Draw(adsList_, &captions_);
+        for (const AdCaption& caption : captions_) PaintCaption(caption);
         return &adsList_;
     });
+}
+
+void AppServices::PaintCaption(const AdCaption& caption) {
+    const auto font = Font::Default();
+    if (!font || caption.text.empty()) return;
+    const std::array<std::string_view, 1> lines{caption.text};
+    const Vector2 origin(static_cast<float>(caption.rect.x), static_cast<float>(caption.rect.y));
+    const Vector2 box(static_cast<float>(caption.rect.width), static_cast<float>(caption.rect.height));
+    font->PlaceGlyphs(lines, caption.fontSize, font->lineHeight() * caption.fontSize, box, 1, 1, 1,
+                      [&](const Font::Glyph& glyph, Vector2 topLeft, Vector2 size) {
+                          Quad2D q;
+                          q.texture = font->atlas();
+                          q.uvMin = glyph.uvMin;
+                          q.uvMax = glyph.uvMax;
+                          q.color = {caption.color[0], caption.color[1], caption.color[2], caption.color[3]};
+                          q.position = origin + topLeft;
+                          q.size = size;
+                          adsList_.Add(std::move(q));
+                      });
 }
 
 bool AppServices::BeginFrame(int width, int height, float dpi) {

@@ -3,8 +3,10 @@
 #include <cstdint>
 #include <filesystem>
 #include <optional>
+#include <vector>
 
 #include "platform/render/DrawList2D.h"
+#include "platform/services/AdsSdkTypes.h"
 
 namespace engine {
 
@@ -22,7 +24,8 @@ public:
     AppServices(const AppServices&) = delete;
     AppServices& operator=(const AppServices&) = delete;
 
-    // Before the engine: prepares the data directory and installs the file-backed stores.
+    // Before the engine: prepares the data directory and installs the file-backed stores,
+    // and notes how the ads are to be drawn.
     // Without a usable directory the game runs on in-memory stores (logged); false then.
     bool InstallStores(const AppOptions& options);
     // Once the engine exists: opens the sound output (the null device headless) and puts
@@ -39,11 +42,16 @@ public:
     bool adShowing() const;
 
 private:
+    // Lays one of the ads' texts out in the interface font.
+    void PaintCaption(const AdCaption& caption);
+
     Engine* engine_ = nullptr;
     std::optional<std::filesystem::path> dataDir_;
     bool installed_ = false;
+    bool adsPreview_ = false;
     std::uint64_t overlayId_ = 0;
     DrawList2D adsList_;
+    std::vector<AdCaption> captions_;
 };
 
 }  // namespace engine

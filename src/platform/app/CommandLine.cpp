@@ -1,22 +1,14 @@
 #include "platform/app/CommandLine.h"
 
-#include <charconv>
 #include <cmath>
 #include <limits>
 
 #include "platform/app/InputScript.h"
+#include "platform/core/ExactNumber.h"
 
 namespace engine {
 
 namespace {
-
-template <class T>
-bool ParseNumber(const std::string& text, T& out) {
-    if (text.empty()) return false;
-    const char* end = text.data() + text.size();
-    auto [ptr, ec] = std::from_chars(text.data(), end, out);
-    return ec == std::errc() && ptr == end;
-}
 
 bool ParseFloat(const std::string& text, float& out) {
     if (text.empty()) return false;
@@ -45,7 +37,7 @@ bool CommandLine::Parse(const std::vector<std::string>& args, AppOptions& out, s
         auto intValue = [&](int& v, int lo, int hi) {
             std::string text;
             if (!value(text)) return false;
-            if (!ParseNumber(text, v) || v < lo || v > hi) {
+            if (!ExactNumber::Parse(text, v) || v < lo || v > hi) {
                 error = a + " expects a whole number from " + std::to_string(lo) + " to " + std::to_string(hi) +
                         ", not '" + text + "'";
                 return false;
@@ -59,6 +51,8 @@ bool CommandLine::Parse(const std::vector<std::string>& args, AppOptions& out, s
             out.headless = true;
         } else if (a == "--fullscreen") {
             out.fullscreen = true;
+        } else if (a == "--ads-preview") {
+            out.adsPreview = true;
         } else if (a == "--no-vsync") {
             out.vsync = false;
         } else if (a == "--fixed-step") {
@@ -78,7 +72,7 @@ bool CommandLine::Parse(const std::vector<std::string>& args, AppOptions& out, s
         } else if (a == "--seed") {
             if (!value(text)) return false;
             std::uint32_t seed = 0;
-            if (!ParseNumber(text, seed)) {
+            if (!ExactNumber::Parse(text, seed)) {
                 error = "--seed expects a whole number from 0 to 4294967295, not '" + text + "'";
                 return false;
             }
@@ -145,6 +139,7 @@ std::string CommandLine::Usage(const std::string& program) {
            "  --width W, --height H window size in pixels (default 1280x720)\n"
            "  --fullscreen          start fullscreen (F11 toggles)\n"
            "  --no-vsync            do not wait for the display's refresh\n"
+           "  --ads-preview         draw the banner and interstitial ad places as labelled frames\n"
            "  --fixed-step          window: every frame is 1/60 s of game time, as headless\n"
            "  --device-memory MB    report this much memory (graphics quality tier)\n"
            "  --screenshot PATH     write a PNG of the screen and exit (with --after)\n"

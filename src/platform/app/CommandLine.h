@@ -29,6 +29,8 @@ struct AppOptions {
     // Simulated presses and taps (InputScript form); empty = none.
     std::string input;
     bool fullscreen = false;
+    // Draws the ads' banner and interstitial placements as labelled frames.
+    bool adsPreview = false;
     bool vsync = true;
     // Window: step every frame by the fixed headless frame, not the measured one, so a
     // run can be repeated frame for frame.

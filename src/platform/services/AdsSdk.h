@@ -20,9 +20,12 @@ class DrawList2D;
 
 // A simulated mobile ads SDK, one per engine. Initialisation and loads complete after short
 // delays of real time (so they go on while the game is paused), counted on the engine clock.
-// A full-screen ad is an overlay the player closes; the app reads showing() and
-// visibleBanners() to draw them. Everything the player would do, and the failures a network
-// would cause, can be driven by hand, which is how tests use it.
+// There is no ad network on a desktop, so by default banners are not drawn and an
+// interstitial closes as soon as it opens (each placement still runs and logs, so a real SDK
+// can take them over); with previewPlacements both are drawn as labelled frames with a close
+// button. A rewarded video is always an honest card: what it pays, a countdown, a close
+// button. Everything the player would do, and the failures a network would cause, can be
+// driven by hand, which is how tests use it.
 class AdsSdk final : public EngineSystem {
 public:
     using Kind = AdsSdkAd::Kind;
@@ -64,18 +67,32 @@ public:
     // A banner's place on the screen in pixels.
     AdRect BannerRect(const AdsSdkBanner& banner) const;
 
-    // The close button of the full-screen overlay, in pixels (top-right corner).
+    // The close button of the full-screen overlay, in pixels: the rewarded card's corner, or
+    // the screen's top-right corner for an interstitial.
     AdRect closeButtonRect() const;
-    // Paints the visible banners and the overlay where a real SDK would.
-    void Draw(DrawList2D& list) const;
+    // The rewarded card's panel, centred on the screen.
+    AdRect cardRect() const;
+    // A banner frame's close button (drawn with previewPlacements).
+    AdRect BannerCloseRect(const AdsSdkBanner& banner) const;
+    // Paints what is on screen: the rewarded card, and with previewPlacements the banners and
+    // the interstitial as frames. Texts go to `captions` for a painter that has a font.
+    void Draw(DrawList2D& list, std::vector<AdCaption>* captions = nullptr) const;
     // A tap in pixels. While an overlay is up it takes every tap, and one on its close button
-    // closes it; true when the ads took the tap.
+    // closes it; a drawn banner takes the taps on it, and its close button hides it. True
+    // when the ads took the tap.
     bool Tap(int x, int y);
+    // How long the overlay has been up, in real seconds, and the whole seconds left until a
+    // rewarded video pays (0 once paid).
+    double showingFor() const { return showingFor_; }
+    int rewardSecondsLeft() const;
 
     // The player's part. Closing the overlay raises onAdClosed. A rewarded video pays once it
     // has played for rewardedDuration real seconds, or at once through EarnReward.
     void CloseShowing();
     void EarnReward();
+
+    // Draws banner and interstitial placements as frames so their places can be checked.
+    bool previewPlacements = false;
 
     // Simulation settings, real seconds.
     float initDelay = 0.25f;
@@ -100,6 +117,8 @@ public:
     const std::vector<LoadRecord>& loads() const { return loads_; }
 
     int order() const override { return 50; }
+    // Advances loads and the rewarded countdown; the back key pressed over an overlay that
+    // was up before this frame closes it (a rewarded video without its reward).
     void Update() override;
     void EndOfFrame() override;
 
@@ -118,6 +137,7 @@ private:
     std::vector<std::unique_ptr<AdsSdkAd>> ads_;
     Handle<AdsSdkAd> showing_;
     double showingFor_ = 0.0;
+    bool showingSeenAFrame_ = false;  // the overlay was up when this frame began
     std::vector<LoadRecord> loads_;
     AdScreen screen_;
 

@@ -64,6 +64,11 @@ void AdsSdkAd::ShowFullScreen() {
     sdk_->NoteShown(*this);
     Log::Info(std::string("Ads: showing ") + KindName() + " '" + adUnitId_ + "'");
     onAdOpening.Raise();
+    // No ad network on a desktop: the placement has run, and nothing covers the game.
+    if (kind_ == Kind::Interstitial && !sdk_->previewPlacements && sdk_->showing().get() == this) {
+        Log::Info("Ads: interstitial '" + adUnitId_ + "' not drawn (no ad network here; --ads-preview draws it)");
+        sdk_->CloseShowing();
+    }
 }
 
 void AdsSdkAd::Destroy() {

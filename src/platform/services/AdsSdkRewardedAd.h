@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <utility>
 
 #include "platform/services/AdsSdkAd.h"
@@ -14,6 +15,8 @@ public:
 
     void Show() { ShowFullScreen(); }
     bool rewardEarned() const { return rewardEarned_; }
+    // What the card says the video pays ("500 coins"); the app sets it before Show.
+    std::string offer;
 
     Event<const AdReward&> onUserEarnedReward;
 

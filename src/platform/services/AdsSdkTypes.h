@@ -75,4 +75,12 @@ struct AdRect {
     bool operator==(const AdRect&) const = default;
 };
 
+// A text the ads draw, for a painter with a font: in a rectangle, centred on both axes.
+struct AdCaption {
+    AdRect rect;
+    std::string text;
+    float fontSize = 16.0f;
+    float color[4] = {1.0f, 1.0f, 1.0f, 1.0f};
+};
+
 }  // namespace engine

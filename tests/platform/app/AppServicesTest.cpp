@@ -93,19 +93,23 @@ TEST(AppServices, AdsFollowTheScreenAndTakeTapsWhileAnAdCoversIt) {
     Input::BeginFrame();
     Input::SetPointerButton(false);
 
-    auto ad = ads.CreateInterstitial("interstitial");
+    auto ad = ads.CreateRewardedAd("rewarded");
     ad->LoadAd({});
     ads.CompleteLoads();
     ad->Show();
     ASSERT_TRUE(ads.showing());
     EXPECT_TRUE(services.adShowing());
 
-    // The overlay is the last layer, above the interface, and covers the screen.
+    // The card is the last layer, above the interface: it dims the screen and its texts are
+    // set in the interface font.
     const DrawList2D* last = nullptr;
     Overlay2D::ForEach([&](const DrawList2D& list) { last = &list; });
     ASSERT_NE(last, nullptr);
     ASSERT_FALSE(last->quads().empty());
     EXPECT_EQ(last->quads().front().size, Vector2(800.f, 600.f));
+    int glyphs = 0;
+    for (const Quad2D& q : last->quads()) glyphs += q.texture != nullptr;
+    EXPECT_GT(glyphs, 40);
 
     // A tap beside the close button is swallowed; one on it closes the ad.
     Input::BeginFrame();

@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "platform/core/Engine.h"
 #include "platform/core/LogCapture.h"
 #include "platform/core/Time.h"
+#include "platform/input/Input.h"
 #include "platform/render/DrawList2D.h"
 #include "platform/services/AdsSdk.h"
 
@@ -92,6 +95,7 @@ TEST_F(AdsSdkTest, ForcedFailuresReportTheErrorAndLaterLoadsSucceed) {
 }
 
 TEST_F(AdsSdkTest, AnInterstitialIsAnOverlayShownOnceAndClosedByThePlayer) {
+    sdk.previewPlacements = true;
     auto ad = LoadedInterstitial();
     int opened = 0, closed = 0, failedToShow = 0;
     ad->onAdOpening.Subscribe([&] { ++opened; });
@@ -114,32 +118,126 @@ TEST_F(AdsSdkTest, AnInterstitialIsAnOverlayShownOnceAndClosedByThePlayer) {
     EXPECT_EQ(log.Count("close with no ad on screen", LogLevel::Warning), 1);
 }
 
-TEST_F(AdsSdkTest, TheOverlayIsDrawnOverTheBannersAndClosedFromItsButton) {
+// Nothing on a desktop can fill a banner or an interstitial: the placements run and log, and
+// nothing is drawn over the game unless the places are previewed.
+TEST_F(AdsSdkTest, ByDefaultBannersAreNotDrawnAndAnInterstitialClosesAsItOpens) {
+    auto banner = sdk.CreateBanner("b", AdSize::SmartBanner(), AdPosition::Top);
+    banner->LoadAd({});
+    auto ad = LoadedInterstitial();
+    int opened = 0, closed = 0;
+    ad->onAdOpening.Subscribe([&] { ++opened; });
+    ad->onAdClosed.Subscribe([&] { ++closed; });
+    LogCapture log;
+    ad->Show();
+    EXPECT_EQ(opened, 1);
+    EXPECT_EQ(closed, 1);
+    EXPECT_FALSE(sdk.showing());
+    EXPECT_EQ(log.Count("Ads: showing interstitial 'inter'"), 1);
+    EXPECT_EQ(log.Count("not drawn"), 1);
+    EXPECT_TRUE(banner->visible()) << "placed, as far as the game can tell";
+    DrawList2D list;
+    sdk.Draw(list);
+    EXPECT_TRUE(list.quads().empty());
+    EXPECT_FALSE(sdk.Tap(10, 10));
+}
+
+TEST_F(AdsSdkTest, PreviewedPlacementsAreLabelledFramesWithACloseButton) {
+    sdk.previewPlacements = true;
     sdk.screen({1080, 1920, 480.0f});
     auto banner = sdk.CreateBanner("b", AdSize::Banner(), AdPosition::Top);
     banner->LoadAd({});
     auto ad = LoadedInterstitial();
     DrawList2D list;
-    sdk.Draw(list);
-    ASSERT_EQ(list.quads().size(), 1u);
+    std::vector<AdCaption> captions;
+    sdk.Draw(list, &captions);
+    ASSERT_FALSE(list.quads().empty());
     EXPECT_EQ(list.quads()[0].position, Vector2(60, 0));
     EXPECT_EQ(list.quads()[0].size, Vector2(960, 150));
+    ASSERT_EQ(captions.size(), 2u);
+    EXPECT_EQ(captions[0].text, "AD");
+    EXPECT_EQ(captions[1].text, "banner");
+    EXPECT_TRUE(sdk.Tap(500, 50)) << "the banner takes taps on it";
     EXPECT_FALSE(sdk.Tap(500, 500)) << "no overlay: the tap belongs to the game";
 
     ad->Show();
     list.Clear();
-    sdk.Draw(list);
-    ASSERT_EQ(list.quads().size(), 3u);
-    EXPECT_EQ(list.quads()[1].size, Vector2(1080, 1920));
+    captions.clear();
+    sdk.Draw(list, &captions);
+    bool coversTheScreen = false;
+    for (const Quad2D& q : list.quads()) coversTheScreen = coversTheScreen || q.size == Vector2(1080, 1920);
+    EXPECT_TRUE(coversTheScreen);
+    EXPECT_EQ(captions.back().text, "interstitial");
     const AdRect close = sdk.closeButtonRect();
     EXPECT_EQ(close, (AdRect{1080 - 144, 0, 144, 144}));
     EXPECT_TRUE(sdk.Tap(500, 500));
     EXPECT_TRUE(sdk.showing()) << "only the close button closes it";
     EXPECT_TRUE(sdk.Tap(close.x + 10, close.y + 10));
     EXPECT_FALSE(sdk.showing());
+
+    const AdRect bannerClose = sdk.BannerCloseRect(*banner);
+    EXPECT_TRUE(sdk.Tap(bannerClose.x + 2, bannerClose.y + 2));
+    EXPECT_FALSE(banner->visible()) << "its close button hides it";
+}
+
+TEST_F(AdsSdkTest, ARewardedVideoIsACardThatSaysWhatItPaysAndCountsDown) {
+    sdk.rewardedDuration = 3.0f;
+    auto ad = sdk.CreateRewardedAd("rv");
+    ad->offer = "500 coins";
+    ad->LoadAd({});
+    sdk.CompleteLoads();
+    ad->Show();
+    const auto texts = [&] {
+        DrawList2D list;
+        std::vector<AdCaption> captions;
+        sdk.Draw(list, &captions);
+        std::string all;
+        for (const AdCaption& c : captions) all += c.text + "|";
+        return all;
+    };
+    EXPECT_NE(texts().find("Watch to the end to get 500 coins"), std::string::npos);
+    EXPECT_NE(texts().find("Reward in 3 s"), std::string::npos);
+    engine.Tick(1.2f);
+    EXPECT_EQ(sdk.rewardSecondsLeft(), 2);
+    EXPECT_NE(texts().find("Reward in 2 s"), std::string::npos);
+    engine.Tick(2.0f);
+    EXPECT_TRUE(ad->rewardEarned());
+    EXPECT_EQ(sdk.rewardSecondsLeft(), 0);
+    EXPECT_NE(texts().find("Reward earned"), std::string::npos);
+    const AdRect card = sdk.cardRect(), close = sdk.closeButtonRect();
+    EXPECT_TRUE(close.x >= card.x && close.x + close.width <= card.x + card.width) << "the close button is on the card";
+}
+
+// The back key (Escape, or a gamepad's B) closes the ad on top, without its reward; the press
+// that brought an ad up does not close it again.
+TEST_F(AdsSdkTest, TheBackKeyClosesTheAdOnTopWithoutItsReward) {
+    for (const bool sameFrame : {true, false}) {
+        SCOPED_TRACE(sameFrame ? "pressed as it opens" : "pressed over it");
+        auto ad = sdk.CreateRewardedAd("rv");
+        int rewards = 0;
+        ad->onUserEarnedReward.Subscribe([&](const AdReward&) { ++rewards; });
+        ad->LoadAd({});
+        sdk.CompleteLoads();
+        Input::Reset();
+        if (!sameFrame) {
+            ad->Show();
+            engine.Tick(0.1f);
+        }
+        Input::BeginFrame();
+        Input::SetKey(Key::Escape, true);
+        if (sameFrame) ad->Show();
+        engine.Tick(0.1f);
+        Input::BeginFrame();
+        Input::SetKey(Key::Escape, false);
+        engine.Tick(0.1f);
+        EXPECT_EQ(static_cast<bool>(sdk.showing()), sameFrame);
+        if (sdk.showing()) sdk.CloseShowing();
+        EXPECT_EQ(rewards, 0);
+    }
+    Input::Reset();
 }
 
 TEST_F(AdsSdkTest, OnlyOneFullScreenAdAtATime) {
+    sdk.previewPlacements = true;
     auto first = LoadedInterstitial();
     auto second = LoadedInterstitial();
     first->Show();

@@ -55,6 +55,7 @@ TEST_P(EveryLevel, IsWonByTheAutopilotAndNotWonIdle) {
                     << "mode " << mode << " level " << n << ": the rival does not finish before an idle player";
             } else if (idle) {
                 EXPECT_NE(r.outcome, Outcome::Won) << "mode " << mode << " level " << n << " is won by doing nothing";
+                EXPECT_EQ(r.points, 0.f) << "mode " << mode << " level " << n << " scores for doing nothing";
             } else {
                 EXPECT_EQ(r.outcome, Outcome::Won)
                     << "mode " << mode << " level " << n << ": the autopilot " << Name(r.outcome);

@@ -36,6 +36,7 @@ struct Result {
     std::int64_t frames = 0;
     std::vector<engine::Vector3> trucks;  // the player's, then every opponent's, at the end
     float lowestTruckY = 0.f;             // the lowest any truck came, at any frame
+    float points = 0.f;                   // free style's score at the end
 };
 
 // Deeper than any pit a level digs: a truck below this has left the world.
@@ -106,6 +107,7 @@ inline Result Play(Run run) {
         }
         if (GamePlayHud* hud = GamePlayHud::Current()) {
             result.outcome = hud->outcome();
+            result.points = hud->TotalPoints;
             result.gameSeconds =
                 hud->isCloseObjective ? static_cast<float>(engine::Time::timeAsDouble() - hud->gameStartTime) : 0.f;
         }

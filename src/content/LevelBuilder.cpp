@@ -484,18 +484,7 @@ void Fill(GameObject& root, const LevelData& level, const TruckCatalogue& trucks
     }
     if (level.failVolume) BuildVolume("LevelFailTrigger", *level.failVolume, t);
 
-    if (level.freeStyle) {
-        const LevelData::FreeStyleTask& f = *level.freeStyle;
-        auto& goals = root.AddComponent<LevelTaskFreeStyle>();
-        goals.isPointLevel = f.isPointLevel;
-        goals.PointsRequired = f.PointsRequired;
-        goals.isFlipLevel = f.isFlipLevel;
-        goals.FlipRequired = f.FlipRequired;
-        goals.IsJumpLevel = f.IsJumpLevel;
-        goals.JumpRequired = f.JumpRequired;
-        goals.ObjectiveCount = f.ObjectiveCount;
-        goals.EarnedReward = f.EarnedReward;
-    }
+    if (level.freeStyle) root.AddComponent<LevelTaskFreeStyle>().Configure(*level.freeStyle);
 }
 
 }  // namespace

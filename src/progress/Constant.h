@@ -43,6 +43,8 @@ public:
     // Prefixes of the keys StarsKey and CarLockKey make.
     static inline const std::string StarsPrefix = "STARS_";
     static inline const std::string CarLockPrefix = "CarLock";
+    // What the 3D scene may cost: "auto" (by the GL driver), "low", "medium" or "high".
+    static inline const std::string GraphicsQuality = "GraphicsQuality";
     // The settings' two volume sliders, 0..1 (absent: 1). Beside the switches, not instead.
     static inline const std::string EffectsVolume = "EffectsVolume";
     static inline const std::string MusicVolume = "MusicVolume";

@@ -5,6 +5,7 @@
 #include "combat/StatsPointsAnimHandler.h"
 #include "content/CountdownSprites.h"
 #include "content/DriveButton.h"
+#include "content/DrivePadBuilder.h"
 #include "content/MenuWidgets.h"
 #include "content/SpriteCache.h"
 #include "content/UiKit.h"
@@ -21,6 +22,7 @@
 #include "platform/ui/Text.h"
 #include "presentation/SpriteFactory.h"
 #include "progress/Constant.h"
+#include "progress/GameMode.h"
 #include "services/GoogleAdMobController.h"
 #include "services/RewardedVideoButton.h"
 
@@ -56,23 +58,13 @@ Handle<GameObject> Hidden(GameObject& go) {
     return go;
 }
 
-// A driving pad. Rest heights are the ones the HUD slides the pads back to.
+// A driving pad that also tells the HUD of its presses. Rest heights are the ones the HUD
+// slides the pads back to.
 void MakePad(GameObject& parent, DrivingControls& controls, Pad which, const char* name, Vector2 anchor, float x,
              float y, float size, Vector4 color, std::shared_ptr<Texture> icon, const char* caption) {
-    RectTransform& rt = UiKit::Widget(parent, name, anchor, {0.5f, 0.5f}, {x, y}, {size, size});
-    UiKit::ImageOn(
-        rt, SpriteCache::Get("pad." + std::string(name), [&] { return SpriteFactory::RoundButton(128, color); }));
-    rt.gameObject().AddComponent<Button>();
-    rt.gameObject().AddComponent<DriveButton>(controls, which);
-    rt.gameObject().AddComponent<HudInputRelay>();
-    if (icon) {
-        RectTransform& iconRt =
-            UiKit::Widget(rt.gameObject(), "Icon", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.f, 0.f}, {size * 0.5f, size * 0.5f});
-        UiKit::ImageOn(iconRt, std::move(icon)).raycastTarget = false;
-    }
-    if (caption)
-        UiKit::Label(rt.gameObject(), "Caption", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.f, 0.f}, {size, size * 0.5f}, caption,
-                     static_cast<int>(size * 0.2f));
+    DrivePadBuilder::Make(parent, controls, which, name, anchor, {x, y}, size, color, std::move(icon), caption)
+        .gameObject()
+        .AddComponent<HudInputRelay>();
 }
 
 void BuildControls(GamePlayHud& hud, GameObject& canvas, DrivingControls& controls) {
@@ -119,7 +111,7 @@ void BuildTopBar(GamePlayHud& hud, GameObject& canvas, int mode) {
     UiKit::Label(frame.gameObject(), "Caption", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.f, 0.f}, {600.f, 38.f}, "HEALTH", 28);
     Text& info = UiKit::Label(canvas, "RunInfo", {0.5f, 1.f}, {0.5f, 1.f}, {0.f, -172.f}, {900.f, 50.f}, "", 34);
     // The whirlpool's spare trucks, in sight all run long.
-    if (mode == 1)
+    if (mode == GameMode::Deadly)
         hud.spareTrucksText =
             UiKit::Label(canvas, "SpareTrucks", {0.5f, 1.f}, {0.5f, 1.f}, {0.f, -222.f}, {600.f, 46.f},
                          "2 SPARE TRUCKS LEFT", 32, TextAnchor::MiddleCenter, UiKit::kGold);
@@ -207,15 +199,19 @@ void BuildResult(GamePlayHud& hud, GameObject& canvas, int mode) {
         stars.stars.push_back(
             UiKit::ImageOn(rt, SpriteCache::Get("star", [] { return SpriteFactory::Star(128, true); })));
     }
-    const bool race = mode == 2 || mode == 3 || mode == 4;
-    hud.LevelEnemies = ReadOutLine(plate, "LevelEnemies", -320.f, race ? "TIME" : mode == 5 ? "AIR TIME" : "OPPONENTS");
-    if (mode == 5) {
+    const bool race = mode == GameMode::DeathRace || mode == GameMode::StuntRace || mode == GameMode::MudRace;
+    hud.LevelEnemies = ReadOutLine(plate, "LevelEnemies", -320.f,
+                                   race                          ? "TIME"
+                                   : mode == GameMode::FreeStyle ? "AIR TIME"
+                                                                 : "OPPONENTS");
+    if (mode == GameMode::FreeStyle) {
         hud.TotalJumps = ReadOutLine(plate, "TotalJumps", -380.f, "LONG JUMPS");
         hud.pointsCount = ReadOutLine(plate, "pointsCount", -440.f, "POINTS");
         hud.pointsCount->text("");
     }
-    hud.totalHits = ReadOutLine(plate, "totalHits", mode == 5 ? -500.f : -380.f, mode == 5 ? "FLIPS" : "HITS");
-    hud.totalCash = ReadOutLine(plate, "totalCash", mode == 5 ? -560.f : -440.f, "COINS");
+    hud.totalHits = ReadOutLine(plate, "totalHits", mode == GameMode::FreeStyle ? -500.f : -380.f,
+                                mode == GameMode::FreeStyle ? "FLIPS" : "HITS");
+    hud.totalCash = ReadOutLine(plate, "totalCash", mode == GameMode::FreeStyle ? -560.f : -440.f, "COINS");
     hud.totalCash->color(UiKit::kGold);
     UiKit::TextButton(plate, "Restart", {0.5f, 0.f}, {-290.f, 90.f}, {260.f, 110.f}, "RESTART", UiKit::kOrange,
                       OnHud(&GamePlayHud::OnRestartPressed), 44);
@@ -318,7 +314,7 @@ GameObject& GamePlayHudBuilder::Build(int mode, DrivingControls& controls) {
     auto& hud = hudObject.AddComponent<GamePlayHud>();
     BuildControls(hud, canvasObject, controls);
     BuildTopBar(hud, canvasObject, mode);
-    if (mode == 5) BuildStuntPanels(hud, canvasObject);
+    if (mode == GameMode::FreeStyle) BuildStuntPanels(hud, canvasObject);
     BuildCountdown(hud, canvasObject);
     BuildObjective(hud, canvasObject);
     BuildPause(hud, canvasObject);

@@ -9,6 +9,7 @@
 #include "platform/ui/Animation.h"
 #include "platform/ui/Text.h"
 #include "presentation/CameraShake.h"
+#include "progress/GameMode.h"
 
 using namespace engine;
 
@@ -37,7 +38,7 @@ void HudEffectsBuilder::Build(GamePlayHud& hud, int mode, GameObject& farCamera,
     hud.CamShaking = shake;
     hud.CrowdSound = Ambience(hudObject, "CrowdSound", ClipLibrary::kCrowd, 0.25f);
     hud.raceSound = Ambience(hudObject, "raceSound", ClipLibrary::kEngineLoop, 0.5f);
-    if (mode != 5) return;
+    if (mode != GameMode::FreeStyle) return;
     // Free style starts from a marked pad on the ground at the spawn, shown when the run begins.
     GameObject& pad =
         MeshObjects::Make("TriggerPlane", MeshFactory::Box({8.f, 0.04f, 8.f}),

@@ -33,6 +33,7 @@
 #include "platform/render/RenderSettings.h"
 #include "platform/ui/Animation.h"
 #include "platform/vehicle/WaypointContainer.h"
+#include "progress/GameMode.h"
 
 using namespace engine;
 
@@ -399,7 +400,7 @@ GameObject& BuildOpponent(const LevelData& level, const TruckCatalogue& trucks, 
         driver.maximumSpeed = o.maxSpeed;
     }
     // Race opponents wait on the grid until the objective dialog closes.
-    if (level.mode == 2 || level.mode == 3)
+    if (level.mode == GameMode::DeathRace || level.mode == GameMode::StuntRace)
         if (auto* body = truck.GetComponent<RigidBody>()) body->isKinematic(true);
     TruckCombat::EquipOpponent(truck, entry, o);
     return truck;
@@ -440,7 +441,7 @@ OpponentSet BuildOpponents(const LevelData& level, const TruckCatalogue& trucks,
     // The task switches the trucks themselves on (their groups stay active): the first wave
     // when the run starts, later waves after their cut-scene. In the stunt race and free
     // style nothing switches the first wave on, so it starts active.
-    const bool waitForStart = level.mode != 3 && level.mode != 5;
+    const bool waitForStart = level.mode != GameMode::StuntRace && level.mode != GameMode::FreeStyle;
     for (const Handles* wave : {&set.initial, &set.wave2, &set.wave3})
         for (const Handle<GameObject>& truck : *wave)
             if (wave != &set.initial || waitForStart) truck->SetActive(false);
@@ -543,18 +544,7 @@ void Fill(GameObject& root, const LevelData& level, const TruckCatalogue& trucks
     }
     if (level.failVolume) BuildVolume("LevelFailTrigger", *level.failVolume, t);
 
-    if (level.freeStyle) {
-        const LevelData::FreeStyleTask& f = *level.freeStyle;
-        auto& goals = root.AddComponent<LevelTaskFreeStyle>();
-        goals.isPointLevel = f.isPointLevel;
-        goals.PointsRequired = f.PointsRequired;
-        goals.isFlipLevel = f.isFlipLevel;
-        goals.FlipRequired = f.FlipRequired;
-        goals.IsJumpLevel = f.IsJumpLevel;
-        goals.JumpRequired = f.JumpRequired;
-        goals.ObjectiveCount = f.ObjectiveCount;
-        goals.EarnedReward = f.EarnedReward;
-    }
+    if (level.freeStyle) root.AddComponent<LevelTaskFreeStyle>().Configure(*level.freeStyle);
 }
 
 }  // namespace

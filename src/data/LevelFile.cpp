@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "data/GameData.h"
 #include "data/JsonFieldReader.h"
 #include "data/TruckCatalogue.h"
+#include "platform/core/TextFile.h"
+#include "progress/GameMode.h"
 
 namespace {
 
@@ -30,9 +30,13 @@ Range Size() { return Range{0.0, 5000.0, true}; }
 Range Angle() { return Range::Between(-3600.0, 3600.0); }
 
 // Which mode's screen shows a start countdown from three rigs.
-bool NeedsThreeCameras(int mode) { return mode == 2 || mode == 3 || mode == 5; }
-bool NeedsFinish(int mode) { return mode == 2 || mode == 3 || mode == 4; }
-bool IsArena(int mode) { return mode == 0 || mode == 1; }
+bool NeedsThreeCameras(int mode) {
+    return mode == GameMode::DeathRace || mode == GameMode::StuntRace || mode == GameMode::FreeStyle;
+}
+bool NeedsFinish(int mode) {
+    return mode == GameMode::DeathRace || mode == GameMode::StuntRace || mode == GameMode::MudRace;
+}
+bool IsArena(int mode) { return mode == GameMode::Derby || mode == GameMode::Deadly; }
 
 class LevelReader {
 public:
@@ -281,8 +285,8 @@ private:
         if (!level_.opponents.empty() && level_.waypoints.size() < 2)
             r_.Fail("waypoints", "must have at least 2 entries when the level has opponents");
         if (NeedsFinish(mode) && !level_.finish) r_.Fail("finish", "is required in this mode");
-        if (mode == 5 && !level_.freeStyle) r_.Fail("freeStyle", "is required in free style");
-        if (mode != 5 && level_.freeStyle) r_.Fail("freeStyle", "belongs only in free-style levels");
+        if (mode == GameMode::FreeStyle && !level_.freeStyle) r_.Fail("freeStyle", "is required in free style");
+        if (mode != GameMode::FreeStyle && level_.freeStyle) r_.Fail("freeStyle", "belongs only in free-style levels");
         if (level_.pit) CheckPitFits();
         if (level_.route.size() == 1) r_.Fail("route", "must have no entry or at least 2");
         if (NeedsFinish(mode))
@@ -427,14 +431,12 @@ std::string LevelFile::Path(int mode, int number) {
 }
 
 std::optional<LevelData> LevelFile::Load(const std::string& path, int mode, std::string& error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    const std::optional<std::string> text = engine::TextFile::Read(path);
+    if (!text) {
         error = path + ": cannot be read";
         return std::nullopt;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return Parse(text.str(), path, mode, error);
+    return Parse(*text, path, mode, error);
 }
 
 std::optional<LevelData> LevelFile::Parse(const std::string& text, const std::string& file, int mode,

@@ -10,37 +10,26 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <sstream>
 #include <string>
 
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
-#pragma GCC diagnostic ignored "-Wunused-function"
-#pragma GCC diagnostic ignored "-Wsign-compare"
-#pragma GCC diagnostic ignored "-Wimplicit-fallthrough"
-#pragma GCC diagnostic ignored "-Wunused-parameter"
-#pragma GCC diagnostic ignored "-Wunused-but-set-variable"
-#define STB_IMAGE_IMPLEMENTATION
-#define STB_IMAGE_STATIC
-#include <stb_image.h>
-#pragma GCC diagnostic pop
+#include "support/PngPicture.h"
 
 namespace engine::test {
 
-// An RGBA picture read from a PNG.
+// A picture the game wrote, read pixel by pixel.
 struct Picture {
     int w = 0, h = 0;
-    unsigned char* px = nullptr;
-    Picture() = default;
-    Picture(const Picture&) = delete;
-    Picture& operator=(const Picture&) = delete;
-    ~Picture() { stbi_image_free(px); }
+    std::optional<PngPicture> png;
     bool Load(const std::filesystem::path& file) {
-        int channels = 0;
-        px = stbi_load(file.string().c_str(), &w, &h, &channels, 4);
-        return px != nullptr;
+        png = PngPicture::Load(file);
+        if (!png) return false;
+        w = png->width();
+        h = png->height();
+        return true;
     }
-    const unsigned char* At(int x, int y) const { return px + (static_cast<std::size_t>(y) * w + x) * 4; }
+    const unsigned char* At(int x, int y) const { return png->data() + (static_cast<std::size_t>(y) * w + x) * 4; }
     double Luma(int x, int y) const {
         const unsigned char* p = At(x, y);
         return 0.299 * p[0] + 0.587 * p[1] + 0.114 * p[2];

@@ -5,6 +5,7 @@
 #include "combat/StatsPointsAnimHandler.h"
 #include "content/CountdownSprites.h"
 #include "content/DriveButton.h"
+#include "content/DrivePadBuilder.h"
 #include "content/MenuWidgets.h"
 #include "content/SpriteCache.h"
 #include "content/UiKit.h"
@@ -61,23 +62,13 @@ Handle<GameObject> Hidden(GameObject& go) {
     return go;
 }
 
-// A driving pad. Rest heights are the ones the HUD slides the pads back to.
+// A driving pad that also tells the HUD of its presses. Rest heights are the ones the HUD
+// slides the pads back to.
 void MakePad(GameObject& parent, DrivingControls& controls, Pad which, const char* name, Vector2 anchor, float x,
              float y, float size, Vector4 color, std::shared_ptr<Texture> icon, const char* caption) {
-    RectTransform& rt = UiKit::Widget(parent, name, anchor, {0.5f, 0.5f}, {x, y}, {size, size});
-    UiKit::ImageOn(
-        rt, SpriteCache::Get("pad." + std::string(name), [&] { return SpriteFactory::RoundButton(128, color); }));
-    rt.gameObject().AddComponent<Button>();
-    rt.gameObject().AddComponent<DriveButton>(controls, which);
-    rt.gameObject().AddComponent<HudInputRelay>();
-    if (icon) {
-        RectTransform& iconRt =
-            UiKit::Widget(rt.gameObject(), "Icon", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.f, 0.f}, {size * 0.5f, size * 0.5f});
-        UiKit::ImageOn(iconRt, std::move(icon)).raycastTarget = false;
-    }
-    if (caption)
-        UiKit::Label(rt.gameObject(), "Caption", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.f, 0.f}, {size, size * 0.5f}, caption,
-                     static_cast<int>(size * 0.2f));
+    DrivePadBuilder::Make(parent, controls, which, name, anchor, {x, y}, size, color, std::move(icon), caption)
+        .gameObject()
+        .AddComponent<HudInputRelay>();
 }
 
 void BuildControls(GamePlayHud& hud, GameObject& canvas, DrivingControls& controls) {

@@ -426,8 +426,10 @@ OpponentSet BuildOpponents(const LevelData& level, const TruckCatalogue& trucks,
             GameObject& truck = BuildOpponent(level, trucks, o, index++, loop, anim.transform(),
                                               garage->root->transform().TransformPoint({0.f, 0.3f, -4.5f}),
                                               garage->root->transform().eulerAngles().y);
-            // It cannot be hurt until it is out of the garage; the task enables it then.
+            // It cannot be hurt, nor drive, until its cut-scene has opened the door; the task
+            // enables both then (driving at the shut door it wedged itself in the shed).
             if (auto* health = truck.GetComponent<HealthScript>()) health->enabled(false);
+            if (auto* driver = truck.GetComponent<OpponentDriver>()) driver->enabled(false);
             MeshObjects::Make("GarageShutter", MeshFactory::Box({7.4f, 4.4f, 0.15f}),
                               MeshObjects::Lit({0.6f, 0.4f, 0.08f, 1.f}), {0.f, 2.2f, 0.15f}, &anim.transform());
             anim.SetActive(false);
@@ -566,18 +568,7 @@ void Fill(GameObject& root, const LevelData& level, const TruckCatalogue& trucks
     }
     if (level.failVolume) BuildVolume("LevelFailTrigger", *level.failVolume, t);
 
-    if (level.freeStyle) {
-        const LevelData::FreeStyleTask& f = *level.freeStyle;
-        auto& goals = root.AddComponent<LevelTaskFreeStyle>();
-        goals.isPointLevel = f.isPointLevel;
-        goals.PointsRequired = f.PointsRequired;
-        goals.isFlipLevel = f.isFlipLevel;
-        goals.FlipRequired = f.FlipRequired;
-        goals.IsJumpLevel = f.IsJumpLevel;
-        goals.JumpRequired = f.JumpRequired;
-        goals.ObjectiveCount = f.ObjectiveCount;
-        goals.EarnedReward = f.EarnedReward;
-    }
+    if (level.freeStyle) root.AddComponent<LevelTaskFreeStyle>().Configure(*level.freeStyle);
 }
 
 }  // namespace

@@ -154,7 +154,7 @@ void BuildCountdown(GamePlayHud& hud, GameObject& canvas) {
     rt.gameObject().SetActive(false);
 }
 
-// The keys, pads and buttons, in a compact plate over the middle of the road.
+// The keys, pads and buttons, in a compact plate at the foot of the screen between the pads.
 void BuildControlsHint(GameObject& canvas) {
     RectTransform& plate = UiKit::Widget(canvas, "ControlsHint", {0.5f, 0.f}, {0.5f, 0.f}, {0.f, 30.f}, {940.f, 190.f});
     UiKit::Plate(plate, {0.f, 0.f, 0.f, 0.6f}, 18).raycastTarget = false;

@@ -41,7 +41,7 @@ void RaceReadout::Update() {
     const Vector3 view = camera ? camera->transform().forward() : car->transform().forward();
     const Vector3 to = *next - car->transform().position();
     const float seen = std::atan2(view.x, view.z), wanted = std::atan2(to.x, to.z);
-    arrowAngle_ = math::DeltaAngle(seen * math::kRad2Deg, wanted * math::kRad2Deg);
-    // Interface angles turn counter-clockwise: a course off to the right turns it clockwise.
-    if (RectTransform* a = arrow.get()) a->transform().localEulerAngles({0.f, 0.f, -arrowAngle_});
+    // Degrees to the right of straight ahead; interface angles turn counter-clockwise.
+    const float right = math::DeltaAngle(seen * math::kRad2Deg, wanted * math::kRad2Deg);
+    if (RectTransform* a = arrow.get()) a->transform().localEulerAngles({0.f, 0.f, -right});
 }

@@ -19,13 +19,10 @@ public:
     engine::Handle<engine::Text> place;
     engine::Handle<engine::RectTransform> arrow;
 
-    // Degrees the arrow is turned from straight up, clockwise (to the right) positive.
-    float ArrowAngle() const { return arrowAngle_; }
     static std::string Ordinal(int place);
 
     void Update() override;
 
 private:
-    float arrowAngle_ = 0.f;
     int shownPlace_ = 0, shownOf_ = 0;
 };

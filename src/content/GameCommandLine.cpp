@@ -24,6 +24,8 @@ bool GameCommandLine::Extract(std::vector<std::string>& args, GameOptions& out, 
         const std::string& a = args[i];
         if (a == "--autoplay") {
             out.autoplay = true;
+            if (i + 1 < args.size() && (args[i + 1] == "novice" || args[i + 1] == "expert"))
+                out.novice = args[++i] == "novice";
             continue;
         }
         const bool isMode = a == "--mode", isLevel = a == "--level", isReport = a == "--report";
@@ -133,7 +135,8 @@ std::string GameCommandLine::Usage() {
            "                        2 death race, 3 stunt race, 4 mud race, 5 free style\n"
            "  --level N             the level to start (1 to 10, default 1)\n"
            "  --report win@S        test aid: the run reports a win (or loss@S a loss) after S s\n"
-           "  --autoplay            the built-in driver plays the level (a demo in the window)\n"
+           "  --autoplay [novice]   the built-in driver plays the level (a demo in the window);\n"
+           "                        novice: one that sees and reacts as a person would\n"
            "  --record FILE         write the run's inputs and seed to FILE\n"
            "  --replay FILE         play a recorded run back (its mode, level and seed)\n";
 }

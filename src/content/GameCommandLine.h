@@ -20,6 +20,8 @@ struct GameOptions {
     float reportAfter = 0.f;
     // The built-in driver plays the run (a demo in the window).
     bool autoplay = false;
+    // ... as a novice at the keys would (`--autoplay novice`), not the expert.
+    bool novice = false;
     std::string record;
     std::string replay;
     // Read from the replay file, which also gives the mode, the level and the seed.

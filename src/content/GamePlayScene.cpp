@@ -23,6 +23,7 @@
 #include "driver/Autopilot.h"
 #include "driver/InputRecorder.h"
 #include "driver/InputReplay.h"
+#include "driver/NoviceDriver.h"
 #include "driver/OutcomeReport.h"
 #include "levelplay/GamePlayHud.h"
 #include "levelplay/LevelLoader.h"
@@ -105,6 +106,7 @@ void GamePlayScene::Build(Scene&, int mode) {
     const bool replaying =
         options.recording && options.recording->mode == mode && options.recording->level == Constant::Selected_Level;
     Autopilot* autopilot = nullptr;
+    NoviceDriver* novice = nullptr;
     InputReplay* replay = nullptr;
     InputRecorder* recorder = nullptr;
     if (options.autoplay || replaying || !options.record.empty()) {
@@ -113,6 +115,10 @@ void GamePlayScene::Build(Scene&, int mode) {
             replay = &pilot.AddComponent<InputReplay>();
             replay->recording = *options.recording;
             replay->quitAtEnd = App::options().headless;
+        } else if (options.autoplay && options.novice) {
+            novice = &pilot.AddComponent<NoviceDriver>();
+            novice->afterRun =
+                App::options().headless ? NoviceDriver::AfterRun::Quit : NoviceDriver::AfterRun::Continue;
         } else if (options.autoplay) {
             autopilot = &pilot.AddComponent<Autopilot>();
             autopilot->afterRun = App::options().headless ? Autopilot::AfterRun::Quit : Autopilot::AfterRun::Continue;
@@ -151,6 +157,7 @@ void GamePlayScene::Build(Scene&, int mode) {
     controls.playerCarSource = &LevelLoader::Player;
     controlsObject.AddComponent<KeyboardDriving>(controls).quitOnBack = false;
     if (autopilot) autopilot->controls = controls;
+    if (novice) novice->controls = controls;
     if (replay) replay->controls = controls;
     if (recorder) recorder->controls = controls;
     OpponentDriver::playerCarSource = &LevelLoader::Player;
@@ -177,6 +184,7 @@ void GamePlayScene::Build(Scene&, int mode) {
         Constant::Selected_Level = played->number;
     }
     if (autopilot && played) autopilot->level = played;
+    if (novice && played) novice->level = played;
     if (recorder) {
         recorder->recording.mode = mode;
         recorder->recording.level = Constant::Selected_Level;

@@ -67,4 +67,41 @@ TEST_P(EveryLevel, IsWonByTheAutopilotAndNotWonIdle) {
 
 INSTANTIATE_TEST_SUITE_P(Modes, EveryLevel, ::testing::Range(0, 6));
 
+// The novice driver (`--autoplay novice`): what a person sees, a quarter of a second late,
+// keys only. One line per run in the same table; a win is required where it wins.
+struct NoviceCase {
+    int mode;
+    int level;
+    bool wins;
+};
+
+TEST(NoviceDriver, PlaysTheFirstLevelsAsAPersonWould) {
+    const NoviceCase cases[] = {
+        // not yet won by the novice: the whirlpool, the races (the rival is faster) and free style.
+        {0, 1, true},  {0, 2, true},  {1, 1, false}, {2, 1, false}, {3, 1, false},
+        {3, 2, false}, {4, 1, false}, {4, 2, false}, {5, 1, false},
+    };
+    for (const NoviceCase& c : cases) {
+#ifdef KT_SANITIZED
+        if (c.level != 1 || c.mode > 0) continue;
+#endif
+        level_runner::Run run;
+        run.mode = c.mode;
+        run.level = c.level;
+        run.options.autoplay = true;
+        run.options.novice = true;
+        run.limitSeconds = 300.f;
+        const level_runner::Result r = Play(run);
+        std::printf("level mode %d level %2d %-9s %-8s %7.1f game s %7.0f wall ms\n", c.mode, c.level, "novice",
+                    Name(r.outcome), static_cast<double>(r.gameSeconds), r.wallMs);
+        std::fflush(stdout);
+        EXPECT_GT(r.lowestTruckY, level_runner::kBelowTheWorld)
+            << "mode " << c.mode << " level " << c.level << " novice: a truck fell out of the world";
+        if (c.wins) {
+            EXPECT_EQ(r.outcome, Outcome::Won)
+                << "mode " << c.mode << " level " << c.level << ": the novice " << Name(r.outcome);
+        }
+    }
+}
+
 }  // namespace

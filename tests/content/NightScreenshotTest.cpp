@@ -4,17 +4,7 @@
 #include <filesystem>
 #include <string>
 
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
-#pragma GCC diagnostic ignored "-Wunused-function"
-#pragma GCC diagnostic ignored "-Wsign-compare"
-#pragma GCC diagnostic ignored "-Wimplicit-fallthrough"
-#pragma GCC diagnostic ignored "-Wunused-parameter"
-#pragma GCC diagnostic ignored "-Wunused-but-set-variable"
-#define STB_IMAGE_IMPLEMENTATION
-#define STB_IMAGE_STATIC
-#include <stb_image.h>
-#pragma GCC diagnostic pop
+#include "support/PngPicture.h"
 
 namespace fs = std::filesystem;
 
@@ -60,11 +50,11 @@ TEST(NightScreenshotTest, ANightStartIsFloodlitUnderADarkSky) {
                 (dir / "data").string() + "\" --screenshot \"" + png.string() +
                 "\" --after 1.5 --input 0.3:click@640x505 > \"" + (dir / "log.txt").string() + "\" 2>&1";
             ASSERT_EQ(std::system(cmd.c_str()), 0) << "see " << dir / "log.txt";
-            int w = 0, h = 0, channels = 0;
-            unsigned char* px = stbi_load(png.string().c_str(), &w, &h, &channels, 4);
-            ASSERT_NE(px, nullptr);
+            const std::optional<engine::test::PngPicture> picture = engine::test::PngPicture::Load(png);
+            ASSERT_TRUE(picture.has_value());
+            const int w = picture->width(), h = picture->height();
+            const unsigned char* px = picture->data();
             const double track = MeanGrey(px, w, h / 2, h), sky = MeanGrey(px, w, h / 10, h / 5);
-            stbi_image_free(px);
             EXPECT_GE(track, 0.30) << "the track is too dark";
             EXPECT_LT(sky, track) << "the sky is not night";
         }

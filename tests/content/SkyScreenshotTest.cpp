@@ -7,28 +7,17 @@
 #include <string>
 #include <vector>
 
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
-#pragma GCC diagnostic ignored "-Wunused-function"
-#pragma GCC diagnostic ignored "-Wsign-compare"
-#pragma GCC diagnostic ignored "-Wimplicit-fallthrough"
-#pragma GCC diagnostic ignored "-Wunused-parameter"
-#pragma GCC diagnostic ignored "-Wunused-but-set-variable"
-#define STB_IMAGE_IMPLEMENTATION
-#define STB_IMAGE_STATIC
-#include <stb_image.h>
-#pragma GCC diagnostic pop
-
 #include "content/SkyPreview.h"
+#include "support/PngPicture.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
 struct Picture {
+    std::optional<engine::test::PngPicture> image;
     int w = 0, h = 0;
-    unsigned char* px = nullptr;
-    ~Picture() { stbi_image_free(px); }
+    const unsigned char* px = nullptr;
     double Luma(int x, int y) const {
         const unsigned char* p = px + (static_cast<std::size_t>(y) * w + x) * 4;
         return 0.299 * p[0] + 0.587 * p[1] + 0.114 * p[2];
@@ -87,9 +76,11 @@ TEST(SkyScreenshotTest, CloudsRunOnWithoutASeamAtEveryHeading) {
                                 ".log\" 2>&1";
         ASSERT_EQ(std::system(cmd.c_str()), 0) << "see " << out << ".log";
         Picture pic;
-        int channels = 0;
-        pic.px = stbi_load(out.string().c_str(), &pic.w, &pic.h, &channels, 4);
-        ASSERT_NE(pic.px, nullptr);
+        pic.image = engine::test::PngPicture::Load(out);
+        ASSERT_TRUE(pic.image.has_value());
+        pic.w = pic.image->width();
+        pic.h = pic.image->height();
+        pic.px = pic.image->data();
         const int qw = pic.w / 2, qh = pic.h / 2;
         for (int i = 0; i < 4; ++i) {
             SCOPED_TRACE("heading " + std::to_string(static_cast<int>(SkyPreview::kHeadings[i])));

@@ -1,17 +1,14 @@
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include "content/SkyPreview.h"
 #include "platform/services/PrefStore.h"
 #include "progress/Constant.h"
+#include "support/WindowedGame.h"
 
-namespace fs = std::filesystem;
+using engine::test::WindowedGame;
 
 namespace {
 
@@ -25,11 +22,7 @@ struct Case {
 // The tier the renderer takes comes from the player's stored setting, the command line
 // overriding it, and on Xvfb's software rasteriser "auto" is the low tier.
 TEST(GraphicsQualityTest, TheStoredSettingAndTheCommandLineChooseTheTier) {
-    const char* binDir = std::getenv("KT_TEST_BIN_DIR");
-    if (!binDir) GTEST_SKIP() << "KT_TEST_BIN_DIR is not set (run through ctest)";
-    const fs::path exe = fs::path(binDir) / "kestrel-trucks";
-    if (!fs::exists(exe)) GTEST_SKIP() << exe << " is not built";
-    if (std::system("command -v xvfb-run > /dev/null 2>&1") != 0) GTEST_SKIP() << "xvfb-run is not installed";
+    if (const std::string why = WindowedGame::Missing(); !why.empty()) GTEST_SKIP() << why;
     const Case cases[] = {
         {nullptr, nullptr, "Renderer: quality low (auto)", false},
         {"high", nullptr, "Renderer: quality high,", false},
@@ -41,25 +34,20 @@ TEST(GraphicsQualityTest, TheStoredSettingAndTheCommandLineChooseTheTier) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string("stored ") + (c.stored ? c.stored : "nothing") + ", --quality " +
                      (c.flag ? c.flag : "unset"));
-        const fs::path dir = fs::path(binDir) / ("graphics_quality_" + std::to_string(n++));
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-        if (c.stored)
-            engine::PrefStore::Open(dir / engine::PrefStore::kFileName)->SetString(Constant::GraphicsQuality, c.stored);
-        const fs::path log = dir / "log.txt";
-        const std::string cmd = "ASAN_OPTIONS=detect_leaks=0 xvfb-run -a -s \"-screen 0 640x360x24\" \"" +
-                                exe.string() + "\" --scene " + SkyPreview::kName + " --frames 2 --data-dir \"" +
-                                dir.string() + "\"" + (c.flag ? std::string(" --quality ") + c.flag : "") + " > \"" +
-                                log.string() + "\" 2>&1";
-        const int status = std::system(cmd.c_str());
-        std::ifstream in(log);
-        std::stringstream text;
-        text << in.rdbuf();
-        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << text.str();
-        EXPECT_NE(text.str().find("a software rasteriser"), std::string::npos) << text.str();
-        EXPECT_NE(text.str().find(c.renderer), std::string::npos) << text.str();
-        EXPECT_EQ(text.str().find("GraphicsSetting: stored GraphicsQuality 'shiny'") != std::string::npos, c.warned)
-            << text.str();
+        const std::string name = "graphics_quality_" + std::to_string(n++);
+        const auto run = WindowedGame::Start(name,
+                                             std::string("--scene ") + SkyPreview::kName + " --frames 2" +
+                                                 (c.flag ? std::string(" --quality ") + c.flag : ""),
+                                             "640x360", [&](const std::filesystem::path& data) {
+                                                 if (c.stored)
+                                                     engine::PrefStore::Open(data / engine::PrefStore::kFileName)
+                                                         ->SetString(Constant::GraphicsQuality, c.stored);
+                                             });
+        ASSERT_TRUE(run.exitedCleanly) << run.log;
+        EXPECT_NE(run.log.find("a software rasteriser"), std::string::npos) << run.log;
+        EXPECT_NE(run.log.find(c.renderer), std::string::npos) << run.log;
+        EXPECT_EQ(run.log.find("GraphicsSetting: stored GraphicsQuality 'shiny'") != std::string::npos, c.warned)
+            << run.log;
     }
 }
 

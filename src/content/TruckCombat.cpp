@@ -23,6 +23,7 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleSystem.h"
 #include "presentation/ImpactSparks.h"
+#include "presentation/SkidMarks.h"
 #include "presentation/WheelSpray.h"
 #include "presentation/WreckBurst.h"
 
@@ -89,6 +90,7 @@ HealthScript& Common(GameObject& truck, const TruckEntry& entry, float health) {
     hs.destroyedObjects = &wreck;
     truck.AddComponent<ImpactSparks>();
     truck.AddComponent<WheelSpray>();
+    truck.AddComponent<SkidMarks>();
     truck.AddComponent<TruckContactStep>();
     return hs;
 }

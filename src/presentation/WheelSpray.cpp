@@ -11,7 +11,7 @@
 using namespace engine;
 
 namespace {
-const Vector4 kDust{0.78f, 0.72f, 0.62f, 0.45f}, kDustEnd{0.8f, 0.76f, 0.7f, 0.f};
+const Vector4 kDust{0.78f, 0.72f, 0.62f, 0.3f}, kDustEnd{0.8f, 0.76f, 0.7f, 0.f};
 const Vector4 kMud{0.2f, 0.13f, 0.07f, 1.f}, kMudEnd{0.16f, 0.1f, 0.05f, 0.f};
 }  // namespace
 
@@ -54,7 +54,7 @@ void WheelSpray::LateUpdate() {
         ps->startColor = mud ? kMud : kDust;
         ps->endColor = mud ? kMudEnd : kDustEnd;
         ps->startSize = mud ? 0.25f : 0.7f;
-        ps->endSizeFactor = mud ? 0.8f : 3.f;
+        ps->endSizeFactor = mud ? 0.8f : 2.2f;
         ps->startLifetime = mud ? 0.7f : 1.2f;
         ps->startSpeed = mud ? 3.f + 5.f * pace : 1.5f + 2.f * pace;
         ps->gravityModifier = mud ? 1.f : -0.05f;

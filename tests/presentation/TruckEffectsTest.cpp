@@ -9,6 +9,7 @@
 #include "platform/vehicle/VehicleController.h"
 #include "presentation/FlyingPart.h"
 #include "presentation/ImpactSparks.h"
+#include "presentation/SkidMarks.h"
 #include "presentation/WheelSpray.h"
 #include "presentation/WreckBurst.h"
 
@@ -119,6 +120,29 @@ TEST_F(TruckEffects, MovingWheelsThrowDustOrMudAndStandingStillNothing) {
         }
         Object::Destroy(truck);
         Object::Destroy(ground);
+        Steps(1);
+    }
+}
+
+// A truck sliding sideways leaves marks on the ground; one rolling straight leaves none.
+TEST_F(TruckEffects, ASlideLeavesSkidMarksAndRollingStraightDoesNot) {
+    Hud();
+    Ground();
+    struct Case {
+        Vector3 velocity;
+        bool marks;
+    };
+    for (const Case c : {Case{{0.f, 0.f, 12.f}, false}, Case{{9.f, 0.f, 6.f}, true}}) {
+        SCOPED_TRACE(c.marks ? "sliding" : "rolling");
+        GameObject& truck = Player({0.f, 0.6f, 0.f});
+        Steps(20);
+        for (int i = 0; i < 30; ++i) {
+            auto* body = truck.GetComponent<RigidBody>();
+            body->velocity({c.velocity.x, body->velocity().y, c.velocity.z});
+            engine.Tick(0.02f);
+        }
+        EXPECT_EQ(truck.GetComponent<SkidMarks>()->laid() > 0, c.marks);
+        Object::Destroy(truck);
         Steps(1);
     }
 }

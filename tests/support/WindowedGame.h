@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <sstream>
 #include <string>
 
@@ -17,30 +18,22 @@
 
 namespace engine::test {
 
-// An RGBA picture read from a PNG.
+// A picture the game wrote, read pixel by pixel.
 struct Picture {
     int w = 0, h = 0;
-    const unsigned char* px = nullptr;
-    Picture() = default;
-    // `px` points into the picture's own pixels.
-    Picture(const Picture&) = delete;
-    Picture& operator=(const Picture&) = delete;
+    std::optional<PngPicture> png;
     bool Load(const std::filesystem::path& file) {
-        image_ = PngPicture::Load(file);
-        if (!image_) return false;
-        w = image_->width();
-        h = image_->height();
-        px = image_->data();
+        png = PngPicture::Load(file);
+        if (!png) return false;
+        w = png->width();
+        h = png->height();
         return true;
     }
-    const unsigned char* At(int x, int y) const { return px + (static_cast<std::size_t>(y) * w + x) * 4; }
+    const unsigned char* At(int x, int y) const { return png->data() + (static_cast<std::size_t>(y) * w + x) * 4; }
     double Luma(int x, int y) const {
         const unsigned char* p = At(x, y);
         return 0.299 * p[0] + 0.587 * p[1] + 0.114 * p[2];
     }
-
-private:
-    std::optional<PngPicture> image_;
 };
 
 class WindowedGame {

@@ -426,8 +426,10 @@ OpponentSet BuildOpponents(const LevelData& level, const TruckCatalogue& trucks,
             GameObject& truck = BuildOpponent(level, trucks, o, index++, loop, anim.transform(),
                                               garage->root->transform().TransformPoint({0.f, 0.3f, -4.5f}),
                                               garage->root->transform().eulerAngles().y);
-            // It cannot be hurt until it is out of the garage; the task enables it then.
+            // It cannot be hurt, nor drive, until its cut-scene has opened the door; the task
+            // enables both then (driving at the shut door it wedged itself in the shed).
             if (auto* health = truck.GetComponent<HealthScript>()) health->enabled(false);
+            if (auto* driver = truck.GetComponent<OpponentDriver>()) driver->enabled(false);
             MeshObjects::Make("GarageShutter", MeshFactory::Box({7.4f, 4.4f, 0.15f}),
                               MeshObjects::Lit({0.6f, 0.4f, 0.08f, 1.f}), {0.f, 2.2f, 0.15f}, &anim.transform());
             anim.SetActive(false);
@@ -453,6 +455,27 @@ GameObject& BuildVolume(const char* name, const LevelData::Volume& v, Transform&
     Place(go, v.position, v.yaw);
     go.AddComponent<BoxCollider>(v.size).isTrigger(true);
     return go;
+}
+
+// What a driver sees of the finish: two posts and a chequered banner across the line, so
+// the end of a race is a place to head for and not an invisible box.
+void BuildFinishGate(const LevelData::Volume& v, Transform& volume) {
+    auto posts = MeshObjects::Lit({0.85f, 0.85f, 0.88f, 1.f});
+    const std::shared_ptr<Material> squares[] = {MeshObjects::Lit({0.08f, 0.08f, 0.1f, 1.f}),
+                                                 MeshObjects::Lit({0.95f, 0.95f, 0.95f, 1.f})};
+    const float half = v.size.x * 0.5f, height = std::max(v.size.y + 2.f, 6.f), floor = -v.size.y * 0.5f;
+    for (const float side : {-1.f, 1.f})
+        MeshObjects::Make("FinishPost", MeshFactory::Box({0.5f, height, 0.5f}), posts,
+                          {side * (half + 0.25f), floor + height * 0.5f, 0.f}, &volume);
+    // The banner in black and white squares, two rows.
+    const int across = std::max(2, static_cast<int>(v.size.x / 1.2f));
+    const float square = (v.size.x + 1.f) / static_cast<float>(across);
+    for (int row = 0; row < 2; ++row)
+        for (int i = 0; i < across; ++i)
+            MeshObjects::Make("FinishBanner", MeshFactory::Box({square, 0.6f, 0.2f}), squares[(i + row) % 2],
+                              {-half - 0.5f + square * (static_cast<float>(i) + 0.5f),
+                               floor + height - 0.3f - 0.6f * static_cast<float>(row), 0.f},
+                              &volume);
 }
 
 // The race's check lines in order, and the progress that counts them; none outside races.
@@ -541,6 +564,7 @@ void Fill(GameObject& root, const LevelData& level, const TruckCatalogue& trucks
         trigger.isSkidding = level.finish->isSkidding;
         trigger.progress = race;
         if (race) race->finish = finish;
+        BuildFinishGate(level.finish->volume, finish.transform());
     }
     if (level.failVolume) BuildVolume("LevelFailTrigger", *level.failVolume, t);
 

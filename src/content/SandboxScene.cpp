@@ -166,6 +166,9 @@ RadarSystem& SandboxScene::BuildRadar(GameObject& player) {
         SpriteCache::Get("radar.compass", [] { return SpriteFactory::RadarCompass(static_cast<int>(kRadarSize)); });
     radar.radarRotate = SpriteCache::Get("radar.sweep", [] { return SpriteFactory::RadarSweep(256); });
     radar.PositionAlignment = AlignmentOfRadar::RightTop;
+    // The disc turns with the truck, so what is ahead on screen is up on the radar, the way
+    // the arrow points; a fixed map left players steering away from the dots.
+    radar.MapRotation = true;
     radar.Player = player;
     return radar;
 }

@@ -50,6 +50,8 @@ public:
     static inline const std::string MusicVolume = "MusicVolume";
     // 1: the ads' banner and interstitial places are drawn as frames (for testers).
     static inline const std::string AdsPreview = "AdsPreview";
+    // 1 once the first-run controls hint has been shown and has faded.
+    static inline const std::string ControlsHintSeen = "ControlsHintSeen";
 
     static constexpr int defaultPlayerCoins = 4500;
 

@@ -73,6 +73,34 @@ TEST_F(GarageInMenuTest, AMenuVideoThatNeverPaidIsNotPaidByTheGaragesVideo) {
     EXPECT_FALSE(scene.ads().showing()) << "the card closed itself once it had paid";
 }
 
+// The paint panel opens with the truck's own paint, and opening it paints nothing.
+TEST_F(GarageInMenuTest, ThePaintPanelOpensWithTheTrucksOwnPaint) {
+    scene.prefs().SetInt("Coins", 12000);
+    IntoTheGarage();
+    Press(garage().rightbutton);
+    Press(garage().UnlockThisCarButton);
+    const Vector4 own = garage().currentVehicleMaterial->color();
+    Press(garage().CustomizeButton);
+    scene.Run(0.1f);
+    const Vector4 shown = garage().picker->color();
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_NEAR(garage().currentVehicleMaterial->color()[i], own[i], 1e-4f) << "channel " << i;
+        EXPECT_NEAR(shown[i], own[i], 1e-3f) << "channel " << i;
+    }
+}
+
+// Opened from the title, the garage shows the truck the player last chose.
+TEST_F(GarageInMenuTest, TheTitlesGarageOpensOnTheSelectedTruck) {
+    scene.prefs().SetInt("CarLock2", 1);
+    scene.prefs().SetInt(Constant::SelectedCar, 2);
+    scene.Launch();
+    scene.menu().LoadVehicleSelection();
+    scene.Run(0.1f);
+    ASSERT_TRUE(CarSelectionScript::instance && garage().isActiveAndEnabled());
+    EXPECT_EQ(garage().Body_no, 2);
+    EXPECT_TRUE(MenuTestScene::Up(garage().CustomizeButton)) << "an owned truck's controls";
+}
+
 TEST_F(GarageInMenuTest, FromALevelIntoTheGarageBuyPaintAndStartWithThatTruck) {
     scene.prefs().SetInt("Coins", 12000);
     IntoTheGarage();

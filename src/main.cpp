@@ -52,7 +52,7 @@ int main(int argc, char** argv) {
                   << engine::CommandLine::Usage(program) << GameCommandLine::Usage();
         return 2;
     }
-    if (!GameCommandLine::LoadReplay(args, options, error)) {
+    if (!GameCommandLine::CheckOutputs(args, options, error) || !GameCommandLine::LoadReplay(args, options, error)) {
         std::cerr << program << ": " << error << "\n";
         return 2;
     }

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "audio/ClipLibrary.h"
+#include "audio/SoundLevels.h"
 #include "platform/audio/AudioListener.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/GameObject.h"
@@ -16,6 +17,8 @@ using engine::AudioSource;
 void SoundManager_Script::Awake() {
     if (!_instance) {
         _instance = this;
+        // The one sound player of the run sets the mix up once for everything that sounds.
+        SoundLevels::Apply();
     } else if (_instance.get() != this) {
         Destroy(gameObject());
         // Keeping a doomed copy would carry its whole parent hierarchy into the persistent
@@ -179,6 +182,7 @@ void SoundManager_Script::BuildChannels(engine::GameObject& root) {
         auto& source = root.CreateChild(kNames[channel]).AddComponent<AudioSource>();
         source.playOnAwake(false);
         source.loop(channel == kMusicChannel);
+        if (channel == kMusicChannel) source.bus(engine::AudioBus::Music);
         // Menu sounds go on over a paused game.
         source.ignoreListenerPause(true);
     }

@@ -18,7 +18,8 @@ public:
     bool InAir = false;
     bool FlipProp = false;
     float inAirTemp = 0.f;
-    float delayInAirTime = 0.f;
+    // Starts as a grace too: the wheels settling at spawn are no flight.
+    float delayInAirTime = 0.5f;
 
     static constexpr float kGrace = 0.56f;
     static constexpr float kLongJump = 1.f;

@@ -105,6 +105,8 @@ void HealthScript::reSpawnPlayerCar() {
     currentHealth = 0.5f * startingHealth;
     wrecked_ = false;
     lossReason = RunHud::FailReason::Wrecked;
+    // A revived truck can be wrecked, and lose, again.
+    show_fail_once = false;
     if (RunHud* hud = RunHud::current.get()) hud->UpdateHealth(0.5f);
     Show(NotDestroyedObjects, true);
     Show(destroyedObjects, false);

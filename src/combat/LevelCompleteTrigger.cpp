@@ -33,7 +33,7 @@ void LevelCompleteTrigger::OnTriggerEnter(Collider& other) {
 
 Routine LevelCompleteTrigger::Finish() {
     TimeScaleControl::Request(kFinishScale);
-    co_await WaitRealSeconds(1.f);
+    co_await TimeScaleControl::WaitUnpausedRealSeconds(1.f);
     TimeScaleControl::Request(1.f);
     if (RunHud* hud = RunHud::current.get()) hud->ShowLevelCompleteDialog();
 }

@@ -4,6 +4,9 @@
 #include <cstdlib>
 
 #include "data/LevelFile.h"
+#include "platform/app/CommandLine.h"
+#include "platform/services/DataDirectory.h"
+#include "platform/services/OutputFile.h"
 #include "progress/Constant.h"
 
 namespace {
@@ -109,6 +112,21 @@ bool GameCommandLine::LoadReplay(std::vector<std::string>& args, GameOptions& ou
     args = std::move(rest);
     out.recording = std::make_shared<const InputRecording>(std::move(*recording));
     return true;
+}
+
+bool GameCommandLine::CheckOutputs(const std::vector<std::string>& args, const GameOptions& options,
+                                   std::string& error) {
+    if (options.record.empty()) return true;
+    engine::AppOptions app;
+    std::string ignored;
+    // A line the engine refuses is reported by the engine.
+    if (!engine::CommandLine::Parse({args.begin() + (args.empty() ? 0 : 1), args.end()}, app, ignored)) return true;
+    const auto dataDir = engine::DataDirectory::Locate(app.dataDir);
+    if (!dataDir) return true;
+    const std::string refusal = engine::OutputFile::Refusal(options.record, *dataDir);
+    if (refusal.empty()) return true;
+    error = "--record refused: " + refusal;
+    return false;
 }
 
 std::string GameCommandLine::Usage() {

@@ -34,6 +34,9 @@ public:
     // Reads the --replay file into `out` (mode, level, the recording) and puts its seed on
     // the engine's options in `args`; false with `error` set when it does not parse.
     static bool LoadReplay(std::vector<std::string>& args, GameOptions& out, std::string& error);
+    // Refuses a --record file that would land on the game's own files in the data folder
+    // (the engine's options left in `args` say which folder); false with `error` set.
+    static bool CheckOutputs(const std::vector<std::string>& args, const GameOptions& options, std::string& error);
     static std::string Usage();
     // Run state for the options: the mode, the level and the screen to open first (empty
     // when the options choose none).

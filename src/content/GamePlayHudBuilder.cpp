@@ -336,6 +336,9 @@ GameObject& GamePlayHudBuilder::Build(int mode, DrivingControls& controls) {
     for (int i = 0; i < 4; ++i) {
         GameObject& beep = hudObject.CreateChild("Countdown" + std::to_string(i));
         auto& source = beep.AddComponent<AudioSource>();
+        // Each beep waits for its step of the countdown: woken all at once they would sound
+        // together, a blast, as the screen is built.
+        source.playOnAwake(false);
         source.clip(CountdownSprites::Beep(i));
         hud.countdown.push_back(source);
     }

@@ -9,6 +9,7 @@
 #include "content/EngineSound.h"
 #include "content/GameCommandLine.h"
 #include "content/GamePlayHudBuilder.h"
+#include "content/HudEffectsBuilder.h"
 #include "content/KeyboardDriving.h"
 #include "content/LevelBuilder.h"
 #include "content/LongLivedServices.h"
@@ -166,7 +167,16 @@ void GamePlayScene::Build(Scene&, int mode) {
         loader.PlayerPOs.push_back(level->playerPosition);
     }
     for (const TruckEntry& entry : trucks.trucks) loader.PlayerCars.push_back(PlayerTruck(entry));
-    if (autopilot && !levels.empty()) autopilot->level = levels[static_cast<size_t>(loader.ClampedLevelIndex())];
+    // The run is the level played, shown, stored and credited as such: a number out of range
+    // plays the nearest level, a refused level's slot the mode's first good one.
+    const std::shared_ptr<const LevelData> played =
+        levels.empty() ? nullptr : levels[static_cast<size_t>(loader.ClampedLevelIndex())];
+    if (played && played->number != Constant::Selected_Level) {
+        Log::Warning("GamePlayScene: level " + std::to_string(Constant::Selected_Level) +
+                     " cannot be played; playing and crediting level " + std::to_string(played->number));
+        Constant::Selected_Level = played->number;
+    }
+    if (autopilot && played) autopilot->level = played;
     if (recorder) {
         recorder->recording.mode = mode;
         recorder->recording.level = Constant::Selected_Level;
@@ -188,6 +198,7 @@ void GamePlayScene::Build(Scene&, int mode) {
     GameObject& hudObject = GamePlayHudBuilder::Build(mode, controls);
     auto* hud = hudObject.GetComponent<GamePlayHud>();
     hud->farControl = far;
+    HudEffectsBuilder::Build(*hud, mode, far, played ? played->playerPosition : Vector3(0.f));
     hud->followCamera = rig;
     hud->stuntAnimCam = {stuntCam};
     if (options.report != GameOptions::Report::None) {

@@ -1,5 +1,7 @@
 #include "content/MainMenuScene.h"
 
+#include <algorithm>
+#include <functional>
 #include <string>
 
 #include "audio/SoundManager_Script.h"
@@ -18,6 +20,7 @@
 #include "menu/MainMenuScript.h"
 #include "menu/MenuData.h"
 #include "menu/MenuNavigation.h"
+#include "menu/levelContainer.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
@@ -26,6 +29,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
+#include "progress/Constant.h"
 #include "progress/TimeManagement.h"
 #include "rewards/DailyNotification.h"
 
@@ -40,6 +44,20 @@ SoundManager_Script& BuildLongLivedServices() {
     if (!Kestrel::TimeManagement::instance)
         GameObject::Create("TimeManagement").AddComponent<Kestrel::TimeManagement>();
     return LongLivedServices::Ensure(LongLivedServices::Clips::Background);
+}
+
+// The shown grid's current level: where the keys start in the level selection.
+std::function<GameObject*(GameObject&)> CurrentLevelButton(MainMenuScript& menu, GameObject& levels) {
+    return [h = Handle<MainMenuScript>(menu), levels = Handle<GameObject>(levels)](GameObject& scope) -> GameObject* {
+        if (&scope != levels.get()) return nullptr;
+        const int mode = Constant::modeID;
+        if (!h || !Constant::IsValidMode(mode) || static_cast<std::size_t>(mode) >= h->episodes.size()) return nullptr;
+        GameObject* episode = h->episodes[static_cast<std::size_t>(mode)].get();
+        auto* grid = episode ? episode->GetComponentInChildren<levelContainer>(true) : nullptr;
+        if (!grid || grid->transform().childCount() == 0) return nullptr;
+        const int level = std::clamp(Constant::CurrentLevelOf(mode), 1, grid->transform().childCount());
+        return &grid->transform().GetChild(level - 1)->gameObject();
+    };
 }
 
 }  // namespace
@@ -153,17 +171,19 @@ void MainMenuScene::Build(Scene&) {
     menu.backClosable.insert(menu.backClosable.begin() + (menu.backClosable.empty() ? 0 : 1), own.begin(), own.end());
 
     // Keyboard and gamepad focus, over every canvas.
-    W::FocusLayer(40).scopes = {{&consentDialog, {}},
-                                {menu.Exit_dialog, built.stayButton},
-                                {built.unlockDialog, {}},
-                                {menu.rateUs, {}},
-                                {menu.Setting, {}},
-                                {menu.store, {}},
-                                {&hourlyDialog, {}},
-                                {&dailyReward, {}},
-                                {menu.carSelectionCanvas, {}},
-                                {menu.VehicleSelection, {}},
-                                {&levels, {}},
-                                {&modes, built.firstMode},
-                                {&title, built.play}};
+    MenuNavigation& focus = W::FocusLayer(40);
+    focus.preferredNow = CurrentLevelButton(menu, levels);
+    focus.scopes = {{&consentDialog, {}},
+                    {menu.Exit_dialog, built.stayButton},
+                    {built.unlockDialog, {}},
+                    {menu.rateUs, {}},
+                    {menu.Setting, {}},
+                    {menu.store, {}},
+                    {&hourlyDialog, {}},
+                    {&dailyReward, {}},
+                    {menu.carSelectionCanvas, {}},
+                    {menu.VehicleSelection, {}},
+                    {&levels, {}},
+                    {&modes, built.firstMode},
+                    {&title, built.play}};
 }

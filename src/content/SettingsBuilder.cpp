@@ -4,6 +4,7 @@
 
 #include "content/MenuPanelKit.h"
 #include "content/MenuWidgets.h"
+#include "content/VolumeSliderBuilder.h"
 #include "menu/MainMenuScript.h"
 #include "menu/MenuData.h"
 #include "platform/core/GameObject.h"
@@ -23,7 +24,7 @@ namespace {
 void Switch(MainMenuScript& menu, GameObject& panel, const char* name, float y, const char* caption,
             SpriteFactory::Icon onIcon, SpriteFactory::Icon offIcon, void (MainMenuScript::*handler)(),
             Handle<GameObject>& on, Handle<GameObject>& off) {
-    W::Label(panel, caption, {0.5f, 0.5f}, {-140.f, y}, {360.f, 80.f}, caption, 48, TextAnchor::MiddleLeft);
+    W::Label(panel, caption, {0.5f, 0.5f}, {-265.f, y}, {360.f, 80.f}, caption, 48, TextAnchor::MiddleLeft);
     Button& button =
         W::IconButton(panel, name, {0.5f, 0.5f}, {200.f, y}, 130.f, W::kPanelLight, nullptr, MenuCall(menu, handler));
     RectTransform& onRt = W::Box(button.gameObject(), "ON", {0.5f, 0.5f}, {0.f, 0.f}, {130.f, 130.f});
@@ -51,16 +52,18 @@ void BuildSettingsAndRating(MainMenuScript& menu, const MenuData& data, GameObje
     bg.gameObject().SetActive(false);
     menu.SettingBG = &bg.gameObject();
 
-    RectTransform& setting = W::Box(canvas, "Setting", {0.5f, 0.5f}, {0.f, 0.f}, {760.f, 600.f});
+    RectTransform& setting = W::Box(canvas, "Setting", {0.5f, 0.5f}, {0.f, 0.f}, {900.f, 840.f});
     W::Plate(setting, W::kPanel);
-    RectTransform& band = W::Box(setting.gameObject(), "TitleBand", {0.5f, 1.f}, {0.f, -50.f}, {720.f, 80.f});
+    RectTransform& band = W::Box(setting.gameObject(), "TitleBand", {0.5f, 1.f}, {0.f, -50.f}, {860.f, 80.f});
     W::Plate(band, W::kAccent).raycastTarget = false;
-    W::Label(band.gameObject(), "Title", {0.5f, 0.5f}, {0.f, 0.f}, {680.f, 70.f}, "SETTINGS", 48);
+    W::Label(band.gameObject(), "Title", {0.5f, 0.5f}, {0.f, 0.f}, {820.f, 70.f}, "SETTINGS", 48);
     Handle<GameObject> soundOn, soundOff, musicOn, musicOff;
-    Switch(menu, setting.gameObject(), "SoundSwitch", 90.f, "SOUND", SpriteFactory::Icon::Sound,
+    Switch(menu, setting.gameObject(), "SoundSwitch", 230.f, "SOUND", SpriteFactory::Icon::Sound,
            SpriteFactory::Icon::SoundOff, &MainMenuScript::OnSoundPressed, soundOn, soundOff);
-    Switch(menu, setting.gameObject(), "MusicSwitch", -80.f, "MUSIC", SpriteFactory::Icon::Music,
+    VolumeSliderBuilder::Build(setting.gameObject(), "EffectsVolume", 105.f, "EFFECTS VOLUME", AudioBus::Effects);
+    Switch(menu, setting.gameObject(), "MusicSwitch", -35.f, "MUSIC", SpriteFactory::Icon::Music,
            SpriteFactory::Icon::SoundOff, &MainMenuScript::OnMusicPressed, musicOn, musicOff);
+    VolumeSliderBuilder::Build(setting.gameObject(), "MusicVolume", -160.f, "MUSIC VOLUME", AudioBus::Music);
     menu.SoundON = soundOn;
     menu.SoundOff = soundOff;
     menu.MusicON = musicOn;

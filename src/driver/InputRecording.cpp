@@ -1,8 +1,13 @@
 #include "driver/InputRecording.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
-#include <fstream>
+#include <cstring>
 #include <sstream>
 
 #include "data/LevelFile.h"
@@ -75,6 +80,7 @@ std::optional<InputRecording> InputRecording::Parse(const std::string& text, std
         std::istringstream words(line);
         std::vector<std::string> w;
         for (std::string word; words >> word;) w.push_back(word);
+        if (w.empty()) return fail("a line of only blanks");
         if (!seenHeader) {
             int version = 0;
             if (w.size() != 2 || w[0] != kMagic || !Number(w[1], version))
@@ -138,14 +144,42 @@ std::optional<InputRecording> InputRecording::Parse(const std::string& text, std
 }
 
 std::optional<InputRecording> InputRecording::Load(const std::string& path, std::string& error) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
-        error = "cannot read '" + path + "'";
+    // Not blocking on the open, so a FIFO is refused rather than waited on.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        error = "cannot read '" + path + "': " + std::strerror(errno);
         return std::nullopt;
     }
-    std::ostringstream text;
-    text << file.rdbuf();
-    auto r = Parse(text.str(), error);
+    struct stat info {};
+    std::string text, problem;
+    const std::string tooLarge =
+        "'" + path + "' is larger than a recording can be (" + std::to_string(kMaxBytes / (1024 * 1024)) + " MiB)";
+    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        problem = "'" + path + "' is not a regular file";
+    } else if (info.st_size > kMaxBytes) {
+        problem = tooLarge;
+    } else {
+        // The size is read again as the file is: it may grow while it is read.
+        char buffer[65536];
+        for (ssize_t n; (n = ::read(fd, buffer, sizeof buffer)) != 0;) {
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0) {
+                problem = "cannot read '" + path + "': " + std::strerror(errno);
+                break;
+            }
+            text.append(buffer, static_cast<std::size_t>(n));
+            if (text.size() > static_cast<std::size_t>(kMaxBytes)) {
+                problem = tooLarge;
+                break;
+            }
+        }
+    }
+    ::close(fd);
+    if (!problem.empty()) {
+        error = problem;
+        return std::nullopt;
+    }
+    auto r = Parse(text, error);
     if (!r) error = path + ": " + error;
     return r;
 }

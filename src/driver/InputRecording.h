@@ -17,6 +17,9 @@ class InputRecording {
 public:
     static constexpr int kVersion = 1;
     static constexpr const char* kMagic = "kestrel-recording";
+    // A recording is about 12 bytes a change; a run of an hour with a change every frame
+    // stays under 3 MiB. Anything larger is not one of ours.
+    static constexpr long kMaxBytes = 4L * 1024 * 1024;
 
     int mode = 0;
     int level = 1;
@@ -39,6 +42,7 @@ public:
     std::string ToText() const;
     // Null with `error` naming the line on anything that is not a whole, well-formed recording.
     static std::optional<InputRecording> Parse(const std::string& text, std::string& error);
+    // Reads a regular file of at most kMaxBytes; null with `error` set otherwise.
     static std::optional<InputRecording> Load(const std::string& path, std::string& error);
     bool Save(const std::string& path, std::string& error) const;
 };

@@ -114,9 +114,14 @@ void CarSelectionScript::setUpCarSelection() {
     Enable(mainMenuCamera, false);
     Show(loadingScreenObject, false);
     // From the title the garage opens on the truck the player chose; from a level on the first.
-    Body_no = browseOnly ? Store().GetInt(Constant::SelectedCar, 0) : 0;
+    const int shown = Store().GetInt(Constant::SelectedCar, 0);
+    Body_no = browseOnly && Owned(shown) ? shown : 0;
     currentCar = Body_no;
+    // The opening shows truck 0 by itself, which is not the player's choice: the owned truck
+    // last chosen stays the one to come back to after a tried one.
+    const int chosen = Store().GetInt("SelectedCarNo", 0);
     UpdateVehicle();
+    if (Owned(chosen)) Store().SetInt(Constant::SelectedCar, chosen);
     ShowBalance();
 }
 

@@ -1,6 +1,7 @@
 #include "levelplay/RunAds.h"
 
 #include <string>
+#include <vector>
 
 #include "levelplay/GamePlayHud.h"
 #include "levelplay/LevelLoader.h"
@@ -44,6 +45,16 @@ void RunAds::WatchVideoPressed(GamePlayHud& hud) {
     AskForVideo(false, "1000 more coins");
 }
 
+std::vector<int> RunAds::LockedTrucks() {
+    LevelLoader* loader = LevelLoader::Current();
+    const int count = loader ? static_cast<int>(loader->PlayerCars.size()) : 0;
+    std::vector<int> locked;
+    // Truck 0 is everybody's from the start.
+    for (int index = 1; index < count; ++index)
+        if (Store().GetInt(Constant::CarLockKey(index), 0) == 0) locked.push_back(index);
+    return locked;
+}
+
 void RunAds::TryFreeTruck(GamePlayHud& hud) {
     hud.rewardedVideoType = RewardedVideoType::TryFreeTruck;
     AskForVideo(false, "a locked truck for one level");
@@ -78,13 +89,13 @@ void RunAds::RewardedVideoComplete(GamePlayHud& hud, int request) {
             break;
         }
         case RewardedVideoType::TryFreeTruck: {
-            for (int draw = 0; draw < 15; ++draw) {
-                const int index = Random::Range(1, 15);
-                if (Store().GetInt(Constant::CarLockKey(index), 0) == 0) {
-                    Store().SetInt("TryFreeTruck", index);
-                    break;
-                }
-            }
+            // Drawn among the locked trucks only, so the video always lends one.
+            const std::vector<int> locked = LockedTrucks();
+            if (locked.empty())
+                Log::Info("GamePlayHud: every truck is owned; there is none to lend");
+            else
+                Store().SetInt("TryFreeTruck",
+                               locked[static_cast<std::size_t>(Random::Range(0, static_cast<int>(locked.size())))]);
             if (LevelLoader* loader = LevelLoader::Current()) {
                 loader->gameObject().SetActive(false);
                 loader->gameObject().SetActive(true);

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 class GamePlayHud;
 
@@ -18,6 +19,9 @@ public:
     void TryFreeTruck(GamePlayHud& hud);
     void ReviveVideoPressed();
     void RewardedVideoComplete(GamePlayHud& hud, int request);
+
+    // The trucks of this screen the player does not own, which a try video may lend.
+    static std::vector<int> LockedTrucks();
 
     // The run's ad placements; each call is skipped when the ads are not there.
     static void HideBigBanner();

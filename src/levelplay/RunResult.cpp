@@ -6,6 +6,7 @@
 #include "audio/SoundManager_Script.h"
 #include "combat/HealthScript.h"
 #include "combat/LevelTaskFreeStyle.h"
+#include "data/LevelFile.h"
 #include "levelplay/GamePlayHud.h"
 #include "levelplay/HudActions.h"
 #include "levelplay/LevelLoader.h"
@@ -82,7 +83,7 @@ Routine RunResult::ClosingShot(GamePlayHud& hud) {
     } else {
         Log::Info("GamePlayHud: no truck or far camera for the closing shot");
     }
-    co_await WaitRealSeconds(3.f);
+    co_await TimeScaleControl::WaitUnpausedRealSeconds(3.f);
     Show(hud.CrowdSound, false);
     co_await ResultStep(hud);
 }
@@ -115,8 +116,9 @@ Routine RunResult::ResultStep(GamePlayHud& hud) {
     // The stored highest open level only rises, whatever the run state says.
     const std::string& openKey = Constant::UnlockedLevelsKey(mode);
     const int open = Store().GetInt(openKey, 1);
-    if (hud.SelectedLevel >= open) {
-        Store().SetInt(openKey, hud.SelectedLevel + 1);
+    const int opened = std::min(hud.SelectedLevel + 1, LevelFile::kLevelsPerMode);
+    if (opened > open) {
+        Store().SetInt(openKey, opened);
         prompt(hud.LevelupDialog, &GamePlayHud::CloseLevelUpDialog);
     }
     // Players who have won twice are asked once for a rating.
@@ -158,7 +160,12 @@ void RunResult::OnNextPressed(GamePlayHud& hud) {
     Constant::Selected_Level = hud.SelectedLevel + 1;
     const int mode = Constant::modeID;
     std::string scene = Constant::CurrentScene;
-    if (Constant::currentLevel < 5) {
+    if (hud.SelectedLevel >= LevelFile::kLevelsPerMode) {
+        // The mode's last level: on to the mode selection.
+        Constant::Selected_Level = hud.SelectedLevel;
+        Constant::Isnext = true;
+        scene = Constant::HomeScreen;
+    } else if (Constant::currentLevel < 5) {
         if (mode <= 3) {
             Constant::CurrentLevelOf(mode) += 1;
             scene = Constant::SceneOfMode(mode);

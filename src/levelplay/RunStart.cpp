@@ -182,7 +182,8 @@ void RunStart::ShowObjectiveDialog(GamePlayHud& hud) {
     Show(hud.Objectivedialog, true);
     if (Store().GetInt("TryFreeTruck", 0) <= 0) {
         RunAds::HideBigBanner();
-        Show(hud.TryFreeTruckCard, true);
+        // With every truck owned there is nothing to try.
+        Show(hud.TryFreeTruckCard, !RunAds::LockedTrucks().empty());
     } else {
         Show(hud.TryFreeTruckCard, false);
     }
@@ -258,7 +259,8 @@ void RunStart::OnBackKey(GamePlayHud& hud) {
     if (Kestrel::OverlayQueue* prompts = hud.prompts.get(); prompts && prompts->Back()) return;
     // Once the run has its outcome, the result dialogs are the only way on.
     if (!hud.isCloseObjective || hud.outcome() != GamePlayHud::Outcome::None) return;
-    if (hud.isClosePauseDialog) {
+    // Paused by this key or by the pause button alike: the key resumes, once.
+    if (hud.isClosePauseDialog || TimeScaleControl::paused()) {
         // Exactly what RESUME does: the radar and the banners come back too.
         hud.isClosePauseDialog = false;
         OnResumePressed(hud);

@@ -147,6 +147,7 @@ void MainMenuScript::MultiMode() {
 
 void MainMenuScript::LevelSelectionManager(int index) {
     for (std::size_t i = 0; i < episodes.size(); ++i) Show(episodes[i], static_cast<int>(i) == index);
+    MenuModeLocks::ShowWatchVideoButtons(*this);
 }
 
 void MainMenuScript::ShowLevelSelection() {

@@ -159,6 +159,8 @@ public:
     static void OpenModeButton(const engine::Handle<engine::GameObject>& overlay);
 
 private:
+    // Each grid's watch-a-video button, hidden once its mode's last level is open.
+    void ShowWatchVideoButtons();
     engine::Routine SceneLoader();
     engine::Routine MenuSoundWhenReady();
     void PlayMenuSound();

@@ -109,8 +109,18 @@ void MenuModeLocks::GrantNextLevel(MainMenuScript& menu, int mode) {
     });
     ++current;
     if (mode == 0 && current >= LevelFile::kLevelsPerMode) Show(menu.UnlockLevelWatchVideoButton, false);
+    ShowWatchVideoButtons(menu);
     const auto& episodes = menu.episodes;
     if (static_cast<std::size_t>(mode) < episodes.size() && episodes[static_cast<std::size_t>(mode)])
         if (auto* grid = episodes[static_cast<std::size_t>(mode)]->GetComponentInChildren<levelContainer>(true))
             grid->Redraw();
+}
+
+void MenuModeLocks::ShowWatchVideoButtons(MainMenuScript& menu) {
+    // A grid whose last level is open has no next level to watch a video for.
+    for (std::size_t mode = 0; mode < menu.episodes.size(); ++mode)
+        if (GameObject* episode = menu.episodes[mode].get())
+            if (Transform* button = episode->transform().Find("WatchVideoNextLevel"))
+                button->gameObject().SetActive(Constant::CurrentLevelOf(static_cast<int>(mode)) <
+                                               LevelFile::kLevelsPerMode);
 }

@@ -23,6 +23,8 @@ public:
     static void ShowToast(MainMenuScript& menu, const engine::Handle<engine::GameObject>& toast, const char* name);
     // Opens the next level of `mode`, stored, and redraws its grid.
     static void GrantNextLevel(MainMenuScript& menu, int mode);
+    // Each grid's watch-a-video button, hidden once its mode's last level is open.
+    static void ShowWatchVideoButtons(MainMenuScript& menu);
 
 private:
     static void CheckModeUnlock(MainMenuScript& menu, const engine::Handle<engine::GameObject>& overlay,

@@ -52,6 +52,11 @@ void MenuNavigation::EnsureFocus(GameObject& scope) {
     if (!scopeChanged && current && Inside(current, scope) && current->activeInHierarchy()) {
         if (Button* b = current->GetComponent<Button>(); b && b->IsInteractable()) return;
     }
+    if (preferredNow)
+        if (GameObject* now = preferredNow(scope); now && now->activeInHierarchy() && Inside(now, scope)) {
+            EventSystem::current().SetSelectedGameObject(now);
+            return;
+        }
     for (const Scope& s : scopes)
         if (s.root.get() == &scope && s.preferred && s.preferred->activeInHierarchy())
             if (Button* b = s.preferred->GetComponent<Button>(); b && b->IsInteractable()) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <vector>
 
 #include "platform/core/Component.h"
@@ -24,6 +25,10 @@ public:
     };
     // Topmost first: the first one active in the hierarchy takes the keys.
     std::vector<Scope> scopes;
+    // When set, asked first as a scope comes up: a button that depends on the progress (a
+    // grid's current level), focused even while its reveal still holds it unpressable; null
+    // for the scope's own choice.
+    std::function<engine::GameObject*(engine::GameObject& scope)> preferredNow;
     engine::Handle<engine::RectTransform> focusRing;
 
     void Update() override;

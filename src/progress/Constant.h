@@ -22,6 +22,9 @@ public:
     static inline const std::string SelectedCar = "SelectedCar";
     // 1: the ads' banner and interstitial places are drawn as frames (for testers).
     static inline const std::string AdsPreview = "AdsPreview";
+    // The settings' two volume sliders, 0..1 (absent: 1). Beside the switches, not instead.
+    static inline const std::string EffectsVolume = "EffectsVolume";
+    static inline const std::string MusicVolume = "MusicVolume";
 
     static constexpr int defaultPlayerCoins = 4500;
 

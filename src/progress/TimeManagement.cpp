@@ -37,7 +37,10 @@ void TimeManagement::GetTheTimeDifference() {
         lastUtc = MomentStore::ReadOrAnchor(Constants::DAILY_BONUS_LAST_TIME, nowUtc);
     }
     bonusTimeDifference = nowUtc - lastUtc;
-    if (bonusTimeDifference.days() >= 1) Constants::SetDailyBonusDontShowAgain(1);
+    const WallClock& wall = WallClock::Current();
+    const auto date = [&](DateTime utc) { return wall.ToLocal(utc).ticks() / TimeSpan::kTicksPerDay; };
+    elapsedDays = static_cast<int>(date(nowUtc) - date(lastUtc));
+    if (elapsedDays >= 1) Constants::SetDailyBonusDontShowAgain(1);
 }
 
 }  // namespace Kestrel

@@ -40,7 +40,7 @@ Routine DailyBonus::DecideBonus() {
     // Measured now, not at launch, so a menu shown again later in the same run sees the
     // days that have really passed.
     clock->GetTheTimeDifference();
-    const int days = clock->bonusTimeDifference.days();
+    const int days = clock->elapsedDays;
     int next = Constants::GetDailyBonusNumber();
     if (next < 0 || next >= ladderLength()) {
         Log::Warning("DailyBonus: stored entry " + std::to_string(next) + " is outside the ladder of " +

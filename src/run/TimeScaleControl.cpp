@@ -24,3 +24,10 @@ void TimeScaleControl::Request(float scale) {
     requested_ = scale;
     if (!paused_) Time::timeScale(scale);
 }
+
+engine::Routine TimeScaleControl::WaitUnpausedRealSeconds(float seconds) {
+    for (float left = seconds; left > 0.f;) {
+        co_await engine::NextFrame{};
+        if (!paused_) left -= Time::unscaledDeltaTime();
+    }
+}

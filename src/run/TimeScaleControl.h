@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/core/Routine.h"
+
 // The one owner of the time scale during a run. Pause wins over everything; effects that
 // slow the game (the stunt camera, the race finish) ask for their scale here, and get it
 // back when the game resumes instead of being overwritten by the resume or overwriting
@@ -17,6 +19,9 @@ public:
     // An effect's scale; applied now unless paused, else on resume. 1 ends the effect.
     static void Request(float scale);
     static float requested() { return requested_; }
+    // Waits `seconds` of real time that pass while the game is not paused: what follows a
+    // slow-down (the race finish, the closing shot) holds while the player has paused.
+    static engine::Routine WaitUnpausedRealSeconds(float seconds);
 
 private:
     static inline bool paused_ = false;

@@ -20,6 +20,9 @@ void ConsentScript::Start() {
     if (answer != 0) {
         // Answered on an earlier launch: only a stored yes asks for personalised ads.
         if (!AdsStarted()) InitializedSDKs(answer == kAgreed);
+        // A menu shown again in the same launch checks the daily ladder again.
+        else if (DailyReward)
+            DailyReward->SetActive(true);
         if (dialog) dialog->SetActive(false);
         return;
     }

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "audio/ClipLibrary.h"
+#include "audio/SoundLevels.h"
 #include "audio/SoundManager.h"
 #include "audio/SoundManager_Script.h"
 #include "audio/statsSoundHandler.h"
@@ -37,6 +39,33 @@ struct SoundManagerScriptTest : ::testing::Test {
     SoundManager_Script& sound = *player.GetComponent<SoundManager_Script>();
     AudioSource& Channel(int c) { return *sound.GetChannel(c); }
 };
+
+// The run's sound player sets the mix up as it comes: music on its own bus, both buses at
+// their headroom, and the volumes the player stored (a damaged value reads as full volume).
+TEST(SoundLevelsTest, TheSoundPlayerMixesAtTheStoredVolumesUnderTheHeadroom) {
+    struct Case {
+        bool stored;
+        float effects, music;          // as stored
+        float wantEffects, wantMusic;  // as applied
+    };
+    for (Case c : {Case{false, 0.f, 0.f, 1.f, 1.f}, Case{true, 0.3f, 0.8f, 0.3f, 0.8f}, Case{true, 0.f, 1.f, 0.f, 1.f},
+                   Case{true, std::nanf(""), 7.f, 1.f, 1.f}, Case{true, -2.f, INFINITY, 0.f, 1.f}}) {
+        Engine engine;
+        PrefStore::Scope store{PrefStore::OpenInMemory()};
+        if (c.stored) {
+            PrefStore::Instance().SetFloat(Constant::EffectsVolume, c.effects);
+            PrefStore::Instance().SetFloat(Constant::MusicVolume, c.music);
+        }
+        auto& sound = *MakeSoundPlayer().GetComponent<SoundManager_Script>();
+        const AudioMixer& mixer = engine.System<AudioMixer>();
+        EXPECT_FLOAT_EQ(mixer.busGain(AudioBus::Effects), c.wantEffects * SoundLevels::kEffectsHeadroom) << c.effects;
+        EXPECT_FLOAT_EQ(mixer.busGain(AudioBus::Music), c.wantMusic * SoundLevels::kMusicHeadroom) << c.music;
+        EXPECT_EQ(sound.GetChannel(SoundManager_Script::kMusicChannel)->bus(), AudioBus::Music);
+        for (int channel : {SoundManager_Script::kEffectsChannel, SoundManager_Script::kResultChannel,
+                            SoundManager_Script::kWhooshChannel})
+            EXPECT_EQ(sound.GetChannel(channel)->bus(), AudioBus::Effects);
+    }
+}
 
 TEST_F(SoundManagerScriptTest, TheFirstSoundPlayerIsTheSingletonAndSurvivesSceneLoads) {
     EXPECT_EQ(SoundManager_Script::_instance.get(), &sound);
@@ -119,9 +148,10 @@ TEST_F(SoundManagerScriptTest, AClickCutsTheCoinSoundButAWhooshDoesNot) {
     sound.buttonClickSound();
     AudioSource& effects = Channel(SoundManager_Script::kEffectsChannel);
     EXPECT_EQ(effects.clip(), sound.buttonClick);
-    // What is heard now is the click alone: the coin is gone.
+    // What is heard now is the click alone, at the effects' level: the coin is gone.
+    const float level = mixer.busGain(AudioBus::Effects);
     const auto out = mixer.Mix(200);
-    for (int i = 0; i < 200; ++i) ASSERT_FLOAT_EQ(out[2 * i], sound.buttonClick->Sample(i, 0)) << i;
+    for (int i = 0; i < 200; ++i) ASSERT_FLOAT_EQ(out[2 * i], sound.buttonClick->Sample(i, 0) * level) << i;
 
     sound.WhooshSound();
     EXPECT_TRUE(effects.isPlaying());

@@ -8,10 +8,16 @@
 #include "combat/LevelTaskFreeStyle.h"
 #include "combat/StatsPointsAnimHandler.h"
 #include "combat/StuntCamHandler.h"
+#include "content/GameCommandLine.h"
+#include "content/GamePlayScene.h"
 #include "levelplay/StuntCameraFollow.h"
+#include "platform/app/App.h"
 #include "platform/core/LogCapture.h"
+#include "platform/core/SceneManager.h"
 #include "platform/physics/BoxCollider.h"
+#include "platform/services/PrefStore.h"
 #include "platform/ui/Text.h"
+#include "run/TimeScaleControl.h"
 
 using namespace engine;
 
@@ -215,6 +221,38 @@ TEST_F(StuntCameraTest, FollowsOnlyInFramesSomebodySees) {
     engine.framesDrawn = true;
     Steps(1);
     EXPECT_TRUE(beside());
+}
+
+}  // namespace
+
+namespace {
+
+// Each shipped free-style level on its real screen, left on the objective dialog for three
+// seconds: the truck settling on its wheels at spawn is no flight.
+TEST(FreeStyleSpawn, SettlingAtSpawnBeforePlayScoresNothing) {
+    for (int level = 1; level <= 10; ++level) {
+        SCOPED_TRACE("level " + std::to_string(level));
+        PrefStore::Scope store(PrefStore::OpenInMemory());
+        {
+            Engine engine;
+            engine.framesDrawn = false;
+            Constant::ResetRunState();
+            TimeScaleControl::Reset();
+            GamePlayScene::Register();
+            SceneManager::RegisterScene(Constant::LoadingScreen, [](Scene&) {});
+            GameOptions options;
+            options.mode = 5;
+            options.level = level;
+            GameCommandLine::Apply(options);
+            SceneManager::LoadScene(Constant::FreeStyleScreen);
+            for (int frame = 0; frame < 180; ++frame) engine.Tick(App::kFixedFrameSeconds);
+            EXPECT_EQ(PrefStore::Instance().GetFloat(Constant::TotalAirTime, 0.f), 0.f);
+            EXPECT_EQ(PrefStore::Instance().GetFloat("FreeStylePoints", 0.f), 0.f);
+            GameCommandLine::Apply(GameOptions{});
+        }
+        Constant::ResetRunState();
+        TimeScaleControl::Reset();
+    }
 }
 
 }  // namespace

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 
 #include "content/GameCommandLine.h"
@@ -134,6 +136,50 @@ TEST(ReplayOptions, TheGameRefusesABadRecordingAtStartUp) {
     const int status = std::system(cmd.c_str());
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 2);
+}
+
+TEST(ReplayOptions, WhatIsNotAWholeRecordingFileIsRefusedWithExit2AndAReason) {
+    const char* binDir = std::getenv("KT_TEST_BIN_DIR");
+    if (!binDir) GTEST_SKIP() << "KT_TEST_BIN_DIR is not set (run through ctest)";
+    const fs::path dir = fs::temp_directory_path() / ("kt-replay-files-" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    const std::string head = "kestrel-recording 1\nmode 0\nlevel 1\ntruck 0\nseed 1\n";
+    auto write = [&](const std::string& name, const std::string& text) {
+        std::ofstream(dir / name, std::ios::binary) << text;
+        return (dir / name).string();
+    };
+    const std::string fifo = (dir / "fifo").string();
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const std::string large = (dir / "large").string();
+    std::ofstream(large).close();
+    fs::resize_file(large, 64 * 1024 * 1024);
+    struct Case {
+        std::string file, message;
+    };
+    const Case cases[] = {
+        {write("spaces", head + "   \nend 5\n"), "line 6: a line of only blanks"},
+        {write("tab", head + "buttons 1 1\n\t\nend 5\n"), "line 7: a line of only blanks"},
+        {write("cr", head + "\r\r\nend 5\n"), "line 6: a line of only blanks"},
+        {"/dev/zero", "'/dev/zero' is not a regular file"},
+        {fifo, "is not a regular file"},
+        {dir.string(), "is not a regular file"},
+        {large, "is larger than a recording can be (4 MiB)"},
+    };
+    for (const Case& c : cases) {
+        const fs::path log = dir / "game.log";
+        // The time limit only stops a run that would hang: the answer comes in well under a second.
+        const std::string cmd = "timeout 20 " + std::string(binDir) +
+                                "/kestrel-trucks --headless --frames 1 --replay " + c.file + " > " + log.string() +
+                                " 2>&1";
+        const int status = std::system(cmd.c_str());
+        ASSERT_TRUE(WIFEXITED(status)) << c.file;
+        EXPECT_EQ(WEXITSTATUS(status), 2) << c.file;
+        std::ifstream in(log);
+        const std::string output((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        EXPECT_NE(output.find(c.message), std::string::npos) << c.file << ": " << output;
+    }
+    std::error_code ignored;
+    fs::remove_all(dir, ignored);
 }
 
 // Runs the game headless in its own process (so it starts from a clean slate, as a player's

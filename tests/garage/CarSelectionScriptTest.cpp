@@ -171,6 +171,20 @@ TEST_F(CarSelectionScriptTest, ATryVideoLendsTheTruckForOneLevelAndKeepsThePlaye
     EXPECT_TRUE(scene.Shown(garage.loadingScreenObject));
 }
 
+TEST_F(CarSelectionScriptTest, ATryVideoKeepsTheOwnedTruckChosenLastTimeWhenNotShownThisVisit) {
+    auto& ads = Ads();
+    (void)ads;
+    prefs.SetInt("CarLock5", 1);
+    prefs.SetInt("SelectedCarNo", 5);
+    ChooseLevel();
+    scene.Open();
+    ShowTruck(1);
+    garage.TryFreeTruck();
+    EarnReward();
+    EXPECT_EQ(prefs.GetInt("TryFreeTruck", 0), 1);
+    EXPECT_EQ(prefs.GetInt("SelectedCarNo", -1), 5);
+}
+
 TEST_F(CarSelectionScriptTest, GoNeedsAChosenLevelAndStoresTheShownTruck) {
     scene.Open();
     LogCapture log;

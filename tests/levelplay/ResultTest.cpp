@@ -3,8 +3,10 @@
 #include "RunScreen.h"
 #include "combat/HealthScript.h"
 #include "platform/core/LogCapture.h"
+#include "platform/core/Random.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
+#include "services/GoogleAdMobController.h"
 #include "services/RewardedVideoButton.h"
 
 using namespace engine;
@@ -233,6 +235,52 @@ TEST_F(Fixture, HitsPayFiftyEach) {
     EXPECT_EQ(store().GetInt("Coins", 0), 4600);
     EXPECT_EQ(hud.hits_Nmbr, 2);
     EXPECT_FALSE(Active(hud.extraPoints));
+}
+
+TEST_F(Fixture, ARevivedTruckWreckedAgainLosesAndCannotWinAfterwards) {
+    GamePlayHud& hud = Open(Layout{}, 1, Constant::GameplayScreen);
+    StartDriving(hud);
+    LevelLoader::Player()->AddComponent<HealthScript>();
+    auto wreck = [] { LevelLoader::Player()->GetComponent<HealthScript>()->Damage(1000.f, false); };
+    wreck();
+    Run(4.f);
+    ASSERT_TRUE(Active(hud.LevelFail));
+    Ads();
+    hud.ReviveVideoPressed();
+    WatchVideo();
+    Run(1.1f);
+    ASSERT_FALSE(Active(hud.LevelFail));
+    ASSERT_EQ(hud.outcome(), GamePlayHud::Outcome::None);
+
+    wreck();
+    Run(4.f);
+    EXPECT_EQ(hud.outcome(), GamePlayHud::Outcome::Lost);
+    EXPECT_TRUE(Active(hud.LevelFail));
+    // The opponents wrecked after that: the loss stands.
+    hud.ShowLevelCompleteDialog();
+    Run(6.f);
+    EXPECT_EQ(hud.outcome(), GamePlayHud::Outcome::Lost);
+    EXPECT_FALSE(Active(hud.LevelComplete));
+}
+
+TEST_F(Fixture, TheTryCardAlwaysLendsTheLockedTruckAndIsNotOfferedWhenNoneIsLocked) {
+    Layout layout;
+    layout.trucks = 15;
+    for (int i = 1; i < 15; ++i) store().SetInt(Constant::CarLockKey(i), i == 7 ? 0 : 1);
+    for (std::uint32_t seed = 1; seed <= 20; ++seed) {
+        Random::InitState(seed);
+        GamePlayHud& hud = Open(layout);
+        ASSERT_TRUE(Active(hud.TryFreeTruckCard)) << seed;
+        Ads();
+        engine.Tick(0.02f);
+        hud.TryFreeTruckButton->Press();
+        WatchVideo();
+        engine.Tick(0.02f);
+        EXPECT_EQ(LevelLoader::Player()->name(), "Truck7") << "seed " << seed;
+    }
+    store().SetInt(Constant::CarLockKey(7), 1);
+    GamePlayHud& hud = Open(layout);
+    EXPECT_FALSE(Active(hud.TryFreeTruckCard));
 }
 
 }  // namespace

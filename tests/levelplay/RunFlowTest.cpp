@@ -5,6 +5,7 @@
 #include "levelplay/RunInfo.h"
 #include "platform/core/LogCapture.h"
 #include "platform/input/Input.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 
@@ -131,6 +132,24 @@ TEST_F(Fixture, PauseHoldsTheGameAndTheBackKeyTogglesIt) {
     hud.OnBackKey();
     EXPECT_FALSE(Active(hud.PauseDialog));
     EXPECT_FLOAT_EQ(Time::timeScale(), 1.f);
+}
+
+TEST_F(Fixture, TheBackKeyOnARunPausedByItsButtonResumesItOnce) {
+    GamePlayHud& hud = Open(Layout{});
+    StartDriving(hud);
+    GameObject::Find("PauseButton")->GetComponent<Button>()->Press();
+    ASSERT_TRUE(Active(hud.PauseDialog));
+    for (const bool down : {true, false}) {
+        Input::BeginFrame();
+        Input::SetKey(Key::Escape, down);
+        engine.Tick(0.02f);
+    }
+    EXPECT_FALSE(Active(hud.PauseDialog));
+    EXPECT_FALSE(TimeScaleControl::paused());
+    EXPECT_FLOAT_EQ(Time::timeScale(), 1.f);
+    int pauses = 0;
+    for (const auto& e : events->events()) pauses += e == "Pause_GamPlay";
+    EXPECT_EQ(pauses, 1) << "the key sent no second pause";
 }
 
 TEST_F(Fixture, PauseWinsOverSlowMotionWhichComesBackOnResume) {

@@ -126,12 +126,14 @@ struct Fixture : ::testing::Test {
 
     engine::PrefStore& store() { return engine::PrefStore::Instance(); }
 
-    // Opens the screen for `mode`, level `level`, and runs its first frame.
-    GamePlayHud& Open(Layout layout, int level = 1) {
+    // Opens the screen for `mode`, level `level`, and runs its first frame. Under the name of
+    // a shipped screen (`scene`) the rules that ask which screen is running hold too.
+    GamePlayHud& Open(Layout layout, int level = 1, const std::string& scene = "TestRun") {
         Current() = layout;
         Constant::modeID = layout.mode;
         Constant::Selected_Level = level;
-        engine::SceneManager::LoadScene("TestRun");
+        if (scene != "TestRun") engine::SceneManager::RegisterScene(scene, &Build);
+        engine::SceneManager::LoadScene(scene);
         engine.Tick(0.f);
         return *GamePlayHud::Current();
     }

@@ -3,6 +3,7 @@
 #include "menu/LevelCardStarsManager.h"
 #include "menu/MenuTestScene.h"
 #include "menu/levelContainer.h"
+#include "platform/ui/EventSystem.h"
 #include "platform/ui/ScrollRect.h"
 
 using namespace engine;
@@ -120,6 +121,41 @@ TEST_F(LevelSelectionTest, TheRefreshReRunsTheRevealOnItsOwnModesButtonsOnly) {
     scene.Run(2.3f);
     EXPECT_TRUE(Interactable(scene.LevelButtons(2)[1]));
     EXPECT_FALSE(MenuTestScene::Up(scene.LevelButtons(2)[1]->BorderImage)) << "the refresh does not redraw";
+}
+
+TEST_F(LevelSelectionTest, EveryGridHidesItsVideoButtonAtTheLastLevelAndFocusesTheCurrentLevel) {
+    const std::string counters[] = {Constant::level,
+                                    Constant::deadlyUnlockedLevels,
+                                    Constant::deathraceUnlockedLevels,
+                                    Constant::stuntraceUnlockedLevels,
+                                    Constant::mudraceUnlockedLevels,
+                                    Constant::FreeStyleUnlockedLevels};
+    for (const int open : {10, 3}) {
+        for (const std::string& key : counters) scene.prefs().SetInt(key, open);
+        scene.prefs().SetInt(ConsentScript::kConsentKey, ConsentScript::kAgreed);
+        scene.DailyBonusClaimedToday();
+        scene.Launch();
+        scene.CloseAd();
+        for (int mode = 0; mode < Constant::kModeCount; ++mode) {
+            SCOPED_TRACE("mode " + std::to_string(mode) + ", " + std::to_string(open) + " open");
+            scene.menu().Play();
+            scene.CloseAd();
+            void (MainMenuScript::*const open_mode[])() = {
+                &MainMenuScript::SingleMode,    &MainMenuScript::DeadlyMode,  &MainMenuScript::DeathRaceMode,
+                &MainMenuScript::StuntRaceMode, &MainMenuScript::MudRaceMode, &MainMenuScript::FreeStyleMode};
+            (scene.menu().*open_mode[mode])();
+            scene.CloseAd();
+            scene.Run(0.1f);
+            Transform* video =
+                scene.menu().episodes[static_cast<std::size_t>(mode)]->transform().Find("WatchVideoNextLevel");
+            ASSERT_TRUE(video);
+            EXPECT_EQ(video->gameObject().activeInHierarchy(), open < 10);
+            GameObject* focus = EventSystem::current().currentSelectedGameObject();
+            EXPECT_EQ(focus ? focus->name() : "<none>", "Level" + std::to_string(open));
+            scene.menu().BackToModes();
+            scene.Run(0.1f);
+        }
+    }
 }
 
 }  // namespace

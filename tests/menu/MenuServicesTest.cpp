@@ -56,7 +56,7 @@ TEST_F(MenuServicesTest, TheAdsAreStartedOncePerLaunchHoweverOftenTheMenuOpens) 
     for (const auto& load : scene.ads().loads()) starts += load.kind == AdsSdkAd::Kind::Interstitial;
     scene.Reopen();
     scene.Reopen();
-    EXPECT_FALSE(DailyReward().activeSelf()) << "a reopened menu does not activate the daily reward again";
+    EXPECT_TRUE(DailyReward().activeSelf()) << "a reopened menu checks the daily ladder again";
     int after = 0;
     for (const auto& load : scene.ads().loads()) after += load.kind == AdsSdkAd::Kind::Interstitial;
     EXPECT_EQ(after, starts) << "no second initialisation loads a second set of ads";

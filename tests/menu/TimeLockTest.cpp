@@ -145,7 +145,7 @@ TEST_F(TimeLockTest, CountdownsLongerThanADayShowTheDays) {
     EXPECT_EQ(Kestrel::DayUnlock::CountdownText(TimeSpan(0, 0, 0, -5)), "UNLOCKS IN\n00:00:00");
 }
 
-TEST_F(TimeLockTest, TheDailyBonusClockCountsWholeDaysBetweenInstants) {
+TEST_F(TimeLockTest, TheDailyBonusClockCountsCalendarDaysAndMeasuresTheWaitBetweenInstants) {
     InBerlin(Utc(2026, 3, 28, 20));
     scene.Launch();
     ASSERT_TRUE(Kestrel::TimeManagement::instance);
@@ -153,21 +153,24 @@ TEST_F(TimeLockTest, TheDailyBonusClockCountsWholeDaysBetweenInstants) {
     EXPECT_EQ(timer.bonusTimeDifference, TimeSpan::Zero()) << "no claim yet";
     EXPECT_FALSE(scene.prefs().HasKey(Kestrel::Constants::DAILY_BONUS_DONT_SHOW_AGAIN));
 
+    // Claimed at 21:00 on Saturday; the clocks go forward in the night.
     Kestrel::Constants::SetDailyBonusLastTime(StoredMoment::Encode(WallClock::Now()));
-    // Across the spring change: 23 h 59 min of real time is not yet a day.
-    berlin->Advance(TimeSpan(0, 23, 59, 0));
+    berlin->Advance(TimeSpan(0, 2, 30, 0));  // 23:30, the same day
     timer.GetTheTimeDifference();
-    EXPECT_EQ(timer.bonusTimeDifference.days(), 0);
+    EXPECT_EQ(timer.elapsedDays, 0);
     EXPECT_FALSE(scene.prefs().HasKey(Kestrel::Constants::DAILY_BONUS_DONT_SHOW_AGAIN));
-    berlin->Advance(TimeSpan(0, 0, 1, 0));
+    // Sunday 19:59 local: 22 h 59 min of real time, but the next calendar day.
+    berlin->Advance(TimeSpan(0, 20, 29, 0));
     timer.GetTheTimeDifference();
-    EXPECT_EQ(timer.bonusTimeDifference.days(), 1);
+    EXPECT_EQ(timer.bonusTimeDifference, TimeSpan(0, 22, 59, 0));
+    EXPECT_EQ(timer.elapsedDays, 1);
     EXPECT_EQ(Kestrel::Constants::GetDailyBonusDontShowAgain(), 1);
 
     // A claim found in the future counts from now.
     berlin->Advance(TimeSpan(-5, 0, 0, 0));
     timer.GetTheTimeDifference();
     EXPECT_EQ(timer.bonusTimeDifference, TimeSpan::Zero());
+    EXPECT_EQ(timer.elapsedDays, 0);
     zone.reset();
 }
 

@@ -137,22 +137,24 @@ TEST_F(DailyBonusTest, AClaimPaysOnceAndShowsTheTimerView) {
 }
 
 // Elapsed days after a claim at 2027-03-20 09:00 UTC, and what the next launch offers.
-TEST_F(DailyBonusTest, TheNextEntryComesBetweenOneAndTwoDaysAfterAClaim) {
+TEST_F(DailyBonusTest, TheNextEntryComesOnTheNextCalendarDayAndAMissedDayStartsAgain) {
+    // Claimed at 10:00 local time on 20 March.
     struct Case {
         TimeSpan later;
         bool offered;
         int entry;
     } cases[] = {
-        {TimeSpan(0, 23, 59, 0), false, 0},
-        {TimeSpan(0, 30, 0, 0), true, 1},
-        {TimeSpan(0, 47, 59, 0), true, 1},
-        {TimeSpan(0, 50, 0, 0), true, 0},  // a missed day starts the ladder again
+        {TimeSpan(0, 13, 0, 0), false, 0},  // 23:00 the same day
+        {TimeSpan(0, 14, 0, 0), true, 1},   // just after midnight
+        {TimeSpan(0, 37, 0, 0), true, 1},   // 23:00 the next day
+        {TimeSpan(0, 38, 0, 0), true, 0},   // the day after that: a missed day starts the ladder again
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.later.ToString());
         prefs().DeleteKey(Constants::DAILY_BONUS_LAST_TIME);
         prefs().DeleteKey(Constants::DAILY_BONUS_NUMBER);
         prefs().DeleteKey(Constants::DAILY_BONUS_DONT_SHOW_AGAIN);
+        Advance(At(2027, 3, 20, 9) - clock->UtcNow());
         Launch();
         Claim(0);
         Advance(c.later);
@@ -165,18 +167,33 @@ TEST_F(DailyBonusTest, TheNextEntryComesBetweenOneAndTwoDaysAfterAClaim) {
     }
 }
 
-TEST_F(DailyBonusTest, DaylightSavingChangesNoWait) {
-    // Claimed the evening before the clocks go forward: 23.5 real hours later the local
-    // clock shows 24.5 hours later, but a day has not passed.
-    clock->Advance(At(2027, 3, 27, 19) - clock->UtcNow());
-    Launch();
-    Claim(0);
-    Advance(TimeSpan(0, 23, 30, 0));
-    Launch();
-    EXPECT_FALSE(panel->activeSelf());
-    Advance(TimeSpan(0, 1, 0, 0));
-    Launch();
-    EXPECT_TRUE(Offered(1));
+TEST_F(DailyBonusTest, NoonToNoonIsOneDayAcrossEitherClockChange) {
+    // Spring forward (noon to noon is 23 real hours), then fall back (25 real hours), each a
+    // zone one hour apart either side of the change at 01:00 UTC.
+    struct Case {
+        const char* name;
+        DateTime claimUtc, change;
+        int before, after;
+        TimeSpan later;
+    } cases[] = {
+        {"spring forward", At(2027, 3, 27, 11), At(2027, 3, 28, 1), 60, 120, TimeSpan(0, 23, 0, 0)},
+        {"fall back", At(2027, 10, 30, 10), At(2027, 10, 31, 1), 120, 60, TimeSpan(0, 25, 0, 0)},
+    };
+    ZoneClock* const fixtureClock = clock;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto own = std::make_unique<ZoneClock>(c.claimUtc, c.change, c.before, c.after);
+        clock = own.get();
+        WallClock::Scope zone(std::move(own));
+        prefs().DeleteKey(Constants::DAILY_BONUS_LAST_TIME);
+        Constants::SetDailyBonusNumber(0);
+        Launch();
+        Claim(0);
+        Advance(c.later);
+        Launch();
+        EXPECT_TRUE(Offered(1));
+        clock = fixtureClock;
+    }
 }
 
 TEST_F(DailyBonusTest, AClaimFoundInTheFutureIsReAnchoredToNow) {

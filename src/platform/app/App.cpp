@@ -21,8 +21,10 @@
 #include "platform/input/Input.h"
 #include "platform/render/PngWriter.h"
 #include "platform/render/Renderer.h"
+#include "platform/services/DataDirectory.h"
 #include "platform/services/Device.h"
 #include "platform/services/DeviceActions.h"
+#include "platform/services/OutputFile.h"
 
 namespace engine {
 
@@ -63,6 +65,14 @@ int App::Run(const std::vector<std::string>& args, const std::function<void()>& 
         std::cout << CommandLine::Usage(program);
         return 0;
     }
+    if (!options.screenshot.empty())
+        if (const auto dataDir = DataDirectory::Locate(options.dataDir)) {
+            const std::string refusal = OutputFile::Refusal(options.screenshot, *dataDir);
+            if (!refusal.empty()) {
+                std::cerr << program << ": --screenshot refused: " << refusal << "\n";
+                return 2;
+            }
+        }
     // The level asked for holds for this run only (tests run the app many times over).
     struct LevelScope {
         LogLevel previous = Log::MinimumLevel();

@@ -30,11 +30,24 @@ float AudioMixer::SoftClip(float x) {
 }
 
 void AudioMixer::listenerVolume(float value) {
-    if (!std::isfinite(value)) {
-        Log::Warning("AudioListener volume " + std::to_string(value) + " refused");
-        return;
-    }
+    if (Refused("AudioListener volume", value)) return;
     listenerVolume_ = std::clamp(value, 0.0f, 1.0f);
+}
+
+bool AudioMixer::Refused(const char* what, float value) {
+    if (std::isfinite(value)) return false;
+    Log::Warning(std::string(what) + " " + std::to_string(value) + " refused");
+    return true;
+}
+
+void AudioMixer::busVolume(AudioBus bus, float value) {
+    if (Refused("Audio bus volume", value)) return;
+    buses_[Index(bus)].volume = std::clamp(value, 0.0f, 1.0f);
+}
+
+void AudioMixer::busHeadroom(AudioBus bus, float value) {
+    if (Refused("Audio bus headroom", value)) return;
+    buses_[Index(bus)].headroom = std::clamp(value, 0.0f, 1.0f);
 }
 
 bool AudioMixer::Runs(const AudioSource& s) const {
@@ -60,7 +73,8 @@ void AudioMixer::Mix(float* out, int frames) {
     }
     warnedNoListener_ = false;
     for (AudioSource* s : sources_)
-        if (Runs(*s)) s->MixInto(out, frames, kOutputRate, listenerVolume_);
+        if (Runs(*s)) s->MixInto(out, frames, kOutputRate, listenerVolume_ * busGain(s->bus()));
+    limiter_.Process(out, frames);
     for (int i = 0; i < frames * kChannels; ++i) out[i] = SoftClip(out[i]);
 }
 

@@ -182,9 +182,9 @@ void AudioSource::OnDisable() {
     mixer_ = nullptr;
 }
 
-void AudioSource::MixInto(float* out, int frames, int outputRate, float listenerGain) {
+void AudioSource::MixInto(float* out, int frames, int outputRate, float mixGain) {
     if (playing_ && !paused_ && clip_) {
-        const float gain = mute_ ? 0.0f : volume_ * listenerGain;
+        const float gain = mute_ ? 0.0f : volume_ * mixGain;
         const float from = lastGain_ < 0.0f ? gain : lastGain_;
         const int ramp = from == gain ? 0 : std::min(frames, kGainRampFrames);
         lastGain_ = gain;
@@ -192,7 +192,7 @@ void AudioSource::MixInto(float* out, int frames, int outputRate, float listener
             playing_ = false;
     }
     if (!oneShots_.empty()) {
-        const float gain = mute_ ? 0.0f : volume_ * listenerGain;
+        const float gain = mute_ ? 0.0f : volume_ * mixGain;
         std::erase_if(oneShots_, [&](Voice& v) {
             const float g = gain * v.scale;
             return !MixVoice(*v.clip, v.position, Step(v.frequency, outputRate), false, g, g, 0, out, frames);

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "platform/audio/AudioBus.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/core/Component.h"
 
@@ -31,6 +32,9 @@ public:
     void playOnAwake(bool value) { playOnAwake_ = value; }
     bool mute() const { return mute_; }
     void mute(bool value) { mute_ = value; }
+    // The mixer's group this source plays through (its level is the group's, times its own).
+    AudioBus bus() const { return bus_; }
+    void bus(AudioBus value) { bus_ = value; }
     // Keeps playing while AudioListener::pause is set (menu sounds over a paused game).
     bool ignoreListenerPause() const { return ignoreListenerPause_; }
     void ignoreListenerPause(bool value) { ignoreListenerPause_ = value; }
@@ -69,7 +73,7 @@ private:
     };
 
     // Adds `frames` stereo frames of this source at the output rate into `out`.
-    void MixInto(float* out, int frames, int outputRate, float listenerGain);
+    void MixInto(float* out, int frames, int outputRate, float mixGain);
     // Moves every voice on as if `frames` had been mixed.
     void Advance(int frames, int outputRate);
     bool active() const { return (playing_ && !paused_) || !oneShots_.empty(); }
@@ -85,6 +89,7 @@ private:
     bool playOnAwake_ = true;
     bool mute_ = false;
     bool ignoreListenerPause_ = false;
+    AudioBus bus_ = AudioBus::Effects;
 
     bool playing_ = false;
     bool paused_ = false;

@@ -11,6 +11,9 @@
 #include <stb_image_write.h>
 #pragma GCC diagnostic pop
 
+#include <string>
+
+#include "platform/core/AtomicFile.h"
 #include "platform/core/Log.h"
 
 namespace engine {
@@ -20,7 +23,15 @@ bool WritePng(const std::string& path, int width, int height, const std::vector<
         Log::Error("Screenshot: no image to write to '" + path + "'");
         return false;
     }
-    if (!stbi_write_png(path.c_str(), width, height, 4, rgba.data(), width * 4)) {
+    // Encoded in memory and written beside the file, then renamed over it: a failed write
+    // leaves what was there.
+    std::string png;
+    const auto append = [](void* context, void* data, int size) {
+        static_cast<std::string*>(context)->append(static_cast<const char*>(data), static_cast<std::size_t>(size));
+    };
+    if (!stbi_write_png_to_func(append, &png, width, height, 4, rgba.data(), width * 4) || png.empty() ||
+        !AtomicFile::Write(
+            path, [&](std::ostream& out) { out.write(png.data(), static_cast<std::streamsize>(png.size())); })) {
         Log::Error("Screenshot: could not write '" + path + "'");
         return false;
     }

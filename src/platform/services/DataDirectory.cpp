@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/core/AppIdentity.h"
@@ -45,6 +46,12 @@ bool MakeOwnerOnly(const std::filesystem::path& dir) {
     return true;
 }
 
+std::string ModeText(mode_t mode) {
+    char text[8];
+    std::snprintf(text, sizeof text, "%04o", static_cast<unsigned>(mode & 07777));
+    return text;
+}
+
 // Progress, notifications and the event log are nobody else's business: a folder we own that
 // others may enter is made owner-only. A shared folder (sticky, like /tmp) is left alone.
 void Tighten(const std::filesystem::path& dir) {
@@ -58,12 +65,37 @@ void Tighten(const std::filesystem::path& dir) {
         Log::Warning("DataDirectory: cannot make " + QuotedPath(dir) + " owner-only: " + std::strerror(errno));
         return;
     }
-    char was[8];
-    std::snprintf(was, sizeof was, "%04o", static_cast<unsigned>(info.st_mode & 07777));
-    Log::Info("DataDirectory: made " + QuotedPath(dir) + " owner-only (it was " + was + ")");
+    Log::Info("DataDirectory: made " + QuotedPath(dir) + " owner-only (it was " + ModeText(info.st_mode) + ")");
+}
+
+// What an older version left readable by others (its files were 0666 less the umask) is made
+// owner-only too. Links are not followed: one where a game file should be is only reported.
+void TightenFiles(const std::filesystem::path& dir) {
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(dir, error)) {
+        const std::filesystem::path& file = entry.path();
+        struct stat info {};
+        if (!DataDirectory::IsGameFileName(file.filename().string()) || lstat(file.c_str(), &info) != 0) continue;
+        if (S_ISLNK(info.st_mode)) {
+            Log::Warning("DataDirectory: " + QuotedPath(file) + " is a symbolic link; it is left alone");
+            continue;
+        }
+        if (!S_ISREG(info.st_mode) || (info.st_mode & 077) == 0 || info.st_uid != geteuid()) continue;
+        if (chmod(file.c_str(), 0600) != 0) {
+            Log::Warning("DataDirectory: cannot make " + QuotedPath(file) + " owner-only: " + std::strerror(errno));
+            continue;
+        }
+        Log::Info("DataDirectory: made " + QuotedPath(file) + " owner-only (it was " + ModeText(info.st_mode) + ")");
+    }
 }
 
 }  // namespace
+
+bool DataDirectory::IsGameFileName(const std::string& name) {
+    for (const std::string_view own : {"prefs.db", "analytics.log", "notifications.json"})
+        if (name.starts_with(own)) return true;
+    return false;
+}
 
 std::optional<std::filesystem::path> DataDirectory::DefaultPath() {
     // Relative values are to be ignored, as if unset.
@@ -77,7 +109,7 @@ std::optional<std::filesystem::path> DataDirectory::DefaultPath() {
     return home / ".local" / "share" / AppIdentity::Current().folderName;
 }
 
-std::optional<std::filesystem::path> DataDirectory::Prepare(const std::filesystem::path& overridePath) {
+std::optional<std::filesystem::path> DataDirectory::Locate(const std::filesystem::path& overridePath) {
     std::filesystem::path dir;
     if (overridePath.empty()) {
         auto fallback = DefaultPath();
@@ -93,6 +125,13 @@ std::optional<std::filesystem::path> DataDirectory::Prepare(const std::filesyste
     }
     dir = dir.lexically_normal();
     if (!dir.has_filename() && dir.has_parent_path()) dir = dir.parent_path();  // drop a trailing slash
+    return dir;
+}
+
+std::optional<std::filesystem::path> DataDirectory::Prepare(const std::filesystem::path& overridePath) {
+    const auto located = Locate(overridePath);
+    if (!located) return std::nullopt;
+    const std::filesystem::path& dir = *located;
 
     // Walk up to the first folder that exists, then create the rest top-down.
     std::vector<std::filesystem::path> missing;
@@ -115,7 +154,10 @@ std::optional<std::filesystem::path> DataDirectory::Prepare(const std::filesyste
     }
     for (auto it = missing.rbegin(); it != missing.rend(); ++it)
         if (!MakeOwnerOnly(*it)) return std::nullopt;
-    if (missing.empty()) Tighten(dir);
+    if (missing.empty()) {
+        Tighten(dir);
+        TightenFiles(dir);
+    }
     return dir;
 }
 

@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "platform/services/QuotedPath.h"
@@ -30,15 +31,20 @@ bool WriteAll(int fd, std::string_view bytes) {
     return true;
 }
 
-// open() with O_CREAT applies the umask, which can only take bits away from 0600; a file that
-// already existed keeps its mode, so it is set again.
-int OpenOwnerOnly(const std::filesystem::path& file, int flags) {
-    const int fd = ::open(file.c_str(), flags | O_CREAT | O_CLOEXEC, 0600);
-    if (fd >= 0) fchmod(fd, 0600);
-    return fd;
+bool IsLink(const std::filesystem::path& file) {
+    struct stat info {};
+    return lstat(file.c_str(), &info) == 0 && S_ISLNK(info.st_mode);
 }
 
 }  // namespace
+
+int DataFile::CreateTemporary(const std::filesystem::path& beside, std::filesystem::path* temp) {
+    std::string pattern = beside.string() + ".tmp-XXXXXX";
+    // mkostemp makes a new name exclusively (never through a link planted there), owner-only.
+    const int fd = mkostemp(pattern.data(), O_CLOEXEC);
+    if (fd >= 0) *temp = pattern;
+    return fd;
+}
 
 bool DataFile::MoveWithoutReplacing(const std::filesystem::path& from, const std::filesystem::path& to, int* error) {
     if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
@@ -69,11 +75,14 @@ std::optional<std::filesystem::path> DataFile::MoveAside(const std::filesystem::
 }
 
 bool DataFile::Replace(const std::filesystem::path& file, std::string_view content, std::string* reason) {
-    std::filesystem::path temp = file;
-    temp += ".tmp";
-    const int fd = OpenOwnerOnly(temp, O_WRONLY | O_TRUNC);
+    if (IsLink(file)) {
+        *reason = QuotedPath(file) + " is a symbolic link, left alone";
+        return false;
+    }
+    std::filesystem::path temp;
+    const int fd = CreateTemporary(file, &temp);
     if (fd < 0) {
-        *reason = Reason("cannot create " + QuotedPath(temp), errno);
+        *reason = Reason("cannot create a temporary file beside " + QuotedPath(file), errno);
         return false;
     }
     const bool written = WriteAll(fd, content) && fdatasync(fd) == 0;
@@ -93,20 +102,31 @@ bool DataFile::Replace(const std::filesystem::path& file, std::string_view conte
 }
 
 bool DataFile::AppendLine(const std::filesystem::path& file, std::string_view line, std::string* reason) {
-    const int fd = ::open(file.c_str(), O_RDWR | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
+    const int fd = ::open(file.c_str(), O_RDWR | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0) {
-        *reason = Reason("cannot append to " + QuotedPath(file), errno);
+        *reason = errno == ELOOP ? QuotedPath(file) + " is a symbolic link, left alone"
+                                 : Reason("cannot append to " + QuotedPath(file), errno);
         return false;
     }
     std::string text;
     struct stat info {};
+    if (fstat(fd, &info) != 0) {
+        *reason = Reason("cannot append to " + QuotedPath(file), errno);
+        ::close(fd);
+        return false;
+    }
     char last = '\n';
-    if (fstat(fd, &info) == 0 && info.st_size > 0 && pread(fd, &last, 1, info.st_size - 1) == 1 && last != '\n')
-        text = "\n";
+    if (info.st_size > 0 && pread(fd, &last, 1, info.st_size - 1) == 1 && last != '\n') text = "\n";
     text.append(line);
     text += '\n';
     const bool written = WriteAll(fd, text);
     const int writeError = errno;
+    // A full disk can take part of the line: it is cut off again, so an event is there whole or
+    // not at all.
+    if (!written) {
+        const int cut = ftruncate(fd, info.st_size);
+        static_cast<void>(cut);
+    }
     ::close(fd);
     if (!written) *reason = Reason("cannot append to " + QuotedPath(file), writeError);
     return written;

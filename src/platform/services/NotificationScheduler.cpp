@@ -171,6 +171,13 @@ std::unique_ptr<NotificationScheduler> NotificationScheduler::InDataDirectory(co
 
 void NotificationScheduler::Load() {
     std::error_code ec;
+    if (std::filesystem::is_symlink(path_, ec)) {
+        // Whatever it points at is not ours to read or replace.
+        memoryOnly_ = true;
+        Log::Error("Notifications: " + path_.string() +
+                   " is a symbolic link; it is left alone and notifications are kept in memory only");
+        return;
+    }
     if (!std::filesystem::exists(path_, ec)) return;
     std::vector<PendingNotification> loaded;
     try {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <string>
@@ -206,6 +207,111 @@ TEST_F(MixerTest, LoudSumsAreBentSmoothlyBelowFullScale) {
     }
     for (int i = 0; i < 2; ++i) Source(Constant(0.5f, 1000), "loud").Play();
     for (float s : mixer.Mix(100)) ASSERT_TRUE(s > 0.9f && s < 1.0f) << s;
+}
+
+// A full-scale sine: the loudest clip there can be, so sums of it overrun the mix at once.
+AudioClipPtr Sine(float hz, int frames, float amp = 1.0f) {
+    std::vector<float> s(static_cast<std::size_t>(frames));
+    for (int i = 0; i < frames; ++i) s[i] = amp * std::sin(6.2831853f * hz * i / AudioClip::kDefaultFrequency);
+    return AudioClip::Create("sine", std::move(s), 1);
+}
+
+float Peak(const std::vector<float>& samples, std::size_t from = 0) {
+    float peak = 0.0f;
+    for (std::size_t i = from; i < samples.size(); ++i) peak = std::max(peak, std::fabs(samples[i]));
+    return peak;
+}
+
+TEST_F(MixerTest, BusesScaleOnlyTheirOwnSourcesByHeadroomTimesVolume) {
+    auto& effect = Source(Constant(0.2f, 100000), "effect");
+    auto& music = Source(Constant(0.1f, 100000), "music");
+    music.bus(AudioBus::Music);
+    effect.Play();
+    music.Play();
+    struct Case {
+        float effectsVolume, effectsHeadroom, musicVolume, musicHeadroom;
+    };
+    for (Case c : {Case{1.0f, 1.0f, 1.0f, 1.0f}, Case{0.5f, 1.0f, 1.0f, 1.0f}, Case{1.0f, 1.0f, 0.0f, 1.0f},
+                   Case{0.8f, 0.5f, 0.6f, 0.25f}, Case{0.0f, 0.7f, 1.0f, 0.0f}}) {
+        mixer.busVolume(AudioBus::Effects, c.effectsVolume);
+        mixer.busHeadroom(AudioBus::Effects, c.effectsHeadroom);
+        mixer.busVolume(AudioBus::Music, c.musicVolume);
+        mixer.busHeadroom(AudioBus::Music, c.musicHeadroom);
+        mixer.Mix(500);  // a change of level is spread over a few milliseconds
+        const float want = 0.2f * c.effectsVolume * c.effectsHeadroom + 0.1f * c.musicVolume * c.musicHeadroom;
+        for (float s : mixer.Mix(50)) ASSERT_NEAR(s, want, 1e-6f) << c.effectsVolume << " " << c.musicVolume;
+    }
+}
+
+TEST_F(MixerTest, ABusLevelChangeGlidesInsteadOfClicking) {
+    auto& src = Source(Constant(0.5f, 100000));
+    src.Play();
+    mixer.Mix(100);
+    mixer.busVolume(AudioBus::Effects, 0.0f);
+    const auto out = mixer.Mix(200);
+    for (int i = 1; i < 200; ++i) ASSERT_LE(std::fabs(out[2 * i] - out[2 * i - 2]), 0.5f / 64) << i;
+    EXPECT_EQ(out[2 * 199], 0.0f);
+}
+
+TEST_F(MixerTest, BadBusLevelsAreRefusedWithALogLine) {
+    LogCapture logs;
+    mixer.busVolume(AudioBus::Music, 0.4f);
+    mixer.busVolume(AudioBus::Music, std::nanf(""));
+    mixer.busHeadroom(AudioBus::Effects, INFINITY);
+    EXPECT_EQ(mixer.busVolume(AudioBus::Music), 0.4f);
+    EXPECT_EQ(mixer.busHeadroom(AudioBus::Effects), 1.0f);
+    EXPECT_EQ(logs.Count("refused", LogLevel::Warning), 2);
+    mixer.busVolume(AudioBus::Effects, 3.0f);
+    mixer.busHeadroom(AudioBus::Music, -1.0f);
+    EXPECT_EQ(mixer.busVolume(AudioBus::Effects), 1.0f);
+    EXPECT_EQ(mixer.busGain(AudioBus::Music), 0.0f);
+}
+
+// However many full-scale sources sound at once, the mix stays clear of full scale, and it is
+// turned down as a whole: the sum keeps its wave shape instead of flattening into a square.
+TEST_F(MixerTest, AnyNumberOfLoudSourcesIsTurnedDownNotClipped) {
+    const auto clip = Sine(440.0f, AudioClip::kDefaultFrequency);
+    for (int count : {1, 2, 4, 32, 64}) {
+        std::vector<AudioSource*> sources;
+        for (int i = 0; i < count; ++i) {
+            sources.push_back(&Source(clip, "loud"));
+            sources.back()->Play();
+        }
+        const auto out = mixer.Mix(AudioMixer::kOutputRate / 2);
+        ASSERT_LT(Peak(out), 0.99f) << count << " sources";
+        // Past the first cycle the gain holds still, so each sample is the sum scaled alike.
+        const float gain = mixer.limiterGain();
+        EXPECT_LT(gain, 1.0f);
+        for (int i = 200; i < AudioMixer::kOutputRate / 2; ++i) {
+            const float sum = count * clip->Sample(i, 0);
+            if (std::fabs(sum * gain) < AudioMixer::kSoftClipKnee) {
+                ASSERT_NEAR(out[2 * i], sum * gain, 2e-3f) << count << " sources, frame " << i;
+            }
+        }
+        for (AudioSource* s : sources) Object::Destroy(s->gameObject());
+        engine.Tick(0.0f);
+    }
+}
+
+TEST_F(MixerTest, AfterABurstTheLimiterLetsGoAndTheMixIsTheSumAgain) {
+    const auto burst = Sine(200.0f, AudioClip::kDefaultFrequency / 10);
+    for (int i = 0; i < 8; ++i) Source(burst, "burst").Play();
+    auto& quiet = Source(MakeClip(AudioClip::kDefaultFrequency * 3));
+    quiet.Play();
+    mixer.Mix(AudioMixer::kOutputRate / 10);
+    EXPECT_LT(mixer.limiterGain(), 0.5f);
+    // The gain comes back smoothly, never in a jump.
+    float last = mixer.limiterGain();
+    for (int block = 0; block < 100 && mixer.limiterGain() < 1.0f; ++block) {
+        mixer.Mix(441);
+        ASSERT_GE(mixer.limiterGain(), last);
+        ASSERT_LT(mixer.limiterGain() - last, 0.1f);
+        last = mixer.limiterGain();
+    }
+    EXPECT_EQ(mixer.limiterGain(), 1.0f);
+    const int at = quiet.timeSamples();
+    const auto out = mixer.Mix(300);
+    for (int i = 0; i < 300; ++i) ASSERT_FLOAT_EQ(out[2 * i], quiet.clip()->Sample(at + i, 0)) << i;
 }
 
 TEST_F(MixerTest, FramesRenderTheRealTimeThatPassedEvenWhenTheGameIsPaused) {

@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
 
 #include <filesystem>
 
@@ -86,6 +88,44 @@ TEST(AnalyticsCurrentTest, TheInstalledSinkReceivesEventsUntilItsScopeEnds) {
     LogCapture log;
     AnalyticsSink::Current().LogEvent("AfterScope");  // the default sink only logs
     EXPECT_EQ(log.Count("Analytics: AfterScope", LogLevel::Debug), 1);
+}
+
+TEST_F(AnalyticsSinkTest, AnEventIsAppendedWholeOrNotAtAllWhenTheDiskFills) {
+    const auto file = dir / "analytics.log";
+    const std::string first = "2026-12-23 09:05:07.000\tMoreGames\n";
+    AnalyticsFileSink sink(file);
+    sink.LogEvent("MoreGames");
+    ASSERT_EQ(test::ReadBytes(file), first);
+    // The file may grow by seven bytes more: the next event ("2026-12") is cut mid-line, as a
+    // full disk would cut it.
+    rlimit saved{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    const auto previous = signal(SIGXFSZ, SIG_IGN);
+    rlimit small = saved;
+    small.rlim_cur = first.size() + 7;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    {
+        LogCapture log;
+        sink.LogEvent("Play");
+        EXPECT_EQ(log.Count("events are being lost", LogLevel::Error), 1);
+    }
+    setrlimit(RLIMIT_FSIZE, &saved);
+    signal(SIGXFSZ, previous);
+    EXPECT_EQ(test::ReadBytes(file), first);
+    sink.LogEvent("Garage");
+    EXPECT_EQ(test::ReadBytes(file), first + "2026-12-23 09:05:07.000\tGarage\n");
+}
+
+TEST_F(AnalyticsSinkTest, ALinkWhereTheLogShouldBeIsLeftAlone) {
+    test::TempDir elsewhere;
+    const auto victim = elsewhere / "victim.txt";
+    test::WriteBytes(victim, "keep me");
+    std::filesystem::create_symlink(victim, dir / "analytics.log");
+    LogCapture log;
+    AnalyticsFileSink sink(dir / "analytics.log");
+    sink.LogEvent("Play");
+    EXPECT_EQ(test::ReadBytes(victim), "keep me");
+    EXPECT_EQ(log.Count("symbolic link", LogLevel::Error), 1);
 }
 
 }  // namespace

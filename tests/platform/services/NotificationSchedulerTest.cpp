@@ -278,3 +278,31 @@ TEST_F(NotificationSchedulerTest, ARepeatAfterALongAbsenceLandsOnTheNextInterval
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(NotificationSchedulerTest, LinksInTheDataFolderAreNeverWrittenThrough) {
+    // Someone else's file, reached through links planted where the scheduler writes.
+    test::TempDir elsewhere;
+    const auto victim = elsewhere / "victim.txt";
+    test::WriteBytes(victim, "keep me");
+    std::filesystem::permissions(victim, std::filesystem::perms(0644));
+    const std::filesystem::path plants[] = {dir / "notifications.json.tmp", file()};
+    for (const auto& plant : plants) {
+        std::filesystem::remove(file());
+        std::filesystem::create_symlink(victim, plant);
+        LogCapture log;
+        NotificationScheduler scheduler(file());
+        try {
+            scheduler.Schedule(Sample(1), TimeSpan(0, 1, 0, 0));
+        } catch (const NotificationSchedulerError& e) {
+            EXPECT_NE(std::string(e.what()).find("symbolic link"), std::string::npos) << e.what();
+        }
+        EXPECT_EQ(test::ReadBytes(victim), "keep me") << plant;
+        EXPECT_EQ(std::filesystem::status(victim).permissions(), std::filesystem::perms(0644)) << plant;
+        EXPECT_TRUE(std::filesystem::is_symlink(plant)) << "the link itself is left alone too";
+        std::filesystem::remove(plant);
+    }
+}
+
+}  // namespace

@@ -1,0 +1,36 @@
+#include "menu/MenuTestScene.h"
+#include "platform/services/TimeSpan.h"
+#include "platform/ui/Button.h"
+#include "progress/Constants.h"
+#include "rewards/DailyBonus.h"
+
+using namespace engine;
+
+namespace {
+
+Kestrel::DailyBonus* Ladder() { return GameObject::FindObjectOfType<Kestrel::DailyBonus>(true); }
+
+bool Offered(int entry) {
+    Kestrel::DailyBonus* ladder = Ladder();
+    return ladder && ladder->gameObject().activeInHierarchy() && ladder->dailyBonusUIObject &&
+           ladder->dailyBonusUIObject->activeInHierarchy() && ladder->offered() && ladder->currentBonus == entry;
+}
+
+TEST(DailyLadderInMenu, TheTitleShownAgainInTheSameLaunchOffersTheNextEntry) {
+    MenuTestScene scene;
+    scene.Launch();
+    scene.AgreeAndLoadAds();
+    scene.Run(1.2f);
+    ASSERT_TRUE(Offered(0)) << "a fresh install is offered the first entry";
+    const int coins = Constant::GetCoins();
+    Ladder()->dailyBonuses[0].bonusButton->Press();
+    EXPECT_GT(Constant::GetCoins(), coins);
+
+    // Thirty hours on, the player comes back to the title without closing the game.
+    scene.clock->Advance(TimeSpan(0, 30, 0, 0));
+    scene.Reopen();
+    scene.Run(1.2f);
+    EXPECT_TRUE(Offered(1));
+}
+
+}  // namespace

@@ -226,6 +226,26 @@ TEST_F(GarageInMenuTest, TheTitlesBalanceIsTheStoredOneAfterEveryPayoutAndPurcha
     EXPECT_EQ(title(), stored()) << "after a purchase";
 }
 
+// One dialog at a time on the menu: the daily ladder waits for the bare title screen, and
+// its reward box takes the ladder's place instead of showing through it.
+TEST_F(GarageInMenuTest, TheDailyLadderWaitsForTheTitleAndItsRewardBoxReplacesIt) {
+    scene.Launch();
+    scene.AgreeAndLoadAds();
+    scene.menu().Play();
+    scene.Run(2.f);
+    auto* bonus = GameObject::FindObjectOfType<Kestrel::DailyBonus>(true);
+    ASSERT_NE(bonus, nullptr);
+    ASSERT_TRUE(bonus->offered());
+    EXPECT_FALSE(bonus->dailyBonusUIObject->activeSelf()) << "not over the mode selection";
+    scene.PressKey(Key::Escape);  // back to the title
+    scene.Run(0.1f);
+    EXPECT_TRUE(MenuTestScene::Up(scene.menu().menuCanvas));
+    EXPECT_TRUE(bonus->dailyBonusUIObject->activeSelf());
+    bonus->dailyBonuses[0].bonusButton->Press();
+    EXPECT_TRUE(bonus->RewardDialog->activeSelf());
+    EXPECT_FALSE(bonus->dailyBonusUIObject->activeSelf());
+}
+
 TEST_F(GarageInMenuTest, TheHourlyButtonOpensTheCardsAndOneCardPaysOnce) {
     scene.Launch();
     scene.menu().GiveHourlyBonus();

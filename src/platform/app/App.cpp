@@ -195,6 +195,8 @@ int App::RunWindowed(AppServices& services) {
                 if (event.type == SDL_QUIT) running = false;
                 if (event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_F11 && !event.key.repeat)
                     window.ToggleFullscreen();
+                if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+                    window.KeepLandscape();
                 Input::ProcessEvent(event, window.pixelScale(), drawable);
             }
             script.Apply(Time::realtimeAsDouble());

@@ -1,14 +1,12 @@
 #include <benchmark/benchmark.h>
 
-#include <fstream>
-#include <sstream>
-
 #include "content/LevelBuilder.h"
 #include "data/GameData.h"
 #include "data/LevelFile.h"
 #include "data/TruckCatalogue.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/core/TextFile.h"
 
 using namespace engine;
 
@@ -20,12 +18,7 @@ struct Which {
 // The largest level of its kind: a walled arena, the whirlpool with its pit, the loop track.
 const Which kLevels[] = {{0, 2}, {1, 1}, {2, 1}};
 
-std::string Text(Which w) {
-    std::ifstream in(LevelFile::Path(w.mode, w.number), std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+std::string Text(Which w) { return TextFile::Read(LevelFile::Path(w.mode, w.number)).value_or(""); }
 
 // Reading a level: parsing the JSON and checking every field.
 void BM_ParseLevel(benchmark::State& state) {
@@ -45,11 +38,9 @@ BENCHMARK(BM_ParseLevel)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
 
 void BM_ParseTruckCatalogue(benchmark::State& state) {
     Log::SetMinimumLevel(LogLevel::Error);
-    std::ifstream in(GameData::Path("trucks.json"), std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
+    const std::string text = TextFile::Read(GameData::Path("trucks.json")).value_or("");
     std::string error;
-    for (auto _ : state) benchmark::DoNotOptimize(TruckCatalogue::Parse(text.str(), "trucks.json", error));
+    for (auto _ : state) benchmark::DoNotOptimize(TruckCatalogue::Parse(text, "trucks.json", error));
 }
 BENCHMARK(BM_ParseTruckCatalogue)->Unit(benchmark::kMicrosecond);
 

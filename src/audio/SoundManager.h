@@ -7,6 +7,7 @@
 #include "platform/core/Component.h"
 #include "platform/core/Handle.h"
 #include "platform/core/Routine.h"
+#include "progress/Constant.h"
 
 namespace engine {
 class AudioSource;
@@ -17,8 +18,8 @@ class AudioSource;
 class SoundManager : public engine::Component {
 public:
     // Stored switches of this player (written, never read back).
-    static inline const std::string MusicStatus = "MusicStatus";
-    static inline const std::string SoundStatus = "SoundStatus";
+    static inline const std::string& MusicStatus = Constant::MusicStatus;
+    static inline const std::string& SoundStatus = Constant::SoundStatus;
 
     engine::AudioClipPtr levelSuccessSound;  // effect 1
     engine::AudioClipPtr levelFailSound;     // effect 2

@@ -104,9 +104,9 @@ void HealthScript::HideCar() { WreckSequence::Begin(*this); }
 void HealthScript::reSpawnPlayerCar() {
     currentHealth = 0.5f * startingHealth;
     wrecked_ = false;
-    lossReason = RunHud::FailReason::Wrecked;
     // A revived truck can be wrecked, and lose, again.
     show_fail_once = false;
+    lossReason = RunHud::FailReason::Wrecked;
     if (RunHud* hud = RunHud::current.get()) hud->UpdateHealth(0.5f);
     Show(NotDestroyedObjects, true);
     Show(destroyedObjects, false);

@@ -1,6 +1,9 @@
 #include "combat/LevelCompleteTrigger.h"
 
+#include <string>
+
 #include "combat/LevelFailTrigger.h"
+#include "combat/RaceProgress.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/core/Time.h"
@@ -15,6 +18,14 @@ using namespace engine;
 void LevelCompleteTrigger::OnTriggerEnter(Collider& other) {
     GameObject* who = LevelFailTrigger::Entrant(other);
     Log::Info("Trigger " + who->tag() + "\t" + who->name());
+    // A finish reached without the course behind it (turned round at the start, a line
+    // skipped) is no finish.
+    if (const RaceProgress* race = progress.get(); race && !race->AllPassed(*who)) {
+        if (who->CompareTag("Player") || who->CompareTag("Enemy"))
+            Log::Info("Finish not counted for " + who->name() + ": " + std::to_string(race->Passed(*who)) + " of " +
+                      std::to_string(race->lineCount()) + " check lines passed");
+        return;
+    }
     if (who->CompareTag("Player")) {
         // The finish counts once; the truck's other colliders and later entries do not
         // restart the slow motion.

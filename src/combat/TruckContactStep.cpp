@@ -9,6 +9,7 @@
 #include "platform/services/DeviceActions.h"
 #include "platform/vehicle/VehicleController.h"
 #include "progress/Constant.h"
+#include "progress/GameMode.h"
 #include "services/QualityHandler.h"
 
 using namespace engine;
@@ -41,7 +42,7 @@ void TruckContactStep::HandleContact(VehicleController& vc, const Collision& col
     if (collision.contactCount() == 0 || glm::length(collision.relativeVelocity()) < vc.minimumCollisionForce()) return;
     vc.CrashSound(collision);
     if (!CompareTag("Player")) return;
-    if (Constant::modeID != 2 && collision.CompareTag("Enemy")) DamageRule(collision);
+    if (Constant::modeID != GameMode::DeathRace && collision.CompareTag("Enemy")) DamageRule(collision);
     if (collision.CompareTag("Flip"))
         if (auto* stunts = GetComponent<CarStunts>()) stunts->FlipProp = true;
     if (auto* dents = GetComponent<PlayerDents>()) dents->Dent(collision, vc.minimumCollisionForce());

@@ -1,10 +1,10 @@
 #include "content/GameCommandLine.h"
 
-#include <charconv>
 #include <cstdlib>
 
 #include "data/LevelFile.h"
 #include "platform/app/CommandLine.h"
+#include "platform/core/ExactNumber.h"
 #include "platform/services/DataDirectory.h"
 #include "platform/services/OutputFile.h"
 #include "progress/Constant.h"
@@ -12,9 +12,7 @@
 namespace {
 
 bool ParseInt(const std::string& text, int lo, int hi, int& out) {
-    const char* end = text.data() + text.size();
-    auto [ptr, ec] = std::from_chars(text.data(), end, out);
-    return ec == std::errc() && ptr == end && out >= lo && out <= hi;
+    return engine::ExactNumber::Parse(text, out) && out >= lo && out <= hi;
 }
 
 }  // namespace

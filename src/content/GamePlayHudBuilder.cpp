@@ -21,6 +21,7 @@
 #include "platform/ui/Text.h"
 #include "presentation/SpriteFactory.h"
 #include "progress/Constant.h"
+#include "progress/GameMode.h"
 #include "services/GoogleAdMobController.h"
 #include "services/RewardedVideoButton.h"
 
@@ -123,7 +124,7 @@ void BuildTopBar(GamePlayHud& hud, GameObject& canvas, int mode) {
     UiKit::Label(frame.gameObject(), "Caption", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.f, 0.f}, {600.f, 38.f}, "HEALTH", 28);
     Text& info = UiKit::Label(canvas, "RunInfo", {0.5f, 1.f}, {0.5f, 1.f}, {0.f, Top(-172.f)}, {900.f, 50.f}, "", 34);
     // The whirlpool's spare trucks, in sight all run long.
-    if (mode == 1)
+    if (mode == GameMode::Deadly)
         hud.spareTrucksText =
             UiKit::Label(canvas, "SpareTrucks", {0.5f, 1.f}, {0.5f, 1.f}, {0.f, Top(-222.f)}, {600.f, 46.f},
                          "2 SPARE TRUCKS LEFT", 32, TextAnchor::MiddleCenter, UiKit::kGold);
@@ -211,15 +212,19 @@ void BuildResult(GamePlayHud& hud, GameObject& canvas, int mode) {
         stars.stars.push_back(
             UiKit::ImageOn(rt, SpriteCache::Get("star", [] { return SpriteFactory::Star(128, true); })));
     }
-    const bool race = mode == 2 || mode == 3 || mode == 4;
-    hud.LevelEnemies = ReadOutLine(plate, "LevelEnemies", -320.f, race ? "TIME" : mode == 5 ? "AIR TIME" : "OPPONENTS");
-    if (mode == 5) {
+    const bool race = mode == GameMode::DeathRace || mode == GameMode::StuntRace || mode == GameMode::MudRace;
+    hud.LevelEnemies = ReadOutLine(plate, "LevelEnemies", -320.f,
+                                   race                          ? "TIME"
+                                   : mode == GameMode::FreeStyle ? "AIR TIME"
+                                                                 : "OPPONENTS");
+    if (mode == GameMode::FreeStyle) {
         hud.TotalJumps = ReadOutLine(plate, "TotalJumps", -380.f, "LONG JUMPS");
         hud.pointsCount = ReadOutLine(plate, "pointsCount", -440.f, "POINTS");
         hud.pointsCount->text("");
     }
-    hud.totalHits = ReadOutLine(plate, "totalHits", mode == 5 ? -500.f : -380.f, mode == 5 ? "FLIPS" : "HITS");
-    hud.totalCash = ReadOutLine(plate, "totalCash", mode == 5 ? -560.f : -440.f, "COINS");
+    hud.totalHits = ReadOutLine(plate, "totalHits", mode == GameMode::FreeStyle ? -500.f : -380.f,
+                                mode == GameMode::FreeStyle ? "FLIPS" : "HITS");
+    hud.totalCash = ReadOutLine(plate, "totalCash", mode == GameMode::FreeStyle ? -560.f : -440.f, "COINS");
     hud.totalCash->color(UiKit::kGold);
     UiKit::TextButton(plate, "Restart", {0.5f, 0.f}, {-290.f, 90.f}, {260.f, 110.f}, "RESTART", UiKit::kOrange,
                       OnHud(&GamePlayHud::OnRestartPressed), 44);
@@ -322,7 +327,7 @@ GameObject& GamePlayHudBuilder::Build(int mode, DrivingControls& controls) {
     auto& hud = hudObject.AddComponent<GamePlayHud>();
     BuildControls(hud, canvasObject, controls);
     BuildTopBar(hud, canvasObject, mode);
-    if (mode == 5) BuildStuntPanels(hud, canvasObject);
+    if (mode == GameMode::FreeStyle) BuildStuntPanels(hud, canvasObject);
     BuildCountdown(hud, canvasObject);
     BuildObjective(hud, canvasObject);
     BuildPause(hud, canvasObject);

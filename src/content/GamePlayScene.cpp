@@ -198,7 +198,10 @@ void GamePlayScene::Build(Scene&, int mode) {
     GameObject& hudObject = GamePlayHudBuilder::Build(mode, controls);
     auto* hud = hudObject.GetComponent<GamePlayHud>();
     hud->farControl = far;
-    HudEffectsBuilder::Build(*hud, mode, far, played ? played->playerPosition : Vector3(0.f));
+    HudEffectsBuilder::Build(*hud, mode, far,
+                             !played         ? Vector3(0.f)
+                             : played->spawn ? played->spawn->position
+                                             : played->playerPosition);
     hud->followCamera = rig;
     hud->stuntAnimCam = {stuntCam};
     if (options.report != GameOptions::Report::None) {

@@ -60,7 +60,7 @@ Routine GaragePreview::Play() {
             if (view_ == View::Painted) {
                 garage->moveRight();
                 garage->moveRight();
-                PrefStore::Instance().SetInt("Coins", 20000);
+                PrefStore::Instance().SetInt(Constant::Coins, 20000);
                 garage->UnlockThisTruck();
                 garage->Customize();
                 co_await NextFrame();

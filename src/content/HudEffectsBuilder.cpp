@@ -9,6 +9,7 @@
 #include "platform/ui/Animation.h"
 #include "platform/ui/Text.h"
 #include "presentation/CameraShake.h"
+#include "progress/GameMode.h"
 
 using namespace engine;
 
@@ -37,11 +38,11 @@ void HudEffectsBuilder::Build(GamePlayHud& hud, int mode, GameObject& farCamera,
     hud.CamShaking = shake;
     hud.CrowdSound = Ambience(hudObject, "CrowdSound", ClipLibrary::kCrowd, 0.25f);
     hud.raceSound = Ambience(hudObject, "raceSound", ClipLibrary::kEngineLoop, 0.5f);
-    if (mode != 5) return;
-    // Free style starts from a marked pad at the spawn, shown when the run begins.
+    if (mode != GameMode::FreeStyle) return;
+    // Free style starts from a marked pad on the ground at the spawn, shown when the run begins.
     GameObject& pad =
         MeshObjects::Make("TriggerPlane", MeshFactory::Box({8.f, 0.04f, 8.f}),
-                          MeshObjects::Lit({0.95f, 0.75f, 0.1f, 1.f}), spawn + Vector3(0.f, 0.02f, 0.f), nullptr);
+                          MeshObjects::Lit({0.95f, 0.75f, 0.1f, 1.f}), Vector3(spawn.x, 0.02f, spawn.z), nullptr);
     pad.SetActive(false);
     hud.TriggerPlane = pad;
     // The air-time caption pops when the panel opens.

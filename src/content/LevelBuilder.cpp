@@ -5,11 +5,13 @@
 #include <optional>
 #include <string>
 
+#include "combat/CheckLine.h"
 #include "combat/HealthScript.h"
 #include "combat/LevelBaseTask.h"
 #include "combat/LevelCompleteTrigger.h"
 #include "combat/LevelTaskFreeStyle.h"
 #include "combat/OpponentDriver.h"
+#include "combat/RaceProgress.h"
 #include "combat/VortexPull.h"
 #include "content/LevelPropBuilder.h"
 #include "content/MeshObjects.h"
@@ -30,6 +32,7 @@
 #include "platform/render/RenderSettings.h"
 #include "platform/ui/Animation.h"
 #include "platform/vehicle/WaypointContainer.h"
+#include "progress/GameMode.h"
 
 using namespace engine;
 
@@ -338,7 +341,7 @@ GameObject& BuildOpponent(const LevelData& level, const TruckCatalogue& trucks, 
         driver.maximumSpeed = o.maxSpeed;
     }
     // Race opponents wait on the grid until the objective dialog closes.
-    if (level.mode == 2 || level.mode == 3)
+    if (level.mode == GameMode::DeathRace || level.mode == GameMode::StuntRace)
         if (auto* body = truck.GetComponent<RigidBody>()) body->isKinematic(true);
     TruckCombat::EquipOpponent(truck, entry, o);
     return truck;
@@ -379,7 +382,7 @@ OpponentSet BuildOpponents(const LevelData& level, const TruckCatalogue& trucks,
     // The task switches the trucks themselves on (their groups stay active): the first wave
     // when the run starts, later waves after their cut-scene. In the stunt race and free
     // style nothing switches the first wave on, so it starts active.
-    const bool waitForStart = level.mode != 3 && level.mode != 5;
+    const bool waitForStart = level.mode != GameMode::StuntRace && level.mode != GameMode::FreeStyle;
     for (const Handles* wave : {&set.initial, &set.wave2, &set.wave3})
         for (const Handle<GameObject>& truck : *wave)
             if (wave != &set.initial || waitForStart) truck->SetActive(false);
@@ -391,6 +394,22 @@ GameObject& BuildVolume(const char* name, const LevelData::Volume& v, Transform&
     Place(go, v.position, v.yaw);
     go.AddComponent<BoxCollider>(v.size).isTrigger(true);
     return go;
+}
+
+// The race's check lines in order, and the progress that counts them; none outside races.
+Handle<RaceProgress> BuildCheckLines(const LevelData& level, const Handles& rivals, Transform& root) {
+    if (level.checkLines.empty()) return {};
+    GameObject& group = Group("CheckLines", root);
+    auto& race = group.AddComponent<RaceProgress>();
+    race.rivals = rivals;
+    for (size_t i = 0; i < level.checkLines.size(); ++i) {
+        GameObject& line = BuildVolume("CheckLine", level.checkLines[i], group.transform());
+        auto& check = line.AddComponent<CheckLine>();
+        check.index = static_cast<int>(i);
+        check.progress = race;
+        race.lines.emplace_back(line);
+    }
+    return Handle<RaceProgress>(&race);
 }
 
 GameObject& BuildFireworks(Transform& root, const Vector3& at) {
@@ -455,9 +474,14 @@ void Fill(GameObject& root, const LevelData& level, const TruckCatalogue& trucks
 
     GameObject& props = Group("Props", t);
     for (const LevelData::Prop& prop : level.props) LevelPropBuilder::Build(prop, &props.transform());
-    if (level.finish)
-        BuildVolume("LevelCompleteTrigger", level.finish->volume, t).AddComponent<LevelCompleteTrigger>().isSkidding =
-            level.finish->isSkidding;
+    Handle<RaceProgress> race = BuildCheckLines(level, opponents.initial, t);
+    if (level.finish) {
+        GameObject& finish = BuildVolume("LevelCompleteTrigger", level.finish->volume, t);
+        auto& trigger = finish.AddComponent<LevelCompleteTrigger>();
+        trigger.isSkidding = level.finish->isSkidding;
+        trigger.progress = race;
+        if (race) race->finish = finish;
+    }
     if (level.failVolume) BuildVolume("LevelFailTrigger", *level.failVolume, t);
 
     if (level.freeStyle) {

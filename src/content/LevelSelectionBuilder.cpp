@@ -22,6 +22,7 @@
 #include "platform/ui/ScrollRect.h"
 #include "platform/ui/Text.h"
 #include "presentation/SpriteAnimation.h"
+#include "progress/GameMode.h"
 
 using namespace engine;
 using W = MenuWidgets;
@@ -110,14 +111,14 @@ GameObject& Episode(MainMenuScript& menu, const MenuData& data, GameObject& pane
     container.scroller = &scroll;
     for (int level = 1; level <= levelContainer::kButtons; ++level)
         LevelCard<ButtonType>(menu, contentObject, level, startsDirectly);
-    if (mode == 0) menu.AllLevels = &container;
+    if (mode == GameMode::Derby) menu.AllLevels = &container;
 
     Button& video =
         W::TextButton(episode.gameObject(), "WatchVideoNextLevel", {0.5f, 0.f}, {0.f, 130.f}, {640.f, 110.f}, W::kGreen,
                       "WATCH A VIDEO: OPEN THE NEXT LEVEL", 34, [h = Handle<MainMenuScript>(menu), mode] {
                           if (h) h->WatchVideoForNextLevel(mode);
                       });
-    if (mode == 0) menu.UnlockLevelWatchVideoButton = &video.gameObject();
+    if (mode == GameMode::Derby) menu.UnlockLevelWatchVideoButton = &video.gameObject();
     episode.gameObject().SetActive(false);
     return episode.gameObject();
 }

@@ -1,17 +1,13 @@
 #include "data/DataFileText.h"
 
-#include <fstream>
-#include <sstream>
-
 #include "data/JsonFieldReader.h"
+#include "platform/core/TextFile.h"
 
 std::string DataFileText::Read(const std::filesystem::path& file, JsonFieldReader& reader) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
+    std::optional<std::string> text = engine::TextFile::Read(file);
+    if (!text) {
         reader.Fail("", "cannot be read");
         return {};
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
+    return std::move(*text);
 }

@@ -5,6 +5,8 @@
 #include <limits>
 #include <sstream>
 
+#include "platform/core/Log.h"
+
 namespace {
 
 std::string Figure(double value) {
@@ -46,8 +48,22 @@ std::optional<JsonFieldReader::Json> JsonFieldReader::Parse(const std::string& t
     }
 }
 
+JsonFieldReader JsonFieldReader::KeepingDefaults(std::string file, std::string owner) {
+    JsonFieldReader r(std::move(file));
+    r.keepDefaultsOwner_ = std::move(owner);
+    return r;
+}
+
 void JsonFieldReader::Fail(const std::string& path, const std::string& what) {
+    if (!keepDefaultsOwner_.empty()) {
+        ++faults_;
+        engine::Log::Warning(keepDefaultsOwner_ + ": " + file_ +
+                             (path.empty() ? " " + what + "; the built-in defaults are used"
+                                           : ": field '" + path + "' " + what + "; the default is kept"));
+        return;
+    }
     if (!error_.empty()) return;
+    ++faults_;
     error_ = file_ + ": " + (path.empty() ? what : path + ": " + what);
 }
 

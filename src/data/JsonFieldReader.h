@@ -9,12 +9,17 @@
 #include "platform/core/MathTypes.h"
 
 // Reads designer data out of parsed JSON and checks it as it goes: types, ranges, list
-// lengths, required and unknown fields. The first fault is kept as
-// "<file>: <field path>: <what is wrong>"; later reads after a fault change nothing, so a
-// caller reads everything and looks at ok() once.
+// lengths, required and unknown fields. By default a fault refuses the file whole: the first
+// is kept as "<file>: <field path>: <what is wrong>" and later reads change nothing, so a
+// caller reads everything and looks at ok() once. A reader made by KeepingDefaults instead
+// logs each fault as a warning and reads on; the faulty field keeps its default.
 class JsonFieldReader {
 public:
     using Json = nlohmann::json;
+
+    // For files whose every field is optional and has a sensible default (the menu texts).
+    // `owner` starts each logged line.
+    static JsonFieldReader KeepingDefaults(std::string file, std::string owner);
 
     // Allowed values of a number.
     struct Range {
@@ -38,7 +43,10 @@ public:
     // limit are refused unread.
     std::optional<Json> Parse(const std::string& text);
 
+    // Never false for a reader that keeps defaults.
     bool ok() const { return error_.empty(); }
+    // Faults met so far (the ones logged, for a reader that keeps defaults).
+    int faults() const { return faults_; }
     const std::string& error() const { return error_; }
     const std::string& file() const { return file_; }
     // Records a fault at a field path (the first one stands).
@@ -86,6 +94,9 @@ private:
 
     std::string file_;
     std::string error_;
+    int faults_ = 0;
+    // Set: faults are logged with this owner and the reading goes on.
+    std::string keepDefaultsOwner_;
 };
 
 template <class Fn>

@@ -81,7 +81,7 @@ struct LevelData {
         float maxSpeed = 0.f;
         engine::Vector4 paint{0.2f, 0.45f, 0.85f, 1.f};
     };
-    // A trigger box: finish and fail volumes, checkpoints, stunt zones, chase volumes.
+    // A trigger box: finish and fail volumes, check lines, checkpoints, stunt zones, chase volumes.
     struct Volume {
         engine::Vector3 position{0.f};
         engine::Vector3 size{8.f, 4.f, 2.f};
@@ -147,6 +147,9 @@ struct LevelData {
 
     std::optional<Finish> finish;
     std::optional<Volume> failVolume;
+    // A race's check lines in the order a truck must pass them, each the way its local +Z
+    // faces; the finish counts only after the last. Required in races.
+    std::vector<Volume> checkLines;
     std::vector<Prop> props;
     std::optional<FreeStyleTask> freeStyle;
 

@@ -1,13 +1,14 @@
 #include "data/LevelFile.h"
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "data/GameData.h"
 #include "data/JsonFieldReader.h"
 #include "data/TruckCatalogue.h"
+#include "platform/core/TextFile.h"
+#include "progress/GameMode.h"
 
 namespace {
 
@@ -29,9 +30,13 @@ Range Size() { return Range{0.0, 5000.0, true}; }
 Range Angle() { return Range::Between(-3600.0, 3600.0); }
 
 // Which mode's screen shows a start countdown from three rigs.
-bool NeedsThreeCameras(int mode) { return mode == 2 || mode == 3 || mode == 5; }
-bool NeedsFinish(int mode) { return mode == 2 || mode == 3 || mode == 4; }
-bool IsArena(int mode) { return mode == 0 || mode == 1; }
+bool NeedsThreeCameras(int mode) {
+    return mode == GameMode::DeathRace || mode == GameMode::StuntRace || mode == GameMode::FreeStyle;
+}
+bool NeedsFinish(int mode) {
+    return mode == GameMode::DeathRace || mode == GameMode::StuntRace || mode == GameMode::MudRace;
+}
+bool IsArena(int mode) { return mode == GameMode::Derby || mode == GameMode::Deadly; }
 
 class LevelReader {
 public:
@@ -41,7 +46,7 @@ public:
         if (!r_.Object(root, "",
                        {"name",   "ground",         "sky",        "blocks",       "ramps",     "mud",       "vortex",
                         "pit",    "playerPosition", "spawn",      "startCameras", "waypoints", "opponents", "waves",
-                        "garage", "finish",         "failVolume", "props",        "freeStyle", "route"}))
+                        "garage", "finish",         "failVolume", "checkLines",   "props",     "freeStyle", "route"}))
             return;
         r_.String(root, "", "name", level_.name, true);
         if (r_.Has(root, "ground")) ReadGround(root["ground"], "ground");
@@ -70,6 +75,9 @@ public:
         }
         if (r_.Has(root, "finish")) ReadFinish(root["finish"], "finish");
         if (r_.Has(root, "failVolume")) ReadFail(root["failVolume"], "failVolume");
+        r_.Array(root, "", "checkLines", false, [&](const Json& j, const std::string& at) {
+            if (r_.Object(j, at, {"position", "size", "yaw"})) level_.checkLines.push_back(ReadVolume(j, at));
+        });
         r_.Array(root, "", "props", false, [&](const Json& j, const std::string& at) { ReadProp(j, at); });
         if (r_.Has(root, "freeStyle")) ReadFreeStyle(root["freeStyle"], "freeStyle");
         r_.Array(root, "", "route", false, [&](const Json& j, const std::string& at) {
@@ -277,10 +285,118 @@ private:
         if (!level_.opponents.empty() && level_.waypoints.size() < 2)
             r_.Fail("waypoints", "must have at least 2 entries when the level has opponents");
         if (NeedsFinish(mode) && !level_.finish) r_.Fail("finish", "is required in this mode");
-        if (mode == 5 && !level_.freeStyle) r_.Fail("freeStyle", "is required in free style");
-        if (mode != 5 && level_.freeStyle) r_.Fail("freeStyle", "belongs only in free-style levels");
+        if (mode == GameMode::FreeStyle && !level_.freeStyle) r_.Fail("freeStyle", "is required in free style");
+        if (mode != GameMode::FreeStyle && level_.freeStyle) r_.Fail("freeStyle", "belongs only in free-style levels");
         if (level_.pit) CheckPitFits();
         if (level_.route.size() == 1) r_.Fail("route", "must have no entry or at least 2");
+        if (NeedsFinish(mode))
+            CheckLinesOnTheWay();
+        else if (!level_.checkLines.empty())
+            r_.Fail("checkLines", "belongs only in race levels");
+    }
+
+    // A race is won on its course: the route, and the opponents' loop from where the first
+    // opponent starts, must pass every check line in order, and reach the finish only once
+    // past the first line after the last (a line beyond the finish could only be reached by
+    // driving through the finish and back).
+    void CheckLinesOnTheWay() {
+        if (level_.checkLines.empty()) {
+            r_.Fail("checkLines", "must have at least 1 entry in a race");
+            return;
+        }
+        if (level_.route.size() < 2) {
+            r_.Fail("route", "must have at least 2 entries in a race (the check lines are checked along it)");
+            return;
+        }
+        if (const std::string fault = CourseFault(level_.route, "the route"); !fault.empty())
+            r_.Fail(JsonFieldReader::Index("checkLines", faultLine_), fault);
+        if (level_.opponents.empty() || level_.waypoints.empty()) return;
+        std::vector<engine::Vector3> loop{level_.opponents.front().position};
+        loop.insert(loop.end(), level_.waypoints.begin(), level_.waypoints.end());
+        loop.push_back(level_.waypoints.front());
+        if (const std::string fault = CourseFault(loop, "the opponents' loop"); !fault.empty())
+            r_.Fail("waypoints", JsonFieldReader::Index("checkLines", faultLine_) + ": " + fault);
+    }
+
+    // What is wrong with a path along the course (and the line it concerns, in faultLine_),
+    // or nothing.
+    std::string CourseFault(const std::vector<engine::Vector3>& path, const std::string& what) {
+        const std::vector<float> passes = Passes(path);
+        const size_t lines = level_.checkLines.size();
+        if (passes.size() < lines) {
+            faultLine_ = passes.size();
+            const std::string after =
+                faultLine_ == 0 ? "" : " after " + JsonFieldReader::Index("checkLines", faultLine_ - 1);
+            return what + " does not pass through it" + after + ", the way it faces";
+        }
+        const float finish = ReachesFinish(path, passes.front());
+        for (size_t k = 1; k < lines && finish >= 0.f; ++k)
+            if (finish < passes[k]) {
+                faultLine_ = k;
+                return "lies past the finish: " + what + " reaches the finish before it";
+            }
+        return "";
+    }
+
+    // Where along the path (leg index + fraction) it passes each check line, forwards and in
+    // order; as many as it passes before it misses one.
+    std::vector<float> Passes(const std::vector<engine::Vector3>& path) const {
+        std::vector<float> passes;
+        size_t leg = 0;
+        float past = -1.f;  // how far along `leg` the line before was passed
+        for (const LevelData::Volume& line : level_.checkLines)
+            for (;;) {
+                if (leg + 1 >= path.size()) return passes;
+                const float at = Crossing(line, path[leg], path[leg + 1]);
+                if (at > past) {
+                    past = at;
+                    passes.push_back(static_cast<float>(leg) + at);
+                    break;
+                }
+                ++leg;
+                past = -1.f;
+            }
+        return passes;
+    }
+
+    // Where along a-b (0 to 1) it enters the line's plane from behind within the box, or -1.
+    static float Crossing(const LevelData::Volume& line, const engine::Vector3& a, const engine::Vector3& b) {
+        const engine::Quaternion turn = engine::math::Euler(0.f, line.yaw, 0.f);
+        const engine::Vector3 ahead = turn * engine::math::Forward(), right = turn * engine::math::Right();
+        const float za = glm::dot(a - line.position, ahead), zb = glm::dot(b - line.position, ahead);
+        if (!(za < 0.f && zb >= 0.f)) return -1.f;
+        const float t = -za / (zb - za);
+        const engine::Vector3 p = a + (b - a) * t - line.position;
+        const bool inside = std::abs(glm::dot(p, right)) <= line.size.x * 0.5f && std::abs(p.y) <= line.size.y * 0.5f;
+        return inside ? t : -1.f;
+    }
+
+    // Where along the path (leg index + fraction) it first comes into the finish volume's
+    // footprint after `from`, or -1.
+    float ReachesFinish(const std::vector<engine::Vector3>& path, float from) const {
+        if (!level_.finish) return -1.f;
+        const LevelData::Volume& box = level_.finish->volume;
+        const engine::Quaternion turn = engine::math::Euler(0.f, box.yaw, 0.f);
+        const engine::Vector3 axes[2] = {turn * engine::math::Right(), turn * engine::math::Forward()};
+        const float half[2] = {box.size.x * 0.5f, box.size.z * 0.5f};
+        for (size_t leg = static_cast<size_t>(from); leg + 1 < path.size(); ++leg) {
+            // The part of the leg inside the box's footprint, clipped axis by axis.
+            float t0 = 0.f, t1 = 1.f;
+            for (int i = 0; i < 2 && t0 <= t1; ++i) {
+                const float a = glm::dot(path[leg] - box.position, axes[i]);
+                const float d = glm::dot(path[leg + 1] - path[leg], axes[i]);
+                if (std::abs(d) < 1e-6f) {
+                    if (std::abs(a) > half[i]) t1 = -1.f;
+                    continue;
+                }
+                const float ta = (-half[i] - a) / d, tb = (half[i] - a) / d;
+                t0 = std::max(t0, std::min(ta, tb));
+                t1 = std::min(t1, std::max(ta, tb));
+            }
+            const float at = static_cast<float>(leg) + t0;
+            if (t0 <= t1 && at > from) return at;
+        }
+        return -1.f;
     }
 
     // The floor is built round the hole from boxes: the hole must lie inside the ground.
@@ -293,6 +409,7 @@ private:
 
     JsonFieldReader& r_;
     LevelData& level_;
+    size_t faultLine_ = 0;  // the check line CourseFault found fault with
 };
 
 int NumberFromFile(const std::string& file) {
@@ -314,14 +431,12 @@ std::string LevelFile::Path(int mode, int number) {
 }
 
 std::optional<LevelData> LevelFile::Load(const std::string& path, int mode, std::string& error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    const std::optional<std::string> text = engine::TextFile::Read(path);
+    if (!text) {
         error = path + ": cannot be read";
         return std::nullopt;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return Parse(text.str(), path, mode, error);
+    return Parse(*text, path, mode, error);
 }
 
 std::optional<LevelData> LevelFile::Parse(const std::string& text, const std::string& file, int mode,

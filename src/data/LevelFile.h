@@ -9,7 +9,8 @@
 // game indexes); a level with any fault is refused whole, and `error` names the file and
 // the field. The keys are LevelData's field names; "finish" holds its volume's fields
 // beside "isSkidding"; points are [x, y, z] and colours [r, g, b] or [r, g, b, a]; unknown
-// keys are refused, so a misspelt one never passes silently.
+// keys are refused, so a misspelt one never passes silently. A race must have a route and
+// check lines that the route, and the opponents' loop, go through in order.
 class LevelFile {
 public:
     static constexpr int kLevelsPerMode = 10;

@@ -1,19 +1,15 @@
 #include "data/LoadingTips.h"
 
-#include <fstream>
-#include <sstream>
-
 #include "data/JsonFieldReader.h"
+#include "platform/core/TextFile.h"
 
 std::vector<std::string> LoadingTips::Load(const std::string& path, std::string& error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    const std::optional<std::string> text = engine::TextFile::Read(path);
+    if (!text) {
         error = path + ": cannot be read";
         return {};
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return Parse(text.str(), path, error);
+    return Parse(*text, path, error);
 }
 
 std::vector<std::string> LoadingTips::Parse(const std::string& text, const std::string& file, std::string& error) {

@@ -1,11 +1,9 @@
 #include "data/TruckCatalogue.h"
 
-#include <fstream>
-#include <sstream>
-
 #include "data/GameData.h"
 #include "data/JsonFieldReader.h"
 #include "platform/core/Log.h"
+#include "platform/core/TextFile.h"
 
 namespace {
 
@@ -82,14 +80,12 @@ TruckCatalogue BuiltIn() {
 }  // namespace
 
 std::optional<TruckCatalogue> TruckCatalogue::Load(const std::string& path, std::string& error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    const std::optional<std::string> text = engine::TextFile::Read(path);
+    if (!text) {
         error = path + ": cannot be read";
         return std::nullopt;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return ParseCatalogue(text.str(), path, error);
+    return ParseCatalogue(*text, path, error);
 }
 
 std::optional<TruckCatalogue> TruckCatalogue::Parse(const std::string& text, const std::string& file,

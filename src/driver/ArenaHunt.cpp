@@ -11,6 +11,7 @@
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
 #include "platform/physics/RigidBody.h"
+#include "platform/vehicle/VehicleController.h"
 #include "progress/Constant.h"
 
 using namespace engine;
@@ -22,6 +23,9 @@ constexpr float kArenaTopSpeed = 95.f;  // km/h
 constexpr float kRamRunUp = 25.f;       // m: from here a ram is taken at the speed it needs
 constexpr float kRamMargin = 4.f;       // m/s over what the opponent's health asks
 constexpr float kGentleRamKmh = 25.f;   // never slower than this into a ram
+constexpr float kStillKmh = 3.f;        // an opponent slower than this is clipped, not rammed
+constexpr float kClipOffset = 2.4f;     // m beside its centre
+constexpr float kClipDistance = 4.f;    // m: closer than this it is driven at as it is
 constexpr float kPlanSpeed = 21.f;      // m/s it counts on over a way across an arena
 
 bool Active(const Handle<GameObject>& go) { return go && go->activeInHierarchy(); }
@@ -116,7 +120,7 @@ GameObject* ArenaHunt::PickOpponent(const LevelData& level, const Vector3& at, c
 
 GameObject* ArenaHunt::PickPickup(const LevelData& level, LevelSense& sense, const Vector3& at, float healthFraction) {
     // A shield wrecks the next opponent hit; health is fetched when low.
-    const bool shieldWanted = !Constant::isShielded, healthWanted = healthFraction < 0.6f;
+    const bool shieldWanted = !Constant::isShielded, healthWanted = healthFraction < 0.75f;
     if (!shieldWanted && !healthWanted) return nullptr;
     const LevelLoader* loader = LevelLoader::Current();
     GameObject* root = loader ? loader->levelObject.get() : nullptr;
@@ -191,10 +195,18 @@ void ArenaHunt::Aim(const LevelData& level, LevelSense& sense, const Vector3& at
         const float r = (level.vortex ? level.vortex->radius : level.pit->radius * 1.45f) + 8.f;
         point = c + out * r;
     }
+    // One standing still (wedged against a wall, say) stops a ram dead, and a ram that stops
+    // the truck does no harm: go past it instead, close enough to clip its side at speed.
+    const auto* enemyCar = enemy->GetComponent<VehicleController>();
+    const bool still = vulnerable && enemyCar && enemyCar->speed() < kStillKmh;
+    if (still && FlatDistance(at, enemyAt) > kClipDistance) {
+        const Vector3 across = glm::normalize(glm::cross(Flat(enemyAt - at), math::Up()));
+        point = enemyAt + across * kClipOffset;
+    }
     aim = sense.WayTo(at, AroundDanger(level, at, point));
     const float distance = FlatDistance(at, aim);
     aimSpeed = vulnerable ? kArenaTopSpeed : std::min(kArenaTopSpeed, distance * 2.f);
-    if (vulnerable && FlatDistance(at, enemyAt) < kRamRunUp) {
+    if (vulnerable && !still && FlatDistance(at, enemyAt) < kRamRunUp) {
         // A ram hits as hard as the truck is fast (and hurts it as much): only as fast as
         // this one needs, and a truck that comes in slower does not climb onto it.
         const float needed = Constant::isShielded ? 0.f : h->currentHealth * 0.5f + kRamMargin;

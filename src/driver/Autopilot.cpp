@@ -15,6 +15,7 @@
 #include "platform/physics/RigidBody.h"
 #include "platform/vehicle/VehicleController.h"
 #include "progress/Constant.h"
+#include "progress/GameMode.h"
 
 using namespace engine;
 using namespace flat;
@@ -83,23 +84,37 @@ void Autopilot::Update() {
     const Vector3 at = car->transform().position();
     const Vector3 forward = car->transform().forward();
     const int mode = LevelLoader::Current() ? LevelLoader::Current()->modeID : Constant::modeID;
-    if (mode <= 1)
+    if (mode <= GameMode::Deadly)
         hunt_.Aim(*level, sense_, at, forward, health, aim_, aimSpeed_);
     else
-        route_.Aim(level, sense_, at, forward, mode == 5 ? kFreeStyleTopSpeed : kRaceTopSpeed, mode == 5, aim_,
-                   aimSpeed_);
+        route_.Aim(level, sense_, at, forward, mode == GameMode::FreeStyle ? kFreeStyleTopSpeed : kRaceTopSpeed,
+                   mode == GameMode::FreeStyle, aim_, aimSpeed_);
 
     // Backing up: pushing and not moving (a wall, a wreck, a block) for a moment.
     const bool frozen = vc->hasRigid() && vc->rigid().isKinematic();
     if (reversing_ > 0.f) {
         reversing_ -= dt;
+        // Backing into something (a wall behind, a truck alongside) gets nowhere: drive out
+        // forwards instead, straight on for a moment, and come round again from there.
+        reverseBlocked_ = !frozen && std::abs(vc->forwardSpeed()) < kStuckSpeed ? reverseBlocked_ + dt : 0.f;
+        if (reverseBlocked_ > kStuckSeconds) {
+            reversing_ = 0.f;
+            reverseBlocked_ = 0.f;
+            escaping_ = kReverseSeconds;
+        }
         Hold(Button::Gas, false);
-        Hold(Button::Brake, true);
+        Hold(Button::Brake, reversing_ > 0.f);
         Steer(reverseSteer_);
         if (reversing_ <= 0.f) {
             Hold(Button::Brake, false);
             stuck_ = 0.f;
         }
+        return;
+    }
+    if (escaping_ > 0.f) {
+        escaping_ -= dt;
+        Steer(0.f);
+        Throttle(*vc, 30.f);
         return;
     }
     const float angle = AngleTo(forward, aim_ - at);
@@ -108,7 +123,7 @@ void Autopilot::Update() {
     else
         stuck_ = 0.f;
     // A ram that ends in a shove does no more harm: back off and come again.
-    const bool shoving = mode <= 1 && hunt_.target() &&
+    const bool shoving = mode <= GameMode::Deadly && hunt_.target() &&
                          FlatDistance(at, hunt_.target()->transform().position()) < 6.5f && vc->forwardSpeed() < 6.f &&
                          !frozen;
     if (shoving)
@@ -122,8 +137,8 @@ void Autopilot::Update() {
         return;
     }
     // An opponent inside the turning circle is circled for ever: back round to face it.
-    const bool circling =
-        mode <= 1 && hunt_.target() && FlatDistance(at, aim_) < kCircleDistance && std::abs(angle) > 70.f && !frozen;
+    const bool circling = mode <= GameMode::Deadly && hunt_.target() && FlatDistance(at, aim_) < kCircleDistance &&
+                          std::abs(angle) > 70.f && !frozen;
     if (circling)
         circling_ += dt;
     else
@@ -138,7 +153,7 @@ void Autopilot::Update() {
         // Reversing turns the nose the other way: steer away from the aim to face it after.
         // Stuck again on the same spot in an arena (against a wall, on a wreck), the usual
         // way out does not work there: back out longer, the other way round each time.
-        if (mode <= 1 && FlatDistance(at, stuckAt_) < 4.f)
+        if (mode <= GameMode::Deadly && FlatDistance(at, stuckAt_) < 4.f)
             ++stuckAgain_;
         else
             stuckAgain_ = 0;

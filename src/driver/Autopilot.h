@@ -75,6 +75,8 @@ private:
     engine::Vector3 stuckAt_{0.f};
     int stuckAgain_ = 0;
     float reversing_ = 0.f;
+    float reverseBlocked_ = 0.f;  // backing up without moving, seconds
+    float escaping_ = 0.f;        // driving out forwards instead, seconds left
     float reverseSteer_ = 0.f;
     float sinceOutcome_ = 0.f;
     bool afterRunDone_ = false;

@@ -6,23 +6,16 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <charconv>
 #include <cstring>
 #include <sstream>
 
 #include "data/LevelFile.h"
 #include "platform/core/AtomicFile.h"
+#include "platform/core/ExactNumber.h"
 #include "platform/vehicle/DrivingControls.h"
 #include "progress/Constant.h"
 
 namespace {
-
-template <class T>
-bool Number(const std::string& text, T& out) {
-    const char* end = text.data() + text.size();
-    auto [ptr, ec] = std::from_chars(text.data(), end, out);
-    return ec == std::errc() && ptr == end;
-}
 
 constexpr int kAllButtons = (1 << engine::DrivingControls::kButtonCount) - 1;
 
@@ -83,7 +76,7 @@ std::optional<InputRecording> InputRecording::Parse(const std::string& text, std
         if (w.empty()) return fail("a line of only blanks");
         if (!seenHeader) {
             int version = 0;
-            if (w.size() != 2 || w[0] != kMagic || !Number(w[1], version))
+            if (w.size() != 2 || w[0] != kMagic || !engine::ExactNumber::Parse(w[1], version))
                 return fail("not a recording (expected '" + std::string(kMagic) + " " + std::to_string(kVersion) +
                             "')");
             if (version != kVersion) return fail("recording version " + w[1] + " is not supported");
@@ -99,10 +92,10 @@ std::optional<InputRecording> InputRecording::Parse(const std::string& text, std
             seen[slot] = true;
             bool ok = false;
             if (slot == 3) {
-                ok = Number(w[1], r.seed);
+                ok = engine::ExactNumber::Parse(w[1], r.seed);
             } else {
                 int v = 0;
-                ok = Number(w[1], v);
+                ok = engine::ExactNumber::Parse(w[1], v);
                 if (slot == 0) ok = ok && Constant::IsValidMode(v);
                 if (slot == 1) ok = ok && v >= 1 && v <= LevelFile::kLevelsPerMode;
                 if (slot == 2) ok = ok && v >= 0 && v < 1000;
@@ -113,12 +106,12 @@ std::optional<InputRecording> InputRecording::Parse(const std::string& text, std
         }
         if (!(seen[0] && seen[1] && seen[2] && seen[3])) return fail("mode, level, truck and seed come first");
         std::int64_t frame = -1;
-        if (w.size() < 2 || !Number(w[1], frame) || frame < 0) return fail("bad frame number");
+        if (w.size() < 2 || !engine::ExactNumber::Parse(w[1], frame) || frame < 0) return fail("bad frame number");
         if (frame < lastFrame) return fail("frame " + w[1] + " comes after frame " + std::to_string(lastFrame));
         lastFrame = frame;
         if (key == "buttons") {
             int mask = -1;
-            if (w.size() != 3 || !Number(w[2], mask) || mask < 0 || mask > kAllButtons)
+            if (w.size() != 3 || !engine::ExactNumber::Parse(w[2], mask) || mask < 0 || mask > kAllButtons)
                 return fail("'buttons' takes a frame and a mask of 0 to " + std::to_string(kAllButtons));
             r.buttons.push_back({frame, static_cast<std::uint8_t>(mask)});
         } else if (key == "play") {

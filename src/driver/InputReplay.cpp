@@ -5,24 +5,25 @@
 #include "platform/app/App.h"
 #include "platform/core/Log.h"
 #include "platform/services/PrefStore.h"
+#include "progress/Constant.h"
 
 using namespace engine;
 
 void InputReplay::Awake() {
     PrefStore& store = PrefStore::Instance();
-    selectedCar_ = store.GetInt("SelectedCarNo", 0);
-    tryFreeTruck_ = store.GetInt("TryFreeTruck", 0);
+    selectedCar_ = store.GetInt(Constant::SelectedCarNo, 0);
+    tryFreeTruck_ = store.GetInt(Constant::TryFreeTruck, 0);
     if (selectedCar_ == recording.truck && tryFreeTruck_ <= 0) return;
     restoreTruck_ = true;
-    store.SetInt("SelectedCarNo", recording.truck);
-    store.SetInt("TryFreeTruck", 0);
+    store.SetInt(Constant::SelectedCarNo, recording.truck);
+    store.SetInt(Constant::TryFreeTruck, 0);
 }
 
 void InputReplay::Start() {
     if (!restoreTruck_) return;
     PrefStore& store = PrefStore::Instance();
-    store.SetInt("SelectedCarNo", selectedCar_);
-    store.SetInt("TryFreeTruck", tryFreeTruck_);
+    store.SetInt(Constant::SelectedCarNo, selectedCar_);
+    store.SetInt(Constant::TryFreeTruck, tryFreeTruck_);
 }
 
 void InputReplay::Update() {

@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "driver/FlatMath.h"
+#include "progress/GameMode.h"
 
 using namespace engine;
 using namespace flat;
@@ -22,7 +23,7 @@ void RouteFollow::BuildPath(const LevelData& level, const Vector3& at, const Vec
     pathBuilt_ = true;
     path_.clear();
     next_ = 0;
-    const bool freeStyle = level.mode == 5;
+    const bool freeStyle = level.mode == GameMode::FreeStyle;
     if (!level.route.empty()) {
         path_ = level.route;
     } else if (freeStyle) {
@@ -153,7 +154,7 @@ void RouteFollow::Aim(const std::shared_ptr<const LevelData>& levelPtr, LevelSen
     const float v = cornerSpeed / 3.6f;
     float wanted = std::sqrt(v * v + 2.f * kCornerDecel * d) * 3.6f;
     wanted = std::min(wanted, topSpeed);
-    if (level.mode != 5)
+    if (level.mode != GameMode::FreeStyle)
         wanted = std::min(wanted, RampCap(level, at, forward, kRaceRampSpeed));
     else if (OnRampRunUp(level, ways, at, forward))
         wanted = topSpeed;  // air time is what free style pays for

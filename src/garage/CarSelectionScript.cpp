@@ -119,7 +119,7 @@ void CarSelectionScript::setUpCarSelection() {
     currentCar = Body_no;
     // The opening shows truck 0 by itself, which is not the player's choice: the owned truck
     // last chosen stays the one to come back to after a tried one.
-    const int chosen = Store().GetInt("SelectedCarNo", 0);
+    const int chosen = Store().GetInt(Constant::SelectedCarNo, 0);
     UpdateVehicle();
     if (Owned(chosen)) Store().SetInt(Constant::SelectedCar, chosen);
     ShowBalance();
@@ -209,7 +209,10 @@ void CarSelectionScript::UnlockThisTruck() {
         return;
     }
     // The unlock and the balance land together.
-    Kestrel::BundledWrites().SetInt(Constant::CarLockKey(currentCar), 1).SetInt("Coins", balance - price).Commit();
+    Kestrel::BundledWrites()
+        .SetInt(Constant::CarLockKey(currentCar), 1)
+        .SetInt(Constant::Coins, balance - price)
+        .Commit();
     StartRoutine(DelayedPartyPoppers(), "CarSelectionScript.DelayedPartyPoppers");
     ShowBalance();
     if (auto* menu = MainMenuScript::instance.get())
@@ -265,11 +268,14 @@ void CarSelectionScript::RewardedVideoComplete(int request) {
     switch (rewardedVideoType) {
         case RewardedVideoType::TryFreeTruck:
             // Lent for one level; the truck the player owns stays the one to come back to.
-            Kestrel::BundledWrites().SetInt("TryFreeTruck", trialTruck_).SetInt("SelectedCarNo", OwnTruck()).Commit();
+            Kestrel::BundledWrites()
+                .SetInt(Constant::TryFreeTruck, trialTruck_)
+                .SetInt(Constant::SelectedCarNo, OwnTruck())
+                .Commit();
             StartLevel();
             break;
         case RewardedVideoType::MoreCoins:
-            Store().SetInt("Coins", Kestrel::BundledWrites::CoinsPlus(kVideoCoins));
+            Store().SetInt(Constant::Coins, Kestrel::BundledWrites::CoinsPlus(kVideoCoins));
             ShowBalance();
             break;
         default: break;
@@ -283,7 +289,7 @@ void CarSelectionScript::NowLoadLevel() {
                      " is locked; the level does not start");
         return;
     }
-    Store().SetInt("SelectedCarNo", currentCar);
+    Store().SetInt(Constant::SelectedCarNo, currentCar);
     StartLevel();
 }
 

@@ -14,6 +14,7 @@
 #include "platform/vehicle/DrivingControls.h"
 #include "platform/vehicle/VehicleController.h"
 #include "progress/Constant.h"
+#include "progress/GameMode.h"
 
 using namespace engine;
 
@@ -23,13 +24,13 @@ PrefStore& Store() { return PrefStore::Instance(); }
 
 void LevelLoader::OnEnable() {
     current = this;
-    vehicle = Store().GetInt("SelectedCarNo", 0);
-    if (Store().GetInt("TryFreeTruck", 0) <= 0) {
-        Store().SetInt("TrialLevel", 0);
+    vehicle = Store().GetInt(Constant::SelectedCarNo, 0);
+    if (Store().GetInt(Constant::TryFreeTruck, 0) <= 0) {
+        Store().SetInt(Constant::TrialLevel, 0);
     } else {
-        vehicle = Store().GetInt("TryFreeTruck", 0);
-        Store().SetInt("TryFreeTruck", 0);
-        Store().SetInt("TrialLevel", 1);
+        vehicle = Store().GetInt(Constant::TryFreeTruck, 0);
+        Store().SetInt(Constant::TryFreeTruck, 0);
+        Store().SetInt(Constant::TrialLevel, 1);
     }
     SetLevel();
     SetCar();
@@ -71,11 +72,11 @@ Vector3 LevelLoader::GetPlayerPosition() const {
 }
 
 void LevelLoader::ApplyModeTuning(VehicleController& vc, int mode) {
-    if (mode == 2) {
+    if (mode == GameMode::DeathRace) {
         vc.engineTorque(6000.f);
         vc.maxspeed(400.f);
         vc.brakeTorque(10000.f);
-    } else if (mode == 5) {
+    } else if (mode == GameMode::FreeStyle) {
         vc.engineTorque(10000.f);
         vc.maxspeed(500.f);
         vc.minEngineRPM(500.f);

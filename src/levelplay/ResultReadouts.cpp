@@ -9,6 +9,7 @@
 #include "platform/services/PrefStore.h"
 #include "platform/ui/Text.h"
 #include "progress/Constant.h"
+#include "progress/GameMode.h"
 
 using namespace engine;
 
@@ -48,16 +49,16 @@ Routine ResultReadouts::StartTextAnimation(GamePlayHud& hud, std::string text, b
     hud.StartRoutine(HitAnimation(hud), "HitAnimation");
     if (!instant) co_await WaitRealSeconds(1.f);
     const int sceneMode = hud.SceneMode();
-    if (sceneMode == 2 || sceneMode == 3) {
+    if (sceneMode == GameMode::DeathRace || sceneMode == GameMode::StuntRace) {
         const long long s = static_cast<long long>(hud.timeDuration);
         if (Text* t = hud.LevelEnemies.get())
             t->text(TwoDigits(s / 3600) + ":" + TwoDigits(s / 60 % 60) + ":" + TwoDigits(s % 60));
-    } else if (Constant::modeID == 5) {
+    } else if (Constant::modeID == GameMode::FreeStyle) {
         const long long s = static_cast<long long>(Store().GetFloat(Constant::TotalAirTime, 0.f));
         if (Text* t = hud.LevelEnemies.get())
             t->text(TwoDigits(s / 3600) + ":" + TwoDigits(s / 60 % 60) + ":" + TwoDigits(s % 60));
         if (Text* t = hud.TotalJumps.get()) t->text(std::to_string(Store().GetInt(Constant::JumpCount, 0)));
-        const std::string points = PlainNumber(Store().GetFloat("FreeStylePoints", 0.f));
+        const std::string points = PlainNumber(Store().GetFloat(Constant::FreeStylePoints, 0.f));
         if (Text* t = hud.pointsCount.get()) t->text("");
         for (char c : points) {
             if (Text* t = hud.pointsCount.get()) t->text(t->text() + c);
@@ -78,7 +79,7 @@ Routine ResultReadouts::StartTextAnimation(GamePlayHud& hud, std::string text, b
 
 Routine ResultReadouts::HitAnimation(GamePlayHud& hud) {
     co_await WaitSeconds(0.5f);
-    if (Constant::modeID == 5) hud.hits_Nmbr = Store().GetInt(Constant::FlipCount, 0);
+    if (Constant::modeID == GameMode::FreeStyle) hud.hits_Nmbr = Store().GetInt(Constant::FlipCount, 0);
     for (int i = 0; i < hud.hits_Nmbr; ++i) {
         if (Text* t = hud.totalHits.get()) t->text(std::to_string(hud.hits_Nmbr));
         if (SoundManager_Script* sound = SoundManager_Script::_instance.get()) sound->CoinAddupSound();

@@ -94,7 +94,7 @@ void RunAds::RewardedVideoComplete(GamePlayHud& hud, int request) {
             if (locked.empty())
                 Log::Info("GamePlayHud: every truck is owned; there is none to lend");
             else
-                Store().SetInt("TryFreeTruck",
+                Store().SetInt(Constant::TryFreeTruck,
                                locked[static_cast<std::size_t>(Random::Range(0, static_cast<int>(locked.size())))]);
             if (LevelLoader* loader = LevelLoader::Current()) {
                 loader->gameObject().SetActive(false);

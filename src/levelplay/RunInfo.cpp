@@ -7,13 +7,14 @@
 #include "platform/core/Time.h"
 #include "platform/ui/Text.h"
 #include "progress/Constant.h"
+#include "progress/GameMode.h"
 
 std::string RunInfo::Describe(int mode, int opponentsLeft, int wave, int waves, float seconds) {
     char buf[96];
-    if (mode == 0 || mode == 1) {
+    if (mode == GameMode::Derby || mode == GameMode::Deadly) {
         std::snprintf(buf, sizeof buf, "WAVE %d/%d   OPPONENTS LEFT %d", wave, waves,
                       opponentsLeft < 0 ? 0 : opponentsLeft);
-    } else if (mode == 5) {
+    } else if (mode == GameMode::FreeStyle) {
         return {};
     } else {
         const int s = seconds < 0.f ? 0 : static_cast<int>(seconds);

@@ -20,6 +20,7 @@
 #include "platform/tween/Tween.h"
 #include "platform/ui/Text.h"
 #include "progress/Constant.h"
+#include "progress/GameMode.h"
 #include "run/TimeScaleControl.h"
 
 using namespace engine;
@@ -37,11 +38,11 @@ void Show(const Handle<GameObject>& go, bool active) { HudActions::Show(go, acti
 
 int RunResult::StarsFor(int mode, float t) {
     switch (mode) {
-        case 0:
-        case 5: return 3;
-        case 1:
-        case 2:
-        case 3: return t < 90.f ? 3 : t < 180.f ? 2 : 1;
+        case GameMode::Derby:
+        case GameMode::FreeStyle: return 3;
+        case GameMode::Deadly:
+        case GameMode::DeathRace:
+        case GameMode::StuntRace: return t < 90.f ? 3 : t < 180.f ? 2 : 1;
         default: return 0;
     }
 }
@@ -94,7 +95,7 @@ Routine RunResult::ResultStep(GamePlayHud& hud) {
     const int stars = StarsFor(mode, hud.timeDuration);
     HudActions::ShowRadar(hud, false);
     Show(hud.NextButton, true);
-    if (mode != 4) {
+    if (mode != GameMode::MudRace) {
         // Stars keep the best run.
         const std::string key = Constant::StarsKey(mode, hud.SelectedLevel);
         Store().SetInt(key, std::max(stars, Store().GetInt(key, 0)));
@@ -130,7 +131,7 @@ Routine RunResult::ResultStep(GamePlayHud& hud) {
         sound->levelFail_Or_CompleteSound(sound->levelComplete);
     }
     int amount = 0;
-    if (mode == 5) {
+    if (mode == GameMode::FreeStyle) {
         const LevelTaskFreeStyle* task = LevelTaskFreeStyle::instance.get();
         amount = task ? task->EarnedReward : 0;
         Constant::AddCoins(amount);
@@ -166,7 +167,7 @@ void RunResult::OnNextPressed(GamePlayHud& hud) {
         Constant::Isnext = true;
         scene = Constant::HomeScreen;
     } else if (Constant::currentLevel < 5) {
-        if (mode <= 3) {
+        if (mode <= GameMode::StuntRace) {
             Constant::CurrentLevelOf(mode) += 1;
             scene = Constant::SceneOfMode(mode);
         } else {
@@ -177,10 +178,10 @@ void RunResult::OnNextPressed(GamePlayHud& hud) {
         scene = Constant::HomeScreen;
     }
     RunAds::HideBigBanner();
-    if (Store().GetInt("TrialLevel", 0) == 1) {
+    if (Store().GetInt(Constant::TrialLevel, 0) == 1) {
         Constant::Isnext = true;
         scene = Constant::HomeScreen;
-        Store().SetInt("TrialLevel", 0);
+        Store().SetInt(Constant::TrialLevel, 0);
     }
     HudActions::LeaveTo(scene);
 }
@@ -192,7 +193,7 @@ void RunResult::ShowFailedDialog(GamePlayHud& hud, RunHud::FailReason why) {
         Log::Info("GamePlayHud: the run already has its outcome; a later loss is ignored");
         return;
     }
-    if (Constant::modeID == 1 && hud.failureCount <= 1) {
+    if (Constant::modeID == GameMode::Deadly && hud.failureCount <= 1) {
         ++hud.failureCount;
         ShowSpareTrucks(hud);
         hud.StartRoutine(RespawnAfterLoss(), "RespawnAfterLoss");
@@ -200,7 +201,7 @@ void RunResult::ShowFailedDialog(GamePlayHud& hud, RunHud::FailReason why) {
     }
     outcome_ = RunOutcome::Lost;
     if (Text* line = hud.failReasonText.get()) {
-        const bool noSpares = Constant::modeID == 1;
+        const bool noSpares = Constant::modeID == GameMode::Deadly;
         switch (why) {
             case RunHud::FailReason::Wrecked:
                 line->text(noSpares ? "Your truck is wrecked and no spare trucks are left."
@@ -248,7 +249,7 @@ Routine RunResult::FailureSequence(GamePlayHud& hud) {
         sound->gp_Sound_Stop();
         sound->levelFail_Or_CompleteSound(sound->levelFail);
     }
-    if (Constant::modeID != 4)
+    if (Constant::modeID != GameMode::MudRace)
         HudActions::SendEvent("User_Failed_LevelNo_" + hud.levelNo + Constant::AnalyticsWord(Constant::modeID));
     Show(hud.NextButton, false);
     Show(hud.LevelFail, true);

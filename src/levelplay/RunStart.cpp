@@ -28,6 +28,7 @@
 #include "platform/vehicle/DrivingControls.h"
 #include "platform/vehicle/VehicleController.h"
 #include "progress/Constant.h"
+#include "progress/GameMode.h"
 #include "run/TimeScaleControl.h"
 #include "services/QualityHandler.h"
 
@@ -46,13 +47,13 @@ void Show(const Handle<GameObject>& go, bool active) { HudActions::Show(go, acti
 void RunStart::Awake(GamePlayHud& hud) {
     RunHud::current = &hud;
     VehicleController::behaviorType = static_cast<BehaviorType>(hud.behaviorType);
-    Store().SetFloat("FreeStylePoints", 0.f);
+    Store().SetFloat(Constant::FreeStylePoints, 0.f);
     Store().SetFloat(Constant::TotalAirTime, 0.f);
     Store().SetInt(Constant::FlipCount, 0);
     Store().SetInt(Constant::JumpCount, 0);
     hud.SelectedLevel = Constant::Selected_Level;
     Constant::islevelComplete = false;
-    Constant::isFreeStyleMode = Constant::modeID == 5;
+    Constant::isFreeStyleMode = Constant::modeID == GameMode::FreeStyle;
     // Flags of an earlier run never carry into this one.
     Constant::isShielded = false;
     TimeScaleControl::Reset();
@@ -65,17 +66,18 @@ void RunStart::Create(GamePlayHud& hud) {
     const int mode = Constant::modeID;
     // The death race always films its start with the level's rigs; the other countdown
     // modes use them when the screen brought none of its own.
-    if (mode == 2 || ((mode == 3 || mode == 5) && hud.startCam.empty()))
+    if (mode == GameMode::DeathRace ||
+        ((mode == GameMode::StuntRace || mode == GameMode::FreeStyle) && hud.startCam.empty()))
         if (LevelBaseTask* task = GamePlayHud::LevelTask()) hud.startCam = task->startCam;
     if (GameObject* rain = hud.rainEffect.get(); rain && !QualityHandler::isLowEndDevice)
         rain->SetActive(Random::Range(0, 5) == 0);
     switch (mode) {
-        case 2:
+        case GameMode::DeathRace:
             hud.StartRoutine(StartCountdown(hud), "StartCountdown");
             HudActions::ShowRadar(hud, false);
             if (LevelBaseTask* task = GamePlayHud::LevelTask()) task->EnableAllInitialEnemies();
             break;
-        case 3:
+        case GameMode::StuntRace:
             if (GameObject* car = LevelLoader::Player()) {
                 const Vector3 at = car->transform().position();
                 const Vector3 offsets[] = {{-7.f, 2.25f, 0.f}, {7.f, 2.25f, 0.f}, {7.f, 3.f, -6.f}};
@@ -87,7 +89,7 @@ void RunStart::Create(GamePlayHud& hud) {
             }
             hud.StartRoutine(StartCountdown(hud), "StartCountdown");
             break;
-        case 5:
+        case GameMode::FreeStyle:
             Show(hud.TriggerPlane, true);
             hud.StartRoutine(StartCountdown(hud), "StartCountdown");
             HudActions::ShowRadar(hud, false);
@@ -102,19 +104,19 @@ void RunStart::Start(GamePlayHud& hud) {
     RunAds::ShowTopBanner();
     Show(hud.CrowdSound, true);
     if (SoundManager_Script* sound = SoundManager_Script::_instance.get()) {
-        sound->playMusic_Sound(sound->gpSound, hud.SceneMode() == 3 ? 0.25f : 1.f);
+        sound->playMusic_Sound(sound->gpSound, hud.SceneMode() == GameMode::StuntRace ? 0.25f : 1.f);
         if (AudioListener* listener = sound->GetListener()) listener->enabled(false);
         if (AudioSource* music = sound->GetChannel(SoundManager_Script::kMusicChannel)) {
             music->loop(true);
             music->volume(1.f);
         }
     }
-    if (Constant::modeID == 0 && Constant::Selected_Level == 13) {
+    if (Constant::modeID == GameMode::Derby && Constant::Selected_Level == 13) {
         Show(hud.HighestScore, true);
         Show(hud.currentScorePanel, true);
         if (Text* t = hud.currentScoreText.get()) t->text("0");
     }
-    if (Constant::modeID != 4) {
+    if (Constant::modeID != GameMode::MudRace) {
         hud.levelNo = std::to_string(Constant::Selected_Level);
         HudActions::SendEvent("User_Started_LevelNo_" + hud.levelNo + Constant::AnalyticsWord(Constant::modeID));
     }
@@ -164,23 +166,23 @@ void RunStart::ShowObjectiveDialog(GamePlayHud& hud) {
     const std::string* text = Constant::ObjectiveText(mode, level);
     if (!text) {
         // A level past the written texts still has to be startable: it shows the mode's last text.
-        const int last = mode == 5 ? 10 : 13;
+        const int last = mode == GameMode::FreeStyle ? 10 : 13;
         text = Constant::ObjectiveText(mode, last);
         Log::Warning("GamePlayHud: level " + std::to_string(level) + " has no objective text; showing level " +
                      std::to_string(last) + "'s");
     }
-    if (mode != 5) {
+    if (mode != GameMode::FreeStyle) {
         const bool night = level == 3 || level == 5 || level == 7 || level == 9 || level == 13;
         if (auto sky = night ? hud.NightSkyBox : hud.DaySkyBox) RenderSettings::skybox = sky;
     }
     if (Text* t = hud.Objective.get()) {
         if (text) t->text(*text);
-        if (mode == 2) t->text("Beat your opponent in this 1 v 1 Derby Race");
-        if (mode == 3) t->text("Beat the clock in this impossible track");
-        if (mode == 4) t->text("Win the mud race: reach the finish before your rival");
+        if (mode == GameMode::DeathRace) t->text("Beat your opponent in this 1 v 1 Derby Race");
+        if (mode == GameMode::StuntRace) t->text("Beat the clock in this impossible track");
+        if (mode == GameMode::MudRace) t->text("Win the mud race: reach the finish before your rival");
     }
     Show(hud.Objectivedialog, true);
-    if (Store().GetInt("TryFreeTruck", 0) <= 0) {
+    if (Store().GetInt(Constant::TryFreeTruck, 0) <= 0) {
         RunAds::HideBigBanner();
         // With every truck owned there is nothing to try.
         Show(hud.TryFreeTruckCard, !RunAds::LockedTrucks().empty());
@@ -198,11 +200,12 @@ void RunStart::CloseObjectiveDialog(GamePlayHud& hud) {
     Show(hud.Objectivedialog, false);
     Show(hud.gpControls, true);
     const int mode = Constant::modeID;
-    if (mode == 5) Show(hud.TriggerPlane, true);
+    if (mode == GameMode::FreeStyle) Show(hud.TriggerPlane, true);
     if (LevelBaseTask* task = GamePlayHud::LevelTask()) {
-        if (mode == 2 || mode == 3) task->EnableRigidBodyEnemies();
-        if (mode == 0 || mode == 1 || mode == 4) task->EnableAllInitialEnemies();
-    } else if (mode != 5) {
+        if (mode == GameMode::DeathRace || mode == GameMode::StuntRace) task->EnableRigidBodyEnemies();
+        if (mode == GameMode::Derby || mode == GameMode::Deadly || mode == GameMode::MudRace)
+            task->EnableAllInitialEnemies();
+    } else if (mode != GameMode::FreeStyle) {
         Log::Info("GamePlayHud: the level has no task to release its opponents");
     }
     RunAds::HideBigBanner();
@@ -259,9 +262,9 @@ void RunStart::OnBackKey(GamePlayHud& hud) {
     if (Kestrel::OverlayQueue* prompts = hud.prompts.get(); prompts && prompts->Back()) return;
     // Once the run has its outcome, the result dialogs are the only way on.
     if (!hud.isCloseObjective || hud.outcome() != GamePlayHud::Outcome::None) return;
-    // Paused by this key or by the pause button alike: the key resumes, once.
+    // Paused by this key or by the pause button alike: the key resumes, once, exactly as
+    // RESUME does (the radar and the banners come back too).
     if (hud.isClosePauseDialog || TimeScaleControl::paused()) {
-        // Exactly what RESUME does: the radar and the banners come back too.
         hud.isClosePauseDialog = false;
         OnResumePressed(hud);
     } else {
@@ -300,7 +303,7 @@ void RunStart::OnRestartPressed(GamePlayHud& hud) {
     Constant::Selected_Level = hud.SelectedLevel;
     const int mode = Constant::modeID;
     // Modes 4 and 5 reload the screen that is running, whatever was chosen before.
-    HudActions::LeaveTo(mode <= 3 ? Constant::SceneOfMode(mode) : SceneManager::activeSceneName());
+    HudActions::LeaveTo(mode <= GameMode::StuntRace ? Constant::SceneOfMode(mode) : SceneManager::activeSceneName());
 }
 
 void RunStart::OnHomePressed(GamePlayHud& hud) {

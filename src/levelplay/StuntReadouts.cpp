@@ -21,7 +21,6 @@ namespace {
 constexpr int kFlipPanel = 0, kAirPanel = 1, kJumpPanel = 2, kDestructionPanel = 3;
 constexpr float kAwardDelay = 5.f;
 const char* const kOpenClip = "air time anim reverse";
-const std::string kPointsKey = "FreeStylePoints";
 
 GameObject* Panel(const GamePlayHud& hud, int index) {
     if (index < 0 || index >= static_cast<int>(hud.FreeStyleStats.size())) return nullptr;
@@ -106,9 +105,9 @@ void StuntReadouts::ShowCarDestructionStats(GamePlayHud& hud, int points) {
 Routine StuntReadouts::CalculatePoints(GamePlayHud& hud, int earnedPoints, float time, Handle<GameObject>) {
     co_await WaitRealSeconds(time);
     PrefStore& store = PrefStore::Instance();
-    const float before = store.GetFloat(kPointsKey, 0.f);
-    store.SetFloat(kPointsKey, before + static_cast<float>(earnedPoints));
-    hud.TotalPoints = store.GetFloat(kPointsKey, 0.f);
+    const float before = store.GetFloat(Constant::FreeStylePoints, 0.f);
+    store.SetFloat(Constant::FreeStylePoints, before + static_cast<float>(earnedPoints));
+    hud.TotalPoints = store.GetFloat(Constant::FreeStylePoints, 0.f);
     const float target = hud.TotalPoints;
     for (float i = before; i <= target; i += 10.f) {
         if (hud.PointsText)
@@ -116,7 +115,7 @@ Routine StuntReadouts::CalculatePoints(GamePlayHud& hud, int earnedPoints, float
         co_await WaitRealSeconds(0.01f);
     }
     // Another award may have landed meanwhile: keep the larger total.
-    if (store.GetFloat(kPointsKey, 0.f) < target) store.SetFloat(kPointsKey, target);
+    if (store.GetFloat(Constant::FreeStylePoints, 0.f) < target) store.SetFloat(Constant::FreeStylePoints, target);
     co_await WaitRealSeconds(1.f);
     LevelTaskFreeStyle* task = LevelTaskFreeStyle::instance.get();
     if (task && task->isPointLevel && target >= static_cast<float>(task->PointsRequired)) {

@@ -8,6 +8,7 @@
 #include "platform/services/PrefStore.h"
 #include "platform/services/WallClock.h"
 #include "platform/ui/Text.h"
+#include "progress/Constant.h"
 #include "progress/Constants.h"
 #include "progress/MomentStore.h"
 
@@ -61,7 +62,7 @@ void DayUnlock::Update() {
     const DateTime opening = startUtc_ + (mudLock ? kMudWait : kFreeStyleWait);
     bonusTime = opening - nowUtc;
     if (bonusTime.totalSeconds() <= 0.0 && MainMenuScript::instance) {
-        PrefStore::Instance().SetInt(mudLock ? "MudRaceUnlocked" : "FreeStyleUnlocked", 1);
+        PrefStore::Instance().SetInt(mudLock ? Constant::MudRaceUnlocked : Constant::FreeStyleUnlocked, 1);
         MainMenuScript::OpenModeButton(Handle<GameObject>(&gameObject()));
         if (MudUnlockDialog) MudUnlockDialog->SetActive(true);
         gameObject().SetActive(false);

@@ -11,6 +11,7 @@
 #include "platform/ui/Button.h"
 #include "presentation/SpriteAnimation.h"
 #include "progress/Constant.h"
+#include "progress/GameMode.h"
 #include "services/CustomAnalytics.h"
 #include "services/GoogleAdMobController.h"
 
@@ -32,7 +33,7 @@ void LevelButtonBase::Redraw() {
     stars = PrefStore::Instance().GetInt(Constant::StarsKey(mode_, level), 0);
     if (starsManager) starsManager->SetStars(stars);
     if (BorderImage) BorderImage->SetActive(level == UnlockedLevels());
-    if (mode_ == 4) CustomAnalytics::logDesignEvent("MudRace_Level_Selection_Screen");
+    if (mode_ == GameMode::MudRace) CustomAnalytics::logDesignEvent("MudRace_Level_Selection_Screen");
     // Locked until the reveal says otherwise, so a press in the first second starts nothing.
     if (!IsOpen()) SetInteractable(false);
     StartRoutine(Reveal(), "LevelReveal");

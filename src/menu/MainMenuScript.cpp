@@ -17,6 +17,7 @@
 #include "platform/services/DeviceActions.h"
 #include "platform/services/PrefStore.h"
 #include "progress/Constant.h"
+#include "progress/GameMode.h"
 #include "services/AdmobBigBannerAd.h"
 #include "services/GoogleAdMobController.h"
 
@@ -46,7 +47,7 @@ void MainMenuScript::Awake() {
     Constant::currentLevelMudRace = Constant::getMudRaceUnlockedLevels();
     Constant::currentLevelFreeStyle = Constant::getFreeStyleUnlockedLevels();
     // The death race opens on progress alone: its opening key is always set (see the checks).
-    Store().SetInt("DeathRaceUnlocked", 1);
+    Store().SetInt(Constant::DeathRaceUnlocked, 1);
 }
 
 void MainMenuScript::OnEnable() {
@@ -132,12 +133,12 @@ void MainMenuScript::OpenMode(int mode, const char* eventName) {
     Interstitial();
 }
 
-void MainMenuScript::SingleMode() { OpenMode(0, "DerbyMode_Select"); }
-void MainMenuScript::DeadlyMode() { OpenMode(1, "DeadlyMode_Select"); }
-void MainMenuScript::DeathRaceMode() { OpenMode(2, "DeathRaceMode_Select"); }
-void MainMenuScript::StuntRaceMode() { OpenMode(3, "StuntRaceMode_Select"); }
-void MainMenuScript::MudRaceMode() { OpenMode(4, "MudRaceMode_Select"); }
-void MainMenuScript::FreeStyleMode() { OpenMode(5, "FreeStyleMode_Select"); }
+void MainMenuScript::SingleMode() { OpenMode(GameMode::Derby, "DerbyMode_Select"); }
+void MainMenuScript::DeadlyMode() { OpenMode(GameMode::Deadly, "DeadlyMode_Select"); }
+void MainMenuScript::DeathRaceMode() { OpenMode(GameMode::DeathRace, "DeathRaceMode_Select"); }
+void MainMenuScript::StuntRaceMode() { OpenMode(GameMode::StuntRace, "StuntRaceMode_Select"); }
+void MainMenuScript::MudRaceMode() { OpenMode(GameMode::MudRace, "MudRaceMode_Select"); }
+void MainMenuScript::FreeStyleMode() { OpenMode(GameMode::FreeStyle, "FreeStyleMode_Select"); }
 
 void MainMenuScript::MultiMode() {
     Click();
@@ -340,11 +341,11 @@ void MainMenuScript::LockedMessage() { MenuModeLocks::ShowToast(*this, lockedToa
 void MainMenuScript::DeathRacemessage() { MenuModeLocks::ShowToast(*this, deathRaceToast, "DeathRacemessage"); }
 void MainMenuScript::StuntRacemessage() { MenuModeLocks::ShowToast(*this, stuntRaceToast, "StuntRacemessage"); }
 void MainMenuScript::FreeStylemessage() { MenuModeLocks::ShowToast(*this, freeStyleToast, "FreeStylemessage"); }
-void MainMenuScript::VideoWatchedForNextLevelDeadly() { MenuModeLocks::GrantNextLevel(*this, 1); }
-void MainMenuScript::VideoWatchedForNextLevelDeathRace() { MenuModeLocks::GrantNextLevel(*this, 2); }
-void MainMenuScript::VideoWatchedForNextLevelStuntRace() { MenuModeLocks::GrantNextLevel(*this, 3); }
+void MainMenuScript::VideoWatchedForNextLevelDeadly() { MenuModeLocks::GrantNextLevel(*this, GameMode::Deadly); }
+void MainMenuScript::VideoWatchedForNextLevelDeathRace() { MenuModeLocks::GrantNextLevel(*this, GameMode::DeathRace); }
+void MainMenuScript::VideoWatchedForNextLevelStuntRace() { MenuModeLocks::GrantNextLevel(*this, GameMode::StuntRace); }
 
 void MainMenuScript::UnlockNextLevel() {
     Click();
-    MenuModeLocks::GrantNextLevel(*this, 0);
+    MenuModeLocks::GrantNextLevel(*this, GameMode::Derby);
 }

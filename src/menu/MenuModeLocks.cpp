@@ -13,6 +13,7 @@
 #include "platform/ui/Button.h"
 #include "presentation/SpriteAnimation.h"
 #include "progress/Constant.h"
+#include "progress/GameMode.h"
 
 using namespace engine;
 
@@ -25,8 +26,8 @@ void Show(const Handle<GameObject>& go, bool active) { MenuActions::Show(go, act
 }  // namespace
 
 void MenuModeLocks::OpenStoredModes(MainMenuScript& menu) {
-    if (Store().GetInt("MudRaceUnlocked", 0) == 1) OpenModeButton(menu.mudRaceLocked);
-    if (Store().GetInt("FreeStyleUnlocked", 0) == 1) OpenModeButton(menu.FreeStyleLockedButton);
+    if (Store().GetInt(Constant::MudRaceUnlocked, 0) == 1) OpenModeButton(menu.mudRaceLocked);
+    if (Store().GetInt(Constant::FreeStyleUnlocked, 0) == 1) OpenModeButton(menu.FreeStyleLockedButton);
 }
 
 void MenuModeLocks::CheckProgressUnlocks(MainMenuScript& menu) {
@@ -34,11 +35,11 @@ void MenuModeLocks::CheckProgressUnlocks(MainMenuScript& menu) {
     const int deadly = Constant::getDeadlyUnlockedLevels();
     const int deathRace = Constant::getDeathRaceUnlockedLevels();
     const int stuntRace = Constant::getStuntRaceUnlockedLevels();
-    CheckModeUnlock(menu, menu.deathraceLocked, "DeathRaceModeUnlockingVisible", "DeathRaceUnlocked", level + deathRace,
-                    6);
-    CheckModeUnlock(menu, menu.stuntraceLocked, "StuntRaceModeUnlockingVisible", "StuntRaceUnlocked",
+    CheckModeUnlock(menu, menu.deathraceLocked, Constant::DeathRaceModeUnlockingVisible, Constant::DeathRaceUnlocked,
+                    level + deathRace, 6);
+    CheckModeUnlock(menu, menu.stuntraceLocked, Constant::StuntRaceModeUnlockingVisible, Constant::StuntRaceUnlocked,
                     level + deadly + deathRace, 9);
-    CheckModeUnlock(menu, menu.FreeStyleLocked, "FreeStyleModeUnlockingVisible", "FreeStyleUnlocked",
+    CheckModeUnlock(menu, menu.FreeStyleLocked, Constant::FreeStyleModeUnlockingVisible, Constant::FreeStyleUnlocked,
                     level + deadly + stuntRace + deathRace, 12);
 }
 
@@ -99,16 +100,16 @@ void MenuModeLocks::GrantNextLevel(MainMenuScript& menu, int mode) {
     }
     engine::PrefStore::Instance().Transaction([&] {
         switch (mode) {
-            case 0: Store().SetInt(Constant::level, current + 1); break;
-            case 1: Constant::setDeadlyUnlockedLevels(1); break;
-            case 2: Constant::setDeathRaceUnlockedLevels(1); break;
-            case 3: Constant::setStuntRaceUnlockedLevels(1); break;
-            case 4: Constant::setMudRaceUnlockedLevels(1); break;
+            case GameMode::Derby: Store().SetInt(Constant::level, current + 1); break;
+            case GameMode::Deadly: Constant::setDeadlyUnlockedLevels(1); break;
+            case GameMode::DeathRace: Constant::setDeathRaceUnlockedLevels(1); break;
+            case GameMode::StuntRace: Constant::setStuntRaceUnlockedLevels(1); break;
+            case GameMode::MudRace: Constant::setMudRaceUnlockedLevels(1); break;
             default: Constant::setFreeStyleUnlockedLevels(1); break;
         }
     });
     ++current;
-    if (mode == 0 && current >= LevelFile::kLevelsPerMode) Show(menu.UnlockLevelWatchVideoButton, false);
+    if (mode == GameMode::Derby && current >= LevelFile::kLevelsPerMode) Show(menu.UnlockLevelWatchVideoButton, false);
     ShowWatchVideoButtons(menu);
     const auto& episodes = menu.episodes;
     if (static_cast<std::size_t>(mode) < episodes.size() && episodes[static_cast<std::size_t>(mode)])

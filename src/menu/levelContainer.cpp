@@ -8,13 +8,14 @@
 #include "platform/core/Transform.h"
 #include "platform/ui/ScrollRect.h"
 #include "progress/Constant.h"
+#include "progress/GameMode.h"
 
 using namespace engine;
 
 void levelContainer::OnEnable() {
     if (!scroller) return;
     const int mode = Constant::modeID;
-    if (mode < 0 || mode > 3) return;
+    if (mode < 0 || mode > GameMode::StuntRace) return;
     scroller->horizontalNormalizedPosition(static_cast<float>(Constant::CurrentLevelOf(mode)) / 10.f);
 }
 

@@ -7,12 +7,11 @@
 
 #include "platform/core/Log.h"
 #include "platform/services/PrefStore.h"
+#include "progress/GameMode.h"
 
 namespace {
 
 engine::PrefStore& Store() { return engine::PrefStore::Instance(); }
-
-constexpr std::string_view kCoinsKey = "Coins";
 
 // Stores the key's value moved by `delta`. Saturates rather than wraps: a wrapped balance
 // would turn a fortune into a debt.
@@ -49,15 +48,15 @@ void Constant::SetSoundStatus(int state) { Store().SetInt(Sound, state); }
 bool Constant::GetSoundStatus() { return Store().GetInt(Sound, 0) == 1; }
 void Constant::SetRateUsStatus(int state) { Store().SetInt(RateUs, state); }
 
-int Constant::GetCoins() { return Store().GetInt(kCoinsKey, defaultPlayerCoins); }
-void Constant::AddCoins(int amount) { AddToStored(kCoinsKey, defaultPlayerCoins, amount); }
-void Constant::SpendCoins(int price) { AddToStored(kCoinsKey, defaultPlayerCoins, -static_cast<long long>(price)); }
+int Constant::GetCoins() { return Store().GetInt(Coins, defaultPlayerCoins); }
+void Constant::AddCoins(int amount) { AddToStored(Coins, defaultPlayerCoins, amount); }
+void Constant::SpendCoins(int price) { AddToStored(Coins, defaultPlayerCoins, -static_cast<long long>(price)); }
 
 std::string Constant::StarsKey(int mode, int levelNumber) {
-    return "STARS_" + std::to_string(mode + 1) + "_" + std::to_string(levelNumber);
+    return StarsPrefix + std::to_string(mode + 1) + "_" + std::to_string(levelNumber);
 }
 
-std::string Constant::CarLockKey(int truckIndex) { return "CarLock" + std::to_string(truckIndex); }
+std::string Constant::CarLockKey(int truckIndex) { return CarLockPrefix + std::to_string(truckIndex); }
 
 const std::string& Constant::SceneOfMode(int mode) {
     static const std::array<const std::string*, kModeCount> scenes = {
@@ -90,7 +89,7 @@ int& Constant::CurrentLevelOf(int mode) {
 }
 
 const std::string* Constant::ObjectiveText(int mode, int levelNumber) {
-    if (mode == 5) {
+    if (mode == GameMode::FreeStyle) {
         static const std::array<const std::string*, 10> free = {
             &ObjectiveFreeLvl1, &ObjectiveFreeLvl2, &ObjectiveFreeLvl3, &ObjectiveFreeLvl4, &ObjectiveFreeLvl5,
             &ObjectiveFreeLvl6, &ObjectiveFreeLvl7, &ObjectiveFreeLvl8, &ObjectiveFreeLvl9, &ObjectiveFreeLvl10};

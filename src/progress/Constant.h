@@ -6,7 +6,8 @@
 // Run state lives in memory for the whole program run and is never stored.
 class Constant {
 public:
-    // ---- stored keys (names as written in the save store) ----
+    // ---- stored keys (names as written in the save store; never change one: the players'
+    // saves hold them, and tests/progress/StoredKeysTest.cpp pins each) ----
     static inline const std::string level = "Level";
     static inline const std::string MenuMusic = "MenuMusic";
     static inline const std::string Sound = "Sound";
@@ -20,11 +21,33 @@ public:
     static inline const std::string FlipCount = "FlipCount";
     static inline const std::string JumpCount = "JumpCount";
     static inline const std::string SelectedCar = "SelectedCar";
-    // 1: the ads' banner and interstitial places are drawn as frames (for testers).
-    static inline const std::string AdsPreview = "AdsPreview";
+    static inline const std::string Coins = "Coins";
+    // The truck a level starts with, and a truck lent for one level by a rewarded video (0:
+    // none); TrialLevel is 1 while the lent truck's level runs.
+    static inline const std::string SelectedCarNo = "SelectedCarNo";
+    static inline const std::string TryFreeTruck = "TryFreeTruck";
+    static inline const std::string TrialLevel = "TrialLevel";
+    static inline const std::string FreeStylePoints = "FreeStylePoints";
+    // A mode opened (1), and its opening already shown with the padlock animation (1).
+    static inline const std::string DeathRaceUnlocked = "DeathRaceUnlocked";
+    static inline const std::string StuntRaceUnlocked = "StuntRaceUnlocked";
+    static inline const std::string MudRaceUnlocked = "MudRaceUnlocked";
+    static inline const std::string FreeStyleUnlocked = "FreeStyleUnlocked";
+    static inline const std::string DeathRaceModeUnlockingVisible = "DeathRaceModeUnlockingVisible";
+    static inline const std::string StuntRaceModeUnlockingVisible = "StuntRaceModeUnlockingVisible";
+    static inline const std::string FreeStyleModeUnlockingVisible = "FreeStyleModeUnlockingVisible";
+    // The sound player's own switches, beside the menu's Sound and MenuMusic.
+    static inline const std::string MusicStatus = "MusicStatus";
+    static inline const std::string SoundStatus = "SoundStatus";
+    static inline const std::string ConsentAccepted = "ConsentAccepted";
+    // Prefixes of the keys StarsKey and CarLockKey make.
+    static inline const std::string StarsPrefix = "STARS_";
+    static inline const std::string CarLockPrefix = "CarLock";
     // The settings' two volume sliders, 0..1 (absent: 1). Beside the switches, not instead.
     static inline const std::string EffectsVolume = "EffectsVolume";
     static inline const std::string MusicVolume = "MusicVolume";
+    // 1: the ads' banner and interstitial places are drawn as frames (for testers).
+    static inline const std::string AdsPreview = "AdsPreview";
 
     static constexpr int defaultPlayerCoins = 4500;
 

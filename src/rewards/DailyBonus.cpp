@@ -135,7 +135,7 @@ void DailyBonus::GiveBonus(int bonusID) {
         b.bonusType == BonusType::Truck && PrefStore::Instance().GetInt(Constant::CarLockKey(b.integer), 0) == 1;
     if (b.bonusType == BonusType::Coins || ownedTruck) {
         coins = b.bonusType == BonusType::Coins ? b.integer : b.coinValue;
-        claim.SetInt("Coins", BundledWrites::CoinsPlus(coins));
+        claim.SetInt(Constant::Coins, BundledWrites::CoinsPlus(coins));
         sentence = WithAmount(ownedTruck ? ownedTruckReward : coinsReward, coins);
     } else {
         claim.SetInt(Constant::CarLockKey(b.integer), 1);

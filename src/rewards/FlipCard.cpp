@@ -109,7 +109,7 @@ Routine FlipCard::Pay() {
     // The claim's time and its coins land together.
     Kestrel::BundledWrites()
         .SetMoment(Kestrel::Constants::HOURLY_BONUS_LAST_TIME, Kestrel::MomentStore::UtcNow())
-        .SetInt("Coins", Kestrel::BundledWrites::CoinsPlus(amount))
+        .SetInt(Constant::Coins, Kestrel::BundledWrites::CoinsPlus(amount))
         .Commit();
     paid_ = true;
     DisableEveryCard();

@@ -4,6 +4,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Handle.h"
+#include "progress/Constant.h"
 
 namespace engine {
 class GameObject;
@@ -13,7 +14,7 @@ class GameObject;
 // (1 = agreed, 2 = declined) and passed to the ads facade, which is started once per launch.
 class ConsentScript : public engine::Component {
 public:
-    static inline const std::string kConsentKey = "ConsentAccepted";
+    static inline const std::string& kConsentKey = Constant::ConsentAccepted;
     static constexpr int kAgreed = 1;
     static constexpr int kDeclined = 2;
 

@@ -9,6 +9,7 @@
 
 #include "combat/HealthScript.h"
 #include "combat/LevelCompleteTrigger.h"
+#include "combat/RaceProgress.h"
 #include "content/GameCommandLine.h"
 #include "content/GamePlayScene.h"
 #include "levelplay/GamePlayHud.h"
@@ -144,14 +145,29 @@ struct LevelStart {
     static void Wreck(GameObject* truck) {
         if (auto* health = truck ? truck->GetComponent<HealthScript>() : nullptr) health->Damage(1e4f, false);
     }
-    static void DriveInto(GameObject& volume) {
+    static void DriveInto(GameObject& volume, float back = 0.f) {
         GameObject* car = LevelLoader::Player();
         ASSERT_NE(car, nullptr);
         auto* body = car->GetComponent<RigidBody>();
         body->isKinematic(true);
-        car->transform().position(volume.transform().position());
+        Vector3 at = volume.transform().position();
+        if (back > 0.f) {
+            // Behind a check line, on the ground, facing the way it is passed.
+            car->transform().rotation(volume.transform().rotation());
+            at = at - car->transform().forward() * back;
+            at.y = car->transform().position().y;
+        }
+        car->transform().position(at);
         body->isKinematic(false);
         body->velocity(car->transform().forward() * 10.f);
+    }
+    // A race's finish counts once its check lines are passed: through each, in order, first.
+    void PassCheckLines() {
+        if (RaceProgress* race = RaceProgress::Current())
+            for (const Handle<GameObject>& line : race->lines) {
+                DriveInto(*line, 3.f);
+                Run(1.f);
+            }
     }
 };
 
@@ -187,6 +203,7 @@ TEST_P(ListeningTest, ALevelFromItsStartToItsResultNeverBlasts) {
             level.Run(1.f);
             auto* finish = GameObject::FindObjectOfType<LevelCompleteTrigger>();
             ASSERT_NE(finish, nullptr) << Describe(c);
+            level.PassCheckLines();
             LevelStart::DriveInto(finish->gameObject());
             break;
         }

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <string>
+
 #include "combat/RadarSystem.h"
 #include "platform/core/LogCapture.h"
 #include "platform/core/Transform.h"
@@ -155,6 +159,48 @@ TEST(RadarSystem, PaintsLayersInOrderTurnsWithTheTruckAndHidesOnRequest) {
     scene.ui.engine.Tick(0.016f);
     EXPECT_TRUE(scene.ui.ui().drawList().quads().empty());
     EXPECT_EQ(RadarSystem::GetRotationAngle(), sweep0 + 1);
+}
+
+// The radar agrees with the view: an opponent straight ahead of the truck shows where the
+// centre arrow points, one on its left shows to the arrow's left, with the map fixed and
+// with it turning, whichever way the truck faces (also a little nose-down, as on a slope).
+TEST(RadarSystem, OpponentsAheadAndLeftShowWhereTheArrowPointsAndToItsLeft) {
+    for (const bool turning : {false, true})
+        for (const float heading : {0.f, 90.f, -90.f, 180.f, 35.f})
+            for (const float pitch : {0.f, 4.f}) {
+                RadarScene scene({960.f, 640.f});
+                scene.radar->NavCompass = SpriteFactory::RadarCompass(32);
+                scene.radar->MapRotation = turning;
+                scene.truck->transform().SetPositionAndRotation({3.f, 0.f, -4.f}, math::Euler(pitch, heading, 0.f));
+                const Transform& t = scene.truck->transform();
+                Vector3 ahead = t.forward(), left = -t.right();
+                ahead.y = left.y = 0.f;
+                const Vector3 at = t.position();
+                scene.Enemy(at + glm::normalize(ahead) * 40.f);
+                scene.Enemy(at + glm::normalize(left) * 25.f);
+                scene.ui.engine.Tick(0.016f);
+                const std::string what = std::string(turning ? "turning" : "fixed") + " map, heading " +
+                                         std::to_string(heading) + ", pitch " + std::to_string(pitch);
+                const auto& quads = scene.ui.ui().drawList().quads();
+                const auto compass = std::find_if(
+                    quads.begin(), quads.end(), [&](const Quad2D& q) { return q.texture == scene.radar->NavCompass; });
+                ASSERT_NE(compass, quads.end()) << what;
+                // The arrow is drawn pointing up; quads turn counter-clockwise on screen (y down).
+                const float a = compass->rotationDegrees * math::kDeg2Rad;
+                const Vector2 arrow(-std::sin(a), -std::cos(a));
+                const Vector2 arrowLeft(arrow.y, -arrow.x);
+                if (turning) {
+                    EXPECT_NEAR(arrow.y, -1.f, 1e-3f) << what << ": the arrow points up";
+                }
+                const auto blips = scene.Blips();
+                ASSERT_EQ(blips.size(), 2u) << what;
+                const Vector2 centre = scene.radar->GetInposition() + Vector2(scene.radar->Size * 0.5f);
+                const auto direction = [&](const Quad2D& q) {
+                    return glm::normalize(q.position + q.size * 0.5f - centre);
+                };
+                EXPECT_GT(glm::dot(direction(blips[0]), arrow), 0.999f) << what << ": ahead";
+                EXPECT_GT(glm::dot(direction(blips[1]), arrowLeft), 0.999f) << what << ": on the left";
+            }
 }
 
 TEST(RadarSystem, MissingIconTexturesAreSkippedWithOneWarning) {

@@ -22,7 +22,13 @@ Json ValidLevel(int mode) {
         {"waves", {2}},
         {"spawn", {{"position", {0, 0.3, -20}}, {"yaw", 0}}},
     };
-    if (mode >= 2 && mode <= 4) level["finish"] = {{"position", {0, 2, 40}}, {"size", {20, 4, 2}}};
+    if (mode >= 2 && mode <= 4) {
+        level["finish"] = {{"position", {0, 2, 40}}, {"size", {20, 4, 2}}};
+        // Up the course to the finish; the opponents start behind the line and loop round.
+        level["route"] = Json::array({{0, 0.3, -20}, {0, 0.3, 50}});
+        level["waypoints"] = Json::array({{0, 0.3, 30}, {30, 0.3, 60}, {30, 0.3, -30}});
+        level["checkLines"] = Json::array({{{"position", {0, 2, 25}}, {"size", {30, 10, 4}}}});
+    }
     if (mode == 5)
         level["freeStyle"] = {
             {"isPointLevel", true}, {"PointsRequired", 1500}, {"ObjectiveCount", 1}, {"EarnedReward", 700}};
@@ -226,6 +232,45 @@ TEST(LevelFile, EveryFaultIsRefusedWithItsFileAndField) {
              j["route"] = {{0, 0, 0}};
          },
          "route: must have no entry or at least 2"},
+        // A race is won on its course: check lines the route and the rival pass in order.
+        {"death race without check lines", 2, [](Json& j) { j.erase("checkLines"); },
+         "checkLines: must have at least 1 entry in a race"},
+        {"stunt race without a route", 3, [](Json& j) { j.erase("route"); },
+         "route: must have at least 2 entries in a race (the check lines are checked along it)"},
+        {"check line facing back down the course", 4, [](Json& j) { j["checkLines"][0]["yaw"] = 180; },
+         "checkLines[0]: the route does not pass through it, the way it faces"},
+        {"check line beside the route", 3,
+         [](Json& j) {
+             j["checkLines"][0]["position"] = {40, 2, 25};
+         },
+         "checkLines[0]: the route does not pass through it, the way it faces"},
+        {"check line above the ground", 2,
+         [](Json& j) {
+             j["checkLines"][0]["position"] = {0, 12, 25};
+         },
+         "checkLines[0]: the route does not pass through it, the way it faces"},
+        {"check lines out of order", 2,
+         [](Json& j) {
+             j["checkLines"].push_back({{"position", {0, 2, 10}}, {"size", {30, 10, 4}}});
+         },
+         "checkLines[1]: the route does not pass through it after checkLines[0], the way it faces"},
+        {"rival's loop beside the check line", 4,
+         [](Json& j) {
+             j["waypoints"] = Json::array({{40, 0.3, 30}, {40, 0.3, 60}, {40, 0.3, -30}});
+         },
+         "waypoints: checkLines[0]: the opponents' loop does not pass through it, the way it faces"},
+        {"check line past the finish", 3,
+         [](Json& j) {
+             j["checkLines"].push_back({{"position", {0, 2, 45}}, {"size", {30, 10, 4}}});
+         },
+         "checkLines[1]: lies past the finish: the route reaches the finish before it"},
+        {"check line without a position", 2, [](Json& j) { j["checkLines"][0].erase("position"); },
+         "checkLines[0].position: is required"},
+        {"check lines in an arena", 0,
+         [](Json& j) {
+             j["checkLines"] = Json::array({{{"position", {0, 2, 25}}}});
+         },
+         "checkLines: belongs only in race levels"},
     };
     for (const FaultCase& c : cases) {
         Json level = ValidLevel(c.mode);

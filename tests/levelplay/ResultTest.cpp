@@ -269,6 +269,7 @@ TEST_F(Fixture, TheTryCardAlwaysLendsTheLockedTruckAndIsNotOfferedWhenNoneIsLock
     for (int i = 1; i < 15; ++i) store().SetInt(Constant::CarLockKey(i), i == 7 ? 0 : 1);
     for (std::uint32_t seed = 1; seed <= 20; ++seed) {
         Random::InitState(seed);
+        Ads();
         GamePlayHud& hud = Open(layout);
         ASSERT_TRUE(Active(hud.TryFreeTruckCard)) << seed;
         Ads();

@@ -6,6 +6,7 @@
 
 #include "combat/HealthScript.h"
 #include "combat/LevelCompleteTrigger.h"
+#include "combat/RaceProgress.h"
 #include "content/GamePlayScene.h"
 #include "data/GameData.h"
 #include "data/LevelFile.h"
@@ -20,7 +21,6 @@
 #include "platform/input/Input.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/services/PrefStore.h"
-#include "platform/ui/Button.h"
 #include "progress/Constant.h"
 #include "run/TimeScaleControl.h"
 #include "support/TempDir.h"
@@ -62,7 +62,23 @@ struct ShippedRun : ::testing::Test {
         Frames(30);
         return hud;
     }
+    // A race's finish counts once its check lines are passed: the truck is put through each,
+    // in order, from behind it to ahead of it.
+    void PassCheckLines() {
+        RaceProgress* race = RaceProgress::Current();
+        GameObject* truck = LevelLoader::Player();
+        if (!race || !truck) return;
+        for (const Handle<GameObject>& line : race->lines)
+            for (const float along : {-3.f, 3.f}) {
+                Vector3 at = line->transform().position() + line->transform().forward() * along;
+                at.y = truck->transform().position().y;
+                truck->transform().rotation(line->transform().rotation());
+                truck->transform().position(at);
+                Frames(2);
+            }
+    }
     void Win(GamePlayHud& hud) {
+        PassCheckLines();
         for (int second = 0; second < 60 && hud.outcome() == GamePlayHud::Outcome::None; ++second) {
             if (auto* finish = GameObject::FindObjectOfType<LevelCompleteTrigger>()) {
                 GameObject* truck = LevelLoader::Player();
@@ -75,10 +91,15 @@ struct ShippedRun : ::testing::Test {
         ASSERT_EQ(hud.outcome(), GamePlayHud::Outcome::Won);
         Frames(60 * 12);  // the closing shot and the result dialog
     }
+    // The result dialog comes up on NEXT: Enter presses it.
     void PressNext(GamePlayHud& hud) {
         ASSERT_TRUE(hud.NextButton && hud.NextButton->activeInHierarchy());
-        hud.NextButton->GetComponent<Button>()->Press();
-        Frames(3);
+        for (const bool down : {true, false}) {
+            Input::BeginFrame();
+            Input::SetKey(Key::Enter, down);
+            Frames(1);
+        }
+        Frames(2);
     }
 };
 
@@ -132,6 +153,7 @@ TEST_F(ShippedRun, APauseDuringTheFinishSlowDownHoldsTheClosingShotAndTheResult)
     };
     auto* finish = GameObject::FindObjectOfType<LevelCompleteTrigger>();
     ASSERT_TRUE(finish);
+    PassCheckLines();
     LevelLoader::Player()->transform().position(finish->transform().position());
     for (int frame = 0; frame < 30 && !Constant::islevelComplete; ++frame) Frames(1);
     ASSERT_TRUE(Constant::islevelComplete) << "the truck is in the finish volume";

@@ -1,22 +1,14 @@
 #include "platform/app/CommandLine.h"
 
-#include <charconv>
 #include <cmath>
 #include <limits>
 
 #include "platform/app/InputScript.h"
+#include "platform/core/ExactNumber.h"
 
 namespace engine {
 
 namespace {
-
-template <class T>
-bool ParseNumber(const std::string& text, T& out) {
-    if (text.empty()) return false;
-    const char* end = text.data() + text.size();
-    auto [ptr, ec] = std::from_chars(text.data(), end, out);
-    return ec == std::errc() && ptr == end;
-}
 
 bool ParseFloat(const std::string& text, float& out) {
     if (text.empty()) return false;
@@ -45,7 +37,7 @@ bool CommandLine::Parse(const std::vector<std::string>& args, AppOptions& out, s
         auto intValue = [&](int& v, int lo, int hi) {
             std::string text;
             if (!value(text)) return false;
-            if (!ParseNumber(text, v) || v < lo || v > hi) {
+            if (!ExactNumber::Parse(text, v) || v < lo || v > hi) {
                 error = a + " expects a whole number from " + std::to_string(lo) + " to " + std::to_string(hi) +
                         ", not '" + text + "'";
                 return false;
@@ -80,7 +72,7 @@ bool CommandLine::Parse(const std::vector<std::string>& args, AppOptions& out, s
         } else if (a == "--seed") {
             if (!value(text)) return false;
             std::uint32_t seed = 0;
-            if (!ParseNumber(text, seed)) {
+            if (!ExactNumber::Parse(text, seed)) {
                 error = "--seed expects a whole number from 0 to 4294967295, not '" + text + "'";
                 return false;
             }

@@ -60,6 +60,14 @@ inline bool RayBox(const btCollisionObject& obj, const btVector3& from, const bt
     return true;
 }
 
+// Whether a world point lies inside a box object.
+inline bool InBox(const btCollisionObject& obj, const btVector3& point) {
+    const auto* box = static_cast<const btBoxShape*>(obj.getCollisionShape());
+    const btVector3 half = box->getHalfExtentsWithMargin();
+    const btVector3 p = obj.getWorldTransform().invXform(point);
+    return std::abs(p.x()) < half.x() && std::abs(p.y()) < half.y() && std::abs(p.z()) < half.z();
+}
+
 inline bool IsBox(const btCollisionObject& obj) {
     return obj.getCollisionShape() && obj.getCollisionShape()->getShapeType() == BOX_SHAPE_PROXYTYPE;
 }

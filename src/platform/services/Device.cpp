@@ -3,11 +3,10 @@
 #include <SDL.h>
 
 #include <charconv>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include "platform/core/Log.h"
+#include "platform/core/TextFile.h"
 
 namespace engine {
 
@@ -32,12 +31,8 @@ int Device::ParseMemInfo(std::string_view text) {
 }
 
 int Device::DetectSystemMemory() {
-    std::ifstream in("/proc/meminfo");
-    if (in) {
-        std::stringstream text;
-        text << in.rdbuf();
-        if (const int mb = ParseMemInfo(text.str()); mb > 0) return mb;
-    }
+    if (const std::optional<std::string> text = TextFile::Read("/proc/meminfo"))
+        if (const int mb = ParseMemInfo(*text); mb > 0) return mb;
     const int sdl = SDL_GetSystemRAM();
     if (sdl > 0) return sdl;
     Log::Warning("Device: system memory size unknown; reporting 0 MB");

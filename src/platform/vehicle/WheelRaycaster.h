@@ -1,5 +1,6 @@
 #pragma once
 
+#include <BulletCollision/CollisionDispatch/btCollisionWorld.h>
 #include <BulletDynamics/Vehicle/btVehicleRaycaster.h>
 
 #include <cstddef>
@@ -30,6 +31,9 @@ public:
     void ClearHits() { count_ = 0; }
 
 private:
+    // Notes the hit (or the miss) of the next wheel and hands it to Bullet.
+    void* Take(const btCollisionWorld::ClosestRayResultCallback& cb, btVehicleRaycasterResult& result);
+
     btDynamicsWorld& world_;
     const btCollisionObject& chassis_;
     // Kept from step to step: a wheel mostly stands on what it stood on before, and a

@@ -12,18 +12,23 @@
 #include "content/LoadingScene.h"
 #include "content/MainMenuScene.h"
 #include "content/SandboxScene.h"
+#include "content/SkyPreview.h"
 #include "platform/app/App.h"
 #include "platform/app/CommandLine.h"
 #include "platform/core/SceneManager.h"
 #include "progress/Constant.h"
+#include "services/GraphicsSetting.h"
 
 // Every screen of the game; the main menu opens unless --scene or --mode says otherwise.
+// The stored settings are open by now, so the graphics setting is read here too.
 static void RegisterScenes() {
+    GraphicsSetting::Apply();
     engine::SceneManager::RegisterScene(MainMenuScene::kName, &MainMenuScene::Build);
     engine::SceneManager::RegisterScene(Constant::LoadingScreen, &LoadingScene::Build);
     GamePlayScene::Register();
     engine::SceneManager::RegisterScene(SandboxScene::kName, &SandboxScene::Build);
     GaragePreview::RegisterScenes();
+    engine::SceneManager::RegisterScene(SkyPreview::kName, &SkyPreview::Build);
 }
 
 // Whether the program opens on a screen that plays at once (a level, the sandbox) rather

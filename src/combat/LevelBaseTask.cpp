@@ -4,6 +4,7 @@
 #include "combat/HealthScript.h"
 #include "combat/LevelCompleteTrigger.h"
 #include "combat/LevelFailTrigger.h"
+#include "combat/OpponentDriver.h"
 #include "combat/PitTrap.h"
 #include "combat/VortexPull.h"
 #include "platform/core/Engine.h"
@@ -158,6 +159,7 @@ Routine LevelBaseTask::HidegarageAnimation() {
             GameObject& truck = g.GetChild(0)->gameObject();
             if (auto* health = truck.GetComponent<HealthScript>()) health->enabled(true);
             if (auto* dents = truck.GetComponent<EnemyDamage>()) dents->enabled(true);
+            if (auto* driver = truck.GetComponent<OpponentDriver>()) driver->enabled(true);
         }
         if (g.childCount() > 1) g.GetChild(1)->gameObject().SetActive(false);
     }

@@ -16,21 +16,7 @@ void LevelTaskFreeStyle::OnDestroy() {
     if (instance.get() == this) instance = nullptr;
 }
 
-void LevelTaskFreeStyle::Configure(const LevelData::FreeStyleTask& task) {
-    isPointLevel = task.isPointLevel;
-    PointsRequired = task.PointsRequired;
-    isFlipLevel = task.isFlipLevel;
-    FlipRequired = task.FlipRequired;
-    IsJumpLevel = task.IsJumpLevel;
-    JumpRequired = task.JumpRequired;
-    ObjectiveCount = task.ObjectiveCount;
-    EarnedReward = task.EarnedReward;
-}
-
-LevelData::FreeStyleTask LevelTaskFreeStyle::Snapshot() const {
-    return {isPointLevel, PointsRequired, isFlipLevel,    FlipRequired,
-            IsJumpLevel,  JumpRequired,   ObjectiveCount, EarnedReward};
-}
+void LevelTaskFreeStyle::Configure(const LevelData::FreeStyleTask& task) { goals = task; }
 
 int LevelTaskFreeStyle::StepsOf(const LevelData::FreeStyleTask& t) {
     return (t.isPointLevel ? 1 : 0) + (t.isFlipLevel ? std::max(t.FlipRequired, 0) : 0) +
@@ -58,14 +44,14 @@ bool LevelTaskFreeStyle::Validate(const LevelData::FreeStyleTask& t, std::string
 
 void LevelTaskFreeStyle::Start() {
     std::string error;
-    if (!Validate(Snapshot(), error)) {
+    if (!Validate(goals, error)) {
         // The loader refuses such levels; a task built by hand still must be winnable.
         Log::Error("LevelTaskFreeStyle on '" + gameObject().name() + "': " + error + "; counting the goals instead");
-        ObjectiveCount = std::max(StepsOf(Snapshot()), 0);
+        goals.ObjectiveCount = std::max(StepsOf(goals), 0);
     }
-    Constant::LevelObjectives = ObjectiveCount;
+    Constant::LevelObjectives = goals.ObjectiveCount;
     if (RunHud* hud = RunHud::current.get(); hud && hud->PointsText)
-        hud->PointsText->text("0 / " + std::to_string(PointsRequired));
+        hud->PointsText->text("0 / " + std::to_string(goals.PointsRequired));
     MainCamera = GameObject::FindWithTag("MainCamera");
     Canvas = GameObject::FindWithTag("Menu");
     StartRoutine(FindPlayer(), "FindPlayer");

@@ -14,14 +14,8 @@ class LevelTaskFreeStyle : public engine::Component {
 public:
     static inline engine::Handle<LevelTaskFreeStyle> instance;
 
-    bool isPointLevel = false;
-    int PointsRequired = 0;
-    bool isFlipLevel = false;
-    int FlipRequired = 0;
-    bool IsJumpLevel = false;
-    int JumpRequired = 0;
-    int ObjectiveCount = 0;
-    int EarnedReward = 0;
+    // The level's goals; the flip and jump counts go down and the flags off as they are met.
+    LevelData::FreeStyleTask goals;
 
     void Awake() override;
     void OnDestroy() override;
@@ -41,7 +35,6 @@ public:
 
 private:
     engine::Routine FindPlayer();
-    LevelData::FreeStyleTask Snapshot() const;
 
     engine::Handle<engine::GameObject> MainCamera;
     engine::Handle<engine::GameObject> Canvas;

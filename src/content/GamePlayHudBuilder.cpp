@@ -5,17 +5,22 @@
 #include "combat/StatsPointsAnimHandler.h"
 #include "content/CountdownSprites.h"
 #include "content/DriveButton.h"
+#include "content/DrivePadBuilder.h"
 #include "content/MenuWidgets.h"
 #include "content/SpriteCache.h"
 #include "content/UiKit.h"
+#include "levelplay/ControlsHint.h"
 #include "levelplay/GamePlayHud.h"
 #include "levelplay/HudInputRelay.h"
+#include "levelplay/RaceReadout.h"
 #include "levelplay/ResultStars.h"
 #include "levelplay/RunInfo.h"
+#include "levelplay/StuckHint.h"
 #include "menu/MenuNavigation.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
@@ -60,23 +65,13 @@ Handle<GameObject> Hidden(GameObject& go) {
     return go;
 }
 
-// A driving pad. Rest heights are the ones the HUD slides the pads back to.
+// A driving pad that also tells the HUD of its presses. Rest heights are the ones the HUD
+// slides the pads back to.
 void MakePad(GameObject& parent, DrivingControls& controls, Pad which, const char* name, Vector2 anchor, float x,
              float y, float size, Vector4 color, std::shared_ptr<Texture> icon, const char* caption) {
-    RectTransform& rt = UiKit::Widget(parent, name, anchor, {0.5f, 0.5f}, {x, y}, {size, size});
-    UiKit::ImageOn(
-        rt, SpriteCache::Get("pad." + std::string(name), [&] { return SpriteFactory::RoundButton(128, color); }));
-    rt.gameObject().AddComponent<Button>();
-    rt.gameObject().AddComponent<DriveButton>(controls, which);
-    rt.gameObject().AddComponent<HudInputRelay>();
-    if (icon) {
-        RectTransform& iconRt =
-            UiKit::Widget(rt.gameObject(), "Icon", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.f, 0.f}, {size * 0.5f, size * 0.5f});
-        UiKit::ImageOn(iconRt, std::move(icon)).raycastTarget = false;
-    }
-    if (caption)
-        UiKit::Label(rt.gameObject(), "Caption", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.f, 0.f}, {size, size * 0.5f}, caption,
-                     static_cast<int>(size * 0.2f));
+    DrivePadBuilder::Make(parent, controls, which, name, anchor, {x, y}, size, color, std::move(icon), caption)
+        .gameObject()
+        .AddComponent<HudInputRelay>();
 }
 
 void BuildControls(GamePlayHud& hud, GameObject& canvas, DrivingControls& controls) {
@@ -103,8 +98,15 @@ void BuildControls(GamePlayHud& hud, GameObject& canvas, DrivingControls& contro
                                  SpriteFactory::Arrow(64, SpriteFactory::Direction::Up), {0.3f, 0.3f, 0.35f, 0.45f},
                                  OnHud(&GamePlayHud::OnBackCameraPressed))
                    .gameObject());
-    UiKit::TextButton(root, "ResetButton", {0.f, 1.f}, {300.f, Top(-170.f)}, {200.f, 90.f}, "RESET",
-                      {0.3f, 0.3f, 0.35f, 0.85f}, OnHud(&GamePlayHud::Reset), 36);
+    Button& reset = UiKit::TextButton(root, "ResetButton", {0.f, 1.f}, {300.f, Top(-170.f)}, {200.f, 90.f}, "RESET",
+                                      {0.3f, 0.3f, 0.35f, 0.85f}, OnHud(&GamePlayHud::Reset), 36);
+    // Beside the button, shown while the truck is stuck.
+    auto& stuck = root.AddComponent<StuckHint>();
+    stuck.controls = controls;
+    stuck.resetButton = reset.GetComponent<RectTransform>();
+    stuck.hint = Hidden(UiKit::Label(root, "StuckHint", {0.f, 1.f}, {0.5f, 0.5f}, {300.f, Top(-250.f)}, {320.f, 60.f},
+                                     "Stuck? RESET", 40, TextAnchor::MiddleCenter, UiKit::kGold)
+                            .gameObject());
     hud.gpControls = Hidden(root);
 }
 
@@ -156,13 +158,31 @@ void BuildCountdown(GamePlayHud& hud, GameObject& canvas) {
     rt.gameObject().SetActive(false);
 }
 
-void BuildObjective(GamePlayHud& hud, GameObject& canvas) {
+// The keys, pads and buttons, in a compact plate over the middle of the road.
+void BuildControlsHint(GameObject& canvas) {
+    RectTransform& plate = UiKit::Widget(canvas, "ControlsHint", {0.5f, 0.f}, {0.5f, 0.f}, {0.f, 30.f}, {940.f, 190.f});
+    UiKit::Plate(plate, {0.f, 0.f, 0.f, 0.6f}, 18).raycastTarget = false;
+    UiKit::Label(plate.gameObject(), "Keys", {0.5f, 1.f}, {0.5f, 1.f}, {0.f, -15.f}, {940.f, 56.f},
+                 "Arrows / WASD drive   Space handbrake   Esc pause", 38, TextAnchor::MiddleCenter, UiKit::kGold);
+    UiKit::Label(plate.gameObject(), "Pads", {0.5f, 1.f}, {0.5f, 1.f}, {0.f, -75.f}, {940.f, 46.f},
+                 "On screen: the pads steer, gas, brake and handbrake", 32);
+    UiKit::Label(plate.gameObject(), "Gamepad", {0.5f, 1.f}, {0.5f, 1.f}, {0.f, -125.f}, {940.f, 46.f},
+                 "Gamepad: stick or d-pad drives, A handbrake, B pause", 32);
+    auto& hint = plate.gameObject().AddComponent<ControlsHint>();
+    hint.group = plate.gameObject().AddComponent<CanvasGroup>();
+}
+
+void BuildObjective(GamePlayHud& hud, GameObject& canvas, int mode) {
     GameObject& plate = UiKit::Dialog(canvas, "Objectivedialog", {1000.f, 620.f});
     hud.objective_no = UiKit::Label(plate, "LevelNo", {0.5f, 1.f}, {0.5f, 1.f}, {0.f, -30.f}, {900.f, 90.f}, "LEVEL",
                                     72, TextAnchor::MiddleCenter, UiKit::kGold);
     UiKit::Label(plate, "Caption", {0.5f, 1.f}, {0.5f, 1.f}, {0.f, -120.f}, {900.f, 50.f}, "OBJECTIVE", 34,
                  TextAnchor::MiddleCenter, {0.7f, 0.75f, 0.85f, 1.f});
     hud.Objective = UiKit::Label(plate, "Objective", {0.5f, 1.f}, {0.5f, 1.f}, {0.f, -180.f}, {880.f, 170.f}, "", 44);
+    // How a fight is won, which the objective texts leave unsaid.
+    if (mode == GameMode::Derby || mode == GameMode::Deadly)
+        UiKit::Label(plate, "HowToWin", {0.5f, 1.f}, {0.5f, 1.f}, {0.f, -345.f}, {880.f, 60.f},
+                     "Ram them until their health bars are empty", 36, TextAnchor::MiddleCenter, UiKit::kGold);
     UiKit::TextButton(plate, "PlayButton", {0.5f, 0.f}, {0.f, 90.f}, {360.f, 110.f}, "PLAY", UiKit::kGreen,
                       OnHud(&GamePlayHud::CloseObjectiveDialog), 56);
     // The try-a-truck offer rides on the objective dialog.
@@ -179,8 +199,37 @@ void BuildObjective(GamePlayHud& hud, GameObject& canvas) {
     hud.Objectivedialog = Hidden(Backdrop(plate));
 }
 
+// The pause dialog's page of controls, over its buttons until BACK.
+Handle<GameObject> BuildControlsPage(GameObject& plate) {
+    RectTransform& page = UiKit::Fill(plate, "ControlsPage");
+    UiKit::Plate(page, {0.1f, 0.12f, 0.17f, 1.f});
+    GameObject& p = page.gameObject();
+    UiKit::Label(p, "Title", {0.5f, 1.f}, {0.5f, 1.f}, {0.f, -30.f}, {700.f, 90.f}, "CONTROLS", 64,
+                 TextAnchor::MiddleCenter, UiKit::kGold);
+    const char* lines[] = {"Gas / reverse: Up, W  /  Down, S",
+                           "Steer: Left, A  /  Right, D",
+                           "Handbrake: Space",
+                           "Pause: Esc",
+                           "Touch: the pads on screen",
+                           "Gamepad: stick or d-pad, A handbrake, B pause",
+                           "Hold reverse to back out; RESET puts you back"};
+    float y = -140.f;
+    for (const char* line : lines) {
+        UiKit::Label(p, "Line", {0.5f, 1.f}, {0.5f, 1.f}, {0.f, y}, {720.f, 50.f}, line, 32);
+        y -= 60.f;
+    }
+    Handle<GameObject> handle = p;
+    UiKit::TextButton(
+        p, "Back", {0.5f, 0.f}, {0.f, 70.f}, {300.f, 90.f}, "BACK", UiKit::kBlue,
+        [handle] {
+            if (GameObject* go = handle.get()) go->SetActive(false);
+        },
+        44);
+    return Hidden(p);
+}
+
 void BuildPause(GamePlayHud& hud, GameObject& canvas) {
-    GameObject& plate = UiKit::Dialog(canvas, "PauseDialog", {760.f, 640.f}, BesideBigBanner());
+    GameObject& plate = UiKit::Dialog(canvas, "PauseDialog", {760.f, 780.f}, BesideBigBanner());
     UiKit::Label(plate, "Title", {0.5f, 1.f}, {0.5f, 1.f}, {0.f, -40.f}, {700.f, 100.f}, "PAUSED", 80,
                  TextAnchor::MiddleCenter, UiKit::kGold);
     UiKit::TextButton(plate, "Resume", {0.5f, 1.f}, {0.f, -230.f}, {440.f, 110.f}, "RESUME", UiKit::kGreen,
@@ -189,6 +238,13 @@ void BuildPause(GamePlayHud& hud, GameObject& canvas) {
                       OnHud(&GamePlayHud::OnRestartPressed), 52);
     UiKit::TextButton(plate, "Home", {0.5f, 1.f}, {0.f, -510.f}, {440.f, 110.f}, "MAIN MENU", UiKit::kBlue,
                       OnHud(&GamePlayHud::OnHomePressed), 52);
+    const Handle<GameObject> page = BuildControlsPage(plate);
+    UiKit::TextButton(
+        plate, "Controls", {0.5f, 1.f}, {0.f, -650.f}, {440.f, 110.f}, "CONTROLS", {0.35f, 0.38f, 0.45f, 1.f},
+        [page] {
+            if (GameObject* go = page.get()) go->SetActive(true);
+        },
+        52);
     hud.PauseDialog = Hidden(Backdrop(plate));
 }
 
@@ -315,6 +371,21 @@ void BuildStuntPanels(GamePlayHud& hud, GameObject& canvas) {
                                   {460.f, 64.f}, "0 / 0", 40);
 }
 
+// The place and the arrow to the course, under the clock.
+void BuildRaceReadout(GameObject& canvas) {
+    auto& readout = canvas.AddComponent<RaceReadout>();
+    RectTransform& plate =
+        UiKit::Widget(canvas, "RacePlace", {0.5f, 1.f}, {0.5f, 0.5f}, {-170.f, -255.f}, {220.f, 70.f});
+    UiKit::Plate(plate, {0.f, 0.f, 0.f, 0.55f}, 14).raycastTarget = false;
+    readout.plate = plate.gameObject();
+    readout.place = UiKit::Label(plate.gameObject(), "Place", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.f, 0.f}, {210.f, 64.f},
+                                 "1st / 2", 44, TextAnchor::MiddleCenter, UiKit::kGold);
+    RectTransform& arrow = UiKit::Widget(canvas, "CourseArrow", {0.5f, 1.f}, {0.5f, 0.5f}, {0.f, -255.f}, {90.f, 90.f});
+    UiKit::ImageOn(arrow, SpriteFactory::Arrow(96, SpriteFactory::Direction::Up), {1.f, 0.85f, 0.2f, 0.9f})
+        .raycastTarget = false;
+    readout.arrow = arrow;
+}
+
 }  // namespace
 
 GameObject& GamePlayHudBuilder::Build(int mode, DrivingControls& controls) {
@@ -328,8 +399,10 @@ GameObject& GamePlayHudBuilder::Build(int mode, DrivingControls& controls) {
     BuildControls(hud, canvasObject, controls);
     BuildTopBar(hud, canvasObject, mode);
     if (mode == GameMode::FreeStyle) BuildStuntPanels(hud, canvasObject);
+    if (mode >= GameMode::DeathRace && mode <= GameMode::MudRace) BuildRaceReadout(canvasObject);
     BuildCountdown(hud, canvasObject);
-    BuildObjective(hud, canvasObject);
+    BuildControlsHint(canvasObject);
+    BuildObjective(hud, canvasObject, mode);
     BuildPause(hud, canvasObject);
     BuildResult(hud, canvasObject, mode);
     BuildFail(hud, canvasObject);
@@ -340,8 +413,13 @@ GameObject& GamePlayHudBuilder::Build(int mode, DrivingControls& controls) {
         Transform* button = dialog->transform().Find(std::string("Plate/") + preferred);
         return MenuNavigation::Scope{dialog, button ? &button->gameObject() : nullptr};
     };
-    MenuWidgets::FocusLayer(50).scopes = {scope(hud.LevelFail, "Restart"), scope(hud.LevelComplete, "Next"),
-                                          scope(hud.PauseDialog, "Resume"), scope(hud.Objectivedialog, "PlayButton")};
+    // The controls page lies over the pause dialog's buttons while it is open.
+    Transform* page = hud.PauseDialog->transform().Find("Plate/ControlsPage");
+    Transform* back = page ? page->Find("Back") : nullptr;
+    MenuWidgets::FocusLayer(50).scopes = {
+        MenuNavigation::Scope{page ? &page->gameObject() : nullptr, back ? &back->gameObject() : nullptr},
+        scope(hud.LevelFail, "Restart"), scope(hud.LevelComplete, "Next"), scope(hud.PauseDialog, "Resume"),
+        scope(hud.Objectivedialog, "PlayButton")};
     for (int i = 0; i < 4; ++i) {
         GameObject& beep = hudObject.CreateChild("Countdown" + std::to_string(i));
         auto& source = beep.AddComponent<AudioSource>();

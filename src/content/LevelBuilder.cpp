@@ -13,6 +13,7 @@
 #include "combat/OpponentDriver.h"
 #include "combat/RaceProgress.h"
 #include "combat/VortexPull.h"
+#include "content/FloodlightTower.h"
 #include "content/LevelPropBuilder.h"
 #include "content/MeshObjects.h"
 #include "content/TruckBuilder.h"
@@ -39,6 +40,7 @@ using namespace engine;
 namespace {
 
 using Handles = std::vector<Handle<GameObject>>;
+using Surface = SurfaceFactory::Surface;
 
 constexpr float kFloorThickness = 1.f;
 
@@ -49,7 +51,27 @@ void Place(GameObject& go, const Vector3& position, float yaw) {
     go.transform().localEulerAngles({0.f, yaw, 0.f});
 }
 
-void BuildSky(const LevelData::Sky& sky, Transform& root) {
+float Luma(const Vector4& c) { return 0.299f * c.x + 0.587f * c.y + 0.114f * c.z; }
+
+// A sky this dark is night: the track is floodlit.
+bool IsNight(const LevelData::Sky& sky) { return Luma(sky.top) < 0.1f; }
+
+// The grey a night floor shows in the floodlights.
+constexpr float kNightFloorGrey = 0.46f;
+
+// Each mode's ground: dirt for the arenas and the free-style yard, concrete round the
+// whirlpool, asphalt for the races on a track.
+Surface FloorSurface(int mode) {
+    switch (mode) {
+        case 1: return Surface::Concrete;
+        case 2:
+        case 3: return Surface::Asphalt;
+        default: return Surface::PackedDirt;
+    }
+}
+
+void BuildSky(const LevelData& level, Transform& root) {
+    const LevelData::Sky& sky = level.sky;
     GameObject& sun = GameObject::Create("Sun", &root);
     sun.transform().localEulerAngles(sky.sunEuler);
     auto& light = sun.AddComponent<Light>(LightType::Directional);
@@ -57,8 +79,25 @@ void BuildSky(const LevelData::Sky& sky, Transform& root) {
     light.intensity(sky.sunIntensity);
     light.shadows(LightShadows::Hard);
     light.shadowStrength(0.75f);
-
     RenderSettings::ambientLight = sky.ambient;
+    if (IsNight(sky)) {
+        // The floodlights light the track from high up, bright and a little cool, and the
+        // glow they throw about lifts the shadows: the sky stays night.
+        // They are set so the floor in their light is about the same grey on every night
+        // level, whatever its colour: light enough to drive on, dark enough to be night.
+        const float pitch = std::max(sky.sunEuler.x, 62.f);
+        sun.transform().localEulerAngles({pitch, sky.sunEuler.y, 0.f});
+        light.color({0.9f, 0.94f, 1.f, 1.f});
+        light.shadowStrength(0.6f);
+        const float lift = 0.4f / std::max(Luma(sky.ambient), 0.01f);
+        if (lift > 1.f) RenderSettings::ambientLight = Vector4(Vector3(sky.ambient) * lift, 1.f);
+        const float floor = std::max(Luma((level.ground.colorA + level.ground.colorB) * 0.5f *
+                                          SurfaceFactory::Average(FloorSurface(level.mode))),
+                                     0.05f);
+        const float wanted =
+            (kNightFloorGrey / floor - Luma(RenderSettings::ambientLight) * 1.1f) / std::sin(pitch * 0.017453293f);
+        light.intensity(std::clamp(wanted, 0.6f, 1.9f));
+    }
     RenderSettings::fog = true;
     RenderSettings::fogColor = sky.fog;
     RenderSettings::fogStartDistance = sky.fogStart;
@@ -66,7 +105,19 @@ void BuildSky(const LevelData::Sky& sky, Transform& root) {
     RenderSettings::skybox = MeshObjects::GradientSky(sky.top, sky.horizon, sky.ground);
 }
 
-// One rectangle of floor: the checker look and a thick box under it.
+// At night, a floodlight tower off each corner of the ground, turned to its middle.
+void BuildFloodlights(const LevelData& level, Transform& root) {
+    if (!IsNight(level.sky)) return;
+    GameObject& group = Group("Floodlights", root);
+    const float x = level.ground.size.x * 0.5f + 4.f, z = level.ground.size.y * 0.5f + 4.f;
+    for (const Vector2 corner : {Vector2(-1.f, -1.f), Vector2(1.f, -1.f), Vector2(-1.f, 1.f), Vector2(1.f, 1.f)}) {
+        const Vector3 at(corner.x * x, 0.f, corner.y * z);
+        const float yaw = std::atan2(-at.x, -at.z) * 57.29578f;
+        FloodlightTower::Build(group.transform(), at, yaw);
+    }
+}
+
+// One rectangle of floor: its surface and a thick box under it.
 void FloorPiece(Transform& parent, const std::shared_ptr<Material>& material, float x0, float x1, float z0, float z1) {
     const float w = x1 - x0, d = z1 - z0;
     if (w <= 0.01f || d <= 0.01f) return;
@@ -80,8 +131,8 @@ void FloorPiece(Transform& parent, const std::shared_ptr<Material>& material, fl
 
 void BuildWalls(const LevelData::Ground& ground, Transform& parent) {
     // Alternating safety colours, like crash barriers.
-    auto red = MeshObjects::Lit({0.78f, 0.16f, 0.12f, 1.f});
-    auto white = MeshObjects::Lit({0.9f, 0.9f, 0.88f, 1.f});
+    auto red = MeshObjects::Surfaced(Surface::PaintedMetal, {0.78f, 0.16f, 0.12f, 1.f}, 4.f, 0.6f);
+    auto white = MeshObjects::Surfaced(Surface::PaintedMetal, {0.9f, 0.9f, 0.88f, 1.f}, 4.f, 0.6f);
     const float h = ground.wallHeight, thick = 1.f;
     int n = 0;
     for (int side = 0; side < 4; ++side) {
@@ -104,7 +155,7 @@ void BuildWalls(const LevelData::Ground& ground, Transform& parent) {
 
 void BuildPitLook(const LevelData::Pit& pit, Transform& parent) {
     // A shaft of dark walls down to a floor, so a truck that drops in stays there.
-    auto dark = MeshObjects::Lit({0.05f, 0.05f, 0.06f, 1.f});
+    auto dark = MeshObjects::Surfaced(Surface::Concrete, {0.12f, 0.12f, 0.13f, 1.f}, 4.f);
     const float r = pit.radius, d = pit.depth, t = 0.5f;
     GameObject& shaft = Group("PitShaft", parent);
     shaft.transform().localPosition({pit.center.x, 0.f, pit.center.z});
@@ -122,8 +173,8 @@ void BuildPitLook(const LevelData::Pit& pit, Transform& parent) {
 
 void BuildGround(const LevelData& level, Transform& root) {
     GameObject& ground = Group("Ground", root);
-    auto floorMat = MeshObjects::Lit(Vector4(1.f));
-    floorMat->mainTexture(MeshObjects::Checker(level.ground.colorA, level.ground.colorB));
+    auto floorMat =
+        MeshObjects::Surfaced(FloorSurface(level.mode), (level.ground.colorA + level.ground.colorB) * 0.5f, 8.f);
     const float hx = level.ground.size.x * 0.5f, hz = level.ground.size.y * 0.5f;
     if (!level.pit) {
         FloorPiece(ground.transform(), floorMat, -hx, hx, -hz, hz);
@@ -144,14 +195,16 @@ void BuildGround(const LevelData& level, Transform& root) {
 void BuildGeometry(const LevelData& level, Transform& root) {
     GameObject& geometry = Group("Geometry", root);
     for (const LevelData::Block& b : level.blocks) {
-        auto& block = MeshObjects::Make("Block", MeshFactory::Box(b.size), MeshObjects::Lit(b.color), b.position,
-                                        &geometry.transform());
+        auto& block =
+            MeshObjects::Make("Block", MeshFactory::Box(b.size), MeshObjects::Surfaced(Surface::Concrete, b.color, 4.f),
+                              b.position, &geometry.transform());
         block.transform().localEulerAngles(b.euler);
         block.AddComponent<BoxCollider>(b.size);
     }
     for (const LevelData::Ramp& r : level.ramps) {
         auto mesh = MeshFactory::Ramp(r.size);
-        auto& ramp = MeshObjects::Make("Ramp", mesh, MeshObjects::Lit(r.color), r.position, &geometry.transform());
+        auto& ramp = MeshObjects::Make("Ramp", mesh, MeshObjects::Surfaced(Surface::PaintedMetal, r.color, 3.f, 0.5f),
+                                       r.position, &geometry.transform());
         ramp.transform().localEulerAngles({0.f, r.yaw, 0.f});
         ramp.AddComponent<MeshCollider>(mesh);
     }
@@ -160,7 +213,13 @@ void BuildGeometry(const LevelData& level, Transform& root) {
 void BuildMud(const LevelData& level, Transform& root) {
     if (level.mud.empty()) return;
     GameObject& group = Group("MudPatches", root);
-    auto look = MeshObjects::Lit({0.3f, 0.2f, 0.1f, 1.f});
+    // Its own dark, wet colour, darkened further on a dark floor: at most half as light as
+    // the floor round it, so it reads on every floor.
+    const Vector4 floor =
+        (level.ground.colorA + level.ground.colorB) * 0.5f * SurfaceFactory::Average(FloorSurface(level.mode));
+    const float shade =
+        std::min(1.f, 0.5f * Luma(floor) / std::max(Luma(SurfaceFactory::Average(Surface::Mud)), 0.01f));
+    auto look = MeshObjects::Surfaced(Surface::Mud, {shade, shade, shade, 1.f}, 6.f, 1.2f);
     constexpr float kThickness = 0.08f;
     for (const LevelData::MudPatch& m : level.mud) {
         // A thin slab over the floor: the wheels meet its surface, which grips less and drags.
@@ -290,8 +349,8 @@ struct GarageParts {
 GarageParts BuildGarage(const LevelData::Garage& g, Transform& parent) {
     GameObject& garage = Group("Garage", parent);
     Place(garage, g.position, g.yaw);
-    auto wallMat = MeshObjects::Lit({0.45f, 0.47f, 0.5f, 1.f});
-    auto roofMat = MeshObjects::Lit({0.3f, 0.3f, 0.33f, 1.f});
+    auto wallMat = MeshObjects::Surfaced(Surface::Concrete, {0.55f, 0.57f, 0.6f, 1.f}, 4.f);
+    auto roofMat = MeshObjects::Surfaced(Surface::Rust, Vector4(1.f), 3.f);
     const float w = 8.f, h = 5.f, d = 9.f, t = 0.4f;
     const struct {
         const char* name;
@@ -306,8 +365,8 @@ GarageParts BuildGarage(const LevelData::Garage& g, Transform& parent) {
             .AddComponent<BoxCollider>(p.size);
 
     auto& door = MeshObjects::Make("GarageDoor", MeshFactory::Box({w - t, h - 0.3f, 0.2f}),
-                                   MeshObjects::Lit({0.8f, 0.55f, 0.1f, 1.f}), {0.f, (h - 0.3f) * 0.5f, 0.f},
-                                   &garage.transform());
+                                   MeshObjects::Surfaced(Surface::PaintedMetal, {0.8f, 0.55f, 0.1f, 1.f}, 2.f, 0.6f),
+                                   {0.f, (h - 0.3f) * 0.5f, 0.f}, &garage.transform());
     auto& anim = door.AddComponent<Animation>();
     AnimationClip& clip = anim.AddClip({});
     clip.name = "DoorOpen";
@@ -367,8 +426,10 @@ OpponentSet BuildOpponents(const LevelData& level, const TruckCatalogue& trucks,
             GameObject& truck = BuildOpponent(level, trucks, o, index++, loop, anim.transform(),
                                               garage->root->transform().TransformPoint({0.f, 0.3f, -4.5f}),
                                               garage->root->transform().eulerAngles().y);
-            // It cannot be hurt until it is out of the garage; the task enables it then.
+            // It cannot be hurt, nor drive, until its cut-scene has opened the door; the task
+            // enables both then (driving at the shut door it wedged itself in the shed).
             if (auto* health = truck.GetComponent<HealthScript>()) health->enabled(false);
+            if (auto* driver = truck.GetComponent<OpponentDriver>()) driver->enabled(false);
             MeshObjects::Make("GarageShutter", MeshFactory::Box({7.4f, 4.4f, 0.15f}),
                               MeshObjects::Lit({0.6f, 0.4f, 0.08f, 1.f}), {0.f, 2.2f, 0.15f}, &anim.transform());
             anim.SetActive(false);
@@ -394,6 +455,27 @@ GameObject& BuildVolume(const char* name, const LevelData::Volume& v, Transform&
     Place(go, v.position, v.yaw);
     go.AddComponent<BoxCollider>(v.size).isTrigger(true);
     return go;
+}
+
+// What a driver sees of the finish: two posts and a chequered banner across the line, so
+// the end of a race is a place to head for and not an invisible box.
+void BuildFinishGate(const LevelData::Volume& v, Transform& volume) {
+    auto posts = MeshObjects::Lit({0.85f, 0.85f, 0.88f, 1.f});
+    const std::shared_ptr<Material> squares[] = {MeshObjects::Lit({0.08f, 0.08f, 0.1f, 1.f}),
+                                                 MeshObjects::Lit({0.95f, 0.95f, 0.95f, 1.f})};
+    const float half = v.size.x * 0.5f, height = std::max(v.size.y + 2.f, 6.f), floor = -v.size.y * 0.5f;
+    for (const float side : {-1.f, 1.f})
+        MeshObjects::Make("FinishPost", MeshFactory::Box({0.5f, height, 0.5f}), posts,
+                          {side * (half + 0.25f), floor + height * 0.5f, 0.f}, &volume);
+    // The banner in black and white squares, two rows.
+    const int across = std::max(2, static_cast<int>(v.size.x / 1.2f));
+    const float square = (v.size.x + 1.f) / static_cast<float>(across);
+    for (int row = 0; row < 2; ++row)
+        for (int i = 0; i < across; ++i)
+            MeshObjects::Make("FinishBanner", MeshFactory::Box({square, 0.6f, 0.2f}), squares[(i + row) % 2],
+                              {-half - 0.5f + square * (static_cast<float>(i) + 0.5f),
+                               floor + height - 0.3f - 0.6f * static_cast<float>(row), 0.f},
+                              &volume);
 }
 
 // The race's check lines in order, and the progress that counts them; none outside races.
@@ -436,7 +518,8 @@ std::string LevelName(const LevelData& level) {
 
 void Fill(GameObject& root, const LevelData& level, const TruckCatalogue& trucks) {
     Transform& t = root.transform();
-    BuildSky(level.sky, t);
+    BuildSky(level, t);
+    BuildFloodlights(level, t);
     BuildGround(level, t);
     BuildGeometry(level, t);
     BuildMud(level, t);
@@ -481,21 +564,11 @@ void Fill(GameObject& root, const LevelData& level, const TruckCatalogue& trucks
         trigger.isSkidding = level.finish->isSkidding;
         trigger.progress = race;
         if (race) race->finish = finish;
+        BuildFinishGate(level.finish->volume, finish.transform());
     }
     if (level.failVolume) BuildVolume("LevelFailTrigger", *level.failVolume, t);
 
-    if (level.freeStyle) {
-        const LevelData::FreeStyleTask& f = *level.freeStyle;
-        auto& goals = root.AddComponent<LevelTaskFreeStyle>();
-        goals.isPointLevel = f.isPointLevel;
-        goals.PointsRequired = f.PointsRequired;
-        goals.isFlipLevel = f.isFlipLevel;
-        goals.FlipRequired = f.FlipRequired;
-        goals.IsJumpLevel = f.IsJumpLevel;
-        goals.JumpRequired = f.JumpRequired;
-        goals.ObjectiveCount = f.ObjectiveCount;
-        goals.EarnedReward = f.EarnedReward;
-    }
+    if (level.freeStyle) root.AddComponent<LevelTaskFreeStyle>().Configure(*level.freeStyle);
 }
 
 }  // namespace

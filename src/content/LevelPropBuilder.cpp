@@ -20,6 +20,7 @@
 #include "platform/render/MeshFilter.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleSystem.h"
+#include "presentation/SurfaceFactory.h"
 
 using namespace engine;
 
@@ -32,6 +33,15 @@ GameObject& Look(GameObject& parent, const char* name, std::shared_ptr<Mesh> mes
     go.AddComponent<MeshFilter>(std::move(mesh));
     go.AddComponent<MeshRenderer>(std::make_shared<Material>(shader, color));
     return go;
+}
+
+// Lays a surface on a look's material (the look's colour tints it).
+GameObject& Surfaced(GameObject& look, SurfaceFactory::Surface surface, float metresPerTile, float gloss = 0.25f) {
+    const auto& material = look.GetComponent<MeshRenderer>()->sharedMaterial();
+    material->mainTexture(SurfaceFactory::Get(surface));
+    if (metresPerTile > 0.f) material->SetFloat("_ProjScale", 1.f / metresPerTile);
+    material->SetFloat("_Gloss", gloss);
+    return look;
 }
 
 Vector3 SizeOr(const LevelData::Prop& prop, const Vector3& own) {
@@ -49,7 +59,9 @@ BoxCollider& Volume(GameObject& go, const Vector3& size) {
 void Drum(GameObject& go, const LevelData::Prop& prop) {
     go.tag("Drum");
     const Vector3 size = SizeOr(prop, {0.9f, 1.2f, 0.9f});
-    Look(go, "Barrel", MeshFactory::Drum(size.x * 0.5f, size.y), {0.78f, 0.12f, 0.08f, 1.f}, {0.f, size.y * 0.5f, 0.f});
+    Surfaced(Look(go, "Barrel", MeshFactory::Drum(size.x * 0.5f, size.y), {0.78f, 0.12f, 0.08f, 1.f},
+                  {0.f, size.y * 0.5f, 0.f}),
+             SurfaceFactory::Surface::PaintedMetal, 0.f, 0.7f);
     auto& solid = go.AddComponent<CylinderCollider>(size.x * 0.5f, size.y);
     solid.center({0.f, size.y * 0.5f, 0.f});
     go.AddComponent<RigidBody>(40.f);
@@ -77,19 +89,22 @@ void Drum(GameObject& go, const LevelData::Prop& prop) {
 void WoodBox(GameObject& go, const LevelData::Prop& prop) {
     go.tag("WoodBox");
     const Vector3 size = SizeOr(prop, {1.4f, 1.4f, 1.4f});
-    const Vector4 wood{0.6f, 0.42f, 0.22f, 1.f};
+    // The wood surface carries its own colour.
+    const Vector4 wood(1.f);
     // Child 0: the broken pieces, child 1: the whole box.
     GameObject& pieces = go.CreateChild("Pieces");
     for (int i = 0; i < 6; ++i) {
         const float x = (static_cast<float>(i % 3) - 1.f) * size.x * 0.4f;
         const float z = (static_cast<float>(i / 3) - 0.5f) * size.z * 0.6f;
-        Look(pieces, "Plank", MeshFactory::Box({size.x * 0.5f, 0.08f, 0.25f}), wood * 0.9f, {x, 0.05f, z})
+        Surfaced(Look(pieces, "Plank", MeshFactory::Box({size.x * 0.5f, 0.08f, 0.25f}), wood * 0.9f, {x, 0.05f, z}),
+                 SurfaceFactory::Surface::Wood, 1.4f)
             .transform()
             .localEulerAngles({0.f, 35.f * static_cast<float>(i), 0.f});
     }
     pieces.SetActive(false);
     GameObject& whole = go.CreateChild("Box");
-    Look(whole, "Crate", MeshFactory::Box(size), wood, {0.f, size.y * 0.5f, 0.f});
+    Surfaced(Look(whole, "Crate", MeshFactory::Box(size), wood, {0.f, size.y * 0.5f, 0.f}),
+             SurfaceFactory::Surface::Wood, size.y);
     auto& solid = go.AddComponent<BoxCollider>(size);
     solid.center({0.f, size.y * 0.5f, 0.f});
     if (prop.isTrigger) Volume(go, size * 1.3f);

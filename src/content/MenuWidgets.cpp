@@ -134,22 +134,15 @@ Image& MenuWidgets::Plate(RectTransform& rect, const Vector4& color) {
 }
 
 Image& MenuWidgets::Picture(RectTransform& rect, std::shared_ptr<Texture> texture, const Vector4& color) {
-    auto& img = rect.gameObject().AddComponent<Image>();
-    img.sprite(Sprite(std::move(texture)));
-    img.color(color);
+    Image& img = UiKit::ImageOn(rect, std::move(texture), color);
     img.preserveAspect = true;
     return img;
 }
 
 Text& MenuWidgets::Label(GameObject& parent, const char* name, Vector2 anchor, Vector2 position, Vector2 size,
                          const std::string& content, int fontSize, TextAnchor alignment, const Vector4& color) {
-    RectTransform& rt = Box(parent, name, anchor, position, size);
-    auto& text = rt.gameObject().AddComponent<Text>();
-    text.text(content);
-    text.fontSize = fontSize;
-    text.alignment = alignment;
-    text.color(color);
-    text.raycastTarget = false;
+    Text& text = UiKit::Label(parent, name, anchor, {0.5f, 0.5f}, position, size, content, fontSize, alignment, color);
+    // The menu's texts shrink to fit their boxes rather than run over.
     text.resizeTextForBestFit = true;
     text.resizeTextMinSize = std::max(10, fontSize / 2);
     text.resizeTextMaxSize = fontSize;

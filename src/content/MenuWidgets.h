@@ -18,8 +18,9 @@ class Texture;
 }  // namespace engine
 class MenuNavigation;
 
-// The main menu's widget kit: rectangles, rounded plates, labels and buttons drawn from a
-// few shared procedural textures, on a canvas that keeps 1080 units of height on any screen.
+// The main menu's look on the game's widget kit (UiKit, which makes every rectangle, picture
+// and label): tinted rounded plates, slab buttons, best-fit labels and the menu's pictures,
+// on a canvas that keeps 1080 units of height on any screen.
 class MenuWidgets {
 public:
     static constexpr float kReferenceHeight = 1080.f;

@@ -5,6 +5,7 @@
 
 #include "audio/SoundManager_Script.h"
 #include "content/DriveButton.h"
+#include "content/DrivePadBuilder.h"
 #include "content/TruckFactory.h"
 #include "content/UiKit.h"
 #include "garage/ColorPicker.h"
@@ -20,28 +21,6 @@
 
 using namespace engine;
 using Pad = DrivingControls::Button;
-
-namespace {
-
-// A round pad with an icon or a caption; held, it holds its driving button.
-DriveButton& MakePad(GameObject& canvas, DrivingControls& controls, Pad which, const char* name, Vector2 anchor,
-                     Vector2 position, float size, Vector4 color, std::shared_ptr<Texture> icon, const char* caption) {
-    RectTransform& rt = UiKit::Widget(canvas, name, anchor, {0.5f, 0.5f}, position, {size, size});
-    UiKit::ImageOn(rt, SpriteFactory::RoundButton(128, color));
-    rt.gameObject().AddComponent<Button>();
-    auto& drive = rt.gameObject().AddComponent<DriveButton>(controls, which);
-    if (icon) {
-        RectTransform& iconRt =
-            UiKit::Widget(rt.gameObject(), "Icon", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.f, 0.f}, {size * 0.5f, size * 0.5f});
-        UiKit::ImageOn(iconRt, std::move(icon)).raycastTarget = false;
-    }
-    if (caption)
-        UiKit::Label(rt.gameObject(), "Caption", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.f, 0.f}, {size, size * 0.5f}, caption,
-                     static_cast<int>(size * 0.2f), TextAnchor::MiddleCenter);
-    return drive;
-}
-
-}  // namespace
 
 std::string SandboxHud::SpeedLabel(float kmh) {
     return std::to_string(static_cast<int>(std::lround(std::max(0.f, kmh)))) + " km/h";
@@ -69,18 +48,21 @@ SandboxHud& SandboxHud::Build(GameObject& truck, DrivingControls& controls) {
     const float s = kButtonSize, gap = 36.f, low = kMargin + s * 0.5f;
     const Vector4 steerBlue{0.22f, 0.42f, 0.78f, 0.9f};
     DriveButton* pads[DrivingControls::kButtonCount];
-    pads[0] = &MakePad(canvasObject, controls, Pad::Gas, "GasButton", {1.f, 0.f}, {-(kMargin + s * 0.5f), low}, s,
-                       {0.2f, 0.72f, 0.3f, 0.9f}, SpriteFactory::Arrow(96, SpriteFactory::Direction::Up), nullptr);
-    pads[1] =
-        &MakePad(canvasObject, controls, Pad::Brake, "BrakeButton", {1.f, 0.f}, {-(kMargin + s * 1.5f + gap), low}, s,
-                 {0.85f, 0.22f, 0.18f, 0.9f}, SpriteFactory::Arrow(96, SpriteFactory::Direction::Down), nullptr);
-    pads[2] = &MakePad(canvasObject, controls, Pad::Left, "LeftButton", {0.f, 0.f}, {kMargin + s * 0.5f, low}, s,
-                       steerBlue, SpriteFactory::Arrow(96, SpriteFactory::Direction::Left), nullptr);
-    pads[3] = &MakePad(canvasObject, controls, Pad::Right, "RightButton", {0.f, 0.f}, {kMargin + s * 1.5f + gap, low},
-                       s, steerBlue, SpriteFactory::Arrow(96, SpriteFactory::Direction::Right), nullptr);
-    pads[4] = &MakePad(canvasObject, controls, Pad::Handbrake, "HandbrakeButton", {1.f, 0.f},
-                       {-(kMargin + s * 1.5f + gap), low + s * 0.5f + gap + s * 0.4f}, s * 0.8f,
-                       {0.95f, 0.62f, 0.1f, 0.9f}, nullptr, "HAND\nBRAKE");
+    pads[0] = &DrivePadBuilder::Make(canvasObject, controls, Pad::Gas, "GasButton", {1.f, 0.f},
+                                     {-(kMargin + s * 0.5f), low}, s, {0.2f, 0.72f, 0.3f, 0.9f},
+                                     SpriteFactory::Arrow(96, SpriteFactory::Direction::Up), nullptr);
+    pads[1] = &DrivePadBuilder::Make(canvasObject, controls, Pad::Brake, "BrakeButton", {1.f, 0.f},
+                                     {-(kMargin + s * 1.5f + gap), low}, s, {0.85f, 0.22f, 0.18f, 0.9f},
+                                     SpriteFactory::Arrow(96, SpriteFactory::Direction::Down), nullptr);
+    pads[2] =
+        &DrivePadBuilder::Make(canvasObject, controls, Pad::Left, "LeftButton", {0.f, 0.f}, {kMargin + s * 0.5f, low},
+                               s, steerBlue, SpriteFactory::Arrow(96, SpriteFactory::Direction::Left), nullptr);
+    pads[3] = &DrivePadBuilder::Make(canvasObject, controls, Pad::Right, "RightButton", {0.f, 0.f},
+                                     {kMargin + s * 1.5f + gap, low}, s, steerBlue,
+                                     SpriteFactory::Arrow(96, SpriteFactory::Direction::Right), nullptr);
+    pads[4] = &DrivePadBuilder::Make(canvasObject, controls, Pad::Handbrake, "HandbrakeButton", {1.f, 0.f},
+                                     {-(kMargin + s * 1.5f + gap), low + s * 0.5f + gap + s * 0.4f}, s * 0.8f,
+                                     {0.95f, 0.62f, 0.1f, 0.9f}, nullptr, "HAND\nBRAKE");
 
     // The paint button, top right above the radar, and its panel (hidden until asked).
     RectTransform& toggleRt =

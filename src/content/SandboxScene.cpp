@@ -32,27 +32,11 @@
 
 using namespace engine;
 
-namespace {
-
-std::shared_ptr<Texture> PlankTexture() {
-    auto tex = std::make_shared<Texture>(32, 32, "planks");
-    for (int y = 0; y < 32; ++y)
-        for (int x = 0; x < 32; ++x) {
-            const float grain = 0.9f + 0.1f * std::sin(static_cast<float>(x) * 0.9f + static_cast<float>(y % 8));
-            const bool seam = y % 8 == 0 || x == 0 || x == 31;
-            const Vector4 wood(0.62f * grain, 0.43f * grain, 0.24f * grain, 1.f);
-            tex->SetPixel(x, y, seam ? wood * 0.6f + Vector4(0, 0, 0, 0.4f) : wood);
-        }
-    tex->MarkChanged();
-    return tex;
-}
-
-}  // namespace
+namespace {}  // namespace
 
 GameObject& SandboxScene::BuildArena(float size) {
     GameObject& arena = GameObject::Create("Arena");
-    auto floorMat = MeshObjects::Lit(Vector4(1.f));
-    floorMat->mainTexture(MeshObjects::Checker({0.55f, 0.52f, 0.47f, 1.f}, {0.47f, 0.45f, 0.41f, 1.f}));
+    auto floorMat = MeshObjects::Surfaced(SurfaceFactory::Surface::PackedDirt, {0.51f, 0.485f, 0.44f, 1.f}, 8.f);
     const int cells = static_cast<int>(size / 4.f);
     auto& floor = MeshObjects::Make("Floor", MeshFactory::PlaneGrid(size, size, cells, cells), floorMat, Vector3(0.f),
                                     &arena.transform());
@@ -101,8 +85,7 @@ GameObject& SandboxScene::BuildProps() {
         drum.AddComponent<RigidBody>(kDrumMass);
         ++i;
     }
-    auto wood = MeshObjects::Lit(Vector4(1.f));
-    wood->mainTexture(PlankTexture());
+    auto wood = MeshObjects::Surfaced(SurfaceFactory::Surface::Wood, Vector4(1.f), 1.2f);
     const Vector3 boxSpots[] = {{-12.f, 0.6f, -6.f}, {-13.3f, 0.6f, -6.2f}, {-12.6f, 1.8f, -6.1f}, {2.f, 0.6f, -9.f}};
     for (const Vector3& spot : boxSpots) {
         auto& box = MeshObjects::Make("WoodBox", MeshFactory::Box(Vector3(1.2f)), wood, spot, &props.transform());
@@ -183,6 +166,9 @@ RadarSystem& SandboxScene::BuildRadar(GameObject& player) {
         SpriteCache::Get("radar.compass", [] { return SpriteFactory::RadarCompass(static_cast<int>(kRadarSize)); });
     radar.radarRotate = SpriteCache::Get("radar.sweep", [] { return SpriteFactory::RadarSweep(256); });
     radar.PositionAlignment = AlignmentOfRadar::RightTop;
+    // The disc turns with the truck, so what is ahead on screen is up on the radar, the way
+    // the arrow points; a fixed map left players steering away from the dots.
+    radar.MapRotation = true;
     radar.Player = player;
     return radar;
 }

@@ -149,11 +149,12 @@ void TruckBuilder::AddExhaustSmoke(Transform* root, const Vector3& at) {
     GameObject& smoke = GameObject::Create("ExhaustSmoke", root);
     smoke.transform().localPosition(at);
     auto& ps = smoke.AddComponent<ParticleSystem>();
-    ps.emissionRate = 14.f;
-    ps.startLifetime = 1.6f;
-    ps.startSpeed = 1.2f;
-    ps.startSize = 0.35f;
-    ps.endSizeFactor = 3.f;
+    // A thin wisp that stays low: a thick, tall plume hid whatever was straight ahead.
+    ps.emissionRate = 9.f;
+    ps.startLifetime = 1.f;
+    ps.startSpeed = 0.8f;
+    ps.startSize = 0.2f;
+    ps.endSizeFactor = 1.8f;
     ps.coneAngle = 12.f;
     ps.gravityModifier = -0.05f;
     ps.startColor = {0.55f, 0.55f, 0.55f, 0.55f};

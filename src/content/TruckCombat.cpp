@@ -22,6 +22,10 @@
 #include "platform/render/MeshFilter.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleSystem.h"
+#include "presentation/ImpactSparks.h"
+#include "presentation/SkidMarks.h"
+#include "presentation/WheelSpray.h"
+#include "presentation/WreckBurst.h"
 
 using namespace engine;
 
@@ -82,7 +86,11 @@ HealthScript& Common(GameObject& truck, const TruckEntry& entry, float health) {
     MeshChild(wreck, "WreckCab", MeshFactory::Box({entry.bodySize.x * 0.8f, 0.5f, entry.bodySize.z * 0.4f}),
               {0.12f, 0.1f, 0.09f, 1.f}, {0.f, entry.bodySize.y * 0.5f + 0.2f, 0.1f});
     wreck.SetActive(false);
+    wreck.AddComponent<WreckBurst>().paint = entry.paint;
     hs.destroyedObjects = &wreck;
+    truck.AddComponent<ImpactSparks>();
+    truck.AddComponent<WheelSpray>();
+    truck.AddComponent<SkidMarks>();
     truck.AddComponent<TruckContactStep>();
     return hs;
 }

@@ -15,7 +15,8 @@ class Image;
 class RectTransform;
 }  // namespace engine
 
-// Building blocks of the game's interface: anchored widgets, plates, labels and buttons.
+// Building blocks of the game's interface: anchored widgets, plates, labels and buttons. The
+// main menu's look (MenuWidgets) is built on these.
 class UiKit {
 public:
     static engine::RectTransform& Widget(engine::GameObject& parent, const std::string& name, engine::Vector2 anchor,

@@ -15,10 +15,23 @@ const std::vector<std::string>& BodyKinds() {
     return kinds;
 }
 
+void ReadShape(JsonFieldReader& r, const Json& j, const std::string& at, TruckShape& s) {
+    if (!r.Object(j, at, {"cab", "cabAt", "bed", "cage", "lights", "exhausts", "bumper"})) return;
+    const Range part = Range::Between(0.0, 20.0);
+    r.Vec3(j, at, "cab", s.cab, Range{0.0, 20.0, true});
+    r.Float(j, at, "cabAt", s.cabAt, Range::Between(-10.0, 10.0));
+    r.Vec3(j, at, "bed", s.bed, part);
+    r.Float(j, at, "cage", s.cage, part);
+    r.Int(j, at, "lights", s.lights, Range::Between(0, 8));
+    r.Int(j, at, "exhausts", s.exhausts, Range::Between(0, 4));
+    r.Float(j, at, "bumper", s.bumper, Range::Between(0.0, 2.0));
+}
+
 void ReadTruck(JsonFieldReader& r, const Json& j, const std::string& at, TruckEntry& t) {
-    if (!r.Object(j, at, {"name",         "body",  "paint",     "accent", "rim",          "bodySize",   "wheelRadius",
-                          "wheelWidth",   "track", "wheelbase", "mass",   "engineTorque", "maxspeed",   "brakeTorque",
-                          "minEngineRPM", "grip",  "health",    "price",  "acceleration", "healthStat", "topSpeed"}))
+    if (!r.Object(j, at, {"name",         "body",         "paint",       "accent",       "rim",   "bodySize",
+                          "wheelRadius",  "wheelWidth",   "track",       "wheelbase",    "shape", "mass",
+                          "engineTorque", "maxspeed",     "brakeTorque", "minEngineRPM", "grip",  "health",
+                          "price",        "acceleration", "healthStat",  "topSpeed"}))
         return;
     const Range dimension{0.0, 20.0, true};
     r.String(j, at, "name", t.name, true);
@@ -31,6 +44,7 @@ void ReadTruck(JsonFieldReader& r, const Json& j, const std::string& at, TruckEn
     r.Float(j, at, "wheelWidth", t.wheelWidth, Range{0.0, 5.0, true});
     r.Float(j, at, "track", t.track, dimension);
     r.Float(j, at, "wheelbase", t.wheelbase, dimension);
+    if (r.Has(j, "shape")) ReadShape(r, j["shape"], at + ".shape", t.shape);
     // Health divides the damage taken, mass the forces: neither may be zero.
     r.Float(j, at, "mass", t.mass, Range{0.0, 100000.0, true}, true);
     r.Float(j, at, "engineTorque", t.engineTorque, Range{0.0, 1e6, true}, true);

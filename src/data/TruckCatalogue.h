@@ -6,6 +6,17 @@
 
 #include "platform/core/MathTypes.h"
 
+// The parts of a truck's body the model builder draws, in metres in the truck's frame.
+struct TruckShape {
+    engine::Vector3 cab{1.9f, 0.9f, 1.5f};  // width, height, length
+    float cabAt = 0.5f;                     // the cab's centre ahead of the body's
+    engine::Vector3 bed{0.f};               // an open bed behind the cab; zero for none
+    float cage = 0.f;                       // a roll cage's height over the cab; zero for none
+    int lights = 2;                         // headlamps across the front
+    int exhausts = 0;                       // stacks behind the cab
+    float bumper = 0.3f;                    // depth of the bumpers front and back
+};
+
 // One truck of data/trucks.json: how it looks, how it drives, what it costs.
 struct TruckEntry {
     std::string name;
@@ -21,6 +32,7 @@ struct TruckEntry {
     float wheelWidth = 0.7f;
     float track = 2.7f;      // wheel centre to wheel centre across
     float wheelbase = 2.6f;  // front axle to rear axle
+    TruckShape shape;
     // Drive: mass (kg), tuning of the vehicle controller.
     float mass = 2000.f;
     float engineTorque = 7000.f;

@@ -140,7 +140,7 @@ Routine RunResult::ResultStep(GamePlayHud& hud) {
     int amount = 0;
     if (mode == GameMode::FreeStyle) {
         const LevelTaskFreeStyle* task = LevelTaskFreeStyle::instance.get();
-        amount = task ? task->EarnedReward : 0;
+        amount = task ? task->goals.EarnedReward : 0;
         Constant::AddCoins(amount);
     } else {
         Constant::AddCoins(1000);

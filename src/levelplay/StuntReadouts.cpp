@@ -41,7 +41,7 @@ GameObject* OpenPanel(const GamePlayHud& hud, int index) {
 
 int PointsRequired() {
     LevelTaskFreeStyle* task = LevelTaskFreeStyle::instance.get();
-    return task ? task->PointsRequired : 0;
+    return task ? task->goals.PointsRequired : 0;
 }
 
 // One objective step done; the last one wins the level.
@@ -118,8 +118,8 @@ Routine StuntReadouts::CalculatePoints(GamePlayHud& hud, int earnedPoints, float
     if (store.GetFloat(Constant::FreeStylePoints, 0.f) < target) store.SetFloat(Constant::FreeStylePoints, target);
     co_await WaitRealSeconds(1.f);
     LevelTaskFreeStyle* task = LevelTaskFreeStyle::instance.get();
-    if (task && task->isPointLevel && target >= static_cast<float>(task->PointsRequired)) {
-        task->isPointLevel = false;
+    if (task && task->goals.isPointLevel && target >= static_cast<float>(task->goals.PointsRequired)) {
+        task->goals.isPointLevel = false;
         ObjectiveDone(hud);
     }
 }
@@ -127,22 +127,22 @@ Routine StuntReadouts::CalculatePoints(GamePlayHud& hud, int earnedPoints, float
 Routine StuntReadouts::FlipObjectiveCheck(GamePlayHud& hud) {
     co_await WaitRealSeconds(2.2f);
     LevelTaskFreeStyle* task = LevelTaskFreeStyle::instance.get();
-    if (!task || !task->isFlipLevel) co_return;
-    if (task->FlipRequired <= 1)
-        task->isFlipLevel = false;
+    if (!task || !task->goals.isFlipLevel) co_return;
+    if (task->goals.FlipRequired <= 1)
+        task->goals.isFlipLevel = false;
     else
-        --task->FlipRequired;
+        --task->goals.FlipRequired;
     ObjectiveDone(hud);
 }
 
 Routine StuntReadouts::JumpObjectiveCheck(GamePlayHud& hud) {
     co_await WaitRealSeconds(2.2f);
     LevelTaskFreeStyle* task = LevelTaskFreeStyle::instance.get();
-    if (!task || !task->IsJumpLevel) co_return;
-    if (task->JumpRequired <= 1)
-        task->IsJumpLevel = false;
+    if (!task || !task->goals.IsJumpLevel) co_return;
+    if (task->goals.JumpRequired <= 1)
+        task->goals.IsJumpLevel = false;
     else
-        --task->JumpRequired;
+        --task->goals.JumpRequired;
     ObjectiveDone(hud);
 }
 

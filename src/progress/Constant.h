@@ -43,11 +43,15 @@ public:
     // Prefixes of the keys StarsKey and CarLockKey make.
     static inline const std::string StarsPrefix = "STARS_";
     static inline const std::string CarLockPrefix = "CarLock";
+    // What the 3D scene may cost: "auto" (by the GL driver), "low", "medium" or "high".
+    static inline const std::string GraphicsQuality = "GraphicsQuality";
     // The settings' two volume sliders, 0..1 (absent: 1). Beside the switches, not instead.
     static inline const std::string EffectsVolume = "EffectsVolume";
     static inline const std::string MusicVolume = "MusicVolume";
     // 1: the ads' banner and interstitial places are drawn as frames (for testers).
     static inline const std::string AdsPreview = "AdsPreview";
+    // 1 once the first-run controls hint has been shown and has faded.
+    static inline const std::string ControlsHintSeen = "ControlsHintSeen";
 
     static constexpr int defaultPlayerCoins = 4500;
 

@@ -5,6 +5,7 @@
 #include "combat/OpponentDriver.h"
 #include "platform/core/LogCapture.h"
 #include "platform/core/Time.h"
+#include "platform/physics/BoxCollider.h"
 #include "platform/physics/Collision.h"
 #include "platform/vehicle/NavAgent.h"
 #include "platform/vehicle/NavCrowd.h"
@@ -176,6 +177,45 @@ TEST_F(OpponentFixture, BacksOffFromATruckUntil1point5SecondsAfterTheyPart) {
     driver.OnCollisionExit(Contact("Enemy"));
     Steps(100);
     EXPECT_EQ(car.direction(), 1);
+}
+
+TEST_F(OpponentFixture, NoseAgainstAWallItBacksOffThenDrivesOn) {
+    // Its waypoint lies beyond a wall it faces, a few metres off.
+    Loop({{0, 0, 100}});
+    GameObject& wall = GameObject::Create("Wall");
+    wall.transform().position(Vector3(0.f, 1.5f, 6.f));
+    wall.AddComponent<BoxCollider>(Vector3(20.f, 3.f, 1.f));
+    OpponentDriver& driver = Opponent(Vector3(0.f, 0.5f, 0.f));
+    PlayerMarker(Vector3(300.f, 0.f, 0.f));
+    VehicleController& car = *driver.carController();
+    int reversedAt = -1, forwardAt = -1;
+    for (int i = 0; i < 500 && forwardAt < 0; ++i) {
+        Steps(1);
+        if (reversedAt < 0 && car.direction() == -1) reversedAt = i;
+        if (reversedAt >= 0 && car.direction() == 1) forwardAt = i;
+    }
+    ASSERT_GE(reversedAt, 0) << "pressed against the wall for good";
+    EXPECT_GT(reversedAt, 100);  // not before two seconds of pressing
+    EXPECT_LT(driver.transform().position().z, 4.f);
+    EXPECT_NEAR((forwardAt - reversedAt) * 0.02f, 1.5f, 0.1f);
+}
+
+TEST_F(OpponentFixture, CloseByInTheMiddleOfAGearChangeItHoldsTheGasItDroveWith) {
+    Constant::modeID = 0;
+    Loop({{0, 0, 400}});
+    OpponentDriver& driver = Opponent(Vector3(0.f, 0.5f, 0.f));
+    VehicleController& car = *driver.carController();
+    GameObject& player = PlayerMarker(Vector3(300.f, 0.f, 0.f));
+    int i = 0;
+    while (!car.changingGear() && i++ < 1000) Steps(1);
+    ASSERT_TRUE(car.changingGear()) << "never changed gear";
+    // The player comes alongside mid-shift and stays: the held gas is the driving one.
+    for (int k = 0; k < 100; ++k) {
+        player.transform().position(driver.transform().position() + Vector3(-12.f, 0.f, 0.f));
+        Steps(1);
+    }
+    EXPECT_GT(car.gasInput(), 0.4f);
+    EXPECT_GT(car.speed(), 20.f);
 }
 
 TEST_F(OpponentFixture, ItsWaitBeforeChargingAgainRunsOnGameTime) {

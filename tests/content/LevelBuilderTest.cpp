@@ -155,9 +155,9 @@ TEST(LevelBuilder, EveryShippedLevelBuildsWithItsParts) {
         auto* goals = scene.level->GetComponent<LevelTaskFreeStyle>();
         ASSERT_EQ(goals != nullptr, d.mode == 5);
         if (goals) {
-            EXPECT_EQ(goals->PointsRequired, d.freeStyle->PointsRequired);
-            EXPECT_EQ(goals->ObjectiveCount, d.freeStyle->ObjectiveCount);
-            EXPECT_EQ(goals->EarnedReward, d.freeStyle->EarnedReward);
+            EXPECT_EQ(goals->goals.PointsRequired, d.freeStyle->PointsRequired);
+            EXPECT_EQ(goals->goals.ObjectiveCount, d.freeStyle->ObjectiveCount);
+            EXPECT_EQ(goals->goals.EarnedReward, d.freeStyle->EarnedReward);
         }
     }
 }

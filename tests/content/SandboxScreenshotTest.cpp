@@ -6,18 +6,6 @@
 #include <filesystem>
 #include <string>
 
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
-#pragma GCC diagnostic ignored "-Wunused-function"
-#pragma GCC diagnostic ignored "-Wsign-compare"
-#pragma GCC diagnostic ignored "-Wimplicit-fallthrough"
-#pragma GCC diagnostic ignored "-Wunused-parameter"
-#pragma GCC diagnostic ignored "-Wunused-but-set-variable"
-#define STB_IMAGE_IMPLEMENTATION
-#define STB_IMAGE_STATIC
-#include <stb_image.h>
-#pragma GCC diagnostic pop
-
 #include "combat/RadarSystem.h"
 #include "content/SandboxHud.h"
 #include "content/SandboxScene.h"
@@ -28,6 +16,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UISystem.h"
+#include "support/PngPicture.h"
 
 namespace fs = std::filesystem;
 
@@ -103,9 +92,10 @@ TEST(SandboxScreenshotTest, ArenaTruckRadarAndHudAreOnScreen) {
     ASSERT_EQ(std::system(cmd.c_str()), 0) << "see " << out << ".log";
     ASSERT_TRUE(fs::exists(out));
 
-    int w = 0, h = 0, channels = 0;
-    unsigned char* px = stbi_load(out.string().c_str(), &w, &h, &channels, 4);
-    ASSERT_NE(px, nullptr);
+    const std::optional<engine::test::PngPicture> picture = engine::test::PngPicture::Load(out);
+    ASSERT_TRUE(picture.has_value());
+    const int w = picture->width(), h = picture->height();
+    const unsigned char* px = picture->data();
     EXPECT_EQ(w, 1280);
     EXPECT_EQ(h, 720);
     double sum = 0, sumSq = 0;
@@ -135,7 +125,6 @@ TEST(SandboxScreenshotTest, ArenaTruckRadarAndHudAreOnScreen) {
     // Outside the HUD the same kind of box holds no gold letters (the title is not just the scene).
     const RegionStats below = Measure(px, w, h, {hud.title.x, h / 2, hud.title.w, hud.title.h});
     EXPECT_LT(below.titleGold, title.titleGold / 4);
-    stbi_image_free(px);
     const double n = static_cast<double>(w) * h;
     const double mean = sum / n, stddev = std::sqrt(std::max(0.0, sumSq / n - mean * mean));
     EXPECT_GT(mean, 30.0) << "too dark: nothing lit";

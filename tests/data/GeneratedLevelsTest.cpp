@@ -50,11 +50,9 @@ float RouteLength(const std::vector<engine::Vector3>& route) {
     return length;
 }
 
-// How far a race runs: the loop of a death race, start to finish line elsewhere.
-float TrackLength(const LevelData& level) {
-    if (level.mode == 2) return RouteLength(level.route);
-    return glm::distance(level.spawn->position, level.finish->volume.position);
-}
+// How far a race runs: along its line, round the loop of a death race or the lanes and
+// hairpins of a stunt or mud race.
+float TrackLength(const LevelData& level) { return RouteLength(level.route); }
 
 float OpponentHealth(const LevelData& level) {
     float total = 0.f;
@@ -171,15 +169,37 @@ TEST(GeneratedLevels, TheStartIsClearAndRacesAndParksHaveARoute) {
         }
 }
 
-// The stunt and mud races run one way, start to finish: their line never turns back down the
-// course, and in the mud race (where nothing is meant to be driven over) it meets no wall.
-TEST(GeneratedLevels, RaceLinesRunUpTheCourseAndThroughNoWall) {
+// A race rival within 15 m of the player makes no decision of its own (in the death race it
+// goes for the player instead): each one starts farther off, so it races from the start.
+TEST(GeneratedLevels, NoRivalStartsWithinFifteenMetresOfThePlayer) {
+    for (int mode : {2, 3, 4})
+        for (const LevelData& level : Shipped(mode)) {
+            SCOPED_TRACE(level.file);
+            ASSERT_TRUE(level.spawn);
+            for (const auto& rival : level.opponents)
+                EXPECT_GT(glm::distance(rival.position, level.spawn->position), 15.f);
+        }
+}
+
+// The stunt and mud races run round their lanes to the finish: the line goes on in short legs
+// (the next point is never far ahead, for the rival that follows it), crosses the finish, and
+// in the mud race (where nothing is meant to be driven over) meets no wall.
+TEST(GeneratedLevels, RaceLinesRunRoundTheCourseToTheFinishAndThroughNoWall) {
     for (int mode : {3, 4})
         for (const LevelData& level : Shipped(mode)) {
             SCOPED_TRACE(level.file);
             const auto& route = level.route;
+            ASSERT_TRUE(level.finish);
+            const LevelData::Volume& finish = level.finish->volume;
+            bool crosses = false;
             for (size_t i = 1; i < route.size(); ++i) {
-                EXPECT_GE(route[i].z, route[i - 1].z) << "point " << i;
+                const engine::Vector3 a = route[i - 1], b = route[i];
+                crosses |= (a.z - finish.position.z) * (b.z - finish.position.z) <= 0.f &&
+                           std::abs((a.x + b.x) * 0.5f - finish.position.x) < finish.size.x * 0.5f;
+            }
+            EXPECT_TRUE(crosses) << "the line does not reach the finish";
+            for (size_t i = 1; i < route.size(); ++i) {
+                EXPECT_LT(glm::distance(route[i], route[i - 1]), 40.f) << "point " << i;
                 if (mode != 4) continue;
                 const engine::Vector3 a = route[i - 1], b = route[i];
                 const float length = glm::distance(a, b);

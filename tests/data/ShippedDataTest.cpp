@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <set>
+#include <vector>
 
 #include "data/GameData.h"
 #include "data/LevelFile.h"
@@ -59,6 +60,26 @@ TEST(ShippedData, TheTruckCatalogueValidatesAndStartsWithAFreeTruck) {
     EXPECT_EQ(names.size(), catalogue->trucks.size());
     EXPECT_EQ(looks.size(), 6u);
     EXPECT_EQ(TruckCatalogue::Shipped().size(), catalogue->size());
+}
+
+// Fifteen trucks that differ: no two share a body's measurements or a handling, and each
+// costs more than the one before it in the garage.
+TEST(ShippedData, EveryTruckHasItsOwnShapeAndHandlingAndThePricesRiseInGarageOrder) {
+    const TruckCatalogue& catalogue = TruckCatalogue::Shipped();
+    std::set<std::vector<float>> shapes, handlings;
+    for (int i = 0; i < catalogue.size(); ++i) {
+        const TruckEntry& t = catalogue.At(i);
+        const TruckShape& s = t.shape;
+        shapes.insert({t.bodySize.x, t.bodySize.y, t.bodySize.z, t.wheelRadius, t.track, t.wheelbase, s.cab.x, s.cab.y,
+                       s.cab.z, s.cabAt, s.bed.z, s.cage, static_cast<float>(s.lights), static_cast<float>(s.exhausts),
+                       s.bumper});
+        handlings.insert({t.mass, t.grip, t.engineTorque, t.maxspeed});
+        if (i > 0) {
+            EXPECT_GT(t.price, catalogue.At(i - 1).price) << t.name;
+        }
+    }
+    EXPECT_EQ(shapes.size(), static_cast<size_t>(catalogue.size()));
+    EXPECT_EQ(handlings.size(), static_cast<size_t>(catalogue.size()));
 }
 
 TEST(ShippedData, TheLoadingTipsValidate) {

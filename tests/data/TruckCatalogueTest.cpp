@@ -40,6 +40,25 @@ TEST(TruckCatalogue, AValidCatalogueLoadsInOrder) {
     EXPECT_FLOAT_EQ(catalogue->At(3).mass, 1800.f);
     // Fields left out keep their defaults.
     EXPECT_FLOAT_EQ(catalogue->At(3).wheelRadius, TruckEntry{}.wheelRadius);
+    EXPECT_EQ(catalogue->At(3).shape.lights, TruckShape{}.lights);
+}
+
+TEST(TruckCatalogue, AShapeIsReadPartByPart) {
+    Json j = ValidCatalogue();
+    j["trucks"][2]["shape"] = {
+        {"cab", {1.8, 0.6, 2.0}}, {"cabAt", -0.3}, {"bed", {2.0, 0.5, 1.7}}, {"cage", 1.1}, {"lights", 6},
+        {"exhausts", 4},          {"bumper", 0.55}};
+    std::string error;
+    auto catalogue = TruckCatalogue::Parse(j.dump(), kFile, error);
+    ASSERT_TRUE(catalogue) << error;
+    const TruckShape& s = catalogue->At(2).shape;
+    EXPECT_FLOAT_EQ(s.cab.z, 2.f);
+    EXPECT_FLOAT_EQ(s.cabAt, -0.3f);
+    EXPECT_FLOAT_EQ(s.bed.y, 0.5f);
+    EXPECT_FLOAT_EQ(s.cage, 1.1f);
+    EXPECT_EQ(s.lights, 6);
+    EXPECT_EQ(s.exhausts, 4);
+    EXPECT_FLOAT_EQ(s.bumper, 0.55f);
 }
 
 TEST(TruckCatalogue, EveryFaultIsRefusedWithItsField) {
@@ -63,6 +82,21 @@ TEST(TruckCatalogue, EveryFaultIsRefusedWithItsField) {
         {"no list", [](Json& j) { j["trucks"] = 3; }, "trucks: must be a list"},
         {"truck not an object", [](Json& j) { j["trucks"][5] = "big"; }, "trucks[5]: must be an object"},
         {"zero wheel radius", [](Json& j) { j["trucks"][5]["wheelRadius"] = 0; }, "trucks[5].wheelRadius:"},
+        {"too many lights",
+         [](Json& j) {
+             j["trucks"][6]["shape"] = {{"lights", 12}};
+         },
+         "trucks[6].shape.lights:"},
+        {"a flat cab",
+         [](Json& j) {
+             j["trucks"][6]["shape"] = {{"cab", {2, 0, 1.5}}};
+         },
+         "trucks[6].shape.cab[1]:"},
+        {"unknown shape part",
+         [](Json& j) {
+             j["trucks"][6]["shape"] = {{"spoiler", 1}};
+         },
+         "trucks[6].shape.spoiler: is not a known field"},
         {"paint out of range",
          [](Json& j) {
              j["trucks"][5]["paint"] = {0, 0, -0.1};

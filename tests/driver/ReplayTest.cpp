@@ -211,8 +211,8 @@ struct Scratch {
 TEST(Replay, TwoHeadlessRunsWithTheSameSeedEndTheSame) {
     if (!std::getenv("KT_TEST_BIN_DIR")) GTEST_SKIP() << "KT_TEST_BIN_DIR is not set (run through ctest)";
     Scratch s;
-    // Twenty-five seconds of ramming and being rammed, stopped before the driver wins.
-    const std::string run = "--autoplay --mode 0 --level 1 --frames 1500 --seed 5 ";
+    // Half a minute of ramming and being rammed.
+    const std::string run = "--autoplay --mode 0 --level 2 --frames 1800 --seed 5 ";
     const auto a = RunGame(run + "--data-dir " + s.At("a") + " --record " + s.At("a.rec"), s.dir / "a.log");
     const auto b = RunGame(run + "--data-dir " + s.At("b") + " --record " + s.At("b.rec"), s.dir / "b.log");
     ASSERT_FALSE(a.empty());

@@ -40,11 +40,26 @@ TEST_P(EveryLevel, IsWonByTheAutopilotAndNotWonIdle) {
             std::printf("level mode %d level %2d %-9s %-8s %7.1f game s %7.0f wall ms\n", mode, n,
                         idle ? "idle" : "autopilot", Name(r.outcome), static_cast<double>(r.gameSeconds), r.wallMs);
             std::fflush(stdout);
-            if (idle)
+            EXPECT_GT(r.lowestTruckY, level_runner::kBelowTheWorld)
+                << "mode " << mode << " level " << n << (idle ? " idle" : "") << ": a truck fell out of the world";
+            if (idle && mode <= 1) {
+                // The opponents come for a truck that stays put: it is wrecked within three
+                // minutes (on the first level, within the limit).
+                EXPECT_EQ(r.outcome, Outcome::Lost)
+                    << "mode " << mode << " level " << n << ": an idle player " << Name(r.outcome);
+                if (n > 1) {
+                    EXPECT_LE(r.gameSeconds, 180.f) << "mode " << mode << " level " << n;
+                }
+            } else if (idle && mode <= 4) {
+                EXPECT_EQ(r.outcome, Outcome::Lost)
+                    << "mode " << mode << " level " << n << ": the rival does not finish before an idle player";
+            } else if (idle) {
                 EXPECT_NE(r.outcome, Outcome::Won) << "mode " << mode << " level " << n << " is won by doing nothing";
-            else
+                EXPECT_EQ(r.points, 0.f) << "mode " << mode << " level " << n << " scores for doing nothing";
+            } else {
                 EXPECT_EQ(r.outcome, Outcome::Won)
                     << "mode " << mode << " level " << n << ": the autopilot " << Name(r.outcome);
+            }
         }
     }
     EXPECT_GE(played, 1) << "mode " << mode << " ships no level";

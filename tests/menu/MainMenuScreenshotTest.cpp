@@ -4,26 +4,16 @@
 #include <filesystem>
 #include <string>
 
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
-#pragma GCC diagnostic ignored "-Wunused-function"
-#pragma GCC diagnostic ignored "-Wsign-compare"
-#pragma GCC diagnostic ignored "-Wimplicit-fallthrough"
-#pragma GCC diagnostic ignored "-Wunused-parameter"
-#pragma GCC diagnostic ignored "-Wunused-but-set-variable"
-#define STB_IMAGE_IMPLEMENTATION
-#define STB_IMAGE_STATIC
-#include <stb_image.h>
-#pragma GCC diagnostic pop
+#include "support/PngPicture.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
 struct Picture {
+    std::optional<engine::test::PngPicture> image;
     int w = 0, h = 0;
-    unsigned char* px = nullptr;
-    ~Picture() { stbi_image_free(px); }
+    const unsigned char* px = nullptr;
     // Pixels in a box (fractions of the screen) that pass a colour test.
     template <class Test>
     long Count(float x0, float y0, float x1, float y1, Test test) const {
@@ -53,9 +43,11 @@ bool Shoot(const std::string& name, const std::string& input, float after, Pictu
                             "\" --after " + std::to_string(after) + " --input \"" + input + "\" > \"" +
                             (dir / "log.txt").string() + "\" 2>&1";
     if (std::system(cmd.c_str()) != 0) return why = "the program failed; see " + (dir / "log.txt").string(), false;
-    int channels = 0;
-    out.px = stbi_load(png.string().c_str(), &out.w, &out.h, &channels, 4);
-    if (!out.px) return why = "no picture at " + png.string(), false;
+    out.image = engine::test::PngPicture::Load(png);
+    if (!out.image) return why = "no picture at " + png.string(), false;
+    out.w = out.image->width();
+    out.h = out.image->height();
+    out.px = out.image->data();
     return true;
 }
 

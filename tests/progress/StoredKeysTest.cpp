@@ -42,6 +42,7 @@ TEST(StoredKeysTest, EveryStoredKeyKeepsItsStoredSpelling) {
         {Constant::FreeStyleModeUnlockingVisible, "FreeStyleModeUnlockingVisible"},
         {Constant::EffectsVolume, "EffectsVolume"},
         {Constant::MusicVolume, "MusicVolume"},
+        {Constant::ControlsHintSeen, "ControlsHintSeen"},
         {Constant::MusicStatus, "MusicStatus"},
         {Constant::SoundStatus, "SoundStatus"},
         {Constant::ConsentAccepted, "ConsentAccepted"},

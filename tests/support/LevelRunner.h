@@ -4,6 +4,7 @@
 // (or idle: nobody presses anything but PLAY), a replay or a recorder, frame by fixed frame
 // as the headless game does, until the run has its outcome or a game-time limit.
 
+#include <algorithm>
 #include <chrono>
 #include <memory>
 #include <string>
@@ -34,7 +35,12 @@ struct Result {
     double wallMs = 0.0;
     std::int64_t frames = 0;
     std::vector<engine::Vector3> trucks;  // the player's, then every opponent's, at the end
+    float lowestTruckY = 0.f;             // the lowest any truck came, at any frame
+    float points = 0.f;                   // free style's score at the end
 };
+
+// Deeper than any pit a level digs: a truck below this has left the world.
+constexpr float kBelowTheWorld = -15.f;
 
 inline const char* Name(GamePlayHud::Outcome o) {
     return o == GamePlayHud::Outcome::Won ? "won" : o == GamePlayHud::Outcome::Lost ? "lost" : "time-out";
@@ -87,6 +93,7 @@ inline Result Play(Run run) {
         for (;;) {
             engine.Tick(engine::App::kFixedFrameSeconds);
             ++result.frames;
+            for (const engine::Vector3& p : TruckPositions()) result.lowestTruckY = std::min(result.lowestTruckY, p.y);
             GamePlayHud* hud = GamePlayHud::Current();
             if (run.exactFrames >= 0) {
                 if (result.frames >= run.exactFrames) break;
@@ -100,6 +107,7 @@ inline Result Play(Run run) {
         }
         if (GamePlayHud* hud = GamePlayHud::Current()) {
             result.outcome = hud->outcome();
+            result.points = hud->TotalPoints;
             result.gameSeconds =
                 hud->isCloseObjective ? static_cast<float>(engine::Time::timeAsDouble() - hud->gameStartTime) : 0.f;
         }

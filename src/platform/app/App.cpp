@@ -5,10 +5,12 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <iostream>
 
 #include "platform/app/AppServices.h"
+#include "platform/app/FrameStats.h"
 #include "platform/app/InputScript.h"
 #include "platform/app/ScreenChangeFilter.h"
 #include "platform/app/StartupTimer.h"
@@ -21,6 +23,7 @@
 #include "platform/core/Time.h"
 #include "platform/input/Input.h"
 #include "platform/render/PngWriter.h"
+#include "platform/render/RenderQuality.h"
 #include "platform/render/Renderer.h"
 #include "platform/services/DataDirectory.h"
 #include "platform/services/Device.h"
@@ -33,6 +36,13 @@ namespace {
 
 volatile std::sig_atomic_t gSignalled = 0;
 void OnSignal(int) { gSignalled = 1; }
+
+// Seconds of CPU the calling thread has used.
+double ThreadCpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
 
 std::string ProgramName(const std::string& argv0) {
     const auto slash = argv0.find_last_of('/');
@@ -89,6 +99,7 @@ int App::Run(const std::vector<std::string>& args, const std::function<void()>& 
     std::signal(SIGTERM, OnSignal);
 
     if (options.deviceMemory) Device::systemMemoryOverride(*options.deviceMemory);
+    RenderQuality::Override(options.quality);
     DeviceActions::ResetCounters();
     AppServices services;
     services.InstallStores(options);
@@ -150,7 +161,7 @@ int App::RunWindowed(AppServices& services) {
     Window::Failure failure;
     const bool screenshot = !options_.screenshot.empty();
     if (!window.Open(AppIdentity::Current().title, options_.width, options_.height, options_.fullscreen,
-                     options_.vsync && !screenshot, error, failure, &startup)) {
+                     options_.vsync && !screenshot, error, failure, &startup, options_.gles)) {
         Log::Error("App: " + error);
         return 1;
     }
@@ -182,6 +193,8 @@ int App::RunWindowed(AppServices& services) {
         const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
         ScreenChangeFilter screenChange;
         std::uint64_t activations = engine.sceneActivations();
+        FrameStats frameStats;
+        double lastCpu = ThreadCpuSeconds();
         bool running = true;
         for (int frame = 0; running; ++frame) {
             if (options_.frames >= 0 && frame >= options_.frames) break;
@@ -204,8 +217,13 @@ int App::RunWindowed(AppServices& services) {
             if (!running) break;
 
             const Uint64 now = SDL_GetPerformanceCounter();
-            float dt = static_cast<float>(static_cast<double>(now - last) / frequency);
+            const double measured = static_cast<double>(now - last) / frequency;
+            float dt = static_cast<float>(measured);
             last = now;
+            // What this reading measured is the frame before.
+            const double cpu = ThreadCpuSeconds();
+            if (frame > 0) frameStats.Add(measured, cpu - lastCpu, renderer.stats().views);
+            lastCpu = cpu;
             // A screenshot run steps like a headless one, so the picture does not depend on
             // how fast this machine draws.
             dt = screenshot || options_.fixedStep ? kFixedFrameSeconds : std::min(std::max(dt, 0.f), kMaxFrameSeconds);
@@ -228,6 +246,7 @@ int App::RunWindowed(AppServices& services) {
             window.Swap();
             if (frame == 0) startup.Mark("first frame presented");
         }
+        Log::Info("App: " + frameStats.Summary());
         services.Detach();
     }
     Input::CloseGamepads();

@@ -51,6 +51,8 @@ bool CommandLine::Parse(const std::vector<std::string>& args, AppOptions& out, s
             out.headless = true;
         } else if (a == "--fullscreen") {
             out.fullscreen = true;
+        } else if (a == "--gles") {
+            out.gles = true;
         } else if (a == "--ads-preview") {
             out.adsPreview = true;
         } else if (a == "--no-vsync") {
@@ -85,6 +87,14 @@ bool CommandLine::Parse(const std::vector<std::string>& args, AppOptions& out, s
             int mb = 0;
             if (!intValue(mb, 1, std::numeric_limits<int>::max())) return false;
             out.deviceMemory = mb;
+        } else if (a == "--quality") {
+            if (!value(text)) return false;
+            RenderQuality::Tier tier;
+            if (!RenderQuality::Parse(text, tier)) {
+                error = "--quality expects auto, low, medium or high, not '" + text + "'";
+                return false;
+            }
+            out.quality = tier;
         } else if (a == "--screenshot") {
             if (!value(out.screenshot)) return false;
             if (out.screenshot.empty()) {
@@ -138,10 +148,13 @@ std::string CommandLine::Usage(const std::string& program) {
            "  --seed N              seed of the random source\n"
            "  --width W, --height H window size in pixels (default 1280x720)\n"
            "  --fullscreen          start fullscreen (F11 toggles)\n"
+           "  --gles                draw through OpenGL ES 3.0 (as on a phone) instead of OpenGL 3.3\n"
            "  --no-vsync            do not wait for the display's refresh\n"
            "  --ads-preview         draw the banner and interstitial ad places as labelled frames\n"
            "  --fixed-step          window: every frame is 1/60 s of game time, as headless\n"
            "  --device-memory MB    report this much memory (graphics quality tier)\n"
+           "  --quality TIER        what the 3D scene may cost: auto (by the GL driver), low (half\n"
+           "                        resolution, no shadows), medium, high (full resolution)\n"
            "  --screenshot PATH     write a PNG of the screen and exit (with --after)\n"
            "  --after SECONDS       seconds to run before the screenshot or exit\n"
            "  --log-level LEVEL     lowest log level written: debug, info (default), warning, error\n"

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/core/Log.h"
+#include "platform/render/RenderQuality.h"
 
 namespace engine {
 
@@ -20,6 +21,8 @@ struct AppOptions {
     int height = 720;
     // Overrides the detected memory (MB) for the quality tier.
     std::optional<int> deviceMemory;
+    // Overrides the player's setting of what the 3D scene may cost (unset = the setting).
+    std::optional<RenderQuality::Tier> quality;
     std::string screenshot;
     // Seconds of real (unscaled) time to run before the screenshot (or before leaving,
     // headless), so a paused game can be photographed; < 0 = not set.
@@ -29,6 +32,8 @@ struct AppOptions {
     // Simulated presses and taps (InputScript form); empty = none.
     std::string input;
     bool fullscreen = false;
+    // Window: an OpenGL ES 3.0 context instead of desktop OpenGL 3.3.
+    bool gles = false;
     // Draws the ads' banner and interstitial placements as labelled frames.
     bool adsPreview = false;
     bool vsync = true;

@@ -10,7 +10,7 @@ namespace engine {
 Window::~Window() { Close(); }
 
 bool Window::Open(const std::string& title, int width, int height, bool fullscreen, bool vsync, std::string& error,
-                  Failure& failure, StartupTimer* startup) {
+                  Failure& failure, StartupTimer* startup, bool gles) {
     failure = Failure::None;
     // SDL would otherwise fall back to an offscreen or framebuffer driver and "succeed"
     // with nothing on screen. An explicit SDL_VIDEODRIVER is taken at its word.
@@ -50,8 +50,8 @@ bool Window::Open(const std::string& title, int width, int height, bool fullscre
     initedSdl_ = true;
     if (startup) startup->Mark("video init");
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, gles ? 0 : 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, gles ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     LandscapeSize(width, height);
@@ -69,13 +69,16 @@ bool Window::Open(const std::string& title, int width, int height, bool fullscre
     if (startup) startup->Mark("window");
     context_ = SDL_GL_CreateContext(window_);
     if (!context_) {
-        error = std::string("cannot create an OpenGL 3.3 core context: ") + SDL_GetError();
+        error = std::string(gles ? "cannot create an OpenGL ES 3.0 context: "
+                                 : "cannot create an OpenGL 3.3 core context: ") +
+                SDL_GetError();
         failure = Failure::NoContext;
         Close();
         return false;
     }
-    if (epoxy_gl_version() < 33) {
-        error = "OpenGL 3.3 is needed, the driver offers " + std::to_string(epoxy_gl_version() / 10) + "." +
+    if (epoxy_gl_version() < (gles ? 30 : 33) || epoxy_is_desktop_gl() == gles) {
+        error = std::string(gles ? "OpenGL ES 3.0" : "OpenGL 3.3") + " is needed, the driver offers " +
+                (epoxy_is_desktop_gl() ? "OpenGL " : "OpenGL ES ") + std::to_string(epoxy_gl_version() / 10) + "." +
                 std::to_string(epoxy_gl_version() % 10);
         failure = Failure::NoContext;
         Close();

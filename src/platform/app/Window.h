@@ -8,7 +8,8 @@ namespace engine {
 
 class StartupTimer;
 
-// An SDL window with an OpenGL 3.3 core context (resizable, high-DPI aware).
+// An SDL window with an OpenGL 3.3 core context, or with `gles` an OpenGL ES 3.0 one (what a
+// phone has); resizable, high-DPI aware.
 class Window {
 public:
     enum class Failure { None, NoDisplay, NoContext };
@@ -21,7 +22,7 @@ public:
     // False with `error` and `failure` set when there is no display or no usable context.
     // `startup`, when given, is told when each step of the opening ends.
     bool Open(const std::string& title, int width, int height, bool fullscreen, bool vsync, std::string& error,
-              Failure& failure, StartupTimer* startup = nullptr);
+              Failure& failure, StartupTimer* startup = nullptr, bool gles = false);
     void Close();
     bool isOpen() const { return window_ != nullptr; }
     void Swap();

@@ -3,6 +3,8 @@
 namespace engine {
 
 const char* const BuiltinShaders::kVersion = "#version 330 core\n";
+const char* const BuiltinShaders::kVersionEs =
+    "#version 300 es\nprecision highp float;\nprecision highp int;\nprecision highp sampler2DShadow;\n";
 
 const char* const BuiltinShaders::kLitVS = R"(
 layout(location = 0) in vec3 aPos;
@@ -14,6 +16,9 @@ uniform mat4 uViewProj;
 uniform mat4 uLightVP;
 uniform mat3 uNormalMat;
 uniform vec4 uUVST;
+// > 0: the texture is laid on the mesh by its own metres (tiles per metre), seen from the
+// axis the face turns to, so boxes of any size keep the same grain.
+uniform float uProjScale;
 out vec3 vWorld;
 out vec3 vNormal;
 out vec4 vColor;
@@ -24,7 +29,12 @@ void main() {
     vWorld = world.xyz;
     vNormal = uNormalMat * aNormal;
     vColor = aColor;
-    vUV = aUV * uUVST.zw + uUVST.xy;
+    vec2 uv = aUV;
+    if (uProjScale > 0.0) {
+        vec3 a = abs(aNormal);
+        uv = (a.y >= a.x && a.y >= a.z ? aPos.xz : (a.x >= a.z ? aPos.zy : aPos.xy)) * uProjScale;
+    }
+    vUV = uv * uUVST.zw + uUVST.xy;
     vLight = uLightVP * world;
     gl_Position = uViewProj * world;
 }
@@ -40,6 +50,8 @@ in vec4 vLight;
 uniform vec4 uColor;
 uniform sampler2D uTex;
 uniform int uUnlit;
+// The highlight's strength; the texture's alpha scales it (wet mud, polished paint).
+uniform float uGloss;
 uniform vec3 uLightDir;
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
@@ -81,7 +93,7 @@ void main() {
         float diffuse = max(dot(n, -uLightDir), 0.0);
         vec3 view = normalize(uCamPos - vWorld);
         vec3 h = normalize(view - uLightDir);
-        float spec = pow(max(dot(n, h), 0.0), 32.0) * 0.25 * step(0.0001, diffuse);
+        float spec = pow(max(dot(n, h), 0.0), 32.0) * uGloss * base.a * step(0.0001, diffuse);
         float shadow = ShadowFactor(n);
         vec3 light = ambient + uLightColor * (diffuse + spec) * shadow;
         for (int i = 0; i < 4; ++i) {
@@ -132,22 +144,29 @@ uniform vec3 uSunColor;
 uniform float uRotation;
 out vec4 fragColor;
 float Hash(vec2 p) { return fract(sin(dot(p, vec2(127.1, 311.7))) * 43758.5453); }
-float Noise(vec2 p) {
+// Value noise that repeats every `period` cells along x, so clouds laid round the horizon
+// meet themselves where the heading wraps instead of breaking along a line.
+float WrappedNoise(vec2 p, float period) {
     vec2 i = floor(p), f = fract(p);
     f = f * f * (3.0 - 2.0 * f);
-    return mix(mix(Hash(i), Hash(i + vec2(1, 0)), f.x), mix(Hash(i + vec2(0, 1)), Hash(i + vec2(1, 1)), f.x), f.y);
+    float x0 = mod(i.x, period), x1 = mod(i.x + 1.0, period);
+    return mix(mix(Hash(vec2(x0, i.y)), Hash(vec2(x1, i.y)), f.x),
+               mix(Hash(vec2(x0, i.y + 1.0)), Hash(vec2(x1, i.y + 1.0)), f.x), f.y);
 }
 void main() {
     vec4 w = uInvViewProj * vec4(vNdc, 1.0, 1.0);
     vec3 dir = normalize(w.xyz / w.w);
     float t = dir.y;
     vec3 color = t >= 0.0 ? mix(uHorizon, uTop, pow(t, 0.6)) : mix(uHorizon, uGround, clamp(-t * 6.0, 0.0, 1.0));
-    // Clouds turn with the sky's rotation (degrees about the vertical).
-    float az = atan(dir.z, dir.x) + radians(uRotation);
-    vec2 q = vec2(az * 4.0, t * 14.0);
-    float c = Noise(q) * 0.6 + Noise(q * 2.3) * 0.3 + Noise(q * 5.1) * 0.1;
+    // Clouds turn with the sky's rotation (degrees about the vertical). The heading is taken
+    // as turns (0..1) and each octave has a whole number of cells per turn.
+    float turn = fract(atan(dir.z, dir.x) / 6.2831853 + uRotation / 360.0);
+    float c = WrappedNoise(vec2(turn * 25.0, t * 14.0), 25.0) * 0.6 +
+              WrappedNoise(vec2(turn * 58.0, t * 32.2), 58.0) * 0.3 +
+              WrappedNoise(vec2(turn * 128.0, t * 71.4), 128.0) * 0.1;
     c = smoothstep(0.5, 0.8, c) * smoothstep(0.02, 0.12, t) * (1.0 - smoothstep(0.3, 0.6, t));
-    color = mix(color, vec3(1.0), c * 0.75);
+    // Clouds catch the light of the sky round them: white by day, grey-blue at night.
+    color = mix(color, min(uHorizon * 1.6 + 0.08, vec3(1.0)), c * 0.75);
     float sun = max(dot(dir, uSunDir), 0.0);
     color += uSunColor * (pow(sun, 600.0) * 2.0 + pow(sun, 12.0) * 0.18);
     fragColor = vec4(color, 1.0);

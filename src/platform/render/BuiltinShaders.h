@@ -6,6 +6,9 @@ namespace engine {
 // the version line, which GlProgram puts in front.
 struct BuiltinShaders {
     static const char* const kVersion;
+    // The same shaders on an OpenGL ES 3.0 context: its version line and the precisions
+    // that ES leaves without a default.
+    static const char* const kVersionEs;
     static const char* const kLitVS;
     static const char* const kLitFS;
     static const char* const kShadowVS;

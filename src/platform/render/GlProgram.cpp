@@ -28,9 +28,10 @@ GLuint Compile(GLenum type, const std::string& source, std::string& error) {
 }  // namespace
 
 std::uint32_t GlProgram::Link(const std::string& vs, const std::string& fs, std::string& error) {
-    GLuint v = Compile(GL_VERTEX_SHADER, BuiltinShaders::kVersion + vs, error);
+    const std::string version = epoxy_is_desktop_gl() ? BuiltinShaders::kVersion : BuiltinShaders::kVersionEs;
+    GLuint v = Compile(GL_VERTEX_SHADER, version + vs, error);
     if (!v) return 0;
-    GLuint f = Compile(GL_FRAGMENT_SHADER, BuiltinShaders::kVersion + fs, error);
+    GLuint f = Compile(GL_FRAGMENT_SHADER, version + fs, error);
     if (!f) {
         glDeleteShader(v);
         return 0;

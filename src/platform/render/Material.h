@@ -14,7 +14,9 @@ namespace engine {
 // The colour is "_Color", the main texture "_MainTex" (with its offset and scale).
 // Shaders the renderer knows: "Standard" (lit), "Unlit/Color", "Unlit/Texture",
 // "Transparent" (lit, alpha-blended), "Skybox/Gradient" (the sky; reads "_Rotation" in degrees,
-// "_TopColor", "_HorizonColor", "_GroundColor"). Unknown names draw as "Standard".
+// "_TopColor", "_HorizonColor", "_GroundColor"). Unknown names draw as "Standard". The lit
+// shaders also read "_ProjScale" (> 0: the main texture is laid by the mesh's own metres,
+// that many tiles a metre, instead of its UVs) and "_Gloss" (the highlight; 0.25 unset).
 class Material {
 public:
     Material() = default;

@@ -22,6 +22,7 @@
 #include "platform/render/Overlay2D.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/QualitySettings.h"
+#include "platform/render/RenderQuality.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/render/Shader2DRegistry.h"
 
@@ -53,6 +54,9 @@ Renderer::~Renderer() {
     glDeleteBuffers(1, &dynVbo_);
     if (shadowFbo_) glDeleteFramebuffers(1, &shadowFbo_);
     if (shadowTex_) glDeleteTextures(1, &shadowTex_);
+    if (sceneFbo_) glDeleteFramebuffers(1, &sceneFbo_);
+    if (sceneColor_) glDeleteRenderbuffers(1, &sceneColor_);
+    if (sceneDepth_) glDeleteRenderbuffers(1, &sceneDepth_);
 }
 
 bool Renderer::Initialize(std::string& error) {
@@ -86,6 +90,12 @@ bool Renderer::Initialize(std::string& error) {
     glGenVertexArrays(1, &emptyVao_);
     glGenVertexArrays(1, &dynVao_);
     glGenBuffers(1, &dynVbo_);
+    const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    glRenderer_ = name ? name : "";
+    software_ = RenderQuality::IsSoftwareRenderer(glRenderer_);
+    const auto* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+    Log::Info("Renderer: " + glRenderer_ + (software_ ? ", a software rasteriser" : "") + "; " +
+              (version ? version : "no version"));
     ready_ = true;
     return true;
 }
@@ -224,16 +234,37 @@ void Renderer::EnsureShadowTarget(int size) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
     glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTex_, 0);
-    glDrawBuffer(GL_NONE);
+    // Depth only (glDrawBuffers, which OpenGL ES has too).
+    const GLenum none = GL_NONE;
+    glDrawBuffers(1, &none);
     glReadBuffer(GL_NONE);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     shadowSize_ = size;
+}
+
+void Renderer::EnsureSceneTarget(int width, int height) {
+    if (sceneFbo_ && width == sceneWidth_ && height == sceneHeight_) return;
+    if (!sceneFbo_) glGenFramebuffers(1, &sceneFbo_);
+    if (!sceneColor_) glGenRenderbuffers(1, &sceneColor_);
+    if (!sceneDepth_) glGenRenderbuffers(1, &sceneDepth_);
+    glBindRenderbuffer(GL_RENDERBUFFER, sceneColor_);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
+    glBindRenderbuffer(GL_RENDERBUFFER, sceneDepth_);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
+    glBindRenderbuffer(GL_RENDERBUFFER, 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo_);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, sceneColor_);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, sceneDepth_);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    sceneWidth_ = width;
+    sceneHeight_ = height;
 }
 
 void Renderer::Render(int width, int height) {
     if (!ready_ || width <= 0 || height <= 0) return;
     stats_.drawCalls = 0;
     stats_.quads2D = 0;
+    stats_.views = 0;
     meshes_.Sweep([](GpuMesh& m) {
         glDeleteVertexArrays(1, &m.vao);
         glDeleteBuffers(1, &m.vbo);
@@ -241,6 +272,15 @@ void Renderer::Render(int width, int height) {
     });
     textures_.Sweep([](std::uint32_t& t) { glDeleteTextures(1, &t); });
 
+    const RenderQuality::Tier tier = RenderQuality::Resolve(RenderQuality::asked(), software_);
+    if (tier != tier_) {
+        tier_ = tier;
+        budget_ = RenderQuality::BudgetFor(tier);
+        Log::Info(std::string("Renderer: quality ") + RenderQuality::Name(tier) +
+                  (RenderQuality::asked() == RenderQuality::Tier::Auto ? " (auto)" : "") + ", the scene at " +
+                  std::to_string(static_cast<int>(std::lround(budget_.sceneScale * 100.f))) + "% of the screen" +
+                  (budget_.shadows ? "" : ", no shadows"));
+    }
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, width, height);
     glDisable(GL_SCISSOR_TEST);
@@ -248,7 +288,40 @@ void Renderer::Render(int width, int height) {
     glDepthMask(GL_TRUE);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
-    for (Camera* camera : Camera::allCameras()) RenderCamera(*camera, width, height);
+    // A camera that fills the screen and clears it hides every camera drawn before it:
+    // those are not drawn at all (a cut-scene camera over the follow camera costs one view).
+    std::vector<Camera*>& cameras = cameras_;
+    cameras = Camera::allCameras();
+    std::size_t first = 0;
+    for (std::size_t i = 0; i < cameras.size(); ++i) {
+        const CameraClearFlags clear = cameras[i]->clearFlags();
+        if (cameras[i]->rect() == Vector4(0.f, 0.f, 1.f, 1.f) &&
+            (clear == CameraClearFlags::Skybox || clear == CameraClearFlags::SolidColor))
+            first = i;
+    }
+    const int sceneWidth = std::max(1, static_cast<int>(std::lround(width * budget_.sceneScale)));
+    const int sceneHeight = std::max(1, static_cast<int>(std::lround(height * budget_.sceneScale)));
+    const bool scaled = first < cameras.size() && (sceneWidth != width || sceneHeight != height);
+    targetFbo_ = 0;
+    if (scaled) {
+        EnsureSceneTarget(sceneWidth, sceneHeight);
+        targetFbo_ = sceneFbo_;
+        glBindFramebuffer(GL_FRAMEBUFFER, targetFbo_);
+        glViewport(0, 0, sceneWidth, sceneHeight);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    }
+    for (std::size_t i = first; i < cameras.size(); ++i) {
+        RenderCamera(*cameras[i], scaled ? sceneWidth : width, scaled ? sceneHeight : height);
+        ++stats_.views;
+    }
+    if (scaled) {
+        glDisable(GL_SCISSOR_TEST);
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, sceneFbo_);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+        glBlitFramebuffer(0, 0, sceneWidth, sceneHeight, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        targetFbo_ = 0;
+    }
 
     Overlay2D::ForEach([&](const DrawList2D& list) { Draw2D(list, width, height); });
 }
@@ -263,8 +336,8 @@ void Renderer::RenderShadowMap(const Camera& camera, Vector3& lightDir, Matrix4&
         }
     if (!sun) return;
     lightDir = glm::normalize(sun->transform().forward());
-    if (sun->shadows() == LightShadows::None || !QualitySettings::shadowsAllowed()) return;
-    const int size = QualitySettings::shadowResolution();
+    if (sun->shadows() == LightShadows::None || !QualitySettings::shadowsAllowed() || !budget_.shadows) return;
+    const int size = std::min(QualitySettings::shadowResolution(), budget_.maxShadowResolution);
     const float distance = QualitySettings::shadowDistance();
     if (size <= 0 || distance <= 0.f) return;
     EnsureShadowTarget(size);
@@ -312,7 +385,7 @@ void Renderer::RenderShadowMap(const Camera& camera, Vector3& lightDir, Matrix4&
         ++stats_.drawCalls;
     }
     glDisable(GL_POLYGON_OFFSET_FILL);
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, targetFbo_);
     shadowOn = true;
 }
 
@@ -396,6 +469,7 @@ void Renderer::RenderCamera(Camera& camera, int width, int height) {
     const int modelLoc = lit_.Uniform("uModel"), normalLoc = lit_.Uniform("uNormalMat");
     const int colorLoc = lit_.Uniform("uColor"), stLoc = lit_.Uniform("uUVST"), unlitLoc = lit_.Uniform("uUnlit");
     const int shadowLoc = lit_.Uniform("uShadowOn");
+    const int projLoc = lit_.Uniform("uProjScale"), glossLoc = lit_.Uniform("uGloss");
 
     std::vector<TransparentItem>& transparent = transparent_;
     transparent.clear();
@@ -410,6 +484,8 @@ void Renderer::RenderCamera(Camera& camera, int width, int height) {
         const Vector2 scale = mat ? mat->mainTextureScale() : Vector2(1.f);
         glUniform4f(stLoc, off.x, off.y, scale.x, scale.y);
         glUniform1i(unlitLoc, mat && mat->unlit() ? 1 : 0);
+        glUniform1f(projLoc, mat ? mat->GetFloat("_ProjScale") : 0.f);
+        glUniform1f(glossLoc, mat && mat->HasProperty("_Gloss") ? mat->GetFloat("_Gloss") : 0.25f);
         glUniform1i(shadowLoc, shadowOn && mr.receiveShadows() ? 1 : 0);
         glBindTexture(GL_TEXTURE_2D, TextureFor(mat ? mat->mainTexture() : nullptr));
         glBindVertexArray(g.vao);

@@ -12,6 +12,7 @@
 #include "platform/render/GlProgram.h"
 #include "platform/render/GpuCache.h"
 #include "platform/render/MipChain.h"
+#include "platform/render/RenderQuality.h"
 #include "platform/render/Texture.h"
 
 namespace engine {
@@ -30,6 +31,8 @@ public:
     struct Stats {
         int drawCalls = 0;
         int quads2D = 0;
+        // 3D cameras drawn in the last frame.
+        int views = 0;
         std::uint64_t meshUploads = 0;
         // Of those, the ones that sent only a changed vertex range.
         std::uint64_t partialMeshUploads = 0;
@@ -50,6 +53,9 @@ public:
     // The framebuffer as RGBA rows from the top.
     std::vector<std::uint8_t> ReadPixels(int width, int height) const;
     const Stats& stats() const { return stats_; }
+    // GL_RENDERER of the context, and whether it is a software rasteriser.
+    const std::string& glRenderer() const { return glRenderer_; }
+    bool softwareRenderer() const { return software_; }
 
 private:
     struct GpuMesh {
@@ -69,6 +75,8 @@ private:
     void UploadMipLevels(const Texture& texture);
     Program* Program2D(const char* shaderName);
     void EnsureShadowTarget(int size);
+    // The lower-resolution target the scene is drawn to before it is scaled up.
+    void EnsureSceneTarget(int width, int height);
 
     bool ready_ = false;
     Program lit_, shadow_, sky_, particle_, sprite_;
@@ -84,6 +92,16 @@ private:
     std::uint32_t dynVao_ = 0, dynVbo_ = 0;
     std::uint32_t shadowFbo_ = 0, shadowTex_ = 0;
     int shadowSize_ = 0;
+    std::uint32_t sceneFbo_ = 0, sceneColor_ = 0, sceneDepth_ = 0;
+    int sceneWidth_ = 0, sceneHeight_ = 0;
+    // Where the cameras draw this frame: the scene target or the screen (0).
+    std::uint32_t targetFbo_ = 0;
+    std::string glRenderer_;
+    bool software_ = false;
+    // Auto until the first frame resolves it.
+    RenderQuality::Tier tier_ = RenderQuality::Tier::Auto;
+    RenderQuality::Budget budget_;
+    std::vector<Camera*> cameras_;
     std::vector<float> scratch_;
     std::vector<std::uint32_t> indexScratch_;
     // Per-frame lists, kept so their storage is reused.

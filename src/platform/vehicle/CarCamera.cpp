@@ -35,7 +35,16 @@ Vector3 CarCamera::DesiredPosition(float yawDegrees) const {
     const Vector3 base = target_->transform().position();
     const float r = yawDegrees * math::kDeg2Rad;
     const Vector3 back(-std::sin(r), 0.f, -std::cos(r));
-    return base + back * distance + Vector3(0.f, height, 0.f);
+    return base + back * distance + Vector3(0.f, height + rise_, 0.f);
+}
+
+float CarCamera::WallAhead() const {
+    const Transform& t = target_->transform();
+    Vector3 ahead = t.forward();
+    ahead.y = 0.f;
+    if (glm::length(ahead) < 1e-3f || !(wallLook > 0.f)) return 0.f;
+    const float open = FirstHit(t.position() + Vector3(0.f, 1.f, 0.f), glm::normalize(ahead), wallLook);
+    return 1.f - open / wallLook;
 }
 
 float CarCamera::FirstHit(const Vector3& from, const Vector3& direction, float length) const {
@@ -93,6 +102,7 @@ void CarCamera::Snap() {
     }
     unplaced_ = false;
     yaw_ = HeadingOf(target_->transform(), yaw_);
+    rise_ = WallAhead() * wallRise;
     const Vector3 aim = target_->transform().position() + Vector3(0.f, lookAtHeight, 0.f);
     transform().position(Unobstructed(aim, DesiredPosition(yaw_)));
     transform().LookAt(aim);
@@ -112,6 +122,7 @@ void CarCamera::LateUpdate() {
     const float turn = 1.f - std::exp(-rotationDamping * dt);
     const float follow = 1.f - std::exp(-positionDamping * dt);
     yaw_ += math::DeltaAngle(yaw_, HeadingOf(t, yaw_)) * turn;
+    rise_ += (WallAhead() * wallRise - rise_) * follow;
     const Vector3 desired = DesiredPosition(yaw_);
     const Vector3 now = transform().position();
     const Vector3 aim = t.position() + Vector3(0.f, lookAtHeight, 0.f);

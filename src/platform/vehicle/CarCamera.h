@@ -29,6 +29,11 @@ public:
     float obstacleMargin = 0.4f;
     // Closest the camera comes to the point it looks at, metres.
     float minimumDistance = 5.5f;
+    // Something solid this close in front of the truck (metres) lifts the rig, by up to
+    // wallRise when the truck touches it, so the view looks down past the truck rather than
+    // at the wall.
+    float wallLook = 7.f;
+    float wallRise = 4.f;
     // Tag of the truck to take when none was given.
     std::string targetTag = "Player";
 
@@ -44,6 +49,8 @@ public:
 
 private:
     Vector3 DesiredPosition(float yawDegrees) const;
+    // 0 with the way ahead open, rising to 1 with the truck's nose on something solid.
+    float WallAhead() const;
     static float HeadingOf(const Transform& t, float fallback);
     // `wanted` pulled in along the line from `aim` until nothing solid lies between, and
     // swung up when that leaves less than `minimumDistance`.
@@ -53,6 +60,7 @@ private:
 
     Handle<GameObject> target_;
     float yaw_ = 0.f;        // smoothed heading, degrees about Y
+    float rise_ = 0.f;       // smoothed lift for a wall ahead, metres
     bool unplaced_ = false;  // frames went undrawn since the rig last moved
 };
 

@@ -19,8 +19,9 @@ TEST(CommandLineTest, ReadsEveryOption) {
     AppOptions o;
     std::string error;
     ASSERT_TRUE(CommandLine::Parse(
-        {"--headless", "--data-dir", "/tmp/kt", "--scene", "arena", "--seed", "42", "--width", "800", "--height", "600",
-         "--device-memory", "2048", "--frames", "5", "--after", "1.5", "--log-level", "warning"},
+        {"--headless", "--data-dir",  "/tmp/kt", "--scene",         "arena", "--seed",   "42", "--width",
+         "800",        "--height",    "600",     "--device-memory", "2048",  "--frames", "5",  "--after",
+         "1.5",        "--log-level", "warning", "--quality",       "low",   "--gles"},
         o, error))
         << error;
     EXPECT_TRUE(o.headless);
@@ -33,6 +34,8 @@ TEST(CommandLineTest, ReadsEveryOption) {
     EXPECT_EQ(o.frames, 5);
     EXPECT_FLOAT_EQ(o.after, 1.5f);
     EXPECT_EQ(o.logLevel, LogLevel::Warning);
+    EXPECT_EQ(o.quality, RenderQuality::Tier::Low);
+    EXPECT_TRUE(o.gles);
 
     AppOptions shot;
     ASSERT_TRUE(CommandLine::Parse({"--screenshot", "out.png", "--after", "2"}, shot, error));
@@ -58,6 +61,8 @@ TEST(CommandLineTest, RejectsBadInput) {
         {"--scene", ""},
         {"--log-level"},
         {"--log-level", "loud"},
+        {"--quality"},
+        {"--quality", "ultra"},
         {"--log-level", "DEBUG"},
         {"--headless", "--screenshot", "x.png"},
         {"headless"},

@@ -188,4 +188,21 @@ TEST_F(CameraFixture, StaysPutWhileNoFrameIsDrawnAndSnapsBehindOnTheNextDrawnOne
     EXPECT_LT(LookError(truck), 1e-3f);
 }
 
+// Nose to a wall, the view from behind would be all wall: the rig rises to look down past
+// the truck, and comes back down once the way ahead is open.
+TEST_F(CameraFixture, RisesOverTheTruckWithAWallJustAhead) {
+    GameObject& wall = GameObject::Create("Wall");
+    wall.transform().position({0.f, 1.5f, 3.f});
+    wall.AddComponent<BoxCollider>(Vector3(20.f, 3.f, 1.f));
+    GameObject& truck = MakeTruck(Vector3(0.f));
+    cam.SetPlayerCar(truck);
+    Frames(120);
+    const float against = rig.transform().position().y;
+    EXPECT_GT(against, cam.height + cam.wallRise * 0.5f);
+    EXPECT_LT(LookError(truck), 1e-3f);
+    truck.transform().position({0.f, 0.f, -30.f});  // backed well away: open road ahead
+    Frames(240);
+    EXPECT_NEAR(rig.transform().position().y, cam.height, 0.05f);
+}
+
 }  // namespace

@@ -79,6 +79,8 @@ Routine DailyBonus::SetupBonus(int bonusNumber) {
     offered_ = true;
     WriteRemainingDays(ladderLength() - bonusNumber - 1);
     co_await NextFrame();
+    // One dialog at a time: the ladder waits until nothing else is up.
+    co_await WaitUntil([this] { return !mayOpen || mayOpen(); });
     if (dailyBonusUIObject) dailyBonusUIObject->SetActive(true);
     ArrangeCurrentBonus();
 }
@@ -161,7 +163,11 @@ void DailyBonus::GiveBonus(int bonusID) {
         }
     if (auto* clock = TimeManagement::instance.get()) clock->GetTheTimeDifference();
     StartRoutine(DecideBonus(), "DailyBonus.DecideBonus");
-    if (RewardDialog) RewardDialog->SetActive(true);
+    // The reward box replaces the ladder rather than showing through it.
+    if (RewardDialog) {
+        if (dailyBonusUIObject) dailyBonusUIObject->SetActive(false);
+        RewardDialog->SetActive(true);
+    }
 }
 
 }  // namespace Kestrel

@@ -3,6 +3,7 @@
 #include "audio/SoundManager_Script.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
+#include "platform/core/Transform.h"
 #include "platform/services/PrefStore.h"
 #include "platform/tween/Tween.h"
 #include "platform/ui/Button.h"
@@ -156,11 +157,16 @@ void DailyBonus::GiveBonus(int bonusID) {
     if (rewardText) rewardText->text(sentence);
     StopPulse();
     if (button) button->interactable(false);
-    if (RewardImage && button)
-        if (auto* picture = button->GetComponent<Image>()) {
+    if (RewardImage && button) {
+        // The day's own picture (its coin or star), not the card it sits on: the card's face is
+        // a plain plate that read as a blank square in the reward box.
+        const Transform* icon = button->transform().Find("Icon");
+        const GameObject& holder = icon ? icon->gameObject() : button->gameObject();
+        if (auto* picture = holder.GetComponent<Image>()) {
             RewardImage->sprite(picture->sprite());
             RewardImage->color(picture->color());
         }
+    }
     if (auto* clock = TimeManagement::instance.get()) clock->GetTheTimeDifference();
     StartRoutine(DecideBonus(), "DailyBonus.DecideBonus");
     // The reward box replaces the ladder rather than showing through it.

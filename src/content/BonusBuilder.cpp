@@ -133,6 +133,7 @@ void BuildDailyBonus(const BonusSlots& slots) {
     bonus.RewardDialog = &reward;
     reward.SetActive(false);
     if (MainMenuScript* menu = slots.menu.get()) {
+        bonus.mayOpen = [m = Handle<MainMenuScript>(*menu)] { return !m || m->OnTitleScreen(); };
         menu->backClosable.insert(menu->backClosable.begin(), Handle<GameObject>(reward));
         menu->backClosable.push_back(Handle<GameObject>(panel));
     }

@@ -4,11 +4,8 @@ namespace engine {
 class GameObject;
 }
 class MainMenuScript;
-struct MenuData;
 
 namespace content {
-
-struct MenuBuilt;
 
 // The main menu's coins panel: the balance, the rewarded top-up and its shower of coins.
 void BuildCoinStore(MainMenuScript& menu, engine::GameObject& canvas);

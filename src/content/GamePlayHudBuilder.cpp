@@ -41,6 +41,9 @@ Vector2 BesideBigBanner() {
     return GoogleAdMobController::PlacementsDrawn() ? Vector2{-470.f, 0.f} : Vector2{0.f, 0.f};
 }
 
+// The top row sits below the standard banner where one is drawn, nearer the edge otherwise.
+float Top(float y) { return GoogleAdMobController::PlacementsDrawn() ? y : y + 60.f; }
+
 // A watch-a-video button that says so while no video can be offered.
 Button& VideoButton(Button& button, const char* unavailable) {
     button.gameObject().AddComponent<RewardedVideoButton>().unavailableText = unavailable;
@@ -86,32 +89,33 @@ void BuildControls(GamePlayHud& hud, GameObject& canvas, DrivingControls& contro
     MakePad(root, controls, Pad::Handbrake, "Handbrake", {1.f, 0.f}, -265.f, 330.f, s * 0.75f,
             {0.95f, 0.62f, 0.1f, 0.9f}, nullptr, "HAND\nBRAKE");
     // The mirror and the reset sit with the controls: they belong to driving.
-    hud.BackMirrorButton = UiKit::IconButton(root, "BackMirrorButton", {1.f, 1.f}, {-460.f, -170.f}, 110.f,
+    hud.BackMirrorButton = UiKit::IconButton(root, "BackMirrorButton", {1.f, 1.f}, {-460.f, Top(-170.f)}, 110.f,
                                              SpriteFactory::Arrow(64, SpriteFactory::Direction::Down),
                                              {0.3f, 0.3f, 0.35f, 0.9f}, OnHud(&GamePlayHud::OnBackCameraPressed))
                                .gameObject();
     hud.BackMirrorButtonTransparent =
-        Hidden(UiKit::IconButton(root, "BackMirrorButtonTransparent", {1.f, 1.f}, {-460.f, -170.f}, 110.f,
+        Hidden(UiKit::IconButton(root, "BackMirrorButtonTransparent", {1.f, 1.f}, {-460.f, Top(-170.f)}, 110.f,
                                  SpriteFactory::Arrow(64, SpriteFactory::Direction::Up), {0.3f, 0.3f, 0.35f, 0.45f},
                                  OnHud(&GamePlayHud::OnBackCameraPressed))
                    .gameObject());
-    Button& reset = UiKit::TextButton(root, "ResetButton", {0.f, 1.f}, {300.f, -170.f}, {200.f, 90.f}, "RESET",
+    Button& reset = UiKit::TextButton(root, "ResetButton", {0.f, 1.f}, {300.f, Top(-170.f)}, {200.f, 90.f}, "RESET",
                                       {0.3f, 0.3f, 0.35f, 0.85f}, OnHud(&GamePlayHud::Reset), 36);
     // Beside the button, shown while the truck is stuck.
     auto& stuck = root.AddComponent<StuckHint>();
     stuck.controls = controls;
     stuck.resetButton = reset.GetComponent<RectTransform>();
-    stuck.hint = Hidden(UiKit::Label(root, "StuckHint", {0.f, 1.f}, {0.5f, 0.5f}, {300.f, -250.f}, {320.f, 60.f},
+    stuck.hint = Hidden(UiKit::Label(root, "StuckHint", {0.f, 1.f}, {0.5f, 0.5f}, {300.f, Top(-250.f)}, {320.f, 60.f},
                                      "Stuck? RESET", 40, TextAnchor::MiddleCenter, UiKit::kGold)
                             .gameObject());
     hud.gpControls = Hidden(root);
 }
 
 void BuildTopBar(GamePlayHud& hud, GameObject& canvas, int mode) {
-    UiKit::IconButton(canvas, "PauseButton", {0.f, 1.f}, {90.f, -170.f}, 110.f,
+    UiKit::IconButton(canvas, "PauseButton", {0.f, 1.f}, {90.f, Top(-170.f)}, 110.f,
                       SpriteFactory::MakeIcon(SpriteFactory::Icon::Pause, 64), {0.15f, 0.15f, 0.2f, 0.85f},
                       OnHud(&GamePlayHud::OnPausePressed));
-    RectTransform& frame = UiKit::Widget(canvas, "HealthFrame", {0.5f, 1.f}, {0.5f, 1.f}, {0.f, -110.f}, {620.f, 56.f});
+    RectTransform& frame =
+        UiKit::Widget(canvas, "HealthFrame", {0.5f, 1.f}, {0.5f, 1.f}, {0.f, Top(-110.f)}, {620.f, 56.f});
     UiKit::Plate(frame, {0.f, 0.f, 0.f, 0.55f}, 14).raycastTarget = false;
     RectTransform& barRt =
         UiKit::Widget(frame.gameObject(), "HealthBar", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.f, 0.f}, {600.f, 38.f});
@@ -120,11 +124,11 @@ void BuildTopBar(GamePlayHud& hud, GameObject& canvas, int mode) {
     bar.raycastTarget = false;
     hud.HealthBar = bar;
     UiKit::Label(frame.gameObject(), "Caption", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.f, 0.f}, {600.f, 38.f}, "HEALTH", 28);
-    Text& info = UiKit::Label(canvas, "RunInfo", {0.5f, 1.f}, {0.5f, 1.f}, {0.f, -172.f}, {900.f, 50.f}, "", 34);
+    Text& info = UiKit::Label(canvas, "RunInfo", {0.5f, 1.f}, {0.5f, 1.f}, {0.f, Top(-172.f)}, {900.f, 50.f}, "", 34);
     // The whirlpool's spare trucks, in sight all run long.
     if (mode == GameMode::Deadly)
         hud.spareTrucksText =
-            UiKit::Label(canvas, "SpareTrucks", {0.5f, 1.f}, {0.5f, 1.f}, {0.f, -222.f}, {600.f, 46.f},
+            UiKit::Label(canvas, "SpareTrucks", {0.5f, 1.f}, {0.5f, 1.f}, {0.f, Top(-222.f)}, {600.f, 46.f},
                          "2 SPARE TRUCKS LEFT", 32, TextAnchor::MiddleCenter, UiKit::kGold);
     info.gameObject().AddComponent<RunInfo>().label = info;
     hud.boostEffectImage = Hidden(UiKit::Label(canvas, "BoostEffect", {0.5f, 1.f}, {0.5f, 1.f}, {0.f, -270.f},
@@ -134,13 +138,13 @@ void BuildTopBar(GamePlayHud& hud, GameObject& canvas, int mode) {
                                           {600.f, 80.f}, "HIT!  +50", 64, TextAnchor::MiddleCenter, UiKit::kGold)
                                  .gameObject());
     RectTransform& score =
-        UiKit::Widget(canvas, "CurrentScore", {0.f, 1.f}, {0.f, 1.f}, {170.f, -120.f}, {300.f, 60.f});
+        UiKit::Widget(canvas, "CurrentScore", {0.f, 1.f}, {0.f, 1.f}, {170.f, Top(-120.f)}, {300.f, 60.f});
     hud.currentScoreText =
         UiKit::Label(score.gameObject(), "Value", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.f, 0.f}, {300.f, 60.f}, "0", 40);
     hud.currentScorePanel = Hidden(score.gameObject());
-    hud.HighestScore =
-        Hidden(UiKit::Label(canvas, "HighestScore", {0.f, 1.f}, {0.f, 1.f}, {170.f, -180.f}, {300.f, 50.f}, "BEST", 30)
-                   .gameObject());
+    hud.HighestScore = Hidden(
+        UiKit::Label(canvas, "HighestScore", {0.f, 1.f}, {0.f, 1.f}, {170.f, Top(-180.f)}, {300.f, 50.f}, "BEST", 30)
+            .gameObject());
 }
 
 void BuildCountdown(GamePlayHud& hud, GameObject& canvas) {

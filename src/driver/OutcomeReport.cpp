@@ -13,8 +13,10 @@ engine::Routine OutcomeReport::Report() {
         co_return;
     }
     engine::Log::Info(win ? "OutcomeReport: reporting a win" : "OutcomeReport: reporting a loss");
+    // A race with a rival (the death race, the mud race) is lost by the rival finishing first.
+    const bool rivalRace = hud->SceneMode() == 2 || hud->SceneMode() == 4;
     if (win)
         hud->ShowLevelCompleteDialog();
     else
-        hud->ShowFailedDialog();
+        hud->ShowFailedDialog(rivalRace ? RunHud::FailReason::RivalFinishedFirst : RunHud::FailReason::Wrecked);
 }

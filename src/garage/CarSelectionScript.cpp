@@ -1,6 +1,6 @@
 #include "garage/CarSelectionScript.h"
 
-#include <cstdio>
+#include <cmath>
 
 #include "audio/SoundManager_Script.h"
 #include "garage/ColorPicker.h"
@@ -42,10 +42,8 @@ PrefStore& Store() { return PrefStore::Instance(); }
 
 }  // namespace
 
-std::string CarSelectionScript::General(float value) {
-    char buffer[32];
-    std::snprintf(buffer, sizeof buffer, "%.7g", static_cast<double>(value));
-    return buffer;
+std::string CarSelectionScript::Statistic(float value) {
+    return std::isfinite(value) ? std::to_string(std::lround(value)) : "0";
 }
 
 int CarSelectionScript::OwnTruck() {
@@ -115,8 +113,10 @@ void CarSelectionScript::setUpCarSelection() {
     Enable(CarSelectionCamera, true);
     Enable(mainMenuCamera, false);
     Show(loadingScreenObject, false);
-    Body_no = 0;
-    currentCar = 0;
+    // From the title the garage opens on the truck the player chose; from a level on the first.
+    const int shown = Store().GetInt(Constant::SelectedCar, 0);
+    Body_no = browseOnly && Owned(shown) ? shown : 0;
+    currentCar = Body_no;
     // The opening shows truck 0 by itself, which is not the player's choice: the owned truck
     // last chosen stays the one to come back to after a tried one.
     const int chosen = Store().GetInt(Constant::SelectedCarNo, 0);
@@ -172,9 +172,9 @@ void CarSelectionScript::setStats(int input) {
     acvalue = fill(acclFiller, s.acceleration, 3.f) * 120.f;
     healthvalue = fill(Healthfiller, s.health, 5.f) * 220.f;
     speedvalue = fill(speedFiller, s.topSpeed, 6.f) * 350.f;
-    if (accText) accText->text(General(acvalue));
-    if (healthText) healthText->text(General(healthvalue));
-    if (speedText) speedText->text(General(speedvalue));
+    if (accText) accText->text(Statistic(acvalue));
+    if (healthText) healthText->text(Statistic(healthvalue));
+    if (speedText) speedText->text(Statistic(speedvalue));
 }
 
 void CarSelectionScript::moveLeft() {

@@ -99,8 +99,8 @@ public:
     int truckCount() const;
     // The truck the player owns and last looked at, which a lent truck does not replace.
     static int OwnTruck();
-    // "General" float text: up to seven significant digits, no trailing zeros.
-    static std::string General(float value);
+    // A statistic as the player reads it: a whole number.
+    static std::string Statistic(float value);
     // True while a video the garage asked for has not paid yet.
     bool videoPending() const { return videoRequest_ != 0; }
 

@@ -64,7 +64,8 @@ void ColorPicker::Awake() {
     image = GetComponent<Image>();
     h = s = v = 1.f;
     if (IsShaderValid()) {
-        ApplyColor();
+        // Waking up is not a choice of colour: nothing is painted until the player picks.
+        ShowColor();
         return;
     }
     Log::Warning("Color picker requires image material with UI/ColorPicker shader.");
@@ -147,7 +148,11 @@ void ColorPicker::OnPointerUp(PointerEventData&) {
     onColorChangedEnded.Raise(color());
 }
 
-void ColorPicker::ApplyColor() {
+void ColorPicker::ShowColor() {
     if (image && image->material()) image->material()->SetVector(_HSV, {h, s, v, 0.f});
+}
+
+void ColorPicker::ApplyColor() {
+    ShowColor();
     onColorChanged.Raise(color());
 }

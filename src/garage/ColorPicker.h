@@ -64,6 +64,8 @@ public:
     static engine::Vector3 RGBToHSV(const engine::Vector4& rgb);
 
 private:
+    // Puts the colour on the picker's own display only.
+    void ShowColor();
     void ApplyColor();
     void SetHue(engine::Vector2 position);
     void SetSaturationValue(engine::Vector2 position);

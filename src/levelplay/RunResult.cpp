@@ -69,6 +69,12 @@ void RunResult::ShowLevelCompleteAfterPickup(GamePlayHud& hud) {
     hud.StartRoutine(ResultStep(hud), "ResultStep");
 }
 
+void RunResult::HideStartDialogs(GamePlayHud& hud) {
+    // One dialog at a time: a result reported before the objective was closed replaces it.
+    Show(hud.Objectivedialog, false);
+    Show(hud.TryFreeTruckCard, false);
+}
+
 Routine RunResult::ClosingShot(GamePlayHud& hud) {
     Show(hud.gpControls, false);
     GameObject* car = LevelLoader::Player();
@@ -101,6 +107,7 @@ Routine RunResult::ResultStep(GamePlayHud& hud) {
         Store().SetInt(key, std::max(stars, Store().GetInt(key, 0)));
         HudActions::SendEvent("User_Completed_LevelNo_" + hud.levelNo + Constant::AnalyticsWord(mode));
     }
+    HideStartDialogs(hud);
     Show(hud.LevelComplete, true);
     // The result is read first; the prompts then come up one at a time over it.
     Kestrel::OverlayQueue* prompts = hud.prompts.get();
@@ -252,6 +259,7 @@ Routine RunResult::FailureSequence(GamePlayHud& hud) {
     if (Constant::modeID != GameMode::MudRace)
         HudActions::SendEvent("User_Failed_LevelNo_" + hud.levelNo + Constant::AnalyticsWord(Constant::modeID));
     Show(hud.NextButton, false);
+    HideStartDialogs(hud);
     Show(hud.LevelFail, true);
     co_await WaitSeconds(2.f);
     Show(hud.CrowdSound, true);

@@ -26,6 +26,7 @@ public:
     void OnNextPressed(GamePlayHud& hud);
 
 private:
+    static void HideStartDialogs(GamePlayHud& hud);
     engine::Routine ClosingShot(GamePlayHud& hud);
     engine::Routine ResultStep(GamePlayHud& hud);
     engine::Routine FailureSequence(GamePlayHud& hud);

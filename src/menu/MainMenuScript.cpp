@@ -255,6 +255,16 @@ void MainMenuScript::CancelExit() {
     exitInterstitialShown_ = false;
 }
 
+bool MainMenuScript::OnTitleScreen() const {
+    if (!Up(menuCanvas)) return false;
+    for (const auto* panel :
+         {&Exit_dialog, &VehicleSelection, &carSelectionCanvas, &levelSelection, &ModeSelection, &store})
+        if (Up(*panel)) return false;
+    for (const auto& dialog : backClosable)
+        if (dialog && dialog->activeInHierarchy()) return false;
+    return true;
+}
+
 void MainMenuScript::OnBackKey() {
     // An ad card on top takes the back key itself.
     if (engine::AdsSdk::Current().showing()) return;

@@ -154,6 +154,8 @@ public:
     void WatchVideoForNextLevel(int mode);
     // The back key: closes the top dialog, or asks to quit from the bare title screen.
     void OnBackKey();
+    // The bare title screen: no panel, dialog or garage over it.
+    bool OnTitleScreen() const;
 
     // Stored opening of a mode: the button above the overlay becomes interactable.
     static void OpenModeButton(const engine::Handle<engine::GameObject>& overlay);

@@ -38,11 +38,6 @@ bool OverlayQueue::Back() {
     return true;
 }
 
-void OverlayQueue::Clear() {
-    waiting_.clear();
-    top_ = {};
-}
-
 void OverlayQueue::Update() { Advance(); }
 
 void OverlayQueue::Advance() {

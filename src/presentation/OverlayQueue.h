@@ -22,15 +22,10 @@ public:
     // While held, what is up stays up and nothing new comes up (a dialog the queued ones
     // must wait behind, say).
     void Hold(bool held);
-    bool held() const { return held_; }
     // The overlay on top; null when none is up.
     engine::GameObject* Top() const;
-    // Overlays asked for and not yet up.
-    int waiting() const { return static_cast<int>(waiting_.size()); }
     // The back key: acts on the overlay on top; false when there is none.
     bool Back();
-    // Forgets what is waiting (the screen is going away).
-    void Clear();
 
     void Update() override;
 

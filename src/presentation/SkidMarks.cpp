@@ -3,6 +3,7 @@
 #include <cmath>
 #include <memory>
 
+#include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
 #include "platform/physics/RigidBody.h"
@@ -45,6 +46,8 @@ void SkidMarks::OnDestroy() {
 }
 
 void SkidMarks::LateUpdate() {
+    // Headless runs draw nothing: the marks would cost time and show nowhere.
+    if (!Engine::FramesDrawn()) return;
     auto* vc = GetComponent<VehicleController>();
     auto* body = GetComponent<RigidBody>();
     if (!vc || !body || !mesh_) return;

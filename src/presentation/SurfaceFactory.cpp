@@ -206,11 +206,6 @@ const char* SurfaceFactory::Name(Surface surface) {
     return kNames[static_cast<int>(surface)];
 }
 
-bool SurfaceFactory::Tinted(Surface surface) {
-    return surface == Surface::PackedDirt || surface == Surface::Asphalt || surface == Surface::Concrete ||
-           surface == Surface::PaintedMetal;
-}
-
 std::string SurfaceFactory::DiskKey() {
     // A digest of this file (CMake hashes it), so an edited surface never comes back from an
     // older cache.

@@ -11,8 +11,8 @@
 // The textures of the world's surfaces, drawn by code like the sprites (the game ships no
 // image files) and kept in the cache folder between start-ups. Each tiles seamlessly and is
 // mip-mapped when uploaded. The alpha channel is the surface's gloss (1 = wet or polished).
-// The tinted ones are near white, for the material's colour to give the hue; the others
-// carry their own colour and want a white material.
+// Packed dirt, asphalt, concrete and painted metal are near white, for the material's colour
+// to give the hue; the others carry their own colour and want a white material.
 class SurfaceFactory {
 public:
     enum class Surface { PackedDirt, Mud, Asphalt, Concrete, PaintedMetal, Rubber, Wood, Rust };
@@ -21,7 +21,6 @@ public:
 
     // Shared between callers: nobody may edit a surface.
     static std::shared_ptr<engine::Texture> Get(Surface surface);
-    static bool Tinted(Surface surface);
     // The texture's mean colour (what it reads as from afar).
     static engine::Vector4 Average(Surface surface);
     static const char* Name(Surface surface);

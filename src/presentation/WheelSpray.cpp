@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
 #include "platform/physics/Collider.h"
@@ -36,6 +37,8 @@ const ParticleSystem* WheelSpray::emitter(int index) const {
 }
 
 void WheelSpray::LateUpdate() {
+    // Headless runs draw nothing: no spray to place.
+    if (!Engine::FramesDrawn()) return;
     auto* vc = GetComponent<VehicleController>();
     if (!vc) return;
     const float pace = std::clamp((vc->speed() - quietSpeed) / std::max(fullSpeed - quietSpeed, 1.f), 0.f, 1.f);

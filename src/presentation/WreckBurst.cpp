@@ -12,6 +12,7 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleSystem.h"
 #include "presentation/FlyingPart.h"
+#include "presentation/SurfaceFactory.h"
 
 using namespace engine;
 
@@ -48,6 +49,10 @@ void WreckBurst::Burst() {
     std::uniform_real_distribution<float> unit(0.f, 1.f);
     auto panel = std::make_shared<Material>("Standard", paint);
     auto dark = std::make_shared<Material>("Standard", Vector4(0.1f, 0.09f, 0.09f, 1.f));
+    // A thrown wheel shows its tread.
+    auto tyre = std::make_shared<Material>("Standard", Vector4(1.f));
+    tyre->mainTexture(SurfaceFactory::Get(SurfaceFactory::Surface::Rubber));
+    tyre->mainTextureScale({3.f, 1.f});
     auto box = MeshFactory::Box({0.9f, 0.08f, 0.7f});
     auto wheel = MeshFactory::Wheel(0.55f, 0.35f, 14);
     for (int i = 0; i < panels; ++i) {
@@ -55,7 +60,7 @@ void WreckBurst::Burst() {
         GameObject& piece = GameObject::Create("WreckPiece");
         piece.transform().position(at + Vector3(unit(rng) - 0.5f, 1.2f + unit(rng), unit(rng) - 0.5f));
         piece.AddComponent<MeshFilter>(isWheel ? wheel : box);
-        piece.AddComponent<MeshRenderer>(isWheel ? dark : (i % 2 ? panel : dark));
+        piece.AddComponent<MeshRenderer>(isWheel ? tyre : (i % 2 ? panel : dark));
         auto& part = piece.AddComponent<FlyingPart>();
         const float angle = 6.2831853f * (static_cast<float>(i) + unit(rng) * 0.6f) / static_cast<float>(panels);
         const float out = 4.f + 5.f * unit(rng);

@@ -3,6 +3,7 @@
 #include "audio/SoundManager_Script.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
+#include "platform/core/Transform.h"
 #include "platform/services/PrefStore.h"
 #include "platform/tween/Tween.h"
 #include "platform/ui/Button.h"
@@ -79,6 +80,8 @@ Routine DailyBonus::SetupBonus(int bonusNumber) {
     offered_ = true;
     WriteRemainingDays(ladderLength() - bonusNumber - 1);
     co_await NextFrame();
+    // One dialog at a time: the ladder waits until nothing else is up.
+    co_await WaitUntil([this] { return !mayOpen || mayOpen(); });
     if (dailyBonusUIObject) dailyBonusUIObject->SetActive(true);
     ArrangeCurrentBonus();
 }
@@ -154,14 +157,23 @@ void DailyBonus::GiveBonus(int bonusID) {
     if (rewardText) rewardText->text(sentence);
     StopPulse();
     if (button) button->interactable(false);
-    if (RewardImage && button)
-        if (auto* picture = button->GetComponent<Image>()) {
+    if (RewardImage && button) {
+        // The day's own picture (its coin or star), not the card it sits on: the card's face is
+        // a plain plate that read as a blank square in the reward box.
+        const Transform* icon = button->transform().Find("Icon");
+        const GameObject& holder = icon ? icon->gameObject() : button->gameObject();
+        if (auto* picture = holder.GetComponent<Image>()) {
             RewardImage->sprite(picture->sprite());
             RewardImage->color(picture->color());
         }
+    }
     if (auto* clock = TimeManagement::instance.get()) clock->GetTheTimeDifference();
     StartRoutine(DecideBonus(), "DailyBonus.DecideBonus");
-    if (RewardDialog) RewardDialog->SetActive(true);
+    // The reward box replaces the ladder rather than showing through it.
+    if (RewardDialog) {
+        if (dailyBonusUIObject) dailyBonusUIObject->SetActive(false);
+        RewardDialog->SetActive(true);
+    }
 }
 
 }  // namespace Kestrel

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -38,6 +39,8 @@ public:
     std::vector<Bonus> dailyBonuses;
     int currentBonus = 0;
     engine::Handle<engine::GameObject> RewardDialog;
+    // Whether the ladder may come up now (the screen it belongs to is bare); empty: always.
+    std::function<bool()> mayOpen;
     engine::Handle<engine::Image> RewardImage;
     engine::Handle<engine::Text> rewardText;
 

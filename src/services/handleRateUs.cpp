@@ -21,7 +21,13 @@ void Click() {
 }  // namespace
 
 void handleRateUs::ApplyStoredRating(Button* rateUsButton) {
-    if (rateUsButton && PrefStore::Instance().GetInt(Constant::RateUs, 0) == 1) rateUsButton->interactable(false);
+    if (rateUsButton && PrefStore::Instance().GetInt(Constant::RateUs, 0) == 1) Remove(*rateUsButton);
+}
+
+void handleRateUs::Remove(Button& rateUsButton) {
+    // A star that can no longer be pressed would look broken: once rated, it goes.
+    rateUsButton.interactable(false);
+    rateUsButton.gameObject().SetActive(false);
 }
 
 void handleRateUs::Start() { ApplyStoredRating(RateUsButton.get()); }
@@ -54,7 +60,7 @@ void handleRateUs::starClicked(int index) {
 
 void handleRateUs::RateUsSubmit() {
     Click();
-    if (RateUsButton) RateUsButton->interactable(false);
+    if (Button* star = RateUsButton.get()) Remove(*star);
     if (RateUsBox) RateUsBox->SetActive(false);
     if (ThanksBox) ThanksBox->SetActive(true);
     if (StarsRated > 3) {

@@ -27,7 +27,7 @@ public:
     static constexpr int kStars = 5;
 
     void Start() override;
-    // Disables the rating button once the player has rated well. The dialog starts hidden,
+    // Removes the rating button once the player has rated well. The dialog starts hidden,
     // so the screen applies this when it is built as well as when the dialog starts.
     static void ApplyStoredRating(engine::Button* rateUsButton);
     void OnEnable() override;
@@ -36,5 +36,6 @@ public:
     void NotNowClicked();
 
 private:
+    static void Remove(engine::Button& rateUsButton);
     void PaintStars(int lit);
 };

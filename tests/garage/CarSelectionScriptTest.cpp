@@ -64,6 +64,7 @@ TEST_F(CarSelectionScriptTest, EveryOpeningShowsTruckZeroAndOnlyPossibleSteps) {
 TEST_F(CarSelectionScriptTest, StatisticsShowTheTrucksValuesScaled) {
     garage.vehicleStat[1] = {1.f, 1.f, 1.f};
     garage.vehicleStat[2] = {0.5f, 0.5f, 0.5f};
+    garage.vehicleStat[3] = {0.33f, 0.33f, 0.605f};
     scene.Open();
     garage.moveRight();
     EXPECT_EQ(garage.accText->text(), "120");
@@ -74,6 +75,10 @@ TEST_F(CarSelectionScriptTest, StatisticsShowTheTrucksValuesScaled) {
     EXPECT_EQ(garage.accText->text(), "60");
     EXPECT_EQ(garage.healthText->text(), "110");
     EXPECT_EQ(garage.speedText->text(), "175");
+    garage.moveRight();
+    EXPECT_EQ(garage.accText->text(), "40") << "rounded as a player reads it";
+    EXPECT_EQ(garage.healthText->text(), "73");
+    EXPECT_EQ(garage.speedText->text(), "212");
 }
 
 TEST_F(CarSelectionScriptTest, ALockedTruckShowsItsPriceAndOnlyTheLockedControls) {

@@ -73,6 +73,34 @@ TEST_F(GarageInMenuTest, AMenuVideoThatNeverPaidIsNotPaidByTheGaragesVideo) {
     EXPECT_FALSE(scene.ads().showing()) << "the card closed itself once it had paid";
 }
 
+// The paint panel opens with the truck's own paint, and opening it paints nothing.
+TEST_F(GarageInMenuTest, ThePaintPanelOpensWithTheTrucksOwnPaint) {
+    scene.prefs().SetInt("Coins", 12000);
+    IntoTheGarage();
+    Press(garage().rightbutton);
+    Press(garage().UnlockThisCarButton);
+    const Vector4 own = garage().currentVehicleMaterial->color();
+    Press(garage().CustomizeButton);
+    scene.Run(0.1f);
+    const Vector4 shown = garage().picker->color();
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_NEAR(garage().currentVehicleMaterial->color()[i], own[i], 1e-4f) << "channel " << i;
+        EXPECT_NEAR(shown[i], own[i], 1e-3f) << "channel " << i;
+    }
+}
+
+// Opened from the title, the garage shows the truck the player last chose.
+TEST_F(GarageInMenuTest, TheTitlesGarageOpensOnTheSelectedTruck) {
+    scene.prefs().SetInt("CarLock2", 1);
+    scene.prefs().SetInt(Constant::SelectedCar, 2);
+    scene.Launch();
+    scene.menu().LoadVehicleSelection();
+    scene.Run(0.1f);
+    ASSERT_TRUE(CarSelectionScript::instance && garage().isActiveAndEnabled());
+    EXPECT_EQ(garage().Body_no, 2);
+    EXPECT_TRUE(MenuTestScene::Up(garage().CustomizeButton)) << "an owned truck's controls";
+}
+
 TEST_F(GarageInMenuTest, FromALevelIntoTheGarageBuyPaintAndStartWithThatTruck) {
     scene.prefs().SetInt("Coins", 12000);
     IntoTheGarage();
@@ -196,6 +224,26 @@ TEST_F(GarageInMenuTest, TheTitlesBalanceIsTheStoredOneAfterEveryPayoutAndPurcha
     scene.Run(0.1f);
     EXPECT_EQ(scene.prefs().GetInt("CarLock1", 0), 1);
     EXPECT_EQ(title(), stored()) << "after a purchase";
+}
+
+// One dialog at a time on the menu: the daily ladder waits for the bare title screen, and
+// its reward box takes the ladder's place instead of showing through it.
+TEST_F(GarageInMenuTest, TheDailyLadderWaitsForTheTitleAndItsRewardBoxReplacesIt) {
+    scene.Launch();
+    scene.AgreeAndLoadAds();
+    scene.menu().Play();
+    scene.Run(2.f);
+    auto* bonus = GameObject::FindObjectOfType<Kestrel::DailyBonus>(true);
+    ASSERT_NE(bonus, nullptr);
+    ASSERT_TRUE(bonus->offered());
+    EXPECT_FALSE(bonus->dailyBonusUIObject->activeSelf()) << "not over the mode selection";
+    scene.PressKey(Key::Escape);  // back to the title
+    scene.Run(0.1f);
+    EXPECT_TRUE(MenuTestScene::Up(scene.menu().menuCanvas));
+    EXPECT_TRUE(bonus->dailyBonusUIObject->activeSelf());
+    bonus->dailyBonuses[0].bonusButton->Press();
+    EXPECT_TRUE(bonus->RewardDialog->activeSelf());
+    EXPECT_FALSE(bonus->dailyBonusUIObject->activeSelf());
 }
 
 TEST_F(GarageInMenuTest, TheHourlyButtonOpensTheCardsAndOneCardPaysOnce) {

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include "combat/HealthScript.h"
 #include "levelplay/ControlsHint.h"
+#include "levelplay/GamePlayHud.h"
+#include "platform/ui/CanvasGroup.h"
 #include "support/ArenaByHand.h"
 
 using namespace engine;
@@ -25,6 +28,24 @@ TEST_F(ArenaByHand, TheControlsAreShownOnTheFirstStartUntilTheTruckHasBeenDriven
     Input::Reset();
     Start();
     Seconds(1.f);
+    EXPECT_FALSE(HintShown());
+}
+
+// The hint is never a second overlay: it steps aside under the pause dialog and goes when the
+// result comes up.
+TEST_F(ArenaByHand, TheControlsStepAsideForThePauseAndGoWithTheResult) {
+    ControlsHint* hint = GameObject::FindObjectOfType<ControlsHint>();
+    ASSERT_TRUE(hint && hint->group);
+    Tap(Key::Escape);
+    Seconds(0.5f);
+    EXPECT_EQ(hint->group->alpha(), 0.f) << "paused";
+    Tap(Key::Escape);
+    Seconds(0.5f);
+    EXPECT_EQ(hint->group->alpha(), 1.f) << "resumed";
+    for (GameObject* enemy : GameObject::FindGameObjectsWithTag("Enemy"))
+        if (auto* health = enemy->GetComponent<HealthScript>()) health->Damage(10000.f, false);
+    Seconds(8.f);
+    ASSERT_EQ(GamePlayHud::Current()->outcome(), GamePlayHud::Outcome::Won);
     EXPECT_FALSE(HintShown());
 }
 

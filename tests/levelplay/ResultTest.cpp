@@ -272,6 +272,8 @@ TEST_F(Fixture, TheTryCardAlwaysLendsTheLockedTruckAndIsNotOfferedWhenNoneIsLock
         Ads();
         GamePlayHud& hud = Open(layout);
         ASSERT_TRUE(Active(hud.TryFreeTruckCard)) << seed;
+        Ads();
+        engine.Tick(0.02f);
         hud.TryFreeTruckButton->Press();
         WatchVideo();
         engine.Tick(0.02f);

@@ -82,9 +82,9 @@ TEST_F(MenuServicesTest, ThreeStarsThankTheRaterWithoutTheStoreFiveStarsOpenItFo
     EXPECT_EQ(scene.opened, std::vector<std::string>{Constant::StorePageUrl()});
     EXPECT_EQ(scene.prefs().GetInt(Constant::RateUs), 1);
     ASSERT_TRUE(rating().RateUsButton);
-    EXPECT_FALSE(rating().RateUsButton->interactable());
+    EXPECT_FALSE(rating().RateUsButton->gameObject().activeSelf()) << "the star button goes once rated";
     scene.Launch();
-    EXPECT_FALSE(rating().RateUsButton->interactable()) << "disabled at every later start";
+    EXPECT_FALSE(rating().RateUsButton->gameObject().activeSelf()) << "and stays gone at every later start";
 }
 
 TEST_F(MenuServicesTest, ThePromotionBannerRotatesEverySevenSecondsAndOpensTheShownGame) {

@@ -12,6 +12,7 @@
 #include "platform/app/AppServices.h"
 #include "platform/app/FrameStats.h"
 #include "platform/app/InputScript.h"
+#include "platform/app/ScreenChangeFilter.h"
 #include "platform/app/StartupTimer.h"
 #include "platform/app/Window.h"
 #include "platform/core/AppIdentity.h"
@@ -190,6 +191,8 @@ int App::RunWindowed(AppServices& services) {
         InputScript::Parse(options_.input, script, scriptError);
         Uint64 last = SDL_GetPerformanceCounter();
         const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
+        ScreenChangeFilter screenChange;
+        std::uint64_t activations = engine.sceneActivations();
         FrameStats frameStats;
         double lastCpu = ThreadCpuSeconds();
         bool running = true;
@@ -201,9 +204,12 @@ int App::RunWindowed(AppServices& services) {
                                    static_cast<float>(window.drawableHeight()));
             SDL_Event event;
             while (SDL_PollEvent(&event)) {
+                if (screenChange.Drop(event)) continue;
                 if (event.type == SDL_QUIT) running = false;
                 if (event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_F11 && !event.key.repeat)
                     window.ToggleFullscreen();
+                if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+                    window.KeepLandscape();
                 Input::ProcessEvent(event, window.pixelScale(), drawable);
             }
             script.Apply(Time::realtimeAsDouble());
@@ -226,6 +232,10 @@ int App::RunWindowed(AppServices& services) {
             Device::SetScreen(w, h, window.dpi());
             services.BeginFrame(w, h, window.dpi());
             engine.Tick(dt);
+            if (engine.sceneActivations() != activations) {
+                activations = engine.sceneActivations();
+                screenChange.ScreenChanged(SDL_GetTicks());
+            }
             if (frame == 0) startup.Mark("first update");
             renderer.Render(w, h);
             if (frame == 0) startup.Mark("first draw");

@@ -54,6 +54,7 @@ bool Window::Open(const std::string& title, int width, int height, bool fullscre
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, gles ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    LandscapeSize(width, height);
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
@@ -64,6 +65,7 @@ bool Window::Open(const std::string& title, int width, int height, bool fullscre
         return false;
     }
     fullscreen_ = fullscreen;
+    SDL_SetWindowMinimumSize(window_, 320, 240);
     if (startup) startup->Mark("window");
     context_ = SDL_GL_CreateContext(window_);
     if (!context_) {
@@ -104,6 +106,20 @@ void Window::ToggleFullscreen() {
     if (!window_) return;
     fullscreen_ = !fullscreen_;
     SDL_SetWindowFullscreen(window_, fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+}
+
+void Window::LandscapeSize(int& width, int& height) {
+    if (width <= 0 || height <= 0) return;
+    if (static_cast<long long>(width) * 3 < static_cast<long long>(height) * 4) height = width * 3 / 4;
+}
+
+void Window::KeepLandscape() {
+    if (!window_ || fullscreen_) return;
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window_, &w, &h);
+    int fixedW = w, fixedH = h;
+    LandscapeSize(fixedW, fixedH);
+    if (fixedH != h) SDL_SetWindowSize(window_, fixedW, fixedH);
 }
 
 int Window::drawableWidth() const {

@@ -27,6 +27,10 @@ public:
     bool isOpen() const { return window_ != nullptr; }
     void Swap();
     void ToggleFullscreen();
+    // A window keeps a landscape shape, at least 4:3 as a phone game locks its orientation:
+    // a taller one keeps its width and loses height. Fullscreen takes the screen as it is.
+    void KeepLandscape();
+    static void LandscapeSize(int& width, int& height);
     bool fullscreen() const { return fullscreen_; }
     // Size of the framebuffer in pixels.
     int drawableWidth() const;

@@ -492,6 +492,7 @@ void Engine::ActivateScene(std::unique_ptr<Scene> scene) {
     std::erase_if(destroyQueue_, [](const QueuedDestroy& q) { return !q.target; });
     active_ = std::move(scene);
     active_->activated_ = true;
+    ++sceneActivations_;
     clock_.levelLoadTime = clock_.gameTime;
     std::vector<GameObject*> roots;
     for (auto& r : active_->roots_) roots.push_back(r.get());

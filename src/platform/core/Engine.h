@@ -61,6 +61,8 @@ public:
     bool LoadScene(const std::string& name);
     std::shared_ptr<AsyncOperation> LoadSceneAsync(const std::string& name);
     Scene& activeScene() const { return *active_; }
+    // How many scenes have been activated; input uses it to tell a screen change.
+    std::uint64_t sceneActivations() const { return sceneActivations_; }
     Scene& persistentScene() const { return *persistent_; }
     // Where new objects go: the scene being built, else the active scene.
     Scene& targetScene() const { return building_ ? *building_ : *active_; }
@@ -149,6 +151,7 @@ private:
 
     std::vector<std::unique_ptr<RoutineState>> routines_;
     std::uint64_t nextRoutineId_ = 1;
+    std::uint64_t sceneActivations_ = 0;
     bool routinesCancelled_ = false;  // some entry of routines_ waits to be swept
 
     int constructionDepth_ = 0;

@@ -53,9 +53,6 @@ public:
     // The framebuffer as RGBA rows from the top.
     std::vector<std::uint8_t> ReadPixels(int width, int height) const;
     const Stats& stats() const { return stats_; }
-    // GL_RENDERER of the context, and whether it is a software rasteriser.
-    const std::string& glRenderer() const { return glRenderer_; }
-    bool softwareRenderer() const { return software_; }
 
 private:
     struct GpuMesh {

@@ -155,12 +155,14 @@ struct AdPainter {
     }
     // A placement as the tester sees it: a labelled frame.
     void Placement(const AdRect& r, const char* what, double scale) const {
+        // Labels stay readable on a low-density desktop screen.
+        const double label = std::max(1.0, scale);
         Fill(r, {0.16f, 0.16f, 0.18f, 0.55f});
-        Frame(r, std::max(2, Round(2.0 * scale)), {1.0f, 0.78f, 0.1f, 1.0f});
-        const int tagH = std::min(r.height, Round(22.0 * scale)), tagW = std::min(r.width, Round(34.0 * scale));
+        Frame(r, std::max(2, Round(2.0 * label)), {1.0f, 0.78f, 0.1f, 1.0f});
+        const int tagH = std::min(r.height, Round(24.0 * label)), tagW = std::min(r.width, Round(40.0 * label));
         Fill({r.x, r.y, tagW, tagH}, {1.0f, 0.78f, 0.1f, 1.0f});
         Text({r.x, r.y, tagW, tagH}, "AD", tagH * 0.7, {0.1f, 0.1f, 0.1f, 1.0f});
-        Text(r, what, std::min(r.height * 0.4, 18.0 * scale), {1.0f, 0.9f, 0.6f, 1.0f});
+        Text(r, std::string(what) + " ad placement", std::min(r.height * 0.45, 22.0 * label), {1.0f, 0.9f, 0.6f, 1.0f});
     }
 };
 
@@ -185,7 +187,7 @@ AdRect AdsSdk::closeButtonRect() const {
 
 AdRect AdsSdk::BannerCloseRect(const AdsSdkBanner& banner) const {
     const AdRect r = BannerRect(banner);
-    const int side = std::min({r.height, r.width, Round(26.0 * Scale(screen_))});
+    const int side = std::min({r.height, r.width, Round(30.0 * std::max(1.0, Scale(screen_)))});
     return {r.x + r.width - side, r.y, side, side};
 }
 

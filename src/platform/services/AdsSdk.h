@@ -81,9 +81,7 @@ public:
     // closes it; a drawn banner takes the taps on it, and its close button hides it. True
     // when the ads took the tap.
     bool Tap(int x, int y);
-    // How long the overlay has been up, in real seconds, and the whole seconds left until a
-    // rewarded video pays (0 once paid).
-    double showingFor() const { return showingFor_; }
+    // The whole seconds left until the rewarded video on screen pays (0 once paid).
     int rewardSecondsLeft() const;
 
     // The player's part. Closing the overlay raises onAdClosed. A rewarded video pays once it

@@ -60,3 +60,14 @@ TEST(WindowedRunTest, FramesAndAfterEndAWindowedRun) {
         EXPECT_EQ(run.code, 0) << arguments << "\n" << run.output;
     }
 }
+
+// The game keeps a landscape shape, as a phone game locks its orientation: a portrait window
+// asked for keeps its width and opens at 4:3.
+TEST(WindowedRunTest, APortraitWindowOpensInALandscapeShape) {
+    if (!HaveGame()) GTEST_SKIP() << "run through ctest with the game built";
+    if (!HaveXvfb()) GTEST_SKIP() << "xvfb-run is not installed";
+    const Outcome run = RunGame("timeout 30 xvfb-run -a -s \"-screen 0 2400x2400x24\"",
+                                "--scene sandbox --width 1080 --height 2340 --frames 3");
+    EXPECT_EQ(run.code, 0) << run.output;
+    EXPECT_NE(run.output.find("App: window 1080x810"), std::string::npos) << run.output;
+}

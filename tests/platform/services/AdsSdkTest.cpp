@@ -155,7 +155,7 @@ TEST_F(AdsSdkTest, PreviewedPlacementsAreLabelledFramesWithACloseButton) {
     EXPECT_EQ(list.quads()[0].size, Vector2(960, 150));
     ASSERT_EQ(captions.size(), 2u);
     EXPECT_EQ(captions[0].text, "AD");
-    EXPECT_EQ(captions[1].text, "banner");
+    EXPECT_EQ(captions[1].text, "banner ad placement");
     EXPECT_TRUE(sdk.Tap(500, 50)) << "the banner takes taps on it";
     EXPECT_FALSE(sdk.Tap(500, 500)) << "no overlay: the tap belongs to the game";
 
@@ -166,7 +166,7 @@ TEST_F(AdsSdkTest, PreviewedPlacementsAreLabelledFramesWithACloseButton) {
     bool coversTheScreen = false;
     for (const Quad2D& q : list.quads()) coversTheScreen = coversTheScreen || q.size == Vector2(1080, 1920);
     EXPECT_TRUE(coversTheScreen);
-    EXPECT_EQ(captions.back().text, "interstitial");
+    EXPECT_EQ(captions.back().text, "interstitial ad placement");
     const AdRect close = sdk.closeButtonRect();
     EXPECT_EQ(close, (AdRect{1080 - 144, 0, 144, 144}));
     EXPECT_TRUE(sdk.Tap(500, 500));

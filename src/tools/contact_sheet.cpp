@@ -4,21 +4,11 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <vector>
 
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
-#pragma GCC diagnostic ignored "-Wunused-function"
-#pragma GCC diagnostic ignored "-Wsign-compare"
-#pragma GCC diagnostic ignored "-Wimplicit-fallthrough"
-#pragma GCC diagnostic ignored "-Wunused-parameter"
-#pragma GCC diagnostic ignored "-Wunused-but-set-variable"
-#define STB_IMAGE_IMPLEMENTATION
-#define STB_IMAGE_STATIC
-#include <stb_image.h>
-#pragma GCC diagnostic pop
-
+#include "platform/render/PngPicture.h"
 #include "platform/render/PngWriter.h"
 
 int main(int argc, char** argv) {
@@ -41,15 +31,15 @@ int main(int argc, char** argv) {
     };
     std::vector<Picture> pictures;
     for (int i = 0; i < count; ++i) {
-        Picture p;
-        int channels = 0;
-        unsigned char* px = stbi_load(argv[3 + i], &p.w, &p.h, &channels, 4);
-        if (!px) {
+        std::optional<engine::PngPicture> png = engine::PngPicture::Load(argv[3 + i]);
+        if (!png) {
             std::fprintf(stderr, "%s: cannot read %s\n", argv[0], argv[3 + i]);
             return 1;
         }
-        p.rgba.assign(px, px + static_cast<std::size_t>(p.w) * p.h * 4);
-        stbi_image_free(px);
+        Picture p;
+        p.w = png->width();
+        p.h = png->height();
+        p.rgba.assign(png->data(), png->data() + static_cast<std::size_t>(p.w) * p.h * 4);
         double all = 0.0, lower = 0.0;
         for (int y = 0; y < p.h; ++y)
             for (int x = 0; x < p.w; ++x) {

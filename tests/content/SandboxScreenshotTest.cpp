@@ -12,11 +12,11 @@
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/input/Input.h"
+#include "platform/render/PngPicture.h"
 #include "platform/services/Device.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UISystem.h"
-#include "support/PngPicture.h"
 
 namespace fs = std::filesystem;
 
@@ -92,7 +92,7 @@ TEST(SandboxScreenshotTest, ArenaTruckRadarAndHudAreOnScreen) {
     ASSERT_EQ(std::system(cmd.c_str()), 0) << "see " << out << ".log";
     ASSERT_TRUE(fs::exists(out));
 
-    const std::optional<engine::test::PngPicture> picture = engine::test::PngPicture::Load(out);
+    const std::optional<engine::PngPicture> picture = engine::PngPicture::Load(out);
     ASSERT_TRUE(picture.has_value());
     const int w = picture->width(), h = picture->height();
     const unsigned char* px = picture->data();

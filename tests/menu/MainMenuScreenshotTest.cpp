@@ -4,14 +4,14 @@
 #include <filesystem>
 #include <string>
 
-#include "support/PngPicture.h"
+#include "platform/render/PngPicture.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
 struct Picture {
-    std::optional<engine::test::PngPicture> image;
+    std::optional<engine::PngPicture> image;
     int w = 0, h = 0;
     const unsigned char* px = nullptr;
     // Pixels in a box (fractions of the screen) that pass a colour test.
@@ -43,7 +43,7 @@ bool Shoot(const std::string& name, const std::string& input, float after, Pictu
                             "\" --after " + std::to_string(after) + " --input \"" + input + "\" > \"" +
                             (dir / "log.txt").string() + "\" 2>&1";
     if (std::system(cmd.c_str()) != 0) return why = "the program failed; see " + (dir / "log.txt").string(), false;
-    out.image = engine::test::PngPicture::Load(png);
+    out.image = engine::PngPicture::Load(png);
     if (!out.image) return why = "no picture at " + png.string(), false;
     out.w = out.image->width();
     out.h = out.image->height();

@@ -14,7 +14,7 @@
 #include <sstream>
 #include <string>
 
-#include "support/PngPicture.h"
+#include "platform/render/PngPicture.h"
 
 namespace engine::test {
 

@@ -1,4 +1,4 @@
-#include "support/PngPicture.h"
+#include "platform/render/PngPicture.h"
 
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmissing-field-initializers"
@@ -12,7 +12,7 @@
 #include <stb_image.h>
 #pragma GCC diagnostic pop
 
-namespace engine::test {
+namespace engine {
 
 std::optional<PngPicture> PngPicture::Load(const std::filesystem::path& file) {
     int w = 0, h = 0, channels = 0;
@@ -26,4 +26,4 @@ std::optional<PngPicture> PngPicture::Load(const std::filesystem::path& file) {
     return picture;
 }
 
-}  // namespace engine::test
+}  // namespace engine

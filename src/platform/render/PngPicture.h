@@ -4,9 +4,10 @@
 #include <optional>
 #include <vector>
 
-namespace engine::test {
+namespace engine {
 
-// A PNG file decoded to 8-bit RGBA, rows from the top: what the screenshot tests look at.
+// A PNG file decoded to 8-bit RGBA, rows from the top: what the screenshot tests and the
+// contact-sheet tool read.
 class PngPicture {
 public:
     // The decoded picture; absent when the file is missing or not a PNG.
@@ -22,4 +23,4 @@ private:
     int width_ = 0, height_ = 0;
 };
 
-}  // namespace engine::test
+}  // namespace engine

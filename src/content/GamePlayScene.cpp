@@ -117,11 +117,10 @@ void GamePlayScene::Build(Scene&, int mode) {
             replay->quitAtEnd = App::options().headless;
         } else if (options.autoplay && options.novice) {
             novice = &pilot.AddComponent<NoviceDriver>();
-            novice->afterRun =
-                App::options().headless ? NoviceDriver::AfterRun::Quit : NoviceDriver::AfterRun::Continue;
+            novice->afterRun.then = App::options().headless ? AfterTheRun::Then::Quit : AfterTheRun::Then::Continue;
         } else if (options.autoplay) {
             autopilot = &pilot.AddComponent<Autopilot>();
-            autopilot->afterRun = App::options().headless ? Autopilot::AfterRun::Quit : Autopilot::AfterRun::Continue;
+            autopilot->afterRun.then = App::options().headless ? AfterTheRun::Then::Quit : AfterTheRun::Then::Continue;
         }
         if (!options.record.empty()) {
             recorder = &pilot.AddComponent<InputRecorder>();

@@ -4,11 +4,9 @@
 #include <cmath>
 
 #include "combat/HealthScript.h"
-#include "data/LevelFile.h"
 #include "driver/FlatMath.h"
 #include "levelplay/GamePlayHud.h"
 #include "levelplay/LevelLoader.h"
-#include "platform/app/App.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
@@ -73,7 +71,7 @@ void Autopilot::Update() {
     const HealthScript* health = car ? car->GetComponent<HealthScript>() : nullptr;
     if (hud && hud->outcome() != GamePlayHud::Outcome::None) {
         ReleaseAll();
-        AfterTheRun(*hud);
+        afterRun.Step(*hud, "Autopilot");
         return;
     }
     if (idle || !hud || !hud->isCloseObjective || !car || !vc || (health && health->wrecked()) || !level) {
@@ -173,23 +171,6 @@ void Autopilot::Update() {
     else if (turn > 35.f)
         wanted = std::min(wanted, 40.f);
     Throttle(*vc, wanted);
-}
-
-void Autopilot::AfterTheRun(GamePlayHud& hud) {
-    if (afterRunDone_ || afterRun == AfterRun::Stay) return;
-    sinceOutcome_ += Time::unscaledDeltaTime();
-    if (sinceOutcome_ < afterRunDelay) return;
-    afterRunDone_ = true;
-    const bool won = hud.outcome() == GamePlayHud::Outcome::Won;
-    Log::Info(std::string("Autopilot: mode ") + std::to_string(Constant::modeID) + " level " +
-              std::to_string(hud.SelectedLevel) + (won ? " won" : " lost") + " after " +
-              std::to_string(Time::time() - hud.gameStartTime) + " s of game time");
-    if (afterRun == AfterRun::Quit)
-        App::RequestQuit();
-    else if (won && hud.SelectedLevel < LevelFile::kLevelsPerMode)
-        hud.OnNextPressed();
-    else
-        hud.OnRestartPressed();
 }
 
 void Autopilot::Steer(float angle) {

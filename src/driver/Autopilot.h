@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "data/LevelData.h"
+#include "driver/AfterTheRun.h"
 #include "driver/ArenaHunt.h"
 #include "driver/LevelSense.h"
 #include "driver/RouteFollow.h"
@@ -33,11 +34,8 @@ public:
     std::shared_ptr<const LevelData> level;
     // Only PLAY on the objective dialog; nothing is driven.
     bool idle = false;
-    // What follows the result: nothing (tests), leaving the program (headless), or the
-    // next level or a restart (the window's demo), afterRunDelay real seconds later.
-    enum class AfterRun { Stay, Quit, Continue };
-    AfterRun afterRun = AfterRun::Stay;
-    float afterRunDelay = 6.f;
+    // What follows the result.
+    AfterTheRun afterRun;
 
     // Steering: no press inside the deadband, pulses up to fullLockAngle, held beyond.
     static constexpr float kDeadband = 3.f;
@@ -57,7 +55,6 @@ public:
 private:
     using Button = engine::DrivingControls::Button;
     void Hold(Button button, bool down);
-    void AfterTheRun(GamePlayHud& hud);
     void ReleaseAll();
     void Steer(float angle);
     void Throttle(const engine::VehicleController& vc, float wanted);
@@ -78,6 +75,4 @@ private:
     float reverseBlocked_ = 0.f;  // backing up without moving, seconds
     float escaping_ = 0.f;        // driving out forwards instead, seconds left
     float reverseSteer_ = 0.f;
-    float sinceOutcome_ = 0.f;
-    bool afterRunDone_ = false;
 };

@@ -6,11 +6,9 @@
 
 #include "combat/HealthScript.h"
 #include "combat/RaceProgress.h"
-#include "data/LevelFile.h"
 #include "driver/FlatMath.h"
 #include "levelplay/GamePlayHud.h"
 #include "levelplay/LevelLoader.h"
-#include "platform/app/App.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
 #include "platform/physics/PhysicsWorld.h"
@@ -157,16 +155,7 @@ void NoviceDriver::Update() {
     const HealthScript* health = car ? car->GetComponent<HealthScript>() : nullptr;
     if (hud && hud->outcome() != GamePlayHud::Outcome::None) {
         Apply(0);
-        if (afterRunDone_ || afterRun == AfterRun::Stay) return;
-        sinceOutcome_ += Time::unscaledDeltaTime();
-        if (sinceOutcome_ < afterRunDelay) return;
-        afterRunDone_ = true;
-        if (afterRun == AfterRun::Quit)
-            App::RequestQuit();
-        else if (hud->outcome() == GamePlayHud::Outcome::Won && hud->SelectedLevel < LevelFile::kLevelsPerMode)
-            hud->OnNextPressed();
-        else
-            hud->OnRestartPressed();
+        afterRun.Step(*hud, "NoviceDriver");
         return;
     }
     if (!hud || !hud->isCloseObjective || !car || (health && health->wrecked())) {

@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "data/LevelData.h"
+#include "driver/AfterTheRun.h"
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Handle.h"
@@ -23,9 +24,7 @@ public:
     engine::Handle<engine::DrivingControls> controls;
     // The level being played: only its ramps are looked at, and only when in view.
     std::shared_ptr<const LevelData> level;
-    enum class AfterRun { Stay, Quit, Continue };
-    AfterRun afterRun = AfterRun::Stay;
-    float afterRunDelay = 6.f;
+    AfterTheRun afterRun;
 
     static constexpr float kLookSeconds = 0.2f;
     static constexpr float kReactionSeconds = 0.25f;
@@ -54,6 +53,4 @@ private:
     double watchSince_ = -1.0;
     double reverseUntil_ = -1.0;
     bool reverseRight_ = false;
-    float sinceOutcome_ = 0.f;
-    bool afterRunDone_ = false;
 };
